@@ -1,0 +1,1 @@
+#include "engine/backend/headless/HeadlessBackend.h"

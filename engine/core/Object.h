@@ -1,0 +1,71 @@
+#pragma once
+// Identity of engine-tracked things (game objects and components) and weak handles to them.
+//
+// Every object gets a slot in the engine's registry: an index and a generation. A Handle keeps
+// the pair, never a pointer, and resolves through the registry on every access, so it reads as
+// absent once its object has been swept away at the end of a frame (or its engine is gone).
+// A handle to an object whose destruction was requested still resolves until that sweep, so
+// code running later in the same frame can finish with it.
+
+#include <cstdint>
+#include <string>
+
+namespace eng {
+
+struct ObjectId {
+    uint32_t index = 0; // 0 is never used: a default id resolves to nothing
+    uint32_t generation = 0;
+    constexpr bool operator==(const ObjectId&) const = default;
+    constexpr bool IsNull() const { return index == 0; }
+};
+
+class Object {
+public:
+    Object() = default;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() = default;
+
+    ObjectId GetObjectId() const { return _objectId; }
+    // True once Destroy was asked for; the object is swept at the end of the frame.
+    bool IsDestroying() const { return _destroyRequested; }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    ObjectId _objectId;
+    bool _destroyRequested = false;
+};
+
+// Looks an id up in the current engine; nullptr when the object is gone or no engine runs.
+Object* ResolveObject(ObjectId id);
+
+template <typename T>
+class Handle {
+public:
+    Handle() = default;
+    Handle(std::nullptr_t) {}
+    Handle(const T* object) : _id(object ? object->GetObjectId() : ObjectId{}) {}
+
+    // The id was taken from a T, so the object in that slot is a T while the generation matches.
+    T* Get() const { return static_cast<T*>(ResolveObject(_id)); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool IsAlive() const { return Get() != nullptr; }
+    ObjectId Id() const { return _id; }
+    void Reset() { _id = {}; }
+
+    bool operator==(const Handle& other) const { return _id == other._id; }
+    bool operator==(const T* other) const { return Get() == other; }
+
+    template <typename U>
+    Handle<U> As() const {
+        return Handle<U>(dynamic_cast<U*>(Get()));
+    }
+
+private:
+    ObjectId _id;
+};
+
+} // namespace eng

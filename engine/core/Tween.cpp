@@ -1,0 +1,8 @@
+#include "engine/core/Tween.h"
+
+namespace eng {
+
+void TweenManager::Step(float, float) {}
+void TweenManager::KillAll() {}
+
+} // namespace eng

@@ -1,0 +1,122 @@
+#include "tests/support/Harness.h"
+
+#include <cstdlib>
+#include <random>
+
+#include "engine/core/Random.h"
+
+namespace rwtest {
+
+LogCapture::LogCapture() {
+    _sink = eng::Log::AddSink([this](eng::LogLevel level, const std::string& text) {
+        _lines.push_back({level, text});
+    });
+}
+
+LogCapture::~LogCapture() { eng::Log::RemoveSink(_sink); }
+
+void LogCapture::Expect(eng::LogLevel level, std::string fragment) { _expected.emplace_back(level, std::move(fragment)); }
+
+bool LogCapture::Contains(std::string_view fragment) const {
+    for (auto& l : _lines) {
+        if (l.text.find(fragment) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool LogCapture::Contains(eng::LogLevel level, std::string_view fragment) const {
+    for (auto& l : _lines) {
+        if (l.level == level && l.text.find(fragment) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int LogCapture::Count(std::string_view fragment) const {
+    int n = 0;
+    for (auto& l : _lines) {
+        if (l.text.find(fragment) != std::string::npos) {
+            ++n;
+        }
+    }
+    return n;
+}
+
+void LogCapture::CheckUnexpected() const {
+    for (auto& l : _lines) {
+        if (l.level == eng::LogLevel::Info) {
+            continue;
+        }
+        bool expected = false;
+        for (auto& [level, fragment] : _expected) {
+            if (level == l.level && l.text.find(fragment) != std::string::npos) {
+                expected = true;
+                break;
+            }
+        }
+        if (!expected) {
+            ADD_FAILURE() << "unexpected " << eng::LogLevelName(l.level) << " in the log: " << l.text;
+        }
+    }
+}
+
+TempDir::TempDir() {
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        auto candidate = base / ("runewick-test-" + std::to_string(rd()));
+        if (std::filesystem::create_directory(candidate)) {
+            _path = candidate;
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder");
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(_path, ec);
+}
+
+void EngineTest::SetUp() {
+    temp = std::make_unique<TempDir>();
+    // Nothing a test does may reach the real user's data folder.
+    setenv("XDG_DATA_HOME", temp->path().c_str(), 1);
+    clock = std::make_shared<eng::ManualClock>(eng::DateTime::FromDate(2026, 3, 14, 12, 0, 0));
+    eng::Clock::Set(clock);
+    eng::Random::Rules().Seed(12345);
+    eng::Random::Cosmetic().Seed(67890);
+    _engine = std::make_unique<eng::Engine>();
+}
+
+void EngineTest::TearDown() {
+    _engine.reset();
+    eng::Clock::Set(nullptr);
+    log.CheckUnexpected();
+}
+
+void EngineTest::Step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) {
+        _engine->Step(dt);
+        _engine->input().EndFrame();
+    }
+}
+
+bool EngineTest::RunUntil(const std::function<bool()>& condition, int maxFrames, const std::string& what, float dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) {
+            return true;
+        }
+        Step(1, dt);
+    }
+    if (condition()) {
+        return true;
+    }
+    ADD_FAILURE() << "gave up after " << maxFrames << " frames waiting for " << what;
+    return false;
+}
+
+} // namespace rwtest

@@ -1,0 +1,82 @@
+#pragma once
+// Test support: a fresh headless engine per test, log capture that fails a test on any
+// warning or error it did not declare, a temporary folder, and bounded frame stepping.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+namespace rwtest {
+
+struct LogLine {
+    eng::LogLevel level;
+    std::string text;
+};
+
+// Collects log lines while alive. Warnings and errors must be declared with Expect, else
+// CheckUnexpected (called by the fixtures at tear-down) fails the test.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<LogLine>& lines() const { return _lines; }
+    // Declares that a warning or error containing this text is expected.
+    void Expect(eng::LogLevel level, std::string fragment);
+    void ExpectWarning(std::string fragment) { Expect(eng::LogLevel::Warning, std::move(fragment)); }
+    void ExpectError(std::string fragment) { Expect(eng::LogLevel::Error, std::move(fragment)); }
+    bool Contains(std::string_view fragment) const;
+    bool Contains(eng::LogLevel level, std::string_view fragment) const;
+    int Count(std::string_view fragment) const;
+    void Clear() { _lines.clear(); }
+    void CheckUnexpected() const;
+
+private:
+    int _sink;
+    std::vector<LogLine> _lines;
+    std::vector<std::pair<eng::LogLevel, std::string>> _expected;
+};
+
+// A folder under the system's temp directory, removed with its contents on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// Base fixture: fresh engine, manual clock, log capture, temp dir (also XDG_DATA_HOME).
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    eng::Engine& engine() { return *_engine; }
+    // Steps n frames of dt seconds (default 1/60).
+    void Step(int frames = 1, float dt = 1.0f / 60.0f);
+    // Steps until the condition holds; fails the test with the message after maxFrames.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600, const std::string& what = "condition",
+                  float dt = 1.0f / 60.0f);
+
+    LogCapture log;
+    std::unique_ptr<TempDir> temp;
+    std::shared_ptr<eng::ManualClock> clock;
+
+private:
+    std::unique_ptr<eng::Engine> _engine;
+};
+
+} // namespace rwtest

@@ -1,0 +1,18 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "tests/support/Harness.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Log lines go to the per-test capture; standard error stays quiet unless asked for.
+    const char* verbose = std::getenv("RUNEWICK_TEST_LOG");
+    eng::Log::SetStderrEnabled(verbose && *verbose && *verbose != '0');
+    // Never the real home: every test run gets its own data folder.
+    rwtest::TempDir dataHome;
+    setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
+    return RUN_ALL_TESTS();
+}
