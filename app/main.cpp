@@ -1,1 +1,77 @@
-int main() { return 0; }
+// runewick: picks the window or the headless backend, sets up the engine and runs it.
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/StartScene.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Runner.h"
+
+namespace {
+
+int UsageError(const std::string& message) {
+    std::cerr << "runewick: " << message << "\n\n" << rw::app::Usage();
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const rw::app::ParsedOptions parsed =
+        rw::app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok()) {
+        return UsageError(parsed.error);
+    }
+    const rw::app::Options& options = parsed.options;
+    if (options.help) {
+        std::cout << rw::app::Usage();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "runewick " << RUNEWICK_VERSION << "\n";
+        return 0;
+    }
+
+    std::error_code ec;
+    if (!options.assets.empty() && !std::filesystem::is_directory(options.assets, ec)) {
+        return UsageError("--assets needs a folder, not '" + options.assets + "'");
+    }
+    eng::Assets::SetRoot(options.assets.empty() ? eng::Assets::FindDefaultRoot(argc > 0 ? argv[0] : nullptr)
+                                                : std::filesystem::path(options.assets));
+
+    // The backend outlives the engine: components draw through it until they are destroyed.
+    std::unique_ptr<eng::IBackend> backend;
+    if (options.headless) {
+        eng::InputScript script;
+        if (!options.script.empty()) {
+            auto loaded = eng::InputScript::Load(options.script);
+            if (!loaded) {
+                return UsageError("--script needs a readable file, not '" + options.script + "'");
+            }
+            script = std::move(*loaded);
+        }
+        backend = std::make_unique<eng::HeadlessBackend>(std::move(script));
+    } else {
+        backend = std::make_unique<eng::SdlBackend>();
+    }
+    if (!backend->Init()) {
+        return 1;
+    }
+    {
+        eng::Engine engine;
+        engine.targetFrameRate = 60;
+        rw::app::StartScene::Register(engine, *backend);
+        engine.LoadScene(rw::app::StartScene::SceneName);
+        eng::Runner runner(engine, *backend);
+        runner.Run(options.frames);
+    }
+    backend->Shutdown();
+    return 0;
+}

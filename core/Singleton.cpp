@@ -1,8 +1,7 @@
 #include "core/Singleton.h"
 
-#include <cxxabi.h>
-
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 
 namespace rw::core {

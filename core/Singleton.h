@@ -19,8 +19,7 @@ namespace rw::core {
 // The class name without namespaces, as the log lines show it.
 std::string ShortTypeName(const char* mangled);
 
-template <typename T>
-class Singleton : public eng::Component {
+template <typename T> class Singleton : public eng::Component {
 public:
     static T* Instance();
 
@@ -55,8 +54,7 @@ private:
     }
 };
 
-template <typename T>
-T* Singleton<T>::Instance() {
+template <typename T> T* Singleton<T>::Instance() {
     if (!eng::Engine::HasCurrent()) {
         return nullptr;
     }
@@ -82,10 +80,12 @@ T* Singleton<T>::Instance() {
             s._instance = created;
             engine.DontDestroyOnLoad(object);
             eng::Log::Info("[Singleton] An instance of " + typeName +
-                           " is needed in the scene, so '(singleton) " + typeName + "' was created with DontDestroyOnLoad.");
+                           " is needed in the scene, so '(singleton) " + typeName +
+                           "' was created with DontDestroyOnLoad.");
         } else {
             s._instance = found.front();
-            eng::Log::Info("[Singleton] Using instance already created: " + found.front()->gameObject().name());
+            eng::Log::Info("[Singleton] Using instance already created: " +
+                           found.front()->gameObject().name());
         }
     }
     return s._instance.Get();

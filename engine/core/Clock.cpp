@@ -50,7 +50,9 @@ std::shared_ptr<IClock>& Installed() {
 
 } // namespace
 
-bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool DateTime::IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DateTime::DaysInMonth(int year, int month) {
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -61,8 +63,8 @@ int DateTime::DaysInMonth(int year, int month) {
 }
 
 DateTime DateTime::FromDate(int year, int month, int day, int hour, int minute, int second) {
-    return DateTime{DaysFromCivil(year, month, day) * TicksPerDay + hour * TicksPerHour + minute * TicksPerMinute +
-                    second * TicksPerSecond};
+    return DateTime{DaysFromCivil(year, month, day) * TicksPerDay + hour * TicksPerHour +
+                    minute * TicksPerMinute + second * TicksPerSecond};
 }
 
 int DateTime::Year() const {
@@ -109,7 +111,9 @@ DateTime SystemClock::Now() const {
     return utc.AddSeconds(static_cast<double>(local.tm_gmtoff));
 }
 
-const IClock& Clock::Get() { return *Installed(); }
+const IClock& Clock::Get() {
+    return *Installed();
+}
 
 void Clock::Set(std::shared_ptr<IClock> clock) {
     Installed() = clock ? std::move(clock) : std::make_shared<SystemClock>();

@@ -24,7 +24,9 @@ struct DateTime {
 
     static DateTime FromTicks(int64_t ticks) { return DateTime{ticks}; }
     static DateTime FromDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
-    static DateTime FromUnixSeconds(int64_t seconds) { return DateTime{UnixEpochTicks + seconds * TicksPerSecond}; }
+    static DateTime FromUnixSeconds(int64_t seconds) {
+        return DateTime{UnixEpochTicks + seconds * TicksPerSecond};
+    }
 
     int Year() const;
     int Month() const;

@@ -87,7 +87,7 @@ private:
     bool _started = false;
     bool _enabledCalled = false; // OnEnable ran and OnDisable has not yet
     bool _startQueued = false;
-    size_t _updateIndex = 0;     // position in the engine's update list
+    size_t _updateIndex = 0; // position in the engine's update list
     std::unordered_map<std::string, CallFn> _calls;
 };
 

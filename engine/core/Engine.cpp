@@ -45,7 +45,9 @@ Engine& Engine::Current() {
     return *s_current;
 }
 
-bool Engine::HasCurrent() { return s_current != nullptr; }
+bool Engine::HasCurrent() {
+    return s_current != nullptr;
+}
 
 // ---------------------------------------------------------------- registry
 
@@ -81,7 +83,9 @@ Object* Engine::Resolve(ObjectId id) const {
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
-size_t Engine::ObjectCount() const { return _objectCount; }
+size_t Engine::ObjectCount() const {
+    return _objectCount;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -114,7 +118,9 @@ void Engine::Reparent(GameObject& child, GameObject* newParent) {
     ApplyActive(child);
 }
 
-std::vector<GameObject*> Engine::RootObjects() const { return _roots; }
+std::vector<GameObject*> Engine::RootObjects() const {
+    return _roots;
+}
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
     auto slash = nameOrPath.find('/');
@@ -213,9 +219,13 @@ void Engine::ApplyActive(GameObject& object) {
     }
 }
 
-void Engine::OnActiveChanged(GameObject& object) { ApplyActive(object); }
+void Engine::OnActiveChanged(GameObject& object) {
+    ApplyActive(object);
+}
 
-void Engine::OnComponentEnabledChanged(Component& component) { UpdateEnabledState(component); }
+void Engine::OnComponentEnabledChanged(Component& component) {
+    UpdateEnabledState(component);
+}
 
 void Engine::Destroy(GameObject* object) {
     if (!object || object->IsDestroying() || Resolve(object->GetObjectId()) != object) {
@@ -332,9 +342,13 @@ void Engine::Sweep() {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { _scenes[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    _scenes[std::move(name)] = std::move(builder);
+}
 
-bool Engine::HasScene(std::string_view name) const { return _scenes.find(name) != _scenes.end(); }
+bool Engine::HasScene(std::string_view name) const {
+    return _scenes.find(name) != _scenes.end();
+}
 
 void Engine::LoadScene(std::string name) {
     if (!HasScene(name)) {
@@ -493,8 +507,13 @@ int Engine::InvokeOn(GameObject* target, std::string name, float delaySeconds, s
         return 0;
     }
     int id = _nextInvokeId++;
-    _invokes.push_back(PendingInvoke{id, target->GetObjectId(), {}, std::move(name), std::move(arg),
-                                     _time.time + std::max(0.0f, delaySeconds), 0});
+    _invokes.push_back(PendingInvoke{id,
+                                     target->GetObjectId(),
+                                     {},
+                                     std::move(name),
+                                     std::move(arg),
+                                     _time.time + std::max(0.0f, delaySeconds),
+                                     0});
     return id;
 }
 
@@ -503,8 +522,8 @@ void Engine::InvokeComponent(Component* component, std::string name, float delay
         return;
     }
     int id = _nextInvokeId++;
-    _invokes.push_back(PendingInvoke{id, {}, component->GetObjectId(), std::move(name), {},
-                                     _time.time + std::max(0.0f, delay), repeat});
+    _invokes.push_back(PendingInvoke{
+        id, {}, component->GetObjectId(), std::move(name), {}, _time.time + std::max(0.0f, delay), repeat});
 }
 
 void Engine::CancelInvoke(int id) {
@@ -611,6 +630,8 @@ void Engine::Quit() {
     Sweep();
 }
 
-void Engine::MoveToBackground() { ++_backgroundRequests; }
+void Engine::MoveToBackground() {
+    ++_backgroundRequests;
+}
 
 } // namespace eng

@@ -73,10 +73,8 @@ public:
     Object* Resolve(ObjectId id) const;
 
     GameObject* Find(std::string_view nameOrPath) const; // active objects only, like the platform
-    template <typename T>
-    T* FindObjectOfType(bool includeInactive = false) const;
-    template <typename T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <typename T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     std::vector<GameObject*> RootObjects() const;
     size_t ObjectCount() const;
 
@@ -137,8 +135,8 @@ private:
     };
     struct PendingInvoke {
         int id;
-        ObjectId target;     // a GameObject: all its components answer
-        ObjectId component;  // or one component (Component::Invoke)
+        ObjectId target;    // a GameObject: all its components answer
+        ObjectId component; // or one component (Component::Invoke)
         std::string name;
         std::any arg;
         double dueAt;
@@ -159,8 +157,7 @@ private:
     void UpdateEnabledState(Component& component);
     void ApplyActive(GameObject& object);
     bool ShouldBeEnabled(const Component& component) const;
-    template <typename Fn>
-    void ForEachComponent(Fn&& fn) const;
+    template <typename Fn> void ForEachComponent(Fn&& fn) const;
 
     static Engine* s_current;
     static uint64_t s_serialCounter;
@@ -168,9 +165,9 @@ private:
     uint64_t _serial;
     std::vector<Slot> _slots;
     std::vector<uint32_t> _freeSlots;
-    std::vector<GameObject*> _roots;                     // root objects, in sibling order
+    std::vector<GameObject*> _roots; // root objects, in sibling order
     size_t _objectCount = 0;
-    std::vector<Component*> _components;                 // update order
+    std::vector<Component*> _components; // update order
     std::vector<Component*> _pendingStart;
     std::vector<ObjectId> _pendingDestroy;
     bool _sweeping = false;
@@ -200,8 +197,7 @@ private:
     int _backgroundRequests = 0;
 };
 
-template <typename Fn>
-void Engine::ForEachComponent(Fn&& fn) const {
+template <typename Fn> void Engine::ForEachComponent(Fn&& fn) const {
     for (Component* c : _components) {
         if (c && !c->IsDestroying()) {
             fn(*c);
@@ -209,8 +205,7 @@ void Engine::ForEachComponent(Fn&& fn) const {
     }
 }
 
-template <typename T>
-T* Engine::FindObjectOfType(bool includeInactive) const {
+template <typename T> T* Engine::FindObjectOfType(bool includeInactive) const {
     for (Component* c : _components) {
         if (!c || c->IsDestroying()) {
             continue;
@@ -225,8 +220,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
     return nullptr;
 }
 
-template <typename T>
-std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+template <typename T> std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* c : _components) {
         if (!c || c->IsDestroying()) {

@@ -25,7 +25,9 @@ Vec3 Rotate(Vec3 v, float degrees) {
 
 // ---------------------------------------------------------------- Transform
 
-Transform* Transform::parent() const { return _owner->_parent ? &_owner->_parent->_transform : nullptr; }
+Transform* Transform::parent() const {
+    return _owner->_parent ? &_owner->_parent->_transform : nullptr;
+}
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = localScale;
@@ -36,9 +38,13 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
-float Transform::rotation() const { return parent() ? parent()->rotation() + localRotation : localRotation; }
+float Transform::rotation() const {
+    return parent() ? parent()->rotation() + localRotation : localRotation;
+}
 
-Vec3 Transform::position() const { return parent() ? parent()->TransformPoint(localPosition) : localPosition; }
+Vec3 Transform::position() const {
+    return parent() ? parent()->TransformPoint(localPosition) : localPosition;
+}
 
 void Transform::SetPosition(Vec3 world) {
     localPosition = parent() ? parent()->InverseTransformPoint(world) : world;
@@ -56,7 +62,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
 }
 
-int Transform::childCount() const { return static_cast<int>(_owner->_children.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(_owner->_children.size());
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) {
@@ -107,9 +115,13 @@ void Transform::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + index, _owner);
 }
 
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Engine::Current().SiblingsOf(*_owner).size())); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Engine::Current().SiblingsOf(*_owner).size()));
+}
 
 // ---------------------------------------------------------------- GameObject
 

@@ -74,23 +74,20 @@ public:
     GameObject* FindChild(std::string_view nameOrPath) const;
     std::string Path() const;
 
-    template <typename T, typename... Args>
-    T* AddComponent(Args&&... args);
-    template <typename T>
-    T* GetComponent() const;
-    template <typename T>
-    std::vector<T*> GetComponents() const;
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <typename T>
-    T* GetComponentInParent() const;
+    template <typename T, typename... Args> T* AddComponent(Args&&... args);
+    template <typename T> T* GetComponent() const;
+    template <typename T> std::vector<T*> GetComponents() const;
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
     // Calls the named operation on every component of this object that registered it.
     // Returns the number of components that answered.
     int SendMessage(std::string_view name, const std::any& arg = {},
                     SendMessageOptions options = SendMessageOptions::RequireReceiver);
-    int SendMessage(std::string_view name, SendMessageOptions options) { return SendMessage(name, {}, options); }
+    int SendMessage(std::string_view name, SendMessageOptions options) {
+        return SendMessage(name, {}, options);
+    }
     // The same on this object and every descendant.
     int BroadcastMessage(std::string_view name, const std::any& arg = {},
                          SendMessageOptions options = SendMessageOptions::RequireReceiver);
@@ -112,15 +109,13 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
 };
 
-template <typename T, typename... Args>
-T* GameObject::AddComponent(Args&&... args) {
+template <typename T, typename... Args> T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     return static_cast<T*>(AttachComponent(std::move(component)));
 }
 
-template <typename T>
-T* GameObject::GetComponent() const {
+template <typename T> T* GameObject::GetComponent() const {
     for (const auto& c : _components) {
         if (c->IsDestroying()) {
             continue;
@@ -132,8 +127,7 @@ T* GameObject::GetComponent() const {
     return nullptr;
 }
 
-template <typename T>
-std::vector<T*> GameObject::GetComponents() const {
+template <typename T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : _components) {
         if (c->IsDestroying()) {
@@ -146,8 +140,7 @@ std::vector<T*> GameObject::GetComponents() const {
     return out;
 }
 
-template <typename T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <typename T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) {
         return nullptr;
     }
@@ -162,8 +155,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
-template <typename T>
-T* GameObject::GetComponentInParent() const {
+template <typename T> T* GameObject::GetComponentInParent() const {
     for (const GameObject* o = this; o; o = o->_parent) {
         if (auto* t = o->GetComponent<T>()) {
             return t;

@@ -3,12 +3,50 @@
 namespace eng {
 
 namespace {
-unsigned Bit(int button) { return (button >= 0 && button < 8) ? (1u << button) : 0u; }
+unsigned Bit(int button) {
+    return (button >= 0 && button < 8) ? (1u << button) : 0u;
+}
+
+// In enumerator order, so a key's name is found by its value.
+// clang-format off
+constexpr const char* kKeyNames[] = {
+    "Unknown",
+    "Escape", "Return", "Space", "Backspace", "Tab", "Delete",
+    "Left", "Right", "Up", "Down",
+    "LeftShift", "RightShift", "LeftCtrl", "RightCtrl", "LeftAlt", "RightAlt",
+    "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+    "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+    "Num0", "Num1", "Num2", "Num3", "Num4", "Num5", "Num6", "Num7", "Num8", "Num9",
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+};
+// clang-format on
+constexpr size_t kKeyCount = sizeof(kKeyNames) / sizeof(kKeyNames[0]);
+static_assert(static_cast<size_t>(Key::F12) + 1 == kKeyCount, "every key needs a name");
 } // namespace
 
-bool Input::GetMouseButton(int button) const { return (_buttonsHeld & Bit(button)) != 0; }
-bool Input::GetMouseButtonDown(int button) const { return (_buttonDown & Bit(button)) != 0; }
-bool Input::GetMouseButtonUp(int button) const { return (_buttonUp & Bit(button)) != 0; }
+const char* KeyName(Key key) {
+    auto index = static_cast<size_t>(key);
+    return index < kKeyCount ? kKeyNames[index] : "Unknown";
+}
+
+Key KeyFromName(std::string_view name) {
+    for (size_t i = 1; i < kKeyCount; ++i) {
+        if (name == kKeyNames[i]) {
+            return static_cast<Key>(i);
+        }
+    }
+    return Key::Unknown;
+}
+
+bool Input::GetMouseButton(int button) const {
+    return (_buttonsHeld & Bit(button)) != 0;
+}
+bool Input::GetMouseButtonDown(int button) const {
+    return (_buttonDown & Bit(button)) != 0;
+}
+bool Input::GetMouseButtonUp(int button) const {
+    return (_buttonUp & Bit(button)) != 0;
+}
 
 void Input::KeyDown(Key key) {
     if (!_held.contains(key)) {

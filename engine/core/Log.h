@@ -17,8 +17,7 @@ enum class LogLevel { Info, Warning, Error };
 const char* LogLevelName(LogLevel level);
 
 // Builds a string from any streamable pieces: Cat("level ", 3, " done").
-template <typename... Args>
-std::string Cat(const Args&... args) {
+template <typename... Args> std::string Cat(const Args&... args) {
     std::ostringstream out;
     (out << ... << args);
     return out.str();

@@ -40,8 +40,7 @@ private:
 // Looks an id up in the current engine; nullptr when the object is gone or no engine runs.
 Object* ResolveObject(ObjectId id);
 
-template <typename T>
-class Handle {
+template <typename T> class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
@@ -59,10 +58,7 @@ public:
     bool operator==(const Handle& other) const { return _id == other._id; }
     bool operator==(const T* other) const { return Get() == other; }
 
-    template <typename U>
-    Handle<U> As() const {
-        return Handle<U>(dynamic_cast<U*>(Get()));
-    }
+    template <typename U> Handle<U> As() const { return Handle<U>(dynamic_cast<U*>(Get())); }
 
 private:
     ObjectId _id;

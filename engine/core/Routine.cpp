@@ -9,7 +9,9 @@ namespace eng {
 
 namespace {
 
-RoutineRunner& Runner() { return Engine::Current().routines(); }
+RoutineRunner& Runner() {
+    return Engine::Current().routines();
+}
 
 } // namespace
 
@@ -113,7 +115,9 @@ void RoutineHandle::Stop() const {
     }
 }
 
-RoutineRunner::~RoutineRunner() { StopAll(); }
+RoutineRunner::~RoutineRunner() {
+    StopAll();
+}
 
 RoutineHandle RoutineRunner::Start(ObjectId owner, Routine routine) {
     if (!routine.IsValid()) {

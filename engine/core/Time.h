@@ -5,10 +5,10 @@
 namespace eng {
 
 struct TimeState {
-    float deltaTime = 0;          // scaled, clamped to maximumDeltaTime
-    float unscaledDeltaTime = 0;  // clamped, not scaled
-    double time = 0;              // sum of scaled deltas
-    double unscaledTime = 0;      // sum of unscaled deltas
+    float deltaTime = 0;         // scaled, clamped to maximumDeltaTime
+    float unscaledDeltaTime = 0; // clamped, not scaled
+    double time = 0;             // sum of scaled deltas
+    double unscaledTime = 0;     // sum of unscaled deltas
     double realtimeSinceStartup = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;

@@ -1,6 +1,7 @@
+#include "core/Singleton.h"
+
 #include <gtest/gtest.h>
 
-#include "core/Singleton.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -26,15 +27,17 @@ TEST_F(SingletonTest, UsesAFoundInstanceWithoutMakingItPersistent) {
 }
 
 TEST_F(SingletonTest, TwoLiveInstancesAreReportedAndTheFirstIsKept) {
-    log.ExpectError("[Singleton] Something went really wrong  - there should never be more than 1 singleton!");
+    log.ExpectError(
+        "[Singleton] Something went really wrong  - there should never be more than 1 singleton!");
     auto* first = engine().CreateGameObject("one")->AddComponent<Manager>();
     engine().CreateGameObject("two")->AddComponent<Manager>();
     EXPECT_EQ(Manager::Instance(), first);
 }
 
 TEST_F(SingletonTest, AfterDestructionLookupsGiveNothingAndNeverRecreate) {
-    log.ExpectWarning("[Singleton] Instance 'Manager' already destroyed on application quit. Won't create again - "
-                      "returning null.");
+    log.ExpectWarning(
+        "[Singleton] Instance 'Manager' already destroyed on application quit. Won't create again - "
+        "returning null.");
     Manager* m = Manager::Instance();
     engine().Destroy(&m->gameObject());
     Step();

@@ -10,7 +10,8 @@ struct Window : eng::Component {
     void Awake() override {
         RegisterCall("Show", [this] { calls.push_back("Show"); });
         RegisterCall("CloseButtonOnClick", [this](const std::any& arg) {
-            calls.push_back("Close:" + (arg.has_value() ? std::any_cast<std::string>(arg) : std::string("-")));
+            calls.push_back("Close:" +
+                            (arg.has_value() ? std::any_cast<std::string>(arg) : std::string("-")));
         });
         RegisterCall("Tick", [this] { calls.push_back("Tick@" + std::to_string(eng::Time::frameCount())); });
     }

@@ -180,7 +180,8 @@ TEST_F(LifecycleTest, DeltaIsClampedAndScaled) {
     engine().SetPause(true);
     engine().SetPause(false);
     Step(1, 0.2f);
-    EXPECT_FLOAT_EQ(engine().time().unscaledDeltaTime, 1.0f / 60.0f) << "the first frame after a resume is short";
+    EXPECT_FLOAT_EQ(engine().time().unscaledDeltaTime, 1.0f / 60.0f)
+        << "the first frame after a resume is short";
 }
 
 TEST_F(LifecycleTest, LookupsByTypeNamePathAndSiblingOrder) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/core/Input.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,1 +1,275 @@
+#include "engine/core/Prefs.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "tests/support/Harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) {
+            _old = old;
+        }
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { _old ? setenv(_name, _old->c_str(), 1) : unsetenv(_name); }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+class Prefs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Prefs::Reset();
+        file = temp.path() / "prefs.db";
+        ASSERT_TRUE(eng::Prefs::Open(file));
+    }
+    void TearDown() override {
+        eng::Prefs::Reset();
+        log.CheckUnexpected();
+    }
+    void Reopen() {
+        eng::Prefs::Close();
+        ASSERT_TRUE(eng::Prefs::Open(file));
+    }
+
+    rwtest::LogCapture log;
+    rwtest::TempDir temp;
+    fs::path file;
+};
+
+TEST_F(Prefs, EachTypeIsSetReadAndDeleted) {
+    EXPECT_TRUE(eng::Prefs::SetInt("GDPRAccepted", 1));
+    EXPECT_TRUE(eng::Prefs::SetFloat("MusicVolume", 0.35f));
+    EXPECT_TRUE(eng::Prefs::SetString("SystemLanguage", "German"));
+    EXPECT_EQ(eng::Prefs::GetInt("GDPRAccepted"), 1);
+    EXPECT_EQ(eng::Prefs::GetFloat("MusicVolume"), 0.35f);
+    EXPECT_EQ(eng::Prefs::GetString("SystemLanguage"), "German");
+
+    EXPECT_TRUE(eng::Prefs::SetInt("GDPRAccepted", -7));
+    EXPECT_EQ(eng::Prefs::GetInt("GDPRAccepted"), -7);
+
+    for (const char* key : {"GDPRAccepted", "MusicVolume", "SystemLanguage"}) {
+        EXPECT_TRUE(eng::Prefs::HasKey(key)) << key;
+        EXPECT_TRUE(eng::Prefs::DeleteKey(key)) << key;
+        EXPECT_FALSE(eng::Prefs::HasKey(key)) << key;
+    }
+    EXPECT_EQ(eng::Prefs::GetInt("GDPRAccepted", 3), 3);
+    EXPECT_EQ(eng::Prefs::GetFloat("MusicVolume", 0.5f), 0.5f);
+    EXPECT_EQ(eng::Prefs::GetString("SystemLanguage", "English"), "English");
+    EXPECT_TRUE(eng::Prefs::DeleteKey("NeverStored"));
+
+    eng::Prefs::SetInt("a", 1);
+    eng::Prefs::SetString("b", "x");
+    EXPECT_TRUE(eng::Prefs::DeleteAll());
+    EXPECT_FALSE(eng::Prefs::HasKey("a"));
+    EXPECT_FALSE(eng::Prefs::HasKey("b"));
+    EXPECT_TRUE(eng::Prefs::Save());
+}
+
+TEST_F(Prefs, AKeyOfAnotherTypeGivesTheDefault) {
+    eng::Prefs::SetInt("SettingsVersion", 4);
+    EXPECT_TRUE(eng::Prefs::HasKey("SettingsVersion"));
+    EXPECT_EQ(eng::Prefs::GetFloat("SettingsVersion", -1.0f), -1.0f);
+    EXPECT_EQ(eng::Prefs::GetString("SettingsVersion", "none"), "none");
+
+    // The last write decides the type.
+    eng::Prefs::SetString("SettingsVersion", "4");
+    EXPECT_EQ(eng::Prefs::GetInt("SettingsVersion", -1), -1);
+    Reopen();
+    EXPECT_EQ(eng::Prefs::GetInt("SettingsVersion", -1), -1);
+    EXPECT_EQ(eng::Prefs::GetString("SettingsVersion"), "4");
+}
+
+TEST_F(Prefs, ValuesSurviveCloseAndReopen) {
+    // Keys and values come from outside; none of them may be read as SQL or cut short.
+    const std::string hostileKey = "x'); DELETE FROM prefs; --";
+    const std::string binaryText = std::string("a\0b", 3) + "\xC3\xA9\"\n";
+    eng::Prefs::SetInt("Max", std::numeric_limits<int>::max());
+    eng::Prefs::SetInt("Min", std::numeric_limits<int>::min());
+    eng::Prefs::SetFloat("Tiny", 1.0e-38f);
+    eng::Prefs::SetFloat("Third", 1.0f / 3.0f);
+    eng::Prefs::SetFloat("NaN", std::numeric_limits<float>::quiet_NaN());
+    eng::Prefs::SetString(hostileKey, binaryText);
+    eng::Prefs::SetString("Empty", "");
+    eng::Prefs::SetString("Gone", "soon");
+    eng::Prefs::DeleteKey("Gone");
+
+    Reopen();
+    EXPECT_EQ(eng::Prefs::GetInt("Max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(eng::Prefs::GetInt("Min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(eng::Prefs::GetFloat("Tiny"), 1.0e-38f);
+    EXPECT_EQ(eng::Prefs::GetFloat("Third"), 1.0f / 3.0f);
+    EXPECT_TRUE(std::isnan(eng::Prefs::GetFloat("NaN")));
+    EXPECT_EQ(eng::Prefs::GetString(hostileKey), binaryText);
+    EXPECT_TRUE(eng::Prefs::HasKey("Empty"));
+    EXPECT_EQ(eng::Prefs::GetString("Empty", "default"), "");
+    EXPECT_FALSE(eng::Prefs::HasKey("Gone"));
+
+    eng::Prefs::DeleteAll();
+    Reopen();
+    EXPECT_FALSE(eng::Prefs::HasKey("Max"));
+    EXPECT_FALSE(eng::Prefs::HasKey(hostileKey));
+}
+
+TEST_F(Prefs, AFaultAtAnyStageLeavesThePreviousValues) {
+    struct Write {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const Write writes[] = {
+        {"SetInt", [] { return eng::Prefs::SetInt("Level", 99); }},
+        {"SetFloat", [] { return eng::Prefs::SetFloat("Volume", 0.0f); }},
+        {"SetString new key", [] { return eng::Prefs::SetString("Fresh", "x"); }},
+        {"SetString", [] { return eng::Prefs::SetString("Runewick", "overwritten"); }},
+        {"DeleteKey", [] { return eng::Prefs::DeleteKey("Runewick"); }},
+        {"DeleteAll", [] { return eng::Prefs::DeleteAll(); }},
+    };
+    auto expectPrevious = [](const std::string& where) {
+        EXPECT_EQ(eng::Prefs::GetInt("Level"), 12) << where;
+        EXPECT_EQ(eng::Prefs::GetFloat("Volume"), 0.8f) << where;
+        EXPECT_EQ(eng::Prefs::GetString("Runewick"), "saved profile") << where;
+        EXPECT_FALSE(eng::Prefs::HasKey("Fresh")) << where;
+    };
+    eng::Prefs::SetInt("Level", 12);
+    eng::Prefs::SetFloat("Volume", 0.8f);
+    eng::Prefs::SetString("Runewick", "saved profile");
+    log.ExpectError(std::string(eng::Prefs::WriteFailedText));
+    int commits = 0;
+
+    for (std::string_view stage : {eng::Prefs::StageBegin, eng::Prefs::StageWrite, eng::Prefs::StageCommit}) {
+        for (const auto& w : writes) {
+            const std::string where = std::string(w.name) + " failing at " + std::string(stage);
+            int calls = 0;
+            eng::Prefs::SetFaultHook([&](std::string_view at) {
+                ++calls;
+                return at == stage;
+            });
+            log.Clear();
+            EXPECT_FALSE(w.run()) << where;
+            EXPECT_TRUE(log.Contains(eng::LogLevel::Error, eng::Prefs::WriteFailedText)) << where;
+            EXPECT_TRUE(log.Contains(std::string(" at ") + std::string(stage) + ": ")) << where;
+            EXPECT_GE(calls, 1) << where;
+            expectPrevious("in memory, " + where);
+
+            // The failed transaction is over: a following write commits alone.
+            eng::Prefs::SetFaultHook(nullptr);
+            ++commits;
+            EXPECT_TRUE(eng::Prefs::SetInt("Commits", commits)) << where;
+            Reopen();
+            expectPrevious("after reopening, " + where);
+            EXPECT_EQ(eng::Prefs::GetInt("Commits"), commits) << where;
+        }
+    }
+}
+
+TEST_F(Prefs, AnUnreadableFileIsMovedAsideAndReplacedByAnEmptyStore) {
+    eng::Prefs::SetString("Runewick", "saved profile");
+    eng::Prefs::SetInt("SettingsVersion", 4);
+    eng::Prefs::Close();
+    std::string damagedPages = ReadFile(file);
+    ASSERT_GT(damagedPages.size(), 4096u);
+    std::fill(damagedPages.begin() + 4096, damagedPages.end(), '\xAB'); // the table's pages
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not a database", "this is a text file, not a store\n"},
+        {"damaged header", std::string("SQLite format 3\0", 16) + std::string(200, '\x7F')},
+        {"damaged pages", damagedPages},
+    };
+    log.ExpectError(std::string(eng::Prefs::CorruptText));
+    int n = 0;
+    for (const auto& c : cases) {
+        ++n;
+        WriteFile(file, c.bytes);
+        log.Clear();
+        EXPECT_FALSE(eng::Prefs::Open(file)) << c.name;
+        const fs::path aside = file.string() + ".corrupt-" + std::to_string(n);
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, std::string(eng::Prefs::CorruptText) + aside.string()))
+            << c.name;
+        EXPECT_EQ(ReadFile(aside), c.bytes) << c.name << ": the player's file is kept as it was";
+        EXPECT_FALSE(eng::Prefs::HasKey("Runewick")) << c.name;
+
+        EXPECT_TRUE(eng::Prefs::SetString("Runewick", "new profile")) << c.name;
+        log.Clear();
+        Reopen();
+        EXPECT_EQ(eng::Prefs::GetString("Runewick"), "new profile") << c.name;
+        eng::Prefs::Close();
+    }
+}
+
+TEST_F(Prefs, UnusableFolderFallsBackToAStoreInMemory) {
+    eng::Prefs::Close();
+    const fs::path blocked = temp.path() / "blocked";
+    WriteFile(blocked, "a file where a folder should be");
+    log.ExpectError(std::string(eng::Prefs::OpenFailedText));
+
+    EXPECT_FALSE(eng::Prefs::Open(blocked / "prefs.db"));
+    EXPECT_TRUE(log.Contains(eng::Prefs::OpenFailedText));
+    EXPECT_TRUE(eng::Prefs::IsOpen());
+    EXPECT_TRUE(eng::Prefs::Path().empty());
+    EXPECT_TRUE(eng::Prefs::SetInt("GDPRAccepted", 1));
+    EXPECT_EQ(eng::Prefs::GetInt("GDPRAccepted"), 1);
+    EXPECT_EQ(ReadFile(blocked), "a file where a folder should be");
+}
+
+TEST_F(Prefs, DefaultFileIsFoundFromTheDataFolderAtOpenTime) {
+    const std::string xdg = (temp.path() / "xdg").string();
+    const std::string home = (temp.path() / "home").string();
+    struct Case {
+        const char* xdg;
+        const char* home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {xdg.c_str(), home.c_str(), fs::path(xdg) / "runewick/prefs.db"},
+        {nullptr, home.c_str(), fs::path(home) / ".local/share/runewick/prefs.db"},
+        {"", home.c_str(), fs::path(home) / ".local/share/runewick/prefs.db"},
+        {"relative/dir", home.c_str(), fs::path(home) / ".local/share/runewick/prefs.db"},
+        {nullptr, nullptr, fs::path()},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv x("XDG_DATA_HOME", c.xdg);
+        ScopedEnv h("HOME", c.home);
+        EXPECT_EQ(eng::Prefs::DefaultPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+
+    // The first use after a reset opens the default file, creating its folders.
+    eng::Prefs::Reset();
+    ScopedEnv x("XDG_DATA_HOME", xdg.c_str());
+    EXPECT_TRUE(eng::Prefs::SetString("SystemLanguage", "French"));
+    EXPECT_EQ(eng::Prefs::Path(), fs::path(xdg) / "runewick/prefs.db");
+    eng::Prefs::Reset();
+    ASSERT_TRUE(eng::Prefs::Open(fs::path(xdg) / "runewick/prefs.db"));
+    EXPECT_EQ(eng::Prefs::GetString("SystemLanguage"), "French");
+}
+
+} // namespace

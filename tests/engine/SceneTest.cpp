@@ -11,7 +11,8 @@ class SceneTest : public rwtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine().RegisterScene("A", [](eng::Engine& e) { e.CreateGameObject("a-root")->AddComponent<Marker>(); });
+        engine().RegisterScene("A",
+                               [](eng::Engine& e) { e.CreateGameObject("a-root")->AddComponent<Marker>(); });
         engine().RegisterScene("B", [](eng::Engine& e) { e.CreateGameObject("b-root"); });
     }
 };

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <random>
 
+#include "core/EventManager.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 
 namespace rwtest {
@@ -13,9 +15,13 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { eng::Log::RemoveSink(_sink); }
+LogCapture::~LogCapture() {
+    eng::Log::RemoveSink(_sink);
+}
 
-void LogCapture::Expect(eng::LogLevel level, std::string fragment) { _expected.emplace_back(level, std::move(fragment)); }
+void LogCapture::Expect(eng::LogLevel level, std::string fragment) {
+    _expected.emplace_back(level, std::move(fragment));
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     for (auto& l : _lines) {
@@ -85,6 +91,7 @@ void EngineTest::SetUp() {
     temp = std::make_unique<TempDir>();
     // Nothing a test does may reach the real user's data folder.
     setenv("XDG_DATA_HOME", temp->path().c_str(), 1);
+    eng::Prefs::Reset(); // the store opens its file lazily under the new data folder
     clock = std::make_shared<eng::ManualClock>(eng::DateTime::FromDate(2026, 3, 14, 12, 0, 0));
     eng::Clock::Set(clock);
     eng::Random::Rules().Seed(12345);
@@ -94,6 +101,9 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     _engine.reset();
+    // Event channels are global, like the game's; no test may inherit another's handlers.
+    rw::core::EventManager::ClearAllSubscriptions();
+    eng::Prefs::Reset();
     eng::Clock::Set(nullptr);
     log.CheckUnexpected();
 }
@@ -105,7 +115,8 @@ void EngineTest::Step(int frames, float dt) {
     }
 }
 
-bool EngineTest::RunUntil(const std::function<bool()>& condition, int maxFrames, const std::string& what, float dt) {
+bool EngineTest::RunUntil(const std::function<bool()>& condition, int maxFrames, const std::string& what,
+                          float dt) {
     for (int i = 0; i < maxFrames; ++i) {
         if (condition()) {
             return true;

@@ -2,10 +2,9 @@
 // Test support: a fresh headless engine per test, log capture that fails a test on any
 // warning or error it did not declare, a temporary folder, and bounded frame stepping.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,8 +67,8 @@ protected:
     // Steps n frames of dt seconds (default 1/60).
     void Step(int frames = 1, float dt = 1.0f / 60.0f);
     // Steps until the condition holds; fails the test with the message after maxFrames.
-    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600, const std::string& what = "condition",
-                  float dt = 1.0f / 60.0f);
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600,
+                  const std::string& what = "condition", float dt = 1.0f / 60.0f);
 
     LogCapture log;
     std::unique_ptr<TempDir> temp;

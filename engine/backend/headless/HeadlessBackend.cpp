@@ -1,1 +1,29 @@
 #include "engine/backend/headless/HeadlessBackend.h"
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+
+namespace eng {
+
+HeadlessBackend::HeadlessBackend(InputScript script, float step, Vec2 screenSize)
+    : _script(std::move(script)), _step(step > 0 ? step : kDefaultStep), _screenSize(screenSize) {}
+
+void HeadlessBackend::SetScript(InputScript script) {
+    _script = std::move(script);
+    _nextEvent = 0;
+}
+
+void HeadlessBackend::PollEvents(Engine& engine) {
+    const long long frame = engine.time().frameCount + 1;
+    const auto& events = _script.events();
+    while (_nextEvent < events.size() && events[_nextEvent].frame <= frame) {
+        InputScript::Apply(events[_nextEvent++], engine);
+    }
+}
+
+void HeadlessBackend::WaitForNextFrame(int targetFrameRate) {
+    _lastTargetFrameRate = targetFrameRate;
+}
+
+} // namespace eng

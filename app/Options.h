@@ -1,0 +1,31 @@
+#pragma once
+// The command line of `runewick`, parsed without side effects so it can be tested: main()
+// prints, exits and starts the game from the result.
+
+#include <string>
+#include <vector>
+
+namespace rw::app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    long long frames = 0; // stop after this many frames; 0 runs until the game quits
+    std::string assets;   // the asset root; empty picks the default
+    std::string script;   // input script for the headless backend
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error; // empty when the command line was good
+    bool ok() const { return error.empty(); }
+};
+
+// The arguments after the program name. The first unknown option, missing or bad value ends
+// parsing with an error; help and version are only honoured on a good command line.
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+std::string Usage();
+
+} // namespace rw::app
