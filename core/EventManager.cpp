@@ -88,4 +88,9 @@ void EventManager::ClearAllSubscriptions() {
     }
 }
 
+EventManager& EventManager::Current() {
+    static EventManager bus;
+    return bus;
+}
+
 } // namespace rw::core

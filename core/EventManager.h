@@ -100,6 +100,10 @@ public:
     }
 #include "core/EventCatalogue.def"
 
+    // The bus instance raisers use. The bus keeps no state of its own (the channels are
+    // global), so the root object's EventManager field refers to this same instance.
+    static EventManager& Current();
+
     // Every channel, in the catalogue's order.
     static std::span<EventChannel* const> AllEvents();
     // The channel of that name, or nullptr.

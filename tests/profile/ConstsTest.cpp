@@ -98,3 +98,34 @@ TEST(ConstsTest, EveryStoredNumberHasItsOwnName) {
 }
 
 } // namespace
+
+#include "profile/GameDataEnums.h"
+
+namespace {
+
+using namespace rw::profile;
+
+TEST(GameDataEnums, NamesAndNumbersAreTheStoredOnes) {
+    EXPECT_EQ(static_cast<int>(ItemType::RuneOfArcadia), 23);
+    EXPECT_EQ(static_cast<int>(ItemType::oval_gem), 47);
+    EXPECT_EQ(static_cast<int>(ItemType::Quest_String), 128);
+    EXPECT_EQ(EnumName(ItemType::Quest_Bandage), "Quest_Bandage");
+    EXPECT_EQ(ParseItemType("gold_treasure_chest_key"), ItemType::gold_treasure_chest_key);
+    EXPECT_EQ(ParseItemType("Gold_Treasure_Chest_Key"), std::nullopt) << "names are case-sensitive";
+    EXPECT_EQ(ParseShopItemType("trunk_of_gems"), ShopItemType::trunk_of_gems);
+    EXPECT_EQ(static_cast<int>(ShopItemType::trunk_of_gems), 11);
+    // A number no member has (an old or damaged save) is not a member, and prints as a number.
+    auto unknown = static_cast<ItemType>(60);
+    EXPECT_FALSE(IsKnown(unknown));
+    EXPECT_EQ(EnumName(unknown), "60");
+    EXPECT_TRUE(IsKnown(DailyRewardType::None));
+    // Collectible kinds share their names between the two enumerations.
+    for (int i = 0; i <= 17; ++i) {
+        auto name = EnumName(static_cast<CollectibleItems>(i));
+        auto asItem = ParseItemType(name);
+        ASSERT_TRUE(asItem.has_value()) << name;
+        EXPECT_EQ(static_cast<int>(*asItem), i + 6);
+    }
+}
+
+} // namespace
