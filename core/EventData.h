@@ -29,6 +29,8 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+
+#include "core/TypeTraits.h"
 #include <variant>
 #include <vector>
 
@@ -74,17 +76,16 @@ concept EngineObject = std::derived_from<std::remove_cv_t<T>, eng::Object>;
 template <typename T>
 concept OtherPointee = !EngineObject<T> && !std::is_same_v<std::remove_cv_t<T>, char>;
 
+// Unqualified on purpose: an EnumName overload declared beside the enum is found by ADL.
 template <typename E>
 concept HasEnumText = requires(E e) {
-    { ToString(e) } -> std::convertible_to<std::string>;
+    { EnumName(e) } -> std::convertible_to<std::string>;
 };
 
-template <typename T> struct IsSharedPtr : std::false_type {};
-template <typename T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
 template <typename E> std::string EnumText(int32_t value) {
     if constexpr (HasEnumText<E>) {
-        return std::string(ToString(static_cast<E>(value)));
+        return std::string(EnumName(static_cast<E>(value)));
     } else {
         return std::to_string(value);
     }
@@ -92,7 +93,7 @@ template <typename E> std::string EnumText(int32_t value) {
 } // namespace detail
 
 // An enumeration value with its type. Its text (Log) is the member name when the enumeration's
-// namespace offers ToString(E), else its integer.
+// namespace offers EnumName(E), else its integer.
 struct EnumValue {
     const EnumType* type = nullptr;
     int32_t value = 0;

@@ -47,6 +47,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/TypeTraits.h"
+
 namespace rw::core {
 
 // A lookup by key found no entry; what() is the key's text.
@@ -57,10 +59,6 @@ public:
 
 namespace detail {
 
-template <typename T> struct IsOptional : std::false_type {};
-template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <typename T> struct IsSharedPtr : std::false_type {};
-template <typename T> struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
 
 // Unqualified on purpose: an EnumName overload declared beside the enum is found by ADL.
 template <typename E>

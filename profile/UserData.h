@@ -1,1 +1,264 @@
 #pragma once
+// The player's whole persistent profile. There is one current profile per run; nearly every
+// subsystem reads and writes its members directly and then asks for a save. The record is
+// stored whole as JSON: RW_FIELDS lists the stored members in their stored order and the
+// member names are the JSON names, so neither may change.
+//
+// Records inside the profile are held by value: a record absent from a save reads back as a
+// default record, which is exactly what a value member holds, so the live profile always
+// equals its stored form. The level in progress is no exception: SavedLevel -1 says there is
+// none, whatever SavedLevelData holds.
+//
+// A new profile is a constructed UserData (the construction values below) followed by
+// SetDefaults. Members not listed in RW_FIELDS (MatchBoardData, RestorePanelArrowId) live only
+// for the run.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Record.h"
+#include "core/SerializableDictionary.h"
+#include "profile/AnalyticsEvent.h"
+#include "profile/BoardRecords.h"
+#include "profile/CastleData.h"
+#include "profile/GameDataEnums.h"
+#include "profile/QuestRecords.h"
+#include "profile/QuestsSO.h"
+#include "profile/RecordEnum.h"
+#include "profile/SavedLevelData.h"
+#include "profile/SavingRecords.h"
+
+namespace rw::profile {
+
+#define RW_EINTRO_OUTRO_STATE(X) X(IntroNeeded, 0) X(IntroShowed, 1) X(OutroNeeded, 2) X(OutroShowed, 3)
+
+// Progress of the story intro and outro.
+RW_RECORD_ENUM(EIntroOutroState, RW_EINTRO_OUTRO_STATE)
+RW_RECORD_ENUM_NAMES(EIntroOutroState, RW_EINTRO_OUTRO_STATE)
+
+class UserData {
+public:
+    // The named maps of the profile; each stores as its key and value lists.
+    struct DictPowerUpCounter : rw::core::SerializableDictionary<rw::profile::PowerUpType, int> {
+        using SerializableDictionary::SerializableDictionary;
+    };
+    struct DictPowerUpsState : rw::core::SerializableDictionary<rw::profile::PowerUpType, int> {
+        using SerializableDictionary::SerializableDictionary;
+    };
+    struct DictPowerUpsUpgradeLevel : rw::core::SerializableDictionary<rw::profile::PowerUpType, int> {
+        using SerializableDictionary::SerializableDictionary;
+    };
+    struct DictInventoryItems : rw::core::SerializableDictionary<rw::profile::ItemType, int> {
+        using SerializableDictionary::SerializableDictionary;
+    };
+    struct DictObstacleItems : rw::core::SerializableDictionary<rw::profile::ItemType, int> {
+        using SerializableDictionary::SerializableDictionary;
+    };
+    struct DictChipUpgrades : rw::core::SerializableDictionary<int, int> {
+        using SerializableDictionary::SerializableDictionary;
+    };
+    struct DictDonkeyItems : rw::core::SerializableDictionary<rw::profile::DonkeyItems, int> {
+        using SerializableDictionary::SerializableDictionary;
+    };
+
+    // Moves a castle zone adds to or takes from a level.
+    static constexpr int START_MOVES = 0;
+    static constexpr int MINUS_MOVES_CASTLE_PART = -3;
+
+    // Hooks of subsystems that come after the profile, set by them at start-up; each does
+    // nothing while unset. Tests reset them.
+    // Lets the localisation pick the device's language for a new profile.
+    static std::function<void()> OnPickDeviceLanguage;
+    // Sends a once-per-player analytics event (its name and the caller's flag) the first time
+    // it is recorded.
+    static std::function<void(const std::string& eventName, bool flag)> OnSendAnalyticsEvent;
+
+    // --- Stored members, in stored order.
+    std::string Name;
+    int AvatarId = 0;
+    int CurrentLevelNumber = 0;
+    bool isLoggedIn = false;
+    int64_t LastSaveTime = -1;
+    bool IsLevelWin = false;
+    int AdShowLevelCounter = 0;
+    bool RelaxedMode = false;
+    DictPowerUpCounter PowerUpCounter;
+    DictPowerUpsState PowerUpsState;
+    DictPowerUpsUpgradeLevel PowerUpsUpgradeLevel;
+    float MapLastPosX = 0.0f;
+    float MapLastPosY = 0.0f;
+    DictInventoryItems InventoryItems;
+    DictObstacleItems ObstacleItems;
+    std::vector<rw::profile::ItemType> GemBlockerItems;
+    int Gem = 0;
+    int Gold = 0;
+    int SlotTokens = 0;
+    int BluePotionsMeter = 0;
+    DictChipUpgrades ChipUpgrades;
+    bool LastLevelWinTrigger = false;
+    int GoldChestPointsCount = 0;
+    int SilverChestPointsCount = 0;
+    float REPAIR_COST_FACTOR_CASTLE = 0.0f;
+    bool Tutorials = false;
+    float MusicVolume = 0.0f;
+    float SoundVolume = 0.0f;
+    float VoiceVolume = 0.0f;
+    float AmbientVolume = 0.0f;
+    bool SkipMinigames = false;
+    std::string LastMatch3Track;
+    int BadgesStage = 0;
+    int64_t lastLoginDateTicks = 0;
+    bool DailyRewardWindowShowed = false;
+    std::vector<int> openedRewardIDs;
+    bool IsAllowedGiftOpening = false;
+    DailyQuest CurrentDailyQuest;
+    std::vector<DailyQuest> DailyQuestsQueue;
+    int Lantern = 0;
+    int SavedLevel = 0;
+    rw::profile::SavedLevelData SavedLevelData;
+    bool changeUserWindowShowed = false;
+    std::vector<CastleData> CastlesData;
+    int CurrentCastle = 0;
+    int WithoutBuiltUpgradesCounter = 0;
+    DictChipUpgrades CastleMoves;
+    bool ShowAnimations = false;
+    EIntroOutroState IntroOutroState = EIntroOutroState::IntroNeeded;
+    bool FlippedLevel = false;
+    MedallionSavingData medallionSavingData;
+    bool ReceivedMedallionsReward = false;
+    std::vector<UserTutorialsSavingData> tutorialsSavingData;
+    std::vector<QuestsSO::QuestName> QuestsQueue;
+    std::vector<Quest> CurrentQuests;
+    std::vector<QuestsSO::QuestName> CompletedQuests;
+    std::vector<Quest> CurrentRandomQuests;
+    bool AllRegularQuestsUsed = false;
+    std::vector<QuestsSO::QuestName> CompletedRandomQuests;
+    std::vector<DialoguesSavingData> dialoguesSavingData;
+    int bubbleMessagesShow = 1;
+    int DonkeyFood = 0;
+    int DonkeyHealth = 0;
+    bool DonkeyPopupShowed = false;
+    bool ShowDonkeyPanel = false;
+    bool NotDepreciateDonkeyFood = false;
+    bool NotDepreciateDonkeyHealth = false;
+    DictDonkeyItems DonkeyItems;
+    DonkeyStates donkeyState = DonkeyStates::Happy;
+    bool ShowAds = false;
+    int64_t NextFreeSpinTimeTicks = 0;
+    int SpinCounter = 0;
+    bool RewardedAdSpin = false;
+    bool slotMachineIntroduced = false;
+    bool TimeStop = false;
+    BattleEnemyLogicDifficult PreviousEnemy = BattleEnemyLogicDifficult::Stupid;
+    bool LinkRewardWasGiven = false;
+    std::vector<int> MinigamesLevels;
+    bool ReviewRequestShowed = false;
+    int AdsShowed = 0;
+    std::vector<AnalyticsEvent> AnalyticEvents;
+    int64_t LastLoginDateTicksForEvents = 0;
+    int LoginDaysCount = 0;
+    int RiviveDialogLevelNumber = 0;
+    bool DonkeyFeededFirstTime = false;
+    bool FirstStarsRewardClaimed = false;
+    bool FirstBadgesRewardClaimed = false;
+    int64_t FlashSaleEndTime = 0;
+    std::vector<int> RandomizedPushNotifications;
+    DictDonkeyItems DonkeyDailyDealItems;
+    int64_t ChangeDonkeyDailyDealTime = 0;
+    int DonkeyDailyDealDiscount = 0;
+    int BoughtUpgradesCounter = 0;
+    bool FlashSaleShown = false;
+    std::vector<std::string> TimedSalesShown;
+    int64_t CartMiningStartTime = 0;
+    int MiningCartsCount = 0;
+    bool ShowMineCart = false;
+    bool MiningSpeedReduced = false;
+    int AlreadyMinedGold = 0;
+    bool FirstMineBlockTriggered = false;
+    int MinedGoldTotal = 0;
+    int MiningCartsCurrentGold = 0;
+    bool IsCurrentLevelTested = false;
+    bool ABExperimentActive = false;
+    int DonkeyEnergy = 4;
+    int64_t DonkeyEnergyRefillStartTime = 0;
+    bool LevelWithoutDonkey = false;
+    int PhoenixFeathersCount = 0;
+    int RandomLevelNumber = 0;
+    bool BingoWindowIntroduced = false;
+    bool BingoIsActive = false;
+    int BingoFreePlays = 0;
+    int BingoTickets = 0;
+    int64_t LastBingoResetTicks = 0;
+    bool SudokuIsActive = false;
+    int64_t LastSudokuResetTicks = 0;
+    int CurrentSudokuLevel = 0;
+    bool RuvureduvIsActive = false;
+    int64_t RuvureduvResetTicks = 0;
+    bool RuvureduvExtraGame = false;
+    int64_t CastleEventCurrentStartDate = 0;
+    int64_t CastleEventCurrentEndDate = 0;
+    int CastleEventCurrentId = 0;
+    int64_t CastleEventNextStartDate = 0;
+    int64_t CastleEventNextEndDate = 0;
+    int CastleEventNextId = 0;
+    bool ExpirationDialogueNeeded = false;
+    int LastExpiredCastleId = 0;
+    bool CastlesPanelOpened = false;
+    bool EventCastlesDialogueNotShowed = false;
+
+    RW_FIELDS(Name, AvatarId, CurrentLevelNumber, isLoggedIn, LastSaveTime, IsLevelWin, AdShowLevelCounter,
+              RelaxedMode, PowerUpCounter, PowerUpsState, PowerUpsUpgradeLevel, MapLastPosX, MapLastPosY,
+              InventoryItems, ObstacleItems, GemBlockerItems, Gem, Gold, SlotTokens, BluePotionsMeter,
+              ChipUpgrades, LastLevelWinTrigger, GoldChestPointsCount, SilverChestPointsCount,
+              REPAIR_COST_FACTOR_CASTLE, Tutorials, MusicVolume, SoundVolume, VoiceVolume, AmbientVolume,
+              SkipMinigames, LastMatch3Track, BadgesStage, lastLoginDateTicks, DailyRewardWindowShowed,
+              openedRewardIDs, IsAllowedGiftOpening, CurrentDailyQuest, DailyQuestsQueue, Lantern, SavedLevel,
+              SavedLevelData, changeUserWindowShowed, CastlesData, CurrentCastle, WithoutBuiltUpgradesCounter,
+              CastleMoves, ShowAnimations, IntroOutroState, FlippedLevel, medallionSavingData,
+              ReceivedMedallionsReward, tutorialsSavingData, QuestsQueue, CurrentQuests, CompletedQuests,
+              CurrentRandomQuests, AllRegularQuestsUsed, CompletedRandomQuests, dialoguesSavingData,
+              bubbleMessagesShow, DonkeyFood, DonkeyHealth, DonkeyPopupShowed, ShowDonkeyPanel,
+              NotDepreciateDonkeyFood, NotDepreciateDonkeyHealth, DonkeyItems, donkeyState, ShowAds,
+              NextFreeSpinTimeTicks, SpinCounter, RewardedAdSpin, slotMachineIntroduced, TimeStop,
+              PreviousEnemy, LinkRewardWasGiven, MinigamesLevels, ReviewRequestShowed, AdsShowed,
+              AnalyticEvents, LastLoginDateTicksForEvents, LoginDaysCount, RiviveDialogLevelNumber,
+              DonkeyFeededFirstTime, FirstStarsRewardClaimed, FirstBadgesRewardClaimed, FlashSaleEndTime,
+              RandomizedPushNotifications, DonkeyDailyDealItems, ChangeDonkeyDailyDealTime,
+              DonkeyDailyDealDiscount, BoughtUpgradesCounter, FlashSaleShown, TimedSalesShown,
+              CartMiningStartTime, MiningCartsCount, ShowMineCart, MiningSpeedReduced, AlreadyMinedGold,
+              FirstMineBlockTriggered, MinedGoldTotal, MiningCartsCurrentGold, IsCurrentLevelTested,
+              ABExperimentActive, DonkeyEnergy, DonkeyEnergyRefillStartTime, LevelWithoutDonkey,
+              PhoenixFeathersCount, RandomLevelNumber, BingoWindowIntroduced, BingoIsActive, BingoFreePlays,
+              BingoTickets, LastBingoResetTicks, SudokuIsActive, LastSudokuResetTicks, CurrentSudokuLevel,
+              RuvureduvIsActive, RuvureduvResetTicks, RuvureduvExtraGame, CastleEventCurrentStartDate,
+              CastleEventCurrentEndDate, CastleEventCurrentId, CastleEventNextStartDate,
+              CastleEventNextEndDate, CastleEventNextId, ExpirationDialogueNeeded, LastExpiredCastleId,
+              CastlesPanelOpened, EventCastlesDialogueNotShowed)
+
+    // --- Members that live only for the run.
+    // The data of the level on the board; set by the board when a level is set up.
+    std::shared_ptr<MatchLevelData> MatchBoardData;
+    // The castle restoration panel's element that shows the pointer arrow; -1 for none.
+    int RestorePanelArrowId = -1;
+
+    // Gives a newly constructed profile the values of a new player. Called only when a
+    // profile is created; the order of the steps fixes the order of the maps' entries and of
+    // AnalyticEvents.
+    void SetDefaults();
+
+    // Empties InventoryItems, then lists item types 6 to 23 (gold_nugget to RuneOfArcadia) at 0.
+    void ResetInventory();
+
+    // Records a once-per-player analytics event and sends it the first time (unless justAdd).
+    // `flag` is handed to the sender unchanged.
+    void AddAnalyticsEvent(AnalyticsEvent eventName, bool flag = false, bool justAdd = false);
+
+private:
+    static constexpr int PLUS_PERCENT = 60;
+    static constexpr int MINUS_PERCENT = 10;
+};
+
+} // namespace rw::profile

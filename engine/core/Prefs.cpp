@@ -416,6 +416,41 @@ bool Prefs::DeleteAll() {
     return RunWrite("DeleteAll", write, apply);
 }
 
+bool Prefs::DeleteAllExcept(std::span<const std::string_view> keep) {
+    auto kept = [&](std::string_view key) {
+        for (std::string_view k : keep) {
+            if (k == key) {
+                return true;
+            }
+        }
+        return false;
+    };
+    std::vector<std::string> doomed;
+    EnsureOpen();
+    for (const auto& entry : State().values) {
+        if (!kept(entry.first)) {
+            doomed.push_back(entry.first);
+        }
+    }
+    auto write = [&](PrefsState& s, std::string& reason) {
+        for (const auto& key : doomed) {
+            BindText(s.remove, 1, key);
+            if (StepOnce(s.db, s.remove, &reason) != SQLITE_DONE) {
+                return false;
+            }
+        }
+        return true;
+    };
+    auto apply = [&](auto& values) {
+        for (const auto& key : doomed) {
+            if (auto it = values.find(key); it != values.end()) {
+                values.erase(it);
+            }
+        }
+    };
+    return RunWrite("DeleteAllExcept", write, apply);
+}
+
 bool Prefs::Save() {
     return EnsureOpen();
 }

@@ -26,6 +26,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,8 @@ public:
     static bool HasKey(std::string_view key);
     static bool DeleteKey(std::string_view key);
     static bool DeleteAll();
+    // Deletes every key but the given ones, in one transaction.
+    static bool DeleteAllExcept(std::span<const std::string_view> keep);
     // Every write is already durable; kept for callers that flush after a batch of writes.
     static bool Save();
 

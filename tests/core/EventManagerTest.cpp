@@ -27,10 +27,10 @@ using rw::core::MethodContainer;
 namespace EventKeys = rw::core::EventKeys;
 
 enum class TestForm { SHOP_WINDOW = 5, FINISHLEVEL_WINDOW = 12 };
-const char* ToString(TestForm form) {
+const char* EnumName(TestForm form) {
     return form == TestForm::SHOP_WINDOW ? "SHOP_WINDOW" : "FINISHLEVEL_WINDOW";
 }
-enum class OtherEnum { Twelve = 12 }; // no ToString: its text is the integer
+enum class OtherEnum { Twelve = 12 }; // no EnumName: its text is the integer
 
 // A pointer to anything but an engine object must not quietly become a bool, and a double or
 // an unsigned must not pick one of int, float or bool by chance.

@@ -1,0 +1,243 @@
+#pragma once
+// The board vocabulary and the level records that reach the profile: the level in progress
+// stores them (SavedLevelData) and the profile rules and the statistics read the running
+// level's data (UserData::MatchBoardData). They live here, below the board, because the
+// profile stores them; the board builds on them.
+//
+// Every enumeration is stored by number, so the numbers are part of the save format.
+// A save may hold a number no member has: EnumName and IsKnown are total, and nothing indexes
+// a table by a stored value without checking it first.
+
+#include <array>
+#include <vector>
+
+#include "core/Record.h"
+#include "core/SerializableDictionary.h"
+#include "profile/GameDataEnums.h"
+#include "profile/QuestsSO.h"
+#include "profile/RecordEnum.h"
+
+namespace rw::profile {
+
+// clang-format off
+#define RW_CELL_TYPE(X) \
+    X(CT_Empty, 0) X(CT_Normal, 1) X(CT_Obstacle, 2) X(CT_ResourceVein, 3) X(CT_TreasureChest, 4) \
+    X(CT_Border, 5) X(CT_Embelishment, 6) X(CT_DrawTileAboveCell, 7) X(CT_ItemInRock, 8) X(CT_Crate, 9) \
+    X(CT_GemBlocker, 10) X(CT_SecretCaveEntrance, 11) X(CT_IronBars, 12) X(CT_Fog, 13) X(CT_SpiderWeb, 14)
+
+#define RW_TILE_TYPE(X) \
+    X(TT_None, -1) X(TT_Normal_1, 0) X(TT_Normal_2, 1) X(TT_Ground, 2) X(TT_Grass, 3) X(TT_Sand, 4) \
+    X(TT_Crate, 5) X(TT_Dirt, 6) X(TT_TopDirt, 7) X(TT_LevelTile, 8) X(TT_ItemRock, 9) X(TT_GemBlocker, 10) \
+    X(TT_IronBars, 11)
+
+#define RW_CHIP_TYPE(X) \
+    X(Reserved, -1) X(None, 0) X(Food, 1) X(Wood, 2) X(Stone, 3) X(BluePotion, 4) X(Shield, 5) X(Skull, 6) \
+    X(Gargulia, 7) X(Helmet, 8) X(Eye, 9) X(Crow, 10) X(Morningstar, 11) X(WhiteOwl, 12) X(GreenBottle, 13) \
+    X(Amphora, 14) X(Bomb, 15) X(PortalGem, 16) X(BlueGemBlocker, 17) X(OrangeGemBlocker, 18) \
+    X(RedGemBlocker, 19) X(GreenGemBlocker, 20) X(AvailableForPlacement, 999)
+
+#define RW_BOARD_TYPE(X) X(Normal, 0) X(Challenge, 1) X(Cave, 2) X(Battle, 3) X(None, 4)
+
+#define RW_ECAVE_STATE(X) X(NotVisited, 0) X(Visited, 1) X(Completed, 2)
+
+#define RW_BATTLE_PLAYER(X) X(None, 0) X(Player, 1) X(Enemy, 2)
+
+#define RW_BATTLE_ENEMY_LOGIC_DIFFICULT(X) \
+    X(None, -1) X(Stupid, 0) X(Easy, 1) X(Medium, 2) X(Normal, 3) X(Strong, 4) X(Hardest, 5)
+// clang-format on
+
+RW_RECORD_ENUM(CellType, RW_CELL_TYPE)
+RW_RECORD_ENUM(TileType, RW_TILE_TYPE)
+RW_RECORD_ENUM(ChipType, RW_CHIP_TYPE)
+RW_RECORD_ENUM(BoardType, RW_BOARD_TYPE)
+RW_RECORD_ENUM(ECaveState, RW_ECAVE_STATE)
+RW_RECORD_ENUM(BattlePlayer, RW_BATTLE_PLAYER)
+RW_RECORD_ENUM(BattleEnemyLogicDifficult, RW_BATTLE_ENEMY_LOGIC_DIFFICULT)
+
+RW_RECORD_ENUM_NAMES(CellType, RW_CELL_TYPE)
+RW_RECORD_ENUM_NAMES(TileType, RW_TILE_TYPE)
+RW_RECORD_ENUM_NAMES(ChipType, RW_CHIP_TYPE)
+RW_RECORD_ENUM_NAMES(BoardType, RW_BOARD_TYPE)
+RW_RECORD_ENUM_NAMES(ECaveState, RW_ECAVE_STATE)
+RW_RECORD_ENUM_NAMES(BattlePlayer, RW_BATTLE_PLAYER)
+RW_RECORD_ENUM_NAMES(BattleEnemyLogicDifficult, RW_BATTLE_ENEMY_LOGIC_DIFFICULT)
+
+// Integer board coordinates: column x from the left, row y from the top.
+struct BoardPos {
+    int x = 0;
+    int y = 0;
+    RW_FIELDS(x, y)
+
+    friend bool operator==(const BoardPos&, const BoardPos&) = default;
+};
+
+// Score and stars of a level; StarPointsNeeded holds the thresholds of stars 1, 2 and 3.
+struct ScoresData {
+    int Stars = 0;
+    int StarPoints = 0;
+    std::array<int, 3> StarPointsNeeded{};
+    RW_FIELDS(Stars, StarPoints, StarPointsNeeded)
+};
+
+// The goal counters of a level or an area; all zero when new.
+struct BadgeStatistic {
+    int TrasureChestsTotal = 0;
+    int TrasureChestsOpened = 0;
+    int TotalDirt = 0;
+    int ClearedCratesAndDirt = 0;
+    int TotalCratesAndDirt = 0;
+    int ClearedLevelTiles = 0;
+    int TotalLevelTiles = 0;
+    int TotalItems = 0;
+    int TotalCollectibleItems = 0;
+    int CollectedItems = 0;
+    int ItemsInStonesTotal = 0;
+    int ItemsInStonesCollected = 0;
+    int CavesTotal = 0;
+    int TotalChains = 0;
+    int ClearedChains = 0;
+    int TotalIronBars = 0;
+    int ClearedIronBars = 0;
+    int GroundTilesTotal = 0;
+    int GroundTilesCollected = 0;
+    int CavesClered = 0;
+    bool Badge = false;
+    bool AllCleared = false;
+    bool TriggeredBadge = false;
+    bool Finished = false;
+    bool TriggeredLevelTilesCleared = false;
+    ECaveState CaveState = ECaveState::NotVisited;
+    int TotalSand = 0;
+    int TotalGrass = 0;
+    int totalFogTiles = 0;
+    int clearedFogTiles = 0;
+    RW_FIELDS(TrasureChestsTotal, TrasureChestsOpened, TotalDirt, ClearedCratesAndDirt, TotalCratesAndDirt,
+              ClearedLevelTiles, TotalLevelTiles, TotalItems, TotalCollectibleItems, CollectedItems,
+              ItemsInStonesTotal, ItemsInStonesCollected, CavesTotal, TotalChains, ClearedChains,
+              TotalIronBars, ClearedIronBars, GroundTilesTotal, GroundTilesCollected, CavesClered, Badge,
+              AllCleared, TriggeredBadge, Finished, TriggeredLevelTilesCleared, CaveState, TotalSand,
+              TotalGrass, totalFogTiles, clearedFogTiles)
+
+    int GetTotalSpecialTilesAmount() const {
+        return TotalChains + TotalIronBars + ItemsInStonesTotal + totalFogTiles;
+    }
+    int GetSpecialClearedTilesAmount() const {
+        return ClearedChains + ClearedIronBars + ItemsInStonesCollected + clearedFogTiles;
+    }
+};
+
+// The battle state of an area. The plain record is "not a battle": no active side and the
+// activated counts at -1 until the sequence docks first write them.
+struct BattleData {
+    bool IsBattle = false;
+    BattlePlayer ActiveBattlePlayer = BattlePlayer::None;
+    float PlayerMeter = 0.0f;
+    float EnemyMeter = 0.0f;
+    float PlayerMeterFull = 0.0f;
+    float EnemyMeterFull = 0.0f;
+    bool OpponentSkipsNextMove = false;
+    std::vector<ChipType> SeqPlayer;
+    int ActivatedPlayer = -1;
+    std::vector<ChipType> SeqEnemy;
+    int ActivatedEnemy = -1;
+    BattleEnemyLogicDifficult EnemySkill = BattleEnemyLogicDifficult::Stupid;
+    bool Finished = false;
+    bool needHints = false;
+    RW_FIELDS(IsBattle, ActiveBattlePlayer, PlayerMeter, EnemyMeter, PlayerMeterFull, EnemyMeterFull,
+              OpponentSkipsNextMove, SeqPlayer, ActivatedPlayer, SeqEnemy, ActivatedEnemy, EnemySkill,
+              Finished, needHints)
+};
+
+// The cave state of an area.
+struct CaveData {
+    bool IsCave = false;
+    bool isVisited = false;
+    bool Completed = false;
+    int LastBlowingLine = -1;
+    float LanternFaderPositionX = 0.0f;
+    float LanternFaderPositionY = 0.0f;
+    float LanternFaderPositionZ = 0.0f;
+    RW_FIELDS(IsCave, isVisited, Completed, LastBlowingLine, LanternFaderPositionX, LanternFaderPositionY,
+              LanternFaderPositionZ)
+};
+
+// The HUD's sequence counters. None of its members is stored, so a saved level holds it as an
+// empty object.
+struct SequenceData {
+    template <typename RwVisitor> void VisitFields(RwVisitor&) {}
+    template <typename RwVisitor> void VisitFields(RwVisitor&) const {}
+};
+
+// One board area: the part of the board played at one time.
+struct FieldAreaData {
+    rw::profile::BattleData BattleData;
+    rw::profile::CaveData CaveData;
+    rw::profile::BoardType BoardType = rw::profile::BoardType::Normal;
+    int Index = 0;
+    BoardPos Center;
+    BoardPos BoundRectTL;
+    BoardPos BoundRectRB;
+    rw::profile::BadgeStatistic BadgeStatistic;
+    bool PlayedLevelTilesClearedSound = false;
+    bool PlayedBoardClearedSound = false;
+    int PortalGems = 0;
+    int GemBlockerKeys = 0;
+    int ChipsSet = 0;
+    bool Active = false;
+    RW_FIELDS(BattleData, CaveData, BoardType, Index, Center, BoundRectTL, BoundRectRB, BadgeStatistic,
+              PlayedLevelTilesClearedSound, PlayedBoardClearedSound, PortalGems, GemBlockerKeys, ChipsSet,
+              Active)
+};
+
+// The data of the level on the board, held by the profile as MatchBoardData and never stored
+// with it (the level in progress copies what it needs into MatchBoardSaveData). This holds the
+// members the profile rules, the level save and the statistics read; the board owns the rest.
+struct MatchLevelData {
+    struct DictAreaData : rw::core::SerializableDictionary<int, FieldAreaData> {
+        using SerializableDictionary::SerializableDictionary;
+    };
+    struct DictInventoryItems : rw::core::SerializableDictionary<ItemType, int> {
+        using SerializableDictionary::SerializableDictionary;
+    };
+    struct DictQuestRequirements : rw::core::SerializableDictionary<QuestsSO::QuestRequirement, int> {
+        using SerializableDictionary::SerializableDictionary;
+    };
+
+    bool FlyingItemToInventory = false;
+    bool RestoreLevelFromSavedState = false;
+    DictAreaData AreaData;
+    std::vector<PowerUpType> UsedPowerupsHistory;
+    ScoresData Scores;
+    int ExtraMoveCount = 0;
+    int MoveCount = 0;
+    int MovesUsedCave = 0;
+    int MovesUsedBattle = 0;
+    int MovesUsed = 0;
+    int MovesToClearGoldTiles = 0;
+    int PrevArea = 0;
+    int ActiveArea = 0;
+    int GoldTreasureChestKeysAvailable = 0;
+    int SilverTreasureChestKeysAvailable = 0;
+    rw::profile::BadgeStatistic BadgeStatistic;
+    int Match3 = 0;
+    int Match4 = 0;
+    int Match5 = 0;
+    int Match6 = 0;
+    int Match7 = 0;
+    int FewestMoves = 0;
+    bool CaveWasVisited = false;
+    bool BattleWasVisited = false;
+    bool Initialized = false;
+    int Match3Gold = 0;
+    int TotalGoldCollected = 0;
+    rw::profile::SequenceData SequenceData;
+    DictInventoryItems BattleStolenItems;
+    bool FinishLevelPanelShowed = false;
+    int ResurrectionsWithAds = 0;
+    DictQuestRequirements TempQuestRequirements;
+    bool CheckClearedChips = false;
+    bool GoldTilesClearedAnimShowed = false;
+    int ResurrectionsWithGems = 0;
+};
+
+} // namespace rw::profile
