@@ -37,7 +37,7 @@ public:
     // Size of the drawable area in pixels.
     virtual Vec2 ScreenSize() const = 0;
 
-    // Debug drawing until the draw list exists: only the start scene uses these.
+    // Debug drawing, drawn after the world and before the overlays (the start scene uses it).
     virtual void SetClearColor(Color color) = 0;
     virtual void FillRect(Rect rect, Color color) = 0;
 };

@@ -220,3 +220,17 @@ TEST_F(HeadlessRunner, ScriptLoadsFromAFileAndAMissingFileIsAnError) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HeadlessRunner, PresentRecordsTheFramesDrawList) {
+    eng::HeadlessBackend backend;
+    backend.FillRect({10, 10, 20, 20}, {1, 0, 0, 1});
+    backend.Present();
+    EXPECT_EQ(backend.renderer().frames(), 1);
+    EXPECT_EQ(backend.renderer().lastCounts().fills, 1);
+    backend.Present();
+    EXPECT_EQ(backend.renderer().lastCounts().fills, 0) << "debug fills last one frame";
+}
+
+} // namespace

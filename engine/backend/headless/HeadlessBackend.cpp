@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
 
 namespace eng {
 
@@ -24,6 +25,22 @@ void HeadlessBackend::PollEvents(Engine& engine) {
 
 void HeadlessBackend::WaitForNextFrame(int targetFrameRate) {
     _lastTargetFrameRate = targetFrameRate;
+}
+
+void HeadlessBackend::Present() {
+    ++_presents;
+    if (!Engine::HasCurrent()) {
+        return;
+    }
+    auto& system = RenderSystem::Current();
+    _frame.Clear();
+    system.BuildWorld(_frame, _screenSize);
+    for (const auto& [rect, color] : _debugFills) {
+        _frame.AddFillRect(rect, color);
+    }
+    _debugFills.clear();
+    system.BuildOverlays(_frame, _screenSize);
+    _renderer.Render(_frame, _clearColor);
 }
 
 } // namespace eng

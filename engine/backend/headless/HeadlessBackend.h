@@ -8,6 +8,8 @@
 
 #include "engine/backend/headless/InputScript.h"
 #include "engine/core/Backend.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/HeadlessRenderer.h"
 
 namespace eng {
 
@@ -26,20 +28,22 @@ public:
     void PollEvents(Engine& engine) override;
     float FrameDelta() override { return _step; }
     void BeginFrame() override { ++_frames; }
-    void Present() override { ++_presents; }
+    // Builds the frame's draw list (world, then overlays) and records it without drawing.
+    void Present() override;
     void WaitForNextFrame(int targetFrameRate) override;
     void Shutdown() override {}
     void MoveToBackground() override { ++_backgroundRequests; }
     Vec2 ScreenSize() const override { return _screenSize; }
-    // Nothing is drawn; the draw list will be recorded instead.
-    void SetClearColor(Color) override {}
-    void FillRect(Rect, Color) override {}
+    // Nothing is drawn; the draw list is recorded instead.
+    void SetClearColor(Color color) override { _clearColor = color; }
+    void FillRect(Rect rect, Color color) override { _debugFills.push_back({rect, color}); }
 
     // --- What happened, for tests and the headless run's summary.
     long long frames() const { return _frames; } // frames begun (each one stepped)
     long long presents() const { return _presents; }
     int backgroundRequests() const { return _backgroundRequests; }
     int lastTargetFrameRate() const { return _lastTargetFrameRate; }
+    const HeadlessRenderer& renderer() const { return _renderer; }
 
 private:
     InputScript _script;
@@ -50,6 +54,10 @@ private:
     long long _presents = 0;
     int _backgroundRequests = 0;
     int _lastTargetFrameRate = 0;
+    Color _clearColor{0, 0, 0, 1};
+    std::vector<std::pair<Rect, Color>> _debugFills;
+    DrawList _frame;
+    HeadlessRenderer _renderer;
 };
 
 } // namespace eng

@@ -1,11 +1,15 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/TtfFonts.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/RenderSystem.h"
 
 namespace eng {
 
@@ -80,11 +84,10 @@ int MapButton(uint8_t sdlButton) {
     }
 }
 
-uint8_t Channel(float value) {
-    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
-}
-
 } // namespace
+
+// Out of line: the drawing members are incomplete types in the header.
+SdlBackend::SdlBackend() = default;
 
 SdlBackend::~SdlBackend() {
     Shutdown();
@@ -123,12 +126,31 @@ bool SdlBackend::Init() {
         _refreshRate = mode.refresh_rate;
     }
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        Log::Error(Cat("SDL_image could not start (", IMG_GetError(), "); images show as placeholders"));
+    } else {
+        _imageStarted = true;
+    }
+    _fonts = std::make_shared<TtfFonts>();
+    if (_fonts->available()) {
+        FontMetrics::Set(_fonts);
+    }
+    _drawer = std::make_unique<SdlRenderer>(_renderer, _fonts);
     _lastDeltaAt = SDL_GetPerformanceCounter();
     _nextFrameAt = _lastDeltaAt;
     return true;
 }
 
 void SdlBackend::Shutdown() {
+    _drawer.reset();
+    if (_fonts) {
+        FontMetrics::Set(nullptr);
+        _fonts.reset();
+    }
+    if (_imageStarted) {
+        IMG_Quit();
+        _imageStarted = false;
+    }
     if (_renderer) {
         SDL_DestroyRenderer(_renderer);
         _renderer = nullptr;
@@ -219,19 +241,27 @@ float SdlBackend::FrameDelta() {
     return static_cast<float>(seconds);
 }
 
+// The clear happens when the frame is drawn, in Present: the whole frame is one draw list.
 void SdlBackend::BeginFrame() {
-    if (!_renderer) {
-        return;
-    }
-    SDL_SetRenderDrawColor(_renderer, Channel(_clearColor.r), Channel(_clearColor.g), Channel(_clearColor.b),
-                           255);
-    SDL_RenderClear(_renderer);
+    _debug.Clear();
 }
 
 void SdlBackend::Present() {
-    if (_renderer) {
-        SDL_RenderPresent(_renderer);
+    if (!_renderer || !_drawer) {
+        return;
     }
+    const Vec2 size = ScreenSize();
+    _frame.Clear();
+    const bool engineRuns = Engine::HasCurrent();
+    if (engineRuns) {
+        RenderSystem::Current().BuildWorld(_frame, size);
+    }
+    _frame.Append(_debug);
+    if (engineRuns) {
+        RenderSystem::Current().BuildOverlays(_frame, size);
+    }
+    _drawer->Render(_frame, _clearColor);
+    SDL_RenderPresent(_renderer);
 }
 
 void SdlBackend::WaitForNextFrame(int targetFrameRate) {
@@ -279,12 +309,7 @@ Vec2 SdlBackend::ScreenSize() const {
 }
 
 void SdlBackend::FillRect(Rect rect, Color color) {
-    if (!_renderer) {
-        return;
-    }
-    SDL_SetRenderDrawColor(_renderer, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
-    const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
-    SDL_RenderFillRectF(_renderer, &r);
+    _debug.AddFillRect(rect, color);
 }
 
 } // namespace eng

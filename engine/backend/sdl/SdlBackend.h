@@ -2,22 +2,32 @@
 // The desktop backend: one resizable SDL2 window titled "Runewick" (1280x720 at first) and an
 // SDL renderer, accelerated with vsync where the system offers it, else the software renderer
 // (a virtual display has no GPU). The event pump turns SDL events into the engine's input,
-// focus, pause and quit; Escape is the back key. Audio and text are started elsewhere later.
+// focus, pause and quit; Escape is the back key. Audio is started elsewhere.
+//
+// Drawing: Present builds the frame's DrawList (the running engine's RenderSystem world, then
+// the debug rectangles the step asked for with FillRect, then the overlays such as the UI
+// canvas) and draws it with the SdlRenderer over the clear colour. While the window runs, the
+// TrueType font metrics are the process's FontMetrics, so the UI measures what SDL_ttf draws.
 //
 // SDL types stay in the .cpp: nothing above this target includes an SDL header.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/Backend.h"
+#include "engine/render/DrawList.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 
 namespace eng {
 
+class SdlRenderer;
+class TtfFonts;
+
 class SdlBackend : public IBackend {
 public:
-    SdlBackend() = default;
+    SdlBackend();
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -35,11 +45,18 @@ public:
     void FillRect(Rect rect, Color color) override;
 
     bool vsync() const { return _vsync; }
+    // The last frame drawn.
+    const DrawList& lastFrame() const { return _frame; }
 
 private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
+    std::shared_ptr<TtfFonts> _fonts;
+    std::unique_ptr<SdlRenderer> _drawer; // destroyed before _renderer: it owns textures of it
+    DrawList _frame;
+    DrawList _debug; // FillRect calls of the current step
     bool _sdlStarted = false;
+    bool _imageStarted = false;
     bool _vsync = false;
     int _refreshRate = 0; // Hz of the window's display, 0 when unknown
     Color _clearColor{0, 0, 0, 1};

@@ -1,0 +1,244 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace eng {
+
+namespace {
+
+template <typename T> void AddOnce(std::vector<Handle<T>>& list, T* item) {
+    std::erase_if(list, [](const Handle<T>& h) { return !h; });
+    if (std::find(list.begin(), list.end(), Handle<T>(item)) != list.end()) {
+        return;
+    }
+    auto at = std::upper_bound(list.begin(), list.end(), item, [](const T* a, const Handle<T>& b) {
+        return a->creationOrder() < b->creationOrder();
+    });
+    list.insert(at, Handle<T>(item));
+}
+
+template <typename T> void RemoveFrom(std::vector<Handle<T>>& list, T* item) {
+    const Handle<T> handle(item);
+    std::erase_if(list, [&handle](const Handle<T>& h) { return h == handle || !h; });
+}
+
+bool Draws(const Component& c) {
+    return c.isActiveAndEnabled();
+}
+
+} // namespace
+
+RenderSystem& RenderSystem::Current() {
+    static uint64_t serial = 0;
+    static std::unique_ptr<RenderSystem> current;
+    assert(Engine::HasCurrent() && "the render system belongs to a running engine");
+    const uint64_t now = Engine::HasCurrent() ? Engine::Current().Serial() : 0;
+    if (!current || serial != now) {
+        current = std::make_unique<RenderSystem>();
+        serial = now;
+    }
+    return *current;
+}
+
+int RenderSystem::AddOverlayProvider(OverlayProvider provider) {
+    const int id = _nextProviderId++;
+    _providers.emplace_back(id, std::move(provider));
+    return id;
+}
+
+void RenderSystem::RemoveOverlayProvider(int id) {
+    std::erase_if(_providers, [id](const auto& p) { return p.first == id; });
+}
+
+void RenderSystem::Add(SpriteRenderer* renderer) {
+    AddOnce(_renderers, renderer);
+}
+void RenderSystem::Remove(SpriteRenderer* renderer) {
+    RemoveFrom(_renderers, renderer);
+}
+void RenderSystem::Add(Camera* camera) {
+    AddOnce(_cameras, camera);
+}
+void RenderSystem::Remove(Camera* camera) {
+    RemoveFrom(_cameras, camera);
+}
+void RenderSystem::Add(SpriteMask* mask) {
+    AddOnce(_masks, mask);
+}
+void RenderSystem::Remove(SpriteMask* mask) {
+    RemoveFrom(_masks, mask);
+}
+
+Camera* RenderSystem::MainCamera() const {
+    Camera* first = nullptr;
+    for (const Handle<Camera>& handle : _cameras) {
+        Camera* camera = handle.Get();
+        if (!camera || !Draws(*camera)) {
+            continue;
+        }
+        if (camera->gameObject().tag == Camera::MainCameraTag) {
+            return camera;
+        }
+        if (!first) {
+            first = camera;
+        }
+    }
+    return first;
+}
+
+const SpriteMask* RenderSystem::MaskFor(const SpriteRenderer& renderer) const {
+    for (const GameObject* o = &renderer.gameObject(); o; o = o->parent()) {
+        for (const SpriteMask* mask : o->GetComponents<SpriteMask>()) {
+            if (Draws(*mask)) {
+                return mask;
+            }
+        }
+    }
+    for (const Handle<SpriteMask>& handle : _masks) {
+        const SpriteMask* mask = handle.Get();
+        if (mask && Draws(*mask)) {
+            return mask;
+        }
+    }
+    return nullptr;
+}
+
+void RenderSystem::BuildFrame(DrawList& list, Vec2 screenSize) {
+    list.Clear();
+    BuildWorld(list, screenSize);
+    BuildOverlays(list, screenSize);
+}
+
+void RenderSystem::BuildOverlays(DrawList& list, Vec2 screenSize) {
+    // Ids, not the list: a provider may add or remove providers while it runs (a canvas
+    // closed by another's click); one removed earlier in this pass must not run, as its owner
+    // may be gone, and one added waits for the next frame.
+    std::vector<int> ids;
+    ids.reserve(_providers.size());
+    for (const auto& entry : _providers) {
+        ids.push_back(entry.first);
+    }
+    for (int id : ids) {
+        auto it =
+            std::find_if(_providers.begin(), _providers.end(), [id](const auto& p) { return p.first == id; });
+        if (it != _providers.end() && it->second) {
+            OverlayProvider provider = it->second; // the call may remove it
+            provider(list, screenSize);
+        }
+    }
+}
+
+void RenderSystem::BuildWorld(DrawList& list, Vec2 screenSize) {
+    ++_framesBuilt;
+    _lastSpriteCount = 0;
+    _lastCulledCount = 0;
+    const Camera* camera = MainCamera();
+    if (!camera || screenSize.x <= 0 || screenSize.y <= 0) {
+        return;
+    }
+    const Rect screen{0, 0, screenSize.x, screenSize.y};
+    list.AddFillRect(screen, camera->backgroundColor);
+    const float k = camera->PixelsPerUnit(screenSize);
+    if (k <= 0) {
+        return;
+    }
+
+    struct Item {
+        SpriteRenderer* renderer;
+        int layer;
+    };
+    std::vector<Item> items;
+    items.reserve(_renderers.size());
+    for (const Handle<SpriteRenderer>& handle : _renderers) {
+        SpriteRenderer* r = handle.Get();
+        if (r && Draws(*r) && r->sprite.IsValid() && r->color.a > 0) {
+            items.push_back({r, SortingLayers::Order(r->sortingLayerName)});
+        }
+    }
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) {
+            return a.layer < b.layer;
+        }
+        if (a.renderer->sortingOrder != b.renderer->sortingOrder) {
+            return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        }
+        return a.renderer->creationOrder() < b.renderer->creationOrder();
+    });
+
+    for (const Item& item : items) {
+        const SpriteRenderer& r = *item.renderer;
+        const Sprite& sprite = r.sprite;
+        const Transform& t = r.transform();
+        const Vec3 scale = t.lossyScale();
+        // A negative scale and a flip both mirror about the pivot.
+        const bool flipX = r.flipX != (scale.x < 0);
+        const bool flipY = r.flipY != (scale.y < 0);
+        const float width = sprite.rect.width / sprite.pixelsPerUnit * std::fabs(scale.x) * k;
+        const float height = sprite.rect.height / sprite.pixelsPerUnit * std::fabs(scale.y) * k;
+        if (width <= 0 || height <= 0) {
+            continue;
+        }
+        const float pivotX = flipX ? 1 - sprite.pivot.x : sprite.pivot.x;
+        const float pivotY = flipY ? 1 - sprite.pivot.y : sprite.pivot.y;
+        const Vec2 at = camera->WorldToScreenPoint(t.position(), screenSize);
+
+        QuadCommand quad;
+        quad.texture = sprite.texture;
+        quad.src = sprite.rect;
+        quad.dst = {at.x - pivotX * width, at.y - (1 - pivotY) * height, width, height};
+        // World angles turn counter-clockwise with y up; on the y-down screen that reads as a
+        // negative (clockwise-positive) angle.
+        quad.rotation = -t.rotation();
+        quad.center = at;
+        quad.color = r.color;
+        quad.flipX = flipX;
+        quad.flipY = flipY;
+
+        Rect clip = screen;
+        const SpriteMask* mask = nullptr;
+        if (r.maskInteraction == SpriteMaskInteraction::VisibleInsideMask) {
+            mask = MaskFor(r);
+            if (!mask) {
+                ++_lastCulledCount;
+                continue;
+            }
+            const Rect w = mask->WorldRect();
+            const Vec2 topLeft = camera->WorldToScreenPoint({w.x, w.y + w.height, 0}, screenSize);
+            clip = Intersect(screen, {topLeft.x, topLeft.y, w.width * k, w.height * k});
+        }
+        // Skip what cannot show: bounds of the rotated corners against the clip.
+        const auto corners = quad.Corners();
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const Vec2& p : corners) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        const Rect bounds = Intersect(clip, {x0, y0, x1 - x0, y1 - y0});
+        if (bounds.width <= 0 || bounds.height <= 0) {
+            ++_lastCulledCount;
+            continue;
+        }
+        if (mask) {
+            list.PushClip(clip);
+        }
+        list.AddQuad(quad);
+        if (mask) {
+            list.PopClip();
+        }
+        ++_lastSpriteCount;
+    }
+}
+
+} // namespace eng

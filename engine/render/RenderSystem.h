@@ -1,0 +1,80 @@
+#pragma once
+// Turns the world's sprite renderers into a DrawList each frame, then lets overlays (the UI
+// canvas) append theirs. The backend calls BuildFrame after the step, before Present.
+//
+// Per frame: the main camera's background fills the screen; enabled sprite renderers on
+// active objects are sorted by (sorting layer order, sortingOrder, creation order), projected
+// through the main camera (world units to pixels: screen height / (2 x orthographicSize);
+// world y up, screen y down) and emitted as quads; quads wholly off screen are skipped;
+// masked renderers are wrapped in a clip of their mask's screen rectangle. With no camera
+// nothing of the world is drawn. Overlay providers then run in the order added.
+//
+// One render system belongs to each engine run: Current() answers the one of the running
+// Engine, and a new engine gets a fresh one (providers and lists of an earlier run are gone).
+// Renderers, cameras and masks add themselves in OnEnable and leave in OnDisable; the lists
+// hold weak handles, so a member that is gone without leaving is simply skipped.
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/render/DrawList.h"
+
+namespace eng {
+
+class Camera;
+class SpriteMask;
+class SpriteRenderer;
+
+class RenderSystem {
+public:
+    using OverlayProvider = std::function<void(DrawList&, Vec2 screenSize)>;
+
+    // The running engine's render system; needs a running Engine.
+    static RenderSystem& Current();
+
+    // Returns an id for RemoveOverlayProvider. A provider may add or remove providers while
+    // it runs: a removed one does not run again, even later in the same pass; an added one
+    // first runs in the next frame.
+    int AddOverlayProvider(OverlayProvider provider);
+    void RemoveOverlayProvider(int id);
+
+    // Clears the list and fills it with this frame's world and overlays.
+    void BuildFrame(DrawList& list, Vec2 screenSize);
+    // Appends the world part alone.
+    void BuildWorld(DrawList& list, Vec2 screenSize);
+    // Appends the overlays alone (a backend may put its debug drawing between the two).
+    void BuildOverlays(DrawList& list, Vec2 screenSize);
+
+    // The main camera (see Camera.h), or null.
+    Camera* MainCamera() const;
+
+    // Figures of the last BuildWorld, for tests and the debug overlay.
+    int lastSpriteCount() const { return _lastSpriteCount; } // quads emitted
+    int lastCulledCount() const { return _lastCulledCount; } // off screen or clipped away
+    long long framesBuilt() const { return _framesBuilt; }   // BuildWorld calls
+
+    // --- Membership, kept by the components themselves.
+    void Add(SpriteRenderer* renderer);
+    void Remove(SpriteRenderer* renderer);
+    void Add(Camera* camera);
+    void Remove(Camera* camera);
+    void Add(SpriteMask* mask);
+    void Remove(SpriteMask* mask);
+
+private:
+    const SpriteMask* MaskFor(const SpriteRenderer& renderer) const;
+
+    // Kept in creation order: main-camera and mask choice read the lists front to back.
+    std::vector<Handle<SpriteRenderer>> _renderers;
+    std::vector<Handle<Camera>> _cameras;
+    std::vector<Handle<SpriteMask>> _masks;
+    std::vector<std::pair<int, OverlayProvider>> _providers;
+    int _nextProviderId = 1;
+    int _lastSpriteCount = 0;
+    int _lastCulledCount = 0;
+    long long _framesBuilt = 0;
+};
+
+} // namespace eng

@@ -1,0 +1,47 @@
+#pragma once
+// Draws a sprite at its object's transform in the world.
+//
+// The sprite's pivot sits at the transform's position; its size is the sprite's pixel size
+// over its pixelsPerUnit, times the transform's scale. flipX/flipY mirror the picture about
+// the pivot (as a negative scale does). Only renderers that are enabled on active objects
+// draw; the render system sorts them by (sorting layer, sortingOrder, creation order).
+//
+// maskInteraction VisibleInsideMask clips the sprite to a SpriteMask (see SpriteMask.h).
+// Subclasses overriding OnEnable/OnDisable must call these versions: they keep the render
+// system's list of renderers.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace eng {
+
+enum class SpriteMaskInteraction { None, VisibleInsideMask };
+
+class SpriteRenderer : public Component {
+public:
+    SpriteRenderer();
+
+    Sprite sprite;
+    Color color{1, 1, 1, 1};
+    bool flipX = false;
+    bool flipY = false;
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+
+    // Increases with every renderer made: the last tie-breaker of the draw order.
+    uint64_t creationOrder() const { return _creationOrder; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    uint64_t _creationOrder;
+};
+
+} // namespace eng

@@ -1,0 +1,1 @@
+// The ui library's sources are listed in ui/CMakeLists.txt.
