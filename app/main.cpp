@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "app/StartScene.h"
+#include "app/GameWiring.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Assets.h"
@@ -67,8 +67,7 @@ int main(int argc, char** argv) {
     {
         eng::Engine engine;
         engine.targetFrameRate = 60;
-        rw::app::StartScene::Register(engine, *backend);
-        engine.LoadScene(rw::app::StartScene::SceneName);
+        rw::app::StartGame(engine, backend.get());
         eng::Runner runner(engine, *backend);
         runner.Run(options.frames);
     }

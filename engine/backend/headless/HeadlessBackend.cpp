@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 
@@ -9,6 +10,15 @@ namespace eng {
 
 HeadlessBackend::HeadlessBackend(InputScript script, float step, Vec2 screenSize)
     : _script(std::move(script)), _step(step > 0 ? step : kDefaultStep), _screenSize(screenSize) {}
+
+bool HeadlessBackend::Init() {
+    Audio::SetDevice(std::make_shared<NullAudioDevice>());
+    return true;
+}
+
+void HeadlessBackend::Shutdown() {
+    Audio::SetDevice(nullptr);
+}
 
 void HeadlessBackend::SetScript(InputScript script) {
     _script = std::move(script);

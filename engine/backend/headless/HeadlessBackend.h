@@ -24,14 +24,15 @@ public:
     void SetScript(InputScript script);
     const InputScript& script() const { return _script; }
 
-    bool Init() override { return true; }
+    // Sound goes to a fresh null device (silent, recorded) from Init to Shutdown.
+    bool Init() override;
     void PollEvents(Engine& engine) override;
     float FrameDelta() override { return _step; }
     void BeginFrame() override { ++_frames; }
     // Builds the frame's draw list (world, then overlays) and records it without drawing.
     void Present() override;
     void WaitForNextFrame(int targetFrameRate) override;
-    void Shutdown() override {}
+    void Shutdown() override;
     void MoveToBackground() override { ++_backgroundRequests; }
     Vec2 ScreenSize() const override { return _screenSize; }
     // Nothing is drawn; the draw list is recorded instead.

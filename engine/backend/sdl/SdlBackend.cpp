@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/TtfFonts.h"
 #include "engine/core/Engine.h"
@@ -136,6 +137,7 @@ bool SdlBackend::Init() {
         FontMetrics::Set(_fonts);
     }
     _drawer = std::make_unique<SdlRenderer>(_renderer, _fonts);
+    SdlAudio::Start(); // without a sound device the game runs silently
     _lastDeltaAt = SDL_GetPerformanceCounter();
     _nextFrameAt = _lastDeltaAt;
     return true;
@@ -160,6 +162,7 @@ void SdlBackend::Shutdown() {
         _window = nullptr;
     }
     if (_sdlStarted) {
+        SdlAudio::Stop();
         SDL_Quit();
         _sdlStarted = false;
     }
@@ -231,6 +234,7 @@ void SdlBackend::PollEvents(Engine& engine) {
             break;
         }
     }
+    SdlAudio::SetApplicationPaused(engine.isPaused());
 }
 
 float SdlBackend::FrameDelta() {

@@ -2,7 +2,8 @@
 // The desktop backend: one resizable SDL2 window titled "Runewick" (1280x720 at first) and an
 // SDL renderer, accelerated with vsync where the system offers it, else the software renderer
 // (a virtual display has no GPU). The event pump turns SDL events into the engine's input,
-// focus, pause and quit; Escape is the back key. Audio is started elsewhere.
+// focus, pause and quit; Escape is the back key. Sound is SdlAudio's (SDL_mixer), started in
+// Init, stopped in Shutdown and held while the application is paused.
 //
 // Drawing: Present builds the frame's DrawList (the running engine's RenderSystem world, then
 // the debug rectangles the step asked for with FillRect, then the overlays such as the UI

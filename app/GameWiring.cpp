@@ -1,0 +1,142 @@
+#include "app/GameWiring.h"
+
+#include "app/Scenes.h"
+#include "board/MatchManager.h"
+#include "castles/CastlesUpgradesController.h"
+#include "core/KorvaneAdsManager.h"
+#include "core/MusicManager.h"
+#include "core/ProjectCoreHelper.h"
+#include "economy/DailyRewardMechanics.h"
+#include "engine/core/Templates.h"
+#include "engine/render/RenderTemplates.h"
+#include "engine/ui/UiTemplates.h"
+#include "engine/core/Engine.h"
+#include "profile/Consts.h"
+#include "profile/GameData.h"
+#include "profile/PlayerSettings.h"
+#include "tutorials/MainTutorialsManager.h"
+#include "ui/FrameworkTemplates.h"
+#include "ui/SafeArea.h"
+#include "ui/WindowFlow.h"
+
+namespace rw::app {
+
+void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
+    auto& h = gm.hooks;
+    // The root object outlives every hook call made through it, so the hooks hold it by
+    // reference.
+    h.currentLevelNumber = [&gm] { return gm.Player().CurrentLevelNumber; };
+    h.isLevelWin = [&gm] { return gm.Player().IsLevelWin; };
+    h.clearLevelWin = [&gm] { gm.Player().IsLevelWin = false; };
+    h.profileMusicVolume = [&gm] { return gm.Player().MusicVolume; };
+    h.profileSoundVolume = [&gm] { return gm.Player().SoundVolume; };
+    h.saveProfile = [&gm](std::function<void(bool)> callback) {
+        if (gm.Settings) {
+            gm.Settings->Save(callback, false, false);
+        } else if (callback) {
+            callback(false);
+        }
+    };
+    h.createGameData = [](rw::core::GameManager& m) {
+        m.GameData = std::make_shared<rw::profile::GameData>();
+    };
+    h.createPlayerSettings = [](rw::core::GameManager& m) {
+        m.Settings = std::make_shared<rw::profile::PlayerSettings>();
+        m.Settings->applyMusicVolume = [](float v) { rw::core::MusicManager::setMusicVolume(v, 0); };
+        m.Settings->applySoundVolume = [](float v) { rw::core::MusicManager::setSoundVolume(v); };
+    };
+    // Music and sound read their volumes and the last board track from the profile.
+    using rw::core::MusicManager;
+    MusicManager::SetHooks({
+        .musicVolume = [&gm] { return gm.Player().MusicVolume; },
+        .soundVolume = [&gm] { return gm.Player().SoundVolume; },
+        .lastMatch3Track = [&gm] { return gm.Player().LastMatch3Track; },
+        .setLastMatch3Track = [&gm](const std::string& track) { gm.Player().LastMatch3Track = track; },
+        .sceneSounds = {},
+        .rootObject = [&gm] { return &gm.gameObject(); },
+        .sceneCanvas = {},
+    });
+    h.initMusic = [] { MusicManager::InitMusicManager(); };
+    h.setMusicVolume = [](float v) { MusicManager::setMusicVolume(v, 0); };
+    h.setSoundVolume = [](float v) { MusicManager::setSoundVolume(v); };
+    h.playMapTrack = [] { MusicManager::PlayMapTrack(); };
+    h.playMatch3Tracks = [] { MusicManager::PlayMatch3Tracks(); };
+    h.stopAllMusic = [] { MusicManager::StopAll(); };
+    h.loadSounds = [] { MusicManager::LoadSounds(); };
+    rw::ui::SetUiSoundPlayer([](std::string_view name) { MusicManager::playSound(name); });
+    h.loadGameData = [&gm] {
+        if (!gm.GameData) {
+            return;
+        }
+        gm.GameData->Load();
+        if (gm.projectHelper) {
+            gm.projectHelper->questsData = &gm.GameData->QuestsData;
+        }
+        if (gm.Settings) {
+            gm.Settings->questsData = &gm.GameData->QuestsData;
+        }
+    };
+    h.loadLocalProfile = [&gm] {
+        if (gm.Settings) {
+            gm.Settings->LoadLocal();
+        }
+    };
+    h.switchMusicInStart = [] { return rw::profile::Consts::SWITCH_MUSIC_IN_START; };
+    h.addDailyRewardMechanics = [](rw::core::GameManager& m) {
+        m.dailyRewardMechanics = m.gameObject().AddComponent<rw::economy::DailyRewardMechanics>();
+    };
+    h.addSafeArea = [](rw::core::GameManager& m) {
+        auto* safeArea = m.gameObject().AddComponent<rw::ui::SafeArea>();
+        m.safeAreaManager = safeArea;
+        safeArea->Initialization();
+    };
+    if (options.acceptConsentAtOnce) {
+        h.requestConsent = [](rw::core::KorvaneAdsManager& ads) { ads.OnAccepted(true); };
+    }
+    h.levelIntroIsDone = [&gm] {
+        // No match manager on the board (yet, or any more): no window opens.
+        rw::board::MatchManager* mm = gm.projectHelper ? gm.projectHelper->matchManager.Get() : nullptr;
+        return mm && mm->LevelIntroIsDone;
+    };
+    h.allowOpenWindowByTutorials = [&gm] {
+        rw::tutorials::MainTutorialsManager* tm =
+            gm.projectHelper ? gm.projectHelper->tutorialsManager.Get() : nullptr;
+        return !tm || tm->GetAllowToOpenWindow();
+    };
+    h.clearCastleZoneSelection = [&gm] {
+        rw::castles::CastlesUpgradesController* castles = gm.castlesUpgradesController.Get();
+        rw::castles::RestoreScript* castle = castles ? castles->currentCastle.Get() : nullptr;
+        if (castle && castle->IsAllUpgraded()) {
+            castle->onZoneClicked(rw::profile::ZoneTypes::None, eng::Color{1, 1, 1, 1}, true, false);
+        }
+    };
+    if (eng::IBackend* backend = options.backend) {
+        h.drawSceneFader = [backend](eng::Color color) {
+            const eng::Vec2 size = backend->ScreenSize();
+            backend->FillRect({0, 0, size.x, size.y}, color);
+        };
+    }
+}
+
+void InstallGameWiring(const WiringOptions& options) {
+    rw::core::GameManager::SetWiring([options](rw::core::GameManager& gm) { WireGameManager(gm, options); });
+}
+
+void RegisterComponentTypes() {
+    auto& registry = eng::ComponentTypeRegistry::Global();
+    if (registry.Find("Image")) {
+        return; // already registered in this process
+    }
+    eng::RegisterRenderComponents(registry);
+    eng::RegisterUiComponents(registry);
+    rw::ui::RegisterWindowFrameworkComponents(registry);
+}
+
+void StartGame(eng::Engine& engine, eng::IBackend* backend) {
+    RegisterComponentTypes();
+    InstallGameWiring({.backend = backend});
+    RegisterScenes(engine, {});
+    engine.LoadScene(std::string(rw::core::UIConsts::SceneName(rw::core::UIConsts::SCENE_ID::STARTSCENE)));
+}
+
+} // namespace rw::app

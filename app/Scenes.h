@@ -1,0 +1,27 @@
+#pragma once
+// The game's scenes, one builder per entry of UIConsts::SCENE_NAMES. The start scene holds the
+// start point, which changes to the main menu; every other scene gets its interface from
+// buildSceneInterface (the window library installs the scene's interface builder there) and
+// holds only what start-up and the scene flow need so far.
+
+#include <functional>
+
+#include "core/UIConsts.h"
+
+namespace eng {
+class Engine;
+}
+
+namespace rw::app {
+
+struct SceneOptions {
+    // The first scene the start point changes to.
+    rw::core::UIConsts::SCENE_ID startingScene = rw::core::UIConsts::SCENE_ID::MAINMENU;
+    // Builds a scene's interface (its UICreator object and what it needs); called by every
+    // scene's builder except the start scene's. Empty: scenes have no interface yet.
+    std::function<void(eng::Engine&, rw::core::UIConsts::SCENE_ID)> buildSceneInterface;
+};
+
+void RegisterScenes(eng::Engine& engine, SceneOptions options);
+
+} // namespace rw::app
