@@ -1,7 +1,8 @@
 #include "ui/FormComponents.h"
 
-#include <map>
 #include <utility>
+
+#include "ui/ClassTable.h"
 
 #include "ui/BaseUIController.h"
 #include "ui/TutorUIController.h"
@@ -10,12 +11,10 @@ namespace rw::ui {
 
 namespace {
 
-std::map<FormComponents::FORM_ID, FormComponents::Factory>& Table() {
-    static std::map<FormComponents::FORM_ID, FormComponents::Factory> table = [] {
-        std::map<FormComponents::FORM_ID, FormComponents::Factory> t;
-        t[FormComponents::FORM_ID::TUTOR] = [](eng::GameObject& root) -> BaseUIController* {
-            return root.AddComponent<TutorUIController>();
-        };
+ClassTable<FormComponents::FORM_ID, BaseUIController>& Table() {
+    static ClassTable<FormComponents::FORM_ID, BaseUIController> table = [] {
+        ClassTable<FormComponents::FORM_ID, BaseUIController> t;
+        t.Register<TutorUIController>(FormComponents::FORM_ID::TUTOR);
         return t;
     }();
     return table;
@@ -24,38 +23,13 @@ std::map<FormComponents::FORM_ID, FormComponents::Factory>& Table() {
 } // namespace
 
 FormComponents::Factory FormComponents::Register(FORM_ID id, Factory factory) {
-    auto& table = Table();
-    Factory previous = Remove(id);
-    if (factory) {
-        table[id] = std::move(factory);
-    }
-    return previous;
+    return Table().Register(id, std::move(factory));
 }
 
-FormComponents::Factory FormComponents::Remove(FORM_ID id) {
-    auto& table = Table();
-    auto it = table.find(id);
-    if (it == table.end()) {
-        return {};
-    }
-    Factory previous = std::move(it->second);
-    table.erase(it);
-    return previous;
-}
+FormComponents::Factory FormComponents::Remove(FORM_ID id) { return Table().Remove(id); }
 
-bool FormComponents::Has(FORM_ID id) {
-    return Table().contains(id);
-}
+bool FormComponents::Has(FORM_ID id) { return Table().Has(id); }
 
-BaseUIController* FormComponents::Attach(FORM_ID id, eng::GameObject& root) {
-    auto& table = Table();
-    auto it = table.find(id);
-    if (it == table.end()) {
-        return nullptr;
-    }
-    // A copy: a factory may register further classes while it runs.
-    Factory factory = it->second;
-    return factory(root);
-}
+BaseUIController* FormComponents::Attach(FORM_ID id, eng::GameObject& root) { return Table().Attach(id, root); }
 
 } // namespace rw::ui

@@ -1,50 +1,30 @@
 #include "ui/PopUpComponents.h"
 
-#include <map>
 #include <utility>
+
+#include "ui/ClassTable.h"
 
 namespace rw::ui {
 
 namespace {
 
-std::map<PopUpComponents::POP_UP_ID, PopUpComponents::Factory>& Table() {
-    static std::map<PopUpComponents::POP_UP_ID, PopUpComponents::Factory> table;
+ClassTable<PopUpComponents::POP_UP_ID, BasePopUpController>& Table() {
+    static ClassTable<PopUpComponents::POP_UP_ID, BasePopUpController> table;
     return table;
 }
 
 } // namespace
 
 PopUpComponents::Factory PopUpComponents::Register(POP_UP_ID id, Factory factory) {
-    Factory previous = Remove(id);
-    if (factory) {
-        Table()[id] = std::move(factory);
-    }
-    return previous;
+    return Table().Register(id, std::move(factory));
 }
 
-PopUpComponents::Factory PopUpComponents::Remove(POP_UP_ID id) {
-    auto& table = Table();
-    auto it = table.find(id);
-    if (it == table.end()) {
-        return {};
-    }
-    Factory previous = std::move(it->second);
-    table.erase(it);
-    return previous;
-}
+PopUpComponents::Factory PopUpComponents::Remove(POP_UP_ID id) { return Table().Remove(id); }
 
-bool PopUpComponents::Has(POP_UP_ID id) {
-    return Table().contains(id);
-}
+bool PopUpComponents::Has(POP_UP_ID id) { return Table().Has(id); }
 
 BasePopUpController* PopUpComponents::Attach(POP_UP_ID id, eng::GameObject& root) {
-    auto it = Table().find(id);
-    if (it == Table().end()) {
-        return nullptr;
-    }
-    // A copy: a factory may register further classes while it runs.
-    Factory factory = it->second;
-    return factory(root);
+    return Table().Attach(id, root);
 }
 
 } // namespace rw::ui

@@ -7,6 +7,8 @@
 //       --gtest_filter=UiCreator.ExitWindowFrameMatchesTheReferencePicture
 // then look at the picture before committing it.
 
+#include "ui/UICreator.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +34,7 @@
 #include "engine/ui/UiTemplates.h"
 #include "tests/core/FlowFixture.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ImageCompare.h"
 #include "ui/BasePopUpController.h"
 #include "ui/BaseUIController.h"
 #include "ui/ClicksCatcherButton.h"
@@ -40,7 +43,6 @@
 #include "ui/LayoutFile.h"
 #include "ui/PopUpComponents.h"
 #include "ui/UIButton.h"
-#include "ui/UICreator.h"
 #include "ui/WindowFactoryTemplates.h"
 
 namespace {
@@ -182,35 +184,118 @@ TEST(LayoutFile, FormatCases) {
         const char* errorPart;
     };
     const std::vector<Case> cases = {
-        {"a layer without folder loads from the layout's own folder", "options_window",
-         R"(<w scale="1"><layer name="Panel" x="1" y="2"/></w>)", true, 1, std::nullopt, true,
-         {"Prefabs/UI/options_window/Panel"}, ""},
-        {"a folder part is split off at the first dot, further parts are dropped", "options_window",
-         R"(<w scale="1"><layer name="Common.ButtonClose" x="0" y="0"/><layer name="a.b.c" x="0" y="0"/></w>)", true,
-         1, std::nullopt, true, {"Prefabs/UI/Common/ButtonClose", "Prefabs/UI/a/b"}, ""},
+        {"a layer without folder loads from the layout's own folder",
+         "options_window",
+         R"(<w scale="1"><layer name="Panel" x="1" y="2"/></w>)",
+         true,
+         1,
+         std::nullopt,
+         true,
+         {"Prefabs/UI/options_window/Panel"},
+         ""},
+        {"a folder part is split off at the first dot, further parts are dropped",
+         "options_window",
+         R"(<w scale="1"><layer name="Common.ButtonClose" x="0" y="0"/><layer name="a.b.c" x="0" y="0"/></w>)",
+         true,
+         1,
+         std::nullopt,
+         true,
+         {"Prefabs/UI/Common/ButtonClose", "Prefabs/UI/a/b"},
+         ""},
         {"scale reads a point decimal", "w", R"(<w scale="0.75"/>)", true, 0.75f, std::nullopt, true, {}, ""},
-        {"rescale is true only for exactly \"true\"", "w", R"(<w scale="1" rescale="true"/>)", true, 1, true, true, {}, ""},
+        {"rescale is true only for exactly \"true\"",
+         "w",
+         R"(<w scale="1" rescale="true"/>)",
+         true,
+         1,
+         true,
+         true,
+         {},
+         ""},
         {"rescale \"True\" is false", "w", R"(<w scale="1" rescale="True"/>)", true, 1, false, true, {}, ""},
-        {"rescale with any other text is false", "w", R"(<w scale="1" rescale="yes"/>)", true, 1, false, true, {}, ""},
-        {"needClassComponentValue ignores letter case", "w",
-         R"(<w scale="1"><field name="c" needClassComponentValue="FALSE"/></w>)", true, 1, std::nullopt, false, {}, ""},
-        {"the last field counts", "w",
+        {"rescale with any other text is false",
+         "w",
+         R"(<w scale="1" rescale="yes"/>)",
+         true,
+         1,
+         false,
+         true,
+         {},
+         ""},
+        {"needClassComponentValue ignores letter case",
+         "w",
+         R"(<w scale="1"><field name="c" needClassComponentValue="FALSE"/></w>)",
+         true,
+         1,
+         std::nullopt,
+         false,
+         {},
+         ""},
+        {"the last field counts",
+         "w",
          R"(<w scale="1"><field name="c" needClassComponentValue="false"/><field name="d" needClassComponentValue="True"/></w>)",
-         true, 1, std::nullopt, true, {}, ""},
-        {"other tags are skipped, comments too", "w",
-         R"(<w scale="1"><image name="i" x="9" y="9"/><!-- note --><layer name="L" x="3" y="-4"/></w>)", true, 1,
-         std::nullopt, true, {"Prefabs/UI/w/L"}, ""},
-        {"a comma decimal is no scale", "w", R"(<w scale="0,9"/>)", false, 0, std::nullopt, true, {}, "\"scale\""},
+         true,
+         1,
+         std::nullopt,
+         true,
+         {},
+         ""},
+        {"other tags are skipped, comments too",
+         "w",
+         R"(<w scale="1"><image name="i" x="9" y="9"/><!-- note --><layer name="L" x="3" y="-4"/></w>)",
+         true,
+         1,
+         std::nullopt,
+         true,
+         {"Prefabs/UI/w/L"},
+         ""},
+        {"a comma decimal is no scale",
+         "w",
+         R"(<w scale="0,9"/>)",
+         false,
+         0,
+         std::nullopt,
+         true,
+         {},
+         "\"scale\""},
         {"no scale at all", "w", R"(<w/>)", false, 0, std::nullopt, true, {}, "\"scale\""},
         {"a text scale", "w", R"(<w scale="big"/>)", false, 0, std::nullopt, true, {}, "\"scale\""},
-        {"a layer position must be whole", "w", R"(<w scale="1"><layer name="L" x="1.5" y="0"/></w>)", false, 0,
-         std::nullopt, true, {}, "integer"},
-        {"a layer needs both coordinates", "w", R"(<w scale="1"><layer name="L" x="1"/></w>)", false, 0, std::nullopt,
-         true, {}, "integer"},
-        {"a child needs a name", "w", R"(<w scale="1"><image x="1"/></w>)", false, 0, std::nullopt, true, {},
+        {"a layer position must be whole",
+         "w",
+         R"(<w scale="1"><layer name="L" x="1.5" y="0"/></w>)",
+         false,
+         0,
+         std::nullopt,
+         true,
+         {},
+         "integer"},
+        {"a layer needs both coordinates",
+         "w",
+         R"(<w scale="1"><layer name="L" x="1"/></w>)",
+         false,
+         0,
+         std::nullopt,
+         true,
+         {},
+         "integer"},
+        {"a child needs a name",
+         "w",
+         R"(<w scale="1"><image x="1"/></w>)",
+         false,
+         0,
+         std::nullopt,
+         true,
+         {},
          "no \"name\""},
-        {"a field needs true or false", "w", R"(<w scale="1"><field name="c" needClassComponentValue="yes"/></w>)",
-         false, 0, std::nullopt, true, {}, "true or false"},
+        {"a field needs true or false",
+         "w",
+         R"(<w scale="1"><field name="c" needClassComponentValue="yes"/></w>)",
+         false,
+         0,
+         std::nullopt,
+         true,
+         {},
+         "true or false"},
         {"text that is not XML", "w", R"(<w scale="1">)", false, 0, std::nullopt, true, {}, "not XML"},
     };
     for (const Case& c : cases) {
@@ -219,7 +304,8 @@ TEST(LayoutFile, FormatCases) {
         auto layout = LayoutFile::ParseWindowText(c.xml, c.layoutName, error);
         ASSERT_EQ(layout.has_value(), c.valid) << error;
         if (!c.valid) {
-            EXPECT_EQ(error.rfind(std::string(LayoutFile::MalformedText) + "'UiXml/" + c.layoutName + "'", 0), 0u)
+            EXPECT_EQ(error.rfind(std::string(LayoutFile::MalformedText) + "'UiXml/" + c.layoutName + "'", 0),
+                      0u)
                 << error;
             EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
             continue;
@@ -297,7 +383,8 @@ TEST_F(UiCreator, CreateCanvasUsesTheScenesCameraAndCanvasAndParksTheCatcher) {
     EXPECT_EQ(exitCanvas->renderMode, eng::Canvas::RenderMode::ScreenSpaceOverlay);
     EXPECT_EQ(exitCanvas->sortingOrder, 1);
     EXPECT_EQ(exitCanvas->sortingLayerName, "UI");
-    EXPECT_EQ(exit->GetComponent<eng::CanvasScaler>()->screenMatchMode, eng::CanvasScaler::ScreenMatchMode::Expand);
+    EXPECT_EQ(exit->GetComponent<eng::CanvasScaler>()->screenMatchMode,
+              eng::CanvasScaler::ScreenMatchMode::Expand);
     EXPECT_TRUE(exit->GetComponent<eng::GraphicRaycaster>());
 
     auto* events = engine().FindObjectOfType<eng::EventSystem>();
@@ -364,14 +451,39 @@ TEST_F(UiCreator, BuildsLayoutWindowsAsTheirFilesSay) {
     };
     const std::vector<Row> rows = {
         // "True" is not "true"; the unknown tag is left out.
-        {FORM_ID::OPTIONS_WINDOW, "UICanvas", "", {0, 1080}, 0.8f, true, false, false, false,
+        {FORM_ID::OPTIONS_WINDOW,
+         "UICanvas",
+         "",
+         {0, 1080},
+         0.8f,
+         true,
+         false,
+         false,
+         false,
          {{"Panel", {10, -20}}, {"ButtonClose", {300, 200}}}},
         // The exit window draws over everything; no "rescale" keeps the default.
-        {FORM_ID::EXIT_GAME_WINDOW, "ExitCanvas", "", {0, 1080}, 1, true, true, false, true, {{"ButtonClose", {0, 0}}}},
+        {FORM_ID::EXIT_GAME_WINDOW,
+         "ExitCanvas",
+         "",
+         {0, 1080},
+         1,
+         true,
+         true,
+         false,
+         true,
+         {{"ButtonClose", {0, 0}}}},
         // The controller below the last template is the window: renamed, not the main form,
         // the root left at its place; the layout's "true" overrides the template's false; the
         // missing template is left out and the rest built.
-        {FORM_ID::CREDITS, "UICanvas", "Window", {0, 0}, 0.5f, false, true, true, true,
+        {FORM_ID::CREDITS,
+         "UICanvas",
+         "Window",
+         {0, 0},
+         0.5f,
+         false,
+         true,
+         true,
+         true,
          {{"Back", {0, 0}}, {"Window", {40, 30}}}},
     };
     for (const Row& row : rows) {
@@ -398,8 +510,8 @@ TEST_F(UiCreator, BuildsLayoutWindowsAsTheirFilesSay) {
         ASSERT_EQ(root->children().size(), row.children.size());
         for (size_t i = 0; i < row.children.size(); ++i) {
             EXPECT_EQ(root->children()[i]->name(), row.children[i].first);
-            ExpectNear(eng::RectTransform::Of(*root->children()[i])->anchoredPosition(), row.children[i].second,
-                       row.children[i].first);
+            ExpectNear(eng::RectTransform::Of(*root->children()[i])->anchoredPosition(),
+                       row.children[i].second, row.children[i].first);
         }
         auto* controller = window->GetComponent<rw::ui::BaseUIController>();
         ASSERT_TRUE(controller);
@@ -426,7 +538,8 @@ TEST_F(UiCreator, BuildsLayoutWindowsAsTheirFilesSay) {
     EXPECT_FALSE(creator->WindowExists(FORM_ID::POWERUP_BUY));
     EXPECT_FALSE(creator->WindowExists(FORM_ID::SHOP));
     EXPECT_FALSE(engine().Find("UICanvas/inventory"));
-    EXPECT_EQ(creator->ListForms(), (std::vector<std::string>{"credits", "exit_game_window", "options_window"}));
+    EXPECT_EQ(creator->ListForms(),
+              (std::vector<std::string>{"credits", "exit_game_window", "options_window"}));
 
     // A second build of the same layout keeps the first window.
     log.ExpectError("FORM TYPE 'options_window' ALREADY EXISTS");
@@ -480,7 +593,8 @@ TEST_F(UiCreator, CreateUIsFitsTheCanvasBuildsTheStaticWindowsAndTheCacheWindows
     scene.Forms = {Form(FORM_ID::OPTIONS_WINDOW, true), Form(FORM_ID::EXIT_GAME_WINDOW)};
     creator->CreateUIs(scene);
 
-    EXPECT_FALSE(creator->WindowExists(FORM_ID::OPTIONS_WINDOW)) << "dynamic windows wait for their first opening";
+    EXPECT_FALSE(creator->WindowExists(FORM_ID::OPTIONS_WINDOW))
+        << "dynamic windows wait for their first opening";
     EXPECT_TRUE(creator->WindowExists(FORM_ID::EXIT_GAME_WINDOW));
     eng::GameObject* language = creator->GetFormByID(FORM_ID::LANGUAGE_SELECT_WINDOW);
     ASSERT_TRUE(language);
@@ -549,7 +663,9 @@ TEST_F(UiCreator, ALanguageChangeReinitialisesTheScenesWindows) {
     creator->CreateWindowFromXML(Form(FORM_ID::OPTIONS_WINDOW));
     auto* window = creator->GetFormByID(FORM_ID::OPTIONS_WINDOW)->GetComponent<TestWindow>();
     ASSERT_TRUE(window);
-    rw::core::Localer::SetDeviceLocaleSource([] { return rw::core::Localer::DeviceLocale{"English", "en_GB"}; });
+    rw::core::Localer::SetDeviceLocaleSource([] {
+        return rw::core::Localer::DeviceLocale{"English", "en_GB"};
+    });
     log.ExpectWarning("CAN'T FIND LOCALE"); // the fixture assets hold no text tables
     rw::core::Localer::SetSystemLanguage();
     EXPECT_EQ(window->reinits, 1);
@@ -610,8 +726,9 @@ TEST_F(UiCreator, ExitWindowFrameMatchesTheReferencePicture) {
     auto* menuRect = eng::RectTransform::Of(*menu);
     menuRect->SetAnchors({0, 0}, {1, 1});
     menuRect->SetSizeDelta({0, 0});
-    for (auto [pos, size, color] : {std::tuple{eng::Vec2{0, -480}, eng::Vec2{1920, 120}, eng::Color{0.3f, 0.6f, 0.3f, 1}},
-                                    std::tuple{eng::Vec2{-560, -200}, eng::Vec2{360, 420}, eng::Color{0.8f, 0.7f, 0.5f, 1}}}) {
+    for (auto [pos, size, color] :
+         {std::tuple{eng::Vec2{0, -480}, eng::Vec2{1920, 120}, eng::Color{0.3f, 0.6f, 0.3f, 1}},
+          std::tuple{eng::Vec2{-560, -200}, eng::Vec2{360, 420}, eng::Color{0.8f, 0.7f, 0.5f, 1}}}) {
         eng::GameObject* block = engine().CreateGameObject("Block", menu);
         auto* r = eng::RectTransform::Of(*block);
         r->SetSizeDelta(size);
@@ -639,33 +756,9 @@ TEST_F(UiCreator, ExitWindowFrameMatchesTheReferencePicture) {
     eng::RenderSystem::Current().BuildFrame(list, renderer.size());
     renderer.Render(list, {0, 0, 0, 1});
 
-    const fs::path reference = kUiData / "exit_window.png";
-    if (std::getenv("RUNEWICK_UPDATE_UI_REFERENCE")) {
-        ASSERT_TRUE(renderer.WritePng(reference));
-        GTEST_SKIP() << "reference written to " << reference;
-    }
-    auto expected = eng::LoadPng(reference);
-    ASSERT_TRUE(expected) << "missing reference " << reference;
-    ASSERT_EQ(expected->width, kWidth);
-    ASSERT_EQ(expected->height, kHeight);
     // Rounding on another compiler may move a few edge pixels; a changed window may not.
-    constexpr int kChannelTolerance = 8;
-    constexpr int kMaxDifferentPixels = 60;
-    int different = 0;
-    for (size_t i = 0; i < expected->pixels.size(); ++i) {
-        const eng::Rgba& a = expected->pixels[i];
-        const eng::Rgba& b = renderer.image().pixels[i];
-        const int d =
-            std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
-        different += d > kChannelTolerance ? 1 : 0;
-    }
-    if (different > kMaxDifferentPixels) {
-        std::error_code ec;
-        const fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
-        const fs::path actual = (ec ? fs::current_path() : folder) / "ui_exit_window_actual.png";
-        renderer.WritePng(actual);
-        ADD_FAILURE() << different << " pixels differ from " << reference << "; the actual frame is in " << actual;
-    }
+    rwtest::ExpectMatchesReference(renderer.image(), kUiData / "exit_window.png", "RUNEWICK_UPDATE_UI_REFERENCE",
+                                   "ui_exit_window_actual.png", {8, 60});
 }
 
 // ---------------------------------------------------------------- with the flow
@@ -677,15 +770,18 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         // The fixture's layouts and templates beside the flow test's own flow file.
-        fs::copy(kFixtureAssets, temp->path() / "assets", fs::copy_options::recursive | fs::copy_options::skip_existing);
+        fs::copy(kFixtureAssets, temp->path() / "assets",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
         eng::Templates::ClearCache();
         RegisterAll(registry);
         const std::string mainMenu(UIConsts::SceneName(rwtest::SCENE_ID::MAINMENU));
         engine().RegisterScene(mainMenu, [this](eng::Engine& e) {
             e.CreateGameObject("UICreator")->AddComponent<UICreator>()->templateRegistry = &registry;
         });
-        EventManager::OnUICreatedEvent += MethodContainer(&order, [this](const EventDataPtr&) { order.push_back("ui created"); });
-        EventManager::OnSceneLoadedEvent += MethodContainer(&registry, [this](const EventDataPtr&) { order.push_back("scene loaded"); });
+        EventManager::OnUICreatedEvent +=
+            MethodContainer(&order, [this](const EventDataPtr&) { order.push_back("ui created"); });
+        EventManager::OnSceneLoadedEvent +=
+            MethodContainer(&registry, [this](const EventDataPtr&) { order.push_back("scene loaded"); });
     }
     void TearDown() override {
         FlowTest::TearDown();

@@ -20,6 +20,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLayout.h"
 #include "tests/support/Harness.h"
+#include "tests/support/ImageCompare.h"
 
 namespace {
 
@@ -698,35 +699,11 @@ TEST_F(Render, SoftwareFrameMatchesTheReferencePicture) {
     eng::RenderSystem::Current().BuildFrame(list, renderer.size());
     renderer.Render(list, {0, 0, 0, 1});
 
-    const fs::path reference = kRenderData / "scene.png";
-    if (std::getenv("RUNEWICK_UPDATE_RENDER_REFERENCE")) {
-        ASSERT_TRUE(renderer.WritePng(reference));
-        GTEST_SKIP() << "reference written to " << reference;
-    }
-    auto expected = eng::LoadPng(reference);
-    ASSERT_TRUE(expected) << "missing reference " << reference;
-    ASSERT_EQ(expected->width, 160);
-    ASSERT_EQ(expected->height, 120);
+    ASSERT_EQ(renderer.image().width, 160);
+    ASSERT_EQ(renderer.image().height, 120);
     // Small differences (rounding on another compiler) are tolerated, a changed picture is not.
-    constexpr int kChannelTolerance = 8;
-    constexpr int kMaxDifferentPixels = 40;
-    int different = 0;
-    for (size_t i = 0; i < expected->pixels.size(); ++i) {
-        const eng::Rgba& a = expected->pixels[i];
-        const eng::Rgba& b = renderer.image().pixels[i];
-        const int d =
-            std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
-        different += d > kChannelTolerance ? 1 : 0;
-    }
-    if (different > kMaxDifferentPixels) {
-        // Beside the test binary, in the build tree, where a developer finds it.
-        std::error_code ec;
-        fs::path folder = fs::read_symlink("/proc/self/exe", ec).parent_path();
-        const fs::path actual = (ec ? fs::current_path() : folder) / "render_scene_actual.png";
-        renderer.WritePng(actual);
-        ADD_FAILURE() << different << " pixels differ from " << reference << "; the actual frame is in "
-                      << actual;
-    }
+    rwtest::ExpectMatchesReference(renderer.image(), kRenderData / "scene.png", "RUNEWICK_UPDATE_RENDER_REFERENCE",
+                                   "render_scene_actual.png", {8, 40});
 }
 
 } // namespace
