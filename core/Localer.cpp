@@ -39,18 +39,18 @@ namespace {
 // The platform's language names by ISO 639-1 code. Malay has no name of its own there: it
 // reports "Unknown" and the locale code decides.
 constexpr std::pair<std::string_view, std::string_view> kDeviceLanguageNames[] = {
-    {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},     {"be", "Belarusian"},
-    {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"zh", "Chinese"},    {"cs", "Czech"},
-    {"da", "Danish"},        {"nl", "Dutch"},         {"en", "English"},    {"et", "Estonian"},
-    {"fo", "Faroese"},       {"fi", "Finnish"},       {"fr", "French"},     {"de", "German"},
-    {"el", "Greek"},         {"he", "Hebrew"},        {"iw", "Hebrew"},     {"hi", "Hindi"},
-    {"hu", "Hungarian"},     {"is", "Icelandic"},     {"id", "Indonesian"}, {"in", "Indonesian"},
-    {"it", "Italian"},       {"ja", "Japanese"},      {"ko", "Korean"},     {"lv", "Latvian"},
-    {"lt", "Lithuanian"},    {"nb", "Norwegian"},     {"nn", "Norwegian"},  {"no", "Norwegian"},
-    {"pl", "Polish"},        {"pt", "Portuguese"},    {"ro", "Romanian"},   {"ru", "Russian"},
+    {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},        {"be", "Belarusian"},
+    {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"zh", "Chinese"},       {"cs", "Czech"},
+    {"da", "Danish"},        {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},
+    {"fo", "Faroese"},       {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},
+    {"el", "Greek"},         {"he", "Hebrew"},        {"iw", "Hebrew"},        {"hi", "Hindi"},
+    {"hu", "Hungarian"},     {"is", "Icelandic"},     {"id", "Indonesian"},    {"in", "Indonesian"},
+    {"it", "Italian"},       {"ja", "Japanese"},      {"ko", "Korean"},        {"lv", "Latvian"},
+    {"lt", "Lithuanian"},    {"nb", "Norwegian"},     {"nn", "Norwegian"},     {"no", "Norwegian"},
+    {"pl", "Polish"},        {"pt", "Portuguese"},    {"ro", "Romanian"},      {"ru", "Russian"},
     {"hr", "SerboCroatian"}, {"sr", "SerboCroatian"}, {"bs", "SerboCroatian"}, {"sh", "SerboCroatian"},
-    {"sk", "Slovak"},        {"sl", "Slovenian"},     {"es", "Spanish"},    {"sv", "Swedish"},
-    {"th", "Thai"},          {"tr", "Turkish"},       {"uk", "Ukrainian"},  {"vi", "Vietnamese"},
+    {"sk", "Slovak"},        {"sl", "Slovenian"},     {"es", "Spanish"},       {"sv", "Swedish"},
+    {"th", "Thai"},          {"tr", "Turkish"},       {"uk", "Ukrainian"},     {"vi", "Vietnamese"},
 };
 
 constexpr std::pair<std::string_view, std::string_view> kLanguageFonts[] = {
@@ -334,7 +334,8 @@ bool IsInteger(std::string_view text) {
     if (!text.empty() && text.front() == '-') {
         text.remove_prefix(1);
     }
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "000" or "D3" zero-pad an integer to that many digits; any other format leaves it.
@@ -393,11 +394,13 @@ std::string FormatTextArgs(std::string_view pattern, std::span<const std::string
         const std::string_view inside = pattern.substr(i + 1, close - i - 1);
         const size_t colon = inside.find(':');
         const std::string_view head = inside.substr(0, colon);
-        const std::string_view format = colon == std::string_view::npos ? std::string_view() : inside.substr(colon + 1);
+        const std::string_view format =
+            colon == std::string_view::npos ? std::string_view() : inside.substr(colon + 1);
         const size_t comma = head.find(',');
         int index = -1;
         int width = 0;
-        bool ok = ParseInt(head.substr(0, comma), index) && index >= 0 && static_cast<size_t>(index) < args.size();
+        bool ok =
+            ParseInt(head.substr(0, comma), index) && index >= 0 && static_cast<size_t>(index) < args.size();
         if (ok && comma != std::string_view::npos) {
             std::string_view w = head.substr(comma + 1);
             while (!w.empty() && w.front() == ' ') {

@@ -83,9 +83,9 @@ public:
 
     // In the order of the language buttons.
     static constexpr std::array<std::string_view, 22> existingLanguagesList = {
-        "English", "French",  "German",     "Italian", "Portuguese", "Russian",  "Spanish", "Ukrainian",
-        "Polish",  "Czech",   "Dutch",      "Turkish", "Indonesian", "Japanese", "Korean",  "Malay",
-        "Hungarian", "Swedish", "Danish",   "Croatian", "Slovakian", "Romanian"};
+        "English",   "French",  "German", "Italian",  "Portuguese", "Russian",  "Spanish", "Ukrainian",
+        "Polish",    "Czech",   "Dutch",  "Turkish",  "Indonesian", "Japanese", "Korean",  "Malay",
+        "Hungarian", "Swedish", "Danish", "Croatian", "Slovakian",  "Romanian"};
 
     // The device languages that the list spells differently, matched before giving up.
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 2> DeviceLanguageAliases = {{
@@ -170,8 +170,8 @@ inline std::string FormatArg(const std::string& s) {
     return s;
 }
 template <typename T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-std::string FormatArg(T value) {
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) std::string
+    FormatArg(T value) {
     char buffer[64];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);

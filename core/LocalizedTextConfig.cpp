@@ -74,7 +74,8 @@ void LocalizedTextConfig::LoadAllSettingsFromFile() {
         for (const DictionaryPair& idPair : outer.DictList.value_or(std::vector<DictionaryPair>{})) {
             const auto inner = nlohmann::json::parse(idPair.Value).get<DictionaryMod>();
             AllLanguagesForID styles;
-            for (const DictionaryPair& languagePair : inner.DictList.value_or(std::vector<DictionaryPair>{})) {
+            for (const DictionaryPair& languagePair :
+                 inner.DictList.value_or(std::vector<DictionaryPair>{})) {
                 styles.LanguageDict[languagePair.Key] =
                     nlohmann::json::parse(languagePair.Value).get<TextFieldSettings>();
             }
@@ -179,7 +180,8 @@ void LocalizedTextConfig::FitSize(eng::Text& label) const {
     const bool wrap = label.horizontalOverflow == eng::Text::HorizontalWrapMode::Wrap;
     const float smallest = std::max(1.0f, std::ceil(minFont));
     for (float size = std::floor(maxFont); size >= smallest; size -= 1) {
-        const eng::Vec2 block = metrics.Measure(label.font, size, label.text, wrap ? r.width : 0, label.lineSpacing);
+        const eng::Vec2 block =
+            metrics.Measure(label.font, size, label.text, wrap ? r.width : 0, label.lineSpacing);
         if (block.x <= r.width + 0.5f && block.y <= r.height + 0.5f) {
             label.fontSize = size;
             return;

@@ -49,7 +49,8 @@ protected:
     }
 
     void WriteTable(const std::string& language, const Texts& texts) {
-        nlohmann::ordered_json keys = nlohmann::ordered_json::array(), values = nlohmann::ordered_json::array();
+        nlohmann::ordered_json keys = nlohmann::ordered_json::array(),
+                               values = nlohmann::ordered_json::array();
         for (const auto& [id, text] : texts) {
             keys.push_back(id);
             values.push_back(text);
@@ -87,15 +88,11 @@ TEST_F(LocalerTest, GetTextDecodesTheStoredEscapesAndMarksMissingIds) {
                            {"", "empty id"}});
     Localer::Init();
     const std::pair<const char*, const char*> cases[] = {
-        {"Hello", "Hello"},
-        {"Angles", "<b>bold</b>"},
-        {"Entity", "one\ntwo"},
-        {"Crlf", "one\ntwo\n\nthree"}, // one break per pair, not two
-        {"Cr", "one\ntwo"},
-        {"EntityCrlf", "one\ntwo"},
-        {"Lf", "one\ntwo"},
-        {"Amp", "salt &amp; pepper &quot;"}, // no other entity is decoded
-        {"hello", "#hello#"},                // ids are case-sensitive
+        {"Hello", "Hello"},       {"Angles", "<b>bold</b>"},
+        {"Entity", "one\ntwo"},   {"Crlf", "one\ntwo\n\nthree"}, // one break per pair, not two
+        {"Cr", "one\ntwo"},       {"EntityCrlf", "one\ntwo"},
+        {"Lf", "one\ntwo"},       {"Amp", "salt &amp; pepper &quot;"}, // no other entity is decoded
+        {"hello", "#hello#"},                                          // ids are case-sensitive
         {"Missing", "#Missing#"},
     };
     for (const auto& [id, expected] : cases) {
@@ -179,16 +176,11 @@ TEST_F(LocalerTest, TheDeviceLanguageIsMatchedToTheList) {
         const char* expected;
     };
     const Case cases[] = {
-        {"French", "fr_FR", "French"},
-        {"Japanese", "ja_JP", "Japanese"},
-        {"Slovak", "sk_SK", "Slovakian"},
-        {"SerboCroatian", "hr_HR", "Croatian"},
-        {"Unknown", "ms_MY", "Malay"},
-        {"Unknown", "MS_my", "Malay"},
-        {"Unknown", "", "English"},
-        {"Unknown", "en_US", "English"},
-        {"Chinese", "zh_CN", "English"},
-        {"french", "fr_FR", "English"}, // exact, case-sensitive
+        {"French", "fr_FR", "French"},    {"Japanese", "ja_JP", "Japanese"},
+        {"Slovak", "sk_SK", "Slovakian"}, {"SerboCroatian", "hr_HR", "Croatian"},
+        {"Unknown", "ms_MY", "Malay"},    {"Unknown", "MS_my", "Malay"},
+        {"Unknown", "", "English"},       {"Unknown", "en_US", "English"},
+        {"Chinese", "zh_CN", "English"},  {"french", "fr_FR", "English"}, // exact, case-sensitive
         {"Malay", "", "Malay"},
     };
     WriteTable("English", {{"Play", "Play"}});
@@ -199,12 +191,14 @@ TEST_F(LocalerTest, TheDeviceLanguageIsMatchedToTheList) {
         }
         log.Clear();
         Localer::SetSystemLanguage();
-        EXPECT_EQ(eng::Prefs::GetString(Localer::SystemLanguageKey), c.expected) << c.language << " " << c.iso;
+        EXPECT_EQ(eng::Prefs::GetString(Localer::SystemLanguageKey), c.expected)
+            << c.language << " " << c.iso;
         EXPECT_EQ(Localer::systemLanguage(), c.expected) << c.language;
         EXPECT_EQ(Localer::GetText("Play"), c.expected == std::string("English") ? "Play" : c.expected);
         if (std::string(c.language) == "Unknown") {
             std::string iso = c.iso;
-            std::transform(iso.begin(), iso.end(), iso.begin(), [](unsigned char ch) { return std::tolower(ch); });
+            std::transform(iso.begin(), iso.end(), iso.begin(),
+                           [](unsigned char ch) { return std::tolower(ch); });
             EXPECT_TRUE(log.Contains("isoLanguageCode=" + iso)) << c.iso;
         }
     }
@@ -217,11 +211,16 @@ TEST_F(LocalerTest, TheDesktopReportsItsLocaleLikeThePlatform) {
         const char* iso;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", "German", "de_DE"},     {"pt_BR.utf8", "Portuguese", "pt_BR"},
-        {"sk_SK", "Slovak", "sk_SK"},           {"sr_RS@latin", "SerboCroatian", "sr_RS"},
-        {"hr_HR.UTF-8", "SerboCroatian", "hr_HR"}, {"ms_MY.UTF-8", "Unknown", "ms_MY"},
-        {"ja", "Japanese", "ja"},               {"C", "Unknown", ""},
-        {"POSIX", "Unknown", ""},               {"", "Unknown", ""},
+        {"de_DE.UTF-8", "German", "de_DE"},
+        {"pt_BR.utf8", "Portuguese", "pt_BR"},
+        {"sk_SK", "Slovak", "sk_SK"},
+        {"sr_RS@latin", "SerboCroatian", "sr_RS"},
+        {"hr_HR.UTF-8", "SerboCroatian", "hr_HR"},
+        {"ms_MY.UTF-8", "Unknown", "ms_MY"},
+        {"ja", "Japanese", "ja"},
+        {"C", "Unknown", ""},
+        {"POSIX", "Unknown", ""},
+        {"", "Unknown", ""},
         {"xx_YY", "Unknown", "xx_YY"},
     };
     for (const Case& c : cases) {
@@ -402,9 +401,11 @@ TEST_F(LocalizedTextConfigTest, AppliesTheStyleOfTheCurrentLanguageAtStart) {
     EXPECT_EQ(plain->fontSize, 14) << "a label without a config keeps its layout";
     EXPECT_LT(fitted->fontSize, 40);
     EXPECT_GE(fitted->fontSize, 12);
-    const float width = eng::FontMetrics::Current().MeasureWidth(fitted->font, fitted->fontSize, fitted->text);
+    const float width =
+        eng::FontMetrics::Current().MeasureWidth(fitted->font, fitted->fontSize, fitted->text);
     EXPECT_LE(width, 300.5f) << "the largest size that fits";
-    EXPECT_GT(eng::FontMetrics::Current().MeasureWidth(fitted->font, fitted->fontSize + 1, fitted->text), 300.5f);
+    EXPECT_GT(eng::FontMetrics::Current().MeasureWidth(fitted->font, fitted->fontSize + 1, fitted->text),
+              300.5f);
 
     Choose("English"); // no English style: a new label keeps its layout
     eng::Text* english = Label("English", "Title");
@@ -439,13 +440,15 @@ TEST_F(LocalizedTextConfigTest, AuthoredStylesRoundTripThroughTheFile) {
     EXPECT_TRUE(fs::exists(temp->path() / "Locales/LocalerSettings.json"));
     config->RemoveTextSettings("Danish");
     EXPECT_FALSE(config->IsIDSettingsSaved());
-    EXPECT_FALSE(fs::exists(temp->path() / "Locales/LocalerSettings.json")) << "the last style deletes the file";
+    EXPECT_FALSE(fs::exists(temp->path() / "Locales/LocalerSettings.json"))
+        << "the last style deletes the file";
 }
 
 TEST_F(LocalizedTextConfigTest, AnUnreadableSettingsFileGivesNoStyles) {
     log.ExpectError(std::string(rw::core::LocalizedTextConfig::UnreadableText));
     WriteTable("English", {{"Title", "Title"}});
-    rwtest::WriteFile(temp->path() / "Locales/LocalerSettings.json", R"({"DictList":[{"Key":"Title","Value":"{oops"}]})");
+    rwtest::WriteFile(temp->path() / "Locales/LocalerSettings.json",
+                      R"({"DictList":[{"Key":"Title","Value":"{oops"}]})");
     Localer::Init();
     eng::Text* a = Label("A", "Title");
     eng::Text* b = Label("B", "Title");
@@ -462,7 +465,8 @@ TEST_F(LocalizedTextConfigTest, AnUnreadableSettingsFileGivesNoStyles) {
 std::vector<std::string> Placeholders(const std::string& text) {
     static const std::regex token(R"(\{[0-9]+[^}]*\}|\{ct\}|\[[^\]]*\])");
     std::vector<std::string> out;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), token); it != std::sregex_iterator();
+         ++it) {
         out.push_back(it->str());
     }
     std::sort(out.begin(), out.end());
@@ -480,7 +484,8 @@ TEST(LocaleContent, EveryLanguageHasEveryEnglishIdWithTheSamePlaceholders) {
         EXPECT_EQ(keys.size(), values.size()) << language;
         for (size_t i = 0; i < std::min(keys.size(), values.size()); ++i) {
             const std::string id = keys[i].get<std::string>();
-            EXPECT_TRUE(texts.emplace(id, values[i].get<std::string>()).second) << language << ": duplicate " << id;
+            EXPECT_TRUE(texts.emplace(id, values[i].get<std::string>()).second)
+                << language << ": duplicate " << id;
             EXPECT_FALSE(values[i].get<std::string>().empty()) << language << ": empty " << id;
         }
         return texts;
@@ -491,7 +496,8 @@ TEST(LocaleContent, EveryLanguageHasEveryEnglishIdWithTheSamePlaceholders) {
     }
     // The intro and outro show "<name>_<n>" for all but the last line of their timings.
     pugi::xml_document timings;
-    ASSERT_TRUE(timings.load_file((fs::path(RUNEWICK_SOURCE_ASSETS) / "Data/Dialogs/introoutrodata.xml").c_str()));
+    ASSERT_TRUE(
+        timings.load_file((fs::path(RUNEWICK_SOURCE_ASSETS) / "Data/Dialogs/introoutrodata.xml").c_str()));
     for (const auto& node : timings.select_nodes("//subtitles")) {
         const std::string name = node.node().attribute("name").value();
         const auto lines = std::distance(node.node().begin(), node.node().end());
@@ -512,7 +518,8 @@ TEST(LocaleContent, EveryLanguageHasEveryEnglishIdWithTheSamePlaceholders) {
                 ADD_FAILURE() << language << " lacks " << id;
                 continue;
             }
-            EXPECT_EQ(Placeholders(it->second), Placeholders(text)) << language << " " << id << ": " << it->second;
+            EXPECT_EQ(Placeholders(it->second), Placeholders(text))
+                << language << " " << id << ": " << it->second;
         }
         for (const auto& [id, text] : texts) {
             EXPECT_TRUE(english.contains(id)) << language << " has an id English lacks: " << id;

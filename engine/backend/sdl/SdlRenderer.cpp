@@ -119,8 +119,8 @@ SdlRenderer::Texture* SdlRenderer::TextFor(const TextCommand& text) {
                 if (line.text.empty()) {
                     continue;
                 }
-                SDL_Surface* rendered =
-                    TTF_RenderUTF8_Blended(font, line.text.c_str(), SDL_Color{255, 255, 255, 255});
+                // Runs of characters the label's font lacks are drawn with the fallback fonts.
+                SDL_Surface* rendered = _fonts->RenderBlended(text.style.font, text.style.size, line.text);
                 if (!rendered) {
                     continue;
                 }
