@@ -7,16 +7,21 @@
 #include "core/MusicManager.h"
 #include "core/ProjectCoreHelper.h"
 #include "economy/DailyRewardMechanics.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
 #include "engine/render/RenderTemplates.h"
 #include "engine/ui/UiTemplates.h"
-#include "engine/core/Engine.h"
+#include "meta/MainMenuUIController.h"
 #include "profile/Consts.h"
 #include "profile/GameData.h"
 #include "profile/PlayerSettings.h"
 #include "tutorials/MainTutorialsManager.h"
+#include "ui/ExitGameWindowUIController.h"
+#include "ui/FormComponents.h"
 #include "ui/FrameworkTemplates.h"
 #include "ui/SafeArea.h"
+#include "ui/UICreator.h"
+#include "ui/WindowFactoryTemplates.h"
 #include "ui/WindowFlow.h"
 
 namespace rw::app {
@@ -123,19 +128,62 @@ void InstallGameWiring(const WiringOptions& options) {
 }
 
 void RegisterComponentTypes() {
+    // The window classes of the forms built from layouts, by form id (a registration replaces
+    // the id's previous one, so this may run again).
+    using FORM_ID = rw::core::UIConsts::FORM_ID;
+    rw::ui::FormComponents::Register<rw::ui::ExitGameWindowUIController>(FORM_ID::EXIT_GAME_WINDOW);
+    rw::ui::FormComponents::Register<rw::meta::MainMenuUIController>(FORM_ID::MAIN_MENU);
     auto& registry = eng::ComponentTypeRegistry::Global();
-    if (registry.Find("Image")) {
-        return; // already registered in this process
+    // Each library once per process, checked one by one: a test may have registered one of
+    // them on the global registry before the game starts.
+    if (!registry.Find("SpriteRenderer")) {
+        eng::RegisterRenderComponents(registry);
     }
-    eng::RegisterRenderComponents(registry);
-    eng::RegisterUiComponents(registry);
-    rw::ui::RegisterWindowFrameworkComponents(registry);
+    if (!registry.Find("Image")) {
+        eng::RegisterUiComponents(registry);
+    }
+    if (!registry.Find("UIButton")) {
+        rw::ui::RegisterWindowFrameworkComponents(registry);
+    }
+    if (!registry.Find("LoaderSplash")) {
+        rw::ui::RegisterWindowFactoryComponents(registry);
+    }
 }
+
+namespace {
+
+// A scene has an interface when its flow entry lists windows. The board's waits for its board
+// pop-ups' layouts (the level HUD brings them): built now, they would be reported missing.
+bool HasInterface(rw::core::UIConsts::SCENE_ID id) {
+    using rw::core::UIConsts;
+    if (id == UIConsts::SCENE_ID::MATCH3) {
+        return false;
+    }
+    rw::core::GameManager* gm = rw::core::GameManager::Instance();
+    if (!gm || !gm->GameFlow) {
+        return false;
+    }
+    const auto& scenes = gm->GameFlow->ScenesData();
+    auto it = scenes.find(UIConsts::SceneName(id));
+    return it != scenes.end() && !it->second.Forms.empty();
+}
+
+} // namespace
 
 void StartGame(eng::Engine& engine, eng::IBackend* backend) {
     RegisterComponentTypes();
     InstallGameWiring({.backend = backend});
-    RegisterScenes(engine, {});
+    SceneOptions scenes;
+    // The overlay keeps itself across scene changes, so it is made once, here.
+    scenes.buildStartScene = [](eng::Engine&) { eng::Templates::Instantiate("Prefabs/UI/LoaderSplash"); };
+    scenes.buildSceneInterface = [](eng::Engine& e, rw::core::UIConsts::SCENE_ID id) {
+        if (!HasInterface(id)) {
+            return;
+        }
+        auto* creator = e.CreateGameObject("UICreator")->AddComponent<rw::ui::UICreator>();
+        creator->ClicksCatcherPrefab = eng::Templates::Load(rw::ui::UICreator::ClicksCatcherPath);
+    };
+    RegisterScenes(engine, std::move(scenes));
     engine.LoadScene(std::string(rw::core::UIConsts::SceneName(rw::core::UIConsts::SCENE_ID::STARTSCENE)));
 }
 

@@ -15,6 +15,9 @@ void RegisterScenes(eng::Engine& engine, SceneOptions options) {
         const auto id = static_cast<UIConsts::SCENE_ID>(i);
         engine.RegisterScene(std::string(UIConsts::SCENE_NAMES[i]), [id, options](eng::Engine& e) {
             if (id == UIConsts::SCENE_ID::STARTSCENE) {
+                if (options.buildStartScene) {
+                    options.buildStartScene(e);
+                }
                 e.CreateGameObject("StartGamePoint")
                     ->AddComponent<rw::core::StartGamePoint>(options.startingScene);
                 return;

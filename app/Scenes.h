@@ -1,7 +1,7 @@
 #pragma once
 // The game's scenes, one builder per entry of UIConsts::SCENE_NAMES. The start scene holds the
-// start point, which changes to the main menu; every other scene gets its interface from
-// buildSceneInterface (the window library installs the scene's interface builder there) and
+// start point, which changes to the main menu (and what buildStartScene adds); every other scene gets its
+// interface from buildSceneInterface (the window library installs the scene's interface builder there) and
 // holds only what start-up and the scene flow need so far.
 
 #include <functional>
@@ -20,6 +20,10 @@ struct SceneOptions {
     // Builds a scene's interface (its UICreator object and what it needs); called by every
     // scene's builder except the start scene's. Empty: scenes have no interface yet.
     std::function<void(eng::Engine&, rw::core::UIConsts::SCENE_ID)> buildSceneInterface;
+    // Adds what the start scene holds beside its start point (the loading overlay); called
+    // before the start point is made, so the overlay hears the start point's first show
+    // event. Empty: the start point alone.
+    std::function<void(eng::Engine&)> buildStartScene;
 };
 
 void RegisterScenes(eng::Engine& engine, SceneOptions options);

@@ -49,7 +49,8 @@ std::optional<Layout> ParseText(std::string_view xml, std::string_view layoutNam
     pugi::xml_document doc;
     pugi::xml_parse_result result = doc.load_buffer(xml.data(), xml.size());
     if (!result) {
-        error = Malformed(layoutName, eng::Cat("not XML (", result.description(), " at offset ", result.offset, ")"));
+        error = Malformed(layoutName,
+                          eng::Cat("not XML (", result.description(), " at offset ", result.offset, ")"));
         return std::nullopt;
     }
     return parse(doc.document_element(), layoutName, error);
@@ -122,8 +123,8 @@ std::optional<WindowLayout> LayoutFile::ParseWindow(const pugi::xml_node& root, 
         } else if (tag == FieldTag) {
             auto value = eng::ParsePropertyText<bool>(child.attribute(NeedClassAttribute.data()).value());
             if (!value) {
-                error = Malformed(layoutName, Where(child, index) + " needs \"" + std::string(NeedClassAttribute) +
-                                                  "\" true or false");
+                error = Malformed(layoutName, Where(child, index) + " needs \"" +
+                                                  std::string(NeedClassAttribute) + "\" true or false");
                 return std::nullopt;
             }
             layout.needClassComponentValue = *value;

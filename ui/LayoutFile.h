@@ -24,11 +24,10 @@
 // built half-way from broken data.
 
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 namespace rw::ui {
 

@@ -51,7 +51,8 @@ LoaderSplash::Context LoaderSplash::Context::Game() {
     c.getText = [](std::string_view id) { return core::Localer::GetText(id); };
     c.addWelcomeLoadingEvent = [] {
         if (core::GameManager* root = RootObject()) {
-            root->Player().AddAnalyticsEvent(profile::AnalyticsEvent::yy_0000_040_welcome_loading, false, false);
+            root->Player().AddAnalyticsEvent(profile::AnalyticsEvent::yy_0000_040_welcome_loading, false,
+                                             false);
         }
     };
     return c;

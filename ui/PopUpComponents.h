@@ -25,7 +25,8 @@ public:
 
     static Factory Register(POP_UP_ID id, Factory factory);
     template <typename T> static Factory Register(POP_UP_ID id) {
-        return Register(id, [](eng::GameObject& root) -> BasePopUpController* { return root.AddComponent<T>(); });
+        return Register(id,
+                        [](eng::GameObject& root) -> BasePopUpController* { return root.AddComponent<T>(); });
     }
     static Factory Remove(POP_UP_ID id);
     static bool Has(POP_UP_ID id);

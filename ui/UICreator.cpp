@@ -216,7 +216,8 @@ void UICreator::CreateCanvas() {
         ClicksCatcherPrefab = eng::Templates::Load(ClicksCatcherPath);
     }
     if (ClicksCatcherPrefab) {
-        if (eng::GameObject* catcher = eng::Templates::Instantiate(*ClicksCatcherPrefab, canvasObject, Registry())) {
+        if (eng::GameObject* catcher =
+                eng::Templates::Instantiate(*ClicksCatcherPrefab, canvasObject, Registry())) {
             catcher->SetName(std::string(ClicksCatcherName));
             catcher->SetActive(false);
             ClicksCatcher = catcher;
@@ -224,7 +225,8 @@ void UICreator::CreateCanvas() {
     }
 
     // 6. Canvases ready; no window exists yet.
-    core::EventManager::Current().CallOnUICreatedEvent(std::make_shared<core::EventData>(std::string(UICreatedEventId)));
+    core::EventManager::Current().CallOnUICreatedEvent(
+        std::make_shared<core::EventData>(std::string(UICreatedEventId)));
 }
 
 float UICreator::CalculateCanvasScale() const {
@@ -232,7 +234,8 @@ float UICreator::CalculateCanvasScale() const {
     // width / height >= 1920 / 1080, without the rounding of a float division.
     const auto w = static_cast<int64_t>(screen.x);
     const auto h = static_cast<int64_t>(screen.y);
-    return w * static_cast<int64_t>(UIConsts::DESIGN_RESOLUTION.y) >= h * static_cast<int64_t>(UIConsts::DESIGN_RESOLUTION.x)
+    return w * static_cast<int64_t>(UIConsts::DESIGN_RESOLUTION.y) >=
+                   h * static_cast<int64_t>(UIConsts::DESIGN_RESOLUTION.x)
                ? 1.0f
                : 0.0f;
 }
@@ -486,7 +489,8 @@ eng::GameObject* UICreator::GetPopUpFromID(POP_UP_ID id) {
             return popUp;
         }
     }
-    eng::Log::Error(eng::Cat(PopUpNotExistText, name.empty() ? core::EnumName(id) : std::string(name), "' NOT EXIST"));
+    eng::Log::Error(
+        eng::Cat(PopUpNotExistText, name.empty() ? core::EnumName(id) : std::string(name), "' NOT EXIST"));
     return nullptr;
 }
 
@@ -554,7 +558,9 @@ eng::Tween UICreator::TweenClicksCatcherColor(eng::Color to, float duration) {
     }
     eng::Handle<eng::UiImage> target(image);
     return eng::Tweens::To<eng::Color>(
-               [target] { return target ? target->color : eng::Color{0, 0, 0, 0}; },
+               [target] {
+                   return target ? target->color : eng::Color{0, 0, 0, 0};
+               },
                [target](eng::Color c) {
                    if (target) {
                        target->color = c;

@@ -76,24 +76,31 @@ public:
     static constexpr int UILayer = static_cast<int>(core::UIConsts::LayersID::UI);
     static constexpr std::string_view UICreatedEventId = "OnUICreatedEvent";
 
-    // Log texts.
-    static constexpr std::string_view AlreadyExistsText = "FORM TYPE '";          // error, + name + "' ALREADY EXISTS"
-    static constexpr std::string_view PrefabNotExistText = "PREFAB '";            // error, + path + "' NOT EXIST"
-    static constexpr std::string_view XmlNotFoundText = "XML FILE NOT FOUND FOR THE FORM '"; // error, + name + "'"
-    static constexpr std::string_view FormNameNotExistText = "FORM NAME '";       // info, + name + "' NOT EXIST"
-    static constexpr std::string_view FormIdNotExistText = "FORM WITH ID '";      // info, + member + "' NOT EXIST"
-    static constexpr std::string_view PopUpNotExistText = "PopUp NAME '";         // error, + name + "' NOT EXIST"
-    static constexpr std::string_view AlreadyContainsText = "UI list already contains this obj form: "; // info
-    // error, + name + "'": a needClassComponentValue="false" layout whose last template has no
-    // window controller; nothing of it is kept.
+    // Log texts. Errors unless marked; each is followed by what it names.
+    // + name + "' ALREADY EXISTS": a second build of a layout window or pop-up.
+    static constexpr std::string_view AlreadyExistsText = "FORM TYPE '";
+    // + template path + "' NOT EXIST": a layout places a template that does not exist.
+    static constexpr std::string_view PrefabNotExistText = "PREFAB '";
+    // + name + "'": a pop-up without its layout file.
+    static constexpr std::string_view XmlNotFoundText = "XML FILE NOT FOUND FOR THE FORM '";
+    // Info, + name + "' NOT EXIST": GetFormByID of a form of the name table that is not built.
+    static constexpr std::string_view FormNameNotExistText = "FORM NAME '";
+    // Info, + FORM_ID member + "' NOT EXIST": GetFormByID of another id that is not registered.
+    static constexpr std::string_view FormIdNotExistText = "FORM WITH ID '";
+    // + name + "' NOT EXIST": GetPopUpFromID of a pop-up that is not built.
+    static constexpr std::string_view PopUpNotExistText = "PopUp NAME '";
+    // Info, + template name: a second template-cache window of a form id already built.
+    static constexpr std::string_view AlreadyContainsText = "UI list already contains this obj form: ";
+    // + name + "'": a needClassComponentValue="false" layout whose last template has no window
+    // controller; nothing of it is kept.
     static constexpr std::string_view NoControllerText = "FORM HAS NO WINDOW CONTROLLER '";
-    // error, + name + "'": the form id has no window class; the window is kept without one.
+    // + name + "'": the form id has no window class yet; the window is kept without one.
     static constexpr std::string_view NoClassText = "NO WINDOW CLASS FOR THE FORM '";
-    // error, + name + "'": the pop-up id has no pop-up class; the pop-up is kept without one.
+    // + name + "'": the pop-up id has no pop-up class yet; the pop-up is kept without one.
     static constexpr std::string_view NoPopUpClassText = "NO POP-UP CLASS FOR '";
-    // warning, + template name: a template-cache window template without a window controller.
+    // Warning, + template name: a template-cache window template without a window controller.
     static constexpr std::string_view NoCacheControllerText = "Template-cache window without a controller: ";
-    // warning: a scene record without a design resolution keeps the canvas's reference size.
+    // Warning, + scene name: a scene record without a design resolution keeps the canvas's.
     static constexpr std::string_view NoDesignResolutionText = "Scene has no design resolution: ";
 
     // --- fields set by the scene
@@ -108,7 +115,9 @@ public:
 
     // --- read-only properties
     const std::map<std::string, eng::Handle<eng::GameObject>, std::less<>>& UIList() const { return _uiList; }
-    const std::map<FORM_ID, eng::Handle<eng::GameObject>>& PrefabCacheUIList() const { return prefabCacheUIList; }
+    const std::map<FORM_ID, eng::Handle<eng::GameObject>>& PrefabCacheUIList() const {
+        return prefabCacheUIList;
+    }
     const std::map<std::string, eng::Handle<eng::GameObject>, std::less<>>& PopUpList() const {
         return _popUpList;
     }

@@ -42,7 +42,8 @@ LoadingFonStruct Element(const std::string& name, int level, bool showOnce, int 
     e.showOnce = showOnce;
     e.maxWidth = maxWidth;
     e.needFlip = flip;
-    e.sprite = eng::Sprite::FromTexture(eng::Textures::Placeholder("Sprites/Loading/" + name, width, height), name);
+    e.sprite =
+        eng::Sprite::FromTexture(eng::Textures::Placeholder("Sprites/Loading/" + name, width, height), name);
     return e;
 }
 
@@ -117,7 +118,7 @@ private:
 
 // The shipped pool: fixed pictures for levels 1 and 2 (shown once), four random ones.
 std::vector<LoadingFonStruct> Pool() {
-    return {Element("L1", 1, true), Element("L2", 2, true), Element("r1", 0, false),
+    return {Element("L1", 1, true),  Element("L2", 2, true),  Element("r1", 0, false),
             Element("r2", 0, false), Element("r3", 0, false), Element("r4", 0, false)};
 }
 
@@ -180,9 +181,9 @@ TEST_F(Loader, FitsThePictureToItsWidthLimitsAndMirrorsIt) {
     };
     const std::vector<Case> cases = {
         {1020, 600, 400, false, {400, 600 * (510.0f / 1020) * (400.0f / 510)}, 1}, // both limits, in turn
-        {300, 200, 510, false, {300, 200}, 1},                                      // small enough
-        {600, 300, 510, true, {510, 255}, -1},                                      // mirrored
-        {520, 100, 600, false, {510, 100 * 510.0f / 520}, 1},                        // the overlay's own limit
+        {300, 200, 510, false, {300, 200}, 1},                                     // small enough
+        {600, 300, 510, true, {510, 255}, -1},                                     // mirrored
+        {520, 100, 600, false, {510, 100 * 510.0f / 520}, 1},                      // the overlay's own limit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(eng::Cat(c.width, " x ", c.height, " max ", c.maxWidth));
@@ -342,7 +343,8 @@ TEST_F(Loader, RandomChoicesAndLookups) {
     for (const auto& [now, before, needed] : helperCases) {
         current = now;
         previous = before;
-        EXPECT_EQ(named->IsNeedHelper(), needed) << static_cast<int>(now) << " after " << static_cast<int>(before);
+        EXPECT_EQ(named->IsNeedHelper(), needed)
+            << static_cast<int>(now) << " after " << static_cast<int>(before);
     }
 }
 
@@ -381,8 +383,9 @@ TEST_F(Loader, ReadsTheShippedDataAndReportsBadValues) {
     EXPECT_EQ(shipped->elements.front().LoadingContentName, "1");
     EXPECT_EQ(shipped->elements.front().TextID, "LoadingTip_1");
 
-    rwtest::WriteFile(temp->path() / "assets" / "Data" / "Fon.xml",
-                      R"(<LoadingFonData><element LoadingContentName="x" Level="two" maxWidth="300" showOnce="maybe"/></LoadingFonData>)");
+    rwtest::WriteFile(
+        temp->path() / "assets" / "Data" / "Fon.xml",
+        R"(<LoadingFonData><element LoadingContentName="x" Level="two" maxWidth="300" showOnce="maybe"/></LoadingFonData>)");
     eng::Assets::SetRoot(temp->path() / "assets");
     log.ExpectError("LoadingFonData: bad value 'two' for 'Level' in Data/Fon");
     log.ExpectError("LoadingFonData: bad value 'maybe' for 'showOnce' in Data/Fon");

@@ -1,0 +1,111 @@
+#pragma once
+// The confirm window (form CONFIRM_WINDOW): the one window behind every yes/no question and
+// every one-button message. A request carries "type" (which question) and "parameter" (a text,
+// empty when the question needs none); the type picks the caption, panels and buttons, and what
+// each answer does. Most answers raise one bus event the asking feature listens to; a few change
+// the profile or the scene themselves (through Actions, so tests can watch them).
+//
+// One instance per scene, reused for every opening: texts, button positions, the caption
+// rectangle moved by ShowCheckbox and the 2.4 scale of "donkeyOutOfEnergy" persist from one
+// opening to the next unless the new type's row sets them. An unknown type keeps the previous
+// caption and buttons; its answers only hide the window.
+//
+// Hiding does not touch the flow's open-window list: the flow tracks this window with its own
+// confirm flag, which the hide event's "confirm_window" key clears. Every answer hides first and
+// then acts, so its events are handled while the slide-out still runs. Main thread only.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/BaseUIController.h"
+
+namespace eng {
+class Text;
+class Toggle;
+} // namespace eng
+
+namespace rw::ui {
+
+class ConfirmWindowUIController : public BaseUIController {
+public:
+    static constexpr const char* HideEventId = "OnHideWindowEvent";
+    static constexpr float CheckboxLift = 35;
+    static constexpr float DonkeyScale = 2.4f;
+
+    // The answers' steps that leave the window framework. Defaults reach the root object's
+    // profile and flow, and do nothing when there is none.
+    struct Actions {
+        std::function<int()> currentLevelNumber;
+        std::function<void()> recordBattleWin; // once-per-player analytics event
+        std::function<void()> saveProfile;     // PlayerSettings::Save, no callback
+        std::function<void(bool)> setSkipMinigames;
+        std::function<void()> toggleRelaxedMode;
+        std::function<void()> clearSavedLevel;
+        std::function<void(bool winLevel)> changeDerelict;
+        std::function<void(int amount)> addGlobalGold; // not forced, not silent
+        std::function<void(core::UIConsts::SCENE_ID)> transitToScene;
+        std::function<void()> exitGame;
+        std::function<core::UIConsts::FORM_ID()> currentActiveWindowId;
+        std::function<int()> reminderNumber; // 1 to 5
+    };
+    static Actions DefaultActions();
+
+    ConfirmWindowUIController();
+
+    Actions actions = DefaultActions();
+
+    bool OpenForm(const core::EventDataPtr& data) override;
+    void ReInit() override;
+    void Hide() override;
+
+    void ButtonYesOnClick();
+    void ButtonNoOnClick();
+    void ButtonByeOnClick();
+    void ButtonFinalMessageOkOnClick();
+
+    void ShowUISet(bool showElements, bool animated);
+    void SetMultiButton();
+    void SetSingleButton();
+    void SetByeButton();
+    void ShowCheckbox(std::string_view textId, bool state);
+    void HideCheckbox();
+    void ToNextScene();
+
+    const std::string& atype() const { return _atype; }
+    const std::string& parameter() const { return _parameter; }
+    bool hiding() const { return _hiding; }
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void LookUpChildren();
+    void SendAnalyticsBattleWin();
+    void RescaleForDonkeyOutOfEnergy(const core::EventDataPtr& data);
+    void ApplyType();
+    void SetCaption(const std::string& text);
+    void ShowPanel(eng::GameObject* panel, const std::string& text);
+    void OpenOptionsWindow();
+
+    std::string _atype;
+    std::string _parameter;
+    eng::Handle<eng::GameObject> _buttonYes;
+    eng::Handle<eng::Text> _buttonYesText;
+    eng::Handle<eng::GameObject> _buttonNo;
+    eng::Vec3 _buttonYesPos{};
+    eng::Vec3 _buttonNoPos{};
+    eng::Handle<eng::Toggle> _checkbox;
+    eng::Handle<eng::Text> _checkboxText;
+    eng::Handle<eng::GameObject> _battleWinObject;
+    eng::Handle<eng::Text> _captionText;
+    eng::Handle<eng::GameObject> _finalMessageOverlay;
+    eng::Handle<eng::GameObject> _caveFinishedObject;
+    eng::Handle<eng::GameObject> _usePhoenixFeatherObject;
+    eng::Handle<eng::GameObject> _donkeyOutOfEnergyObject;
+    bool _childrenFound = false;
+    bool _hiding = false;
+};
+
+} // namespace rw::ui
