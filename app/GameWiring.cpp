@@ -16,6 +16,7 @@
 #include "profile/GameData.h"
 #include "profile/PlayerSettings.h"
 #include "tutorials/MainTutorialsManager.h"
+#include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
 #include "ui/FormComponents.h"
 #include "ui/FrameworkTemplates.h"
@@ -132,6 +133,7 @@ void RegisterComponentTypes() {
     // the id's previous one, so this may run again).
     using FORM_ID = rw::core::UIConsts::FORM_ID;
     rw::ui::FormComponents::Register<rw::ui::ExitGameWindowUIController>(FORM_ID::EXIT_GAME_WINDOW);
+    rw::ui::FormComponents::Register<rw::ui::ConfirmWindowUIController>(FORM_ID::CONFIRM_WINDOW);
     rw::ui::FormComponents::Register<rw::meta::MainMenuUIController>(FORM_ID::MAIN_MENU);
     auto& registry = eng::ComponentTypeRegistry::Global();
     // Each library once per process, checked one by one: a test may have registered one of

@@ -65,9 +65,6 @@ TEST_F(GameWindows, MainMenuExitButtonOpensTheExitWindowCloseHidesItYesQuits) {
         saved.User.CurrentLevelNumber = 5;
         saved.Save();
     }
-    // The confirm window's class is registered with its own work; until then its layout is
-    // built without one.
-    log.ExpectError("NO WINDOW CLASS FOR THE FORM 'confirm_window'");
     rw::app::StartGame(engine(), nullptr);
 
     ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "MainMenu"; }, 300, "the main menu"));
