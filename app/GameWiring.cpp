@@ -4,6 +4,7 @@
 #include "board/MatchManager.h"
 #include "castles/CastlesUpgradesController.h"
 #include "core/KorvaneAdsManager.h"
+#include "core/Localer.h"
 #include "core/MusicManager.h"
 #include "core/ProjectCoreHelper.h"
 #include "economy/DailyRewardMechanics.h"
@@ -62,6 +63,7 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
         .rootObject = [&gm] { return &gm.gameObject(); },
         .sceneCanvas = {},
     });
+    h.startLocalisation = [] { rw::core::Localer::Init(); };
     h.initMusic = [] { MusicManager::InitMusicManager(); };
     h.setMusicVolume = [](float v) { MusicManager::setMusicVolume(v, 0); };
     h.setSoundVolume = [](float v) { MusicManager::setSoundVolume(v); };
