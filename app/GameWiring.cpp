@@ -10,6 +10,8 @@
 #include "economy/DailyRewardMechanics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTemplates.h"
 #include "engine/ui/UiTemplates.h"
 #include "meta/MainMenuUIController.h"
@@ -27,6 +29,43 @@
 #include "ui/WindowFlow.h"
 
 namespace rw::app {
+
+namespace {
+
+// The scene-transition fade covers everything, the UI canvas included, so it is drawn as an
+// overlay above the canvas's layer. The fader hands its colour over each frame it shows.
+constexpr int kSceneFadeLayer = 1000;
+
+struct SceneFadeOverlay {
+    eng::Color color;
+    long long frame = -1;
+    uint64_t engineSerial = 0;
+};
+
+SceneFadeOverlay& FadeOverlay() {
+    static SceneFadeOverlay overlay;
+    return overlay;
+}
+
+void DrawSceneFader(eng::Color color) {
+    auto& overlay = FadeOverlay();
+    auto& engine = eng::Engine::Current();
+    if (overlay.engineSerial != engine.Serial()) {
+        overlay.engineSerial = engine.Serial();
+        eng::RenderSystem::Current().AddOverlayProvider(
+            [](eng::DrawList& list, eng::Vec2 size) {
+                const auto& o = FadeOverlay();
+                if (o.frame == eng::Engine::Current().time().frameCount) {
+                    list.AddFillRect({0, 0, size.x, size.y}, o.color);
+                }
+            },
+            kSceneFadeLayer);
+    }
+    overlay.color = color;
+    overlay.frame = engine.time().frameCount;
+}
+
+} // namespace
 
 void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
     auto& h = gm.hooks;
@@ -118,12 +157,7 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
             castle->onZoneClicked(rw::profile::ZoneTypes::None, eng::Color{1, 1, 1, 1}, true, false);
         }
     };
-    if (eng::IBackend* backend = options.backend) {
-        h.drawSceneFader = [backend](eng::Color color) {
-            const eng::Vec2 size = backend->ScreenSize();
-            backend->FillRect({0, 0, size.x, size.y}, color);
-        };
-    }
+    h.drawSceneFader = [](eng::Color color) { DrawSceneFader(color); };
 }
 
 void InstallGameWiring(const WiringOptions& options) {
@@ -174,9 +208,9 @@ bool HasInterface(rw::core::UIConsts::SCENE_ID id) {
 
 } // namespace
 
-void StartGame(eng::Engine& engine, eng::IBackend* backend) {
+void StartGame(eng::Engine& engine) {
     RegisterComponentTypes();
-    InstallGameWiring({.backend = backend});
+    InstallGameWiring({});
     SceneOptions scenes;
     // The overlay keeps itself across scene changes, so it is made once, here.
     scenes.buildStartScene = [](eng::Engine&) { eng::Templates::Instantiate("Prefabs/UI/LoaderSplash"); };

@@ -13,8 +13,6 @@ class Engine;
 namespace rw::app {
 
 struct WiringOptions {
-    // Draws the scene-transition fade; none when headless.
-    eng::IBackend* backend = nullptr;
     // No consent window exists yet: on desktop the consent is taken as given at once, so a
     // first launch goes on. Off in tests that drive the consent themselves.
     bool acceptConsentAtOnce = true;
@@ -28,6 +26,6 @@ void InstallGameWiring(const WiringOptions& options);
 void RegisterComponentTypes();
 
 // The whole start: wiring, scene registration, and the start scene requested.
-void StartGame(eng::Engine& engine, eng::IBackend* backend);
+void StartGame(eng::Engine& engine);
 
 } // namespace rw::app

@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     {
         eng::Engine engine;
         engine.targetFrameRate = 60;
-        rw::app::StartGame(engine, backend.get());
+        rw::app::StartGame(engine);
         eng::Runner runner(engine, *backend);
         runner.Run(options.frames);
     }

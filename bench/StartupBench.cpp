@@ -49,7 +49,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     BenchData data;
     for (auto _ : state) {
         auto engine = std::make_unique<eng::Engine>();
-        rw::app::StartGame(*engine, nullptr);
+        rw::app::StartGame(*engine);
         engine->Step(kFrame);
         benchmark::DoNotOptimize(rw::core::GameManager::Instance());
         state.PauseTiming();
@@ -66,7 +66,7 @@ void BM_StartupToMainMenu(benchmark::State& state) {
     for (auto _ : state) {
         auto owned = std::make_unique<eng::Engine>();
         eng::Engine& engine = *owned;
-        rw::app::StartGame(engine, nullptr);
+        rw::app::StartGame(engine);
         engine.Step(kFrame);
         // Past the first level, so the first scene is the main menu and not the board.
         rw::core::GameManager::Instance()->Player().CurrentLevelNumber = 2;

@@ -50,14 +50,16 @@ RenderSystem& RenderSystem::Current() {
     return *current;
 }
 
-int RenderSystem::AddOverlayProvider(OverlayProvider provider) {
+int RenderSystem::AddOverlayProvider(OverlayProvider provider, int layer) {
     const int id = _nextProviderId++;
-    _providers.emplace_back(id, std::move(provider));
+    auto at = std::upper_bound(_providers.begin(), _providers.end(), layer,
+                               [](int l, const Provider& p) { return l < p.layer; });
+    _providers.insert(at, Provider{id, layer, std::move(provider)});
     return id;
 }
 
 void RenderSystem::RemoveOverlayProvider(int id) {
-    std::erase_if(_providers, [id](const auto& p) { return p.first == id; });
+    std::erase_if(_providers, [id](const Provider& p) { return p.id == id; });
 }
 
 void RenderSystem::Add(SpriteRenderer* renderer) {
@@ -126,13 +128,13 @@ void RenderSystem::BuildOverlays(DrawList& list, Vec2 screenSize) {
     std::vector<int> ids;
     ids.reserve(_providers.size());
     for (const auto& entry : _providers) {
-        ids.push_back(entry.first);
+        ids.push_back(entry.id);
     }
     for (int id : ids) {
         auto it =
-            std::find_if(_providers.begin(), _providers.end(), [id](const auto& p) { return p.first == id; });
-        if (it != _providers.end() && it->second) {
-            OverlayProvider provider = it->second; // the call may remove it
+            std::find_if(_providers.begin(), _providers.end(), [id](const Provider& p) { return p.id == id; });
+        if (it != _providers.end() && it->fn) {
+            OverlayProvider provider = it->fn; // the call may remove it
             provider(list, screenSize);
         }
     }

@@ -34,10 +34,11 @@ public:
     // The running engine's render system; needs a running Engine.
     static RenderSystem& Current();
 
-    // Returns an id for RemoveOverlayProvider. A provider may add or remove providers while
-    // it runs: a removed one does not run again, even later in the same pass; an added one
-    // first runs in the next frame.
-    int AddOverlayProvider(OverlayProvider provider);
+    // Returns an id for RemoveOverlayProvider. Providers run by ascending layer, then in the
+    // order added (the UI canvas is layer 0; a full-screen fade that must cover it uses a higher
+    // one). A provider may add or remove providers while it runs: a removed one does not run
+    // again, even later in the same pass; an added one first runs in the next frame.
+    int AddOverlayProvider(OverlayProvider provider, int layer = 0);
     void RemoveOverlayProvider(int id);
 
     // Clears the list and fills it with this frame's world and overlays.
@@ -70,7 +71,12 @@ private:
     std::vector<Handle<SpriteRenderer>> _renderers;
     std::vector<Handle<Camera>> _cameras;
     std::vector<Handle<SpriteMask>> _masks;
-    std::vector<std::pair<int, OverlayProvider>> _providers;
+    struct Provider {
+        int id;
+        int layer;
+        OverlayProvider fn;
+    };
+    std::vector<Provider> _providers; // sorted by layer, stable
     int _nextProviderId = 1;
     int _lastSpriteCount = 0;
     int _lastCulledCount = 0;

@@ -65,7 +65,7 @@ TEST_F(GameWindows, MainMenuExitButtonOpensTheExitWindowCloseHidesItYesQuits) {
         saved.User.CurrentLevelNumber = 5;
         saved.Save();
     }
-    rw::app::StartGame(engine(), nullptr);
+    rw::app::StartGame(engine());
 
     ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "MainMenu"; }, 300, "the main menu"));
     GameManager* gm = GameManager::Instance();

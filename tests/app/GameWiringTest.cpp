@@ -40,7 +40,7 @@ private:
 };
 
 TEST_F(GameWiring, ANewPlayerIsTakenFromTheStartSceneToTheBoard) {
-    rw::app::StartGame(engine(), nullptr);
+    rw::app::StartGame(engine());
     ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "GameBoardScene"; }, 120, "the board"));
     GameManager* gm = GameManager::Instance();
     EXPECT_EQ(gm->GameFlow->PreviousScene, UIConsts::SCENE_ID::MAINMENU);
