@@ -21,6 +21,8 @@
 #include "tutorials/MainTutorialsManager.h"
 #include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
+#include "ui/LanguageSelectWindowUIController.h"
+#include "ui/SimpleInfoPopUp.h"
 #include "ui/FormComponents.h"
 #include "ui/FrameworkTemplates.h"
 #include "ui/SafeArea.h"
@@ -171,6 +173,7 @@ void RegisterComponentTypes() {
     rw::ui::FormComponents::Register<rw::ui::ExitGameWindowUIController>(FORM_ID::EXIT_GAME_WINDOW);
     rw::ui::FormComponents::Register<rw::ui::ConfirmWindowUIController>(FORM_ID::CONFIRM_WINDOW);
     rw::ui::FormComponents::Register<rw::meta::MainMenuUIController>(FORM_ID::MAIN_MENU);
+    rw::ui::FormComponents::Register<rw::ui::LanguageSelectWindowUIController>(FORM_ID::LANGUAGE_SELECT_WINDOW);
     auto& registry = eng::ComponentTypeRegistry::Global();
     // Each library once per process, checked one by one: a test may have registered one of
     // them on the global registry before the game starts.
@@ -185,6 +188,12 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("LoaderSplash")) {
         rw::ui::RegisterWindowFactoryComponents(registry);
+    }
+    if (!registry.Find("LanguageSelectWindowUIController")) {
+        rw::ui::RegisterLanguageSelectComponents(registry);
+    }
+    if (!registry.Find("SimpleInfoPopUp")) {
+        rw::ui::RegisterInfoPopUpComponents(registry);
     }
 }
 

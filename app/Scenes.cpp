@@ -5,6 +5,7 @@
 #include "board/MatchManager.h"
 #include "core/StartGamePoint.h"
 #include "engine/core/Engine.h"
+#include "ui/IntroScene.h"
 
 namespace rw::app {
 
@@ -24,6 +25,9 @@ void RegisterScenes(eng::Engine& engine, SceneOptions options) {
             }
             if (id == UIConsts::SCENE_ID::MATCH3) {
                 e.CreateGameObject("MatchManager")->AddComponent<rw::board::MatchManager>();
+            }
+            if (id == UIConsts::SCENE_ID::INTRO_SCENE) {
+                rw::ui::BuildIntroScene(e);
             }
             if (options.buildSceneInterface) {
                 options.buildSceneInterface(e, id);

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/EventManager.h"
+#include "core/Localer.h"
+#include "core/UIConsts.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Ui.h"
+#include "profile/UserData.h"
+#include "tests/support/Harness.h"
+#include "ui/IntroController.h"
+#include "ui/IntroScene.h"
+#include "ui/WindowFlow.h"
+
+namespace {
+
+using rw::core::EventDataPtr;
+using rw::core::EventManager;
+using rw::core::MethodContainer;
+using rw::profile::EIntroOutroState;
+using rw::ui::IntroController;
+using rw::ui::IntroOutroKeeper;
+using SCENE_ID = rw::core::UIConsts::SCENE_ID;
+
+// The intro scene as the game builds it, with the player's services faked: a timing table,
+// a profile, and a timeline of what the flow and the sound were asked.
+class IntroOutro : public rwtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        eng::UiSystem::SetScreenSize({1920, 1080});
+        user = std::make_unique<rw::profile::UserData>();
+        IntroOutroKeeper::Services s;
+        s.subtitleDelays = [this](std::string_view name) {
+            auto it = table.find(std::string(name));
+            return it == table.end() ? std::vector<float>{} : it->second;
+        };
+        s.player = [this] { return user.get(); };
+        s.restoreSoundVolume = [this] { Note("restore sound"); };
+        s.transitToScene = [this](SCENE_ID id) { Note("transit " + rw::core::EnumName(id)); };
+        s.minimizeApp = [this] { Note("minimize"); };
+        s.loadVoice = [this](const std::string& id) -> eng::ClipPtr {
+            return voices.contains(id) ? eng::AudioClips::Placeholder("VO/" + id, eng::ClipKind::Effect) : nullptr;
+        };
+        IntroOutroKeeper::SetServices(std::move(s));
+        rw::ui::SetUiSoundPlayer([this](std::string_view name) { Note("sound " + std::string(name)); });
+        EventManager::OnSceneLoadedEvent += MethodContainer(this, [this](const EventDataPtr& ob) {
+            Note("scene loaded " + ob->LogLine());
+        });
+        EventManager::OnHideLoaderEvent += MethodContainer(this, [this](const EventDataPtr&) { Note("hide loader"); });
+        EventManager::OnIntroOutroShowedEvent += MethodContainer(this, [this](const EventDataPtr& ob) {
+            Note("showed " + ob->LogLine());
+        });
+    }
+    void TearDown() override {
+        EventManager::ClearAllSubscriptions();
+        rw::ui::SetUiSoundPlayer(nullptr);
+        IntroOutroKeeper::SetServices(IntroOutroKeeper::DefaultServices());
+        EngineTest::TearDown();
+    }
+
+    void Build() {
+        controller = rw::ui::BuildIntroScene(engine());
+        keeper = controller->_keeper.Get();
+        Step(1, 0.0f); // Start runs: the sequence begins at time 0
+    }
+    void Note(const std::string& what) { timeline.push_back(what); }
+    // Frames of 1/100 s so timings read exactly.
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 100.0f + 0.5f), 0.01f); }
+    bool Has(const std::string& entry) const {
+        return std::find(timeline.begin(), timeline.end(), entry) != timeline.end();
+    }
+    float SubtitleAlpha() const { return keeper->ATextGroup->alpha; }
+    std::string Subtitle() const { return keeper->AText->text; }
+    bool SkipShown() const { return keeper->SkipButton->gameObject().activeSelf(); }
+    bool DayCastleShown() const { return controller->introAnimKeeper->DayCastleArt()->activeSelf(); }
+
+    std::map<std::string, std::vector<float>> table{{"intro", {1, 2, 3}}, {"outro", {1, 2}}};
+    std::map<std::string, bool> voices;
+    std::unique_ptr<rw::profile::UserData> user;
+    std::vector<std::string> timeline;
+    IntroController* controller = nullptr;
+    IntroOutroKeeper* keeper = nullptr;
+};
+
+TEST_F(IntroOutro, StartChoosesThePartFromTheProfileAndMarksItShown) {
+    struct Case {
+        EIntroOutroState before;
+        const char* part;
+        EIntroOutroState after;
+    };
+    for (const Case c : {Case{EIntroOutroState::IntroNeeded, "intro", EIntroOutroState::IntroShowed},
+                         Case{EIntroOutroState::OutroNeeded, "outro", EIntroOutroState::OutroShowed},
+                         Case{EIntroOutroState::IntroShowed, "", EIntroOutroState::IntroShowed},
+                         Case{EIntroOutroState::OutroShowed, "", EIntroOutroState::OutroShowed}}) {
+        SCOPED_TRACE(c.part);
+        user->IntroOutroState = c.before;
+        timeline.clear();
+        Build();
+        EXPECT_EQ(controller->_parameter, c.part);
+        EXPECT_EQ(keeper->prefix(), c.part);
+        EXPECT_EQ(user->IntroOutroState, c.after);
+        EXPECT_TRUE(DayCastleShown());
+        ASSERT_EQ(timeline.size(), 2u);
+        EXPECT_NE(timeline[0].find("scene loaded"), std::string::npos);
+        EXPECT_NE(timeline[0].find("INTRO_SCENE"), std::string::npos);
+        EXPECT_EQ(timeline[1], "hide loader");
+        engine().Destroy(engine().Find("UICanvas"));
+        Step();
+    }
+}
+
+TEST_F(IntroOutro, SubtitlesFollowTheTimingTableAndTheEndReachesTheMainMenu) {
+    Build(); // intro: delays 1, 2, 3 -> subtitles intro_0 and intro_1
+    StepSeconds(0.99f);
+    EXPECT_EQ(SubtitleAlpha(), 0.0f) << "delay 0 is the lead-in";
+    StepSeconds(0.02f);
+    EXPECT_EQ(Subtitle(), rw::core::Localer::GetText("intro_0"));
+    StepSeconds(0.5f); // fade-in done at 1.5
+    EXPECT_FLOAT_EQ(SubtitleAlpha(), 1.0f);
+    StepSeconds(1.98f); // 3.49: subtitle 0 stays delay 1 = 2 s after its fade-in
+    EXPECT_FLOAT_EQ(SubtitleAlpha(), 1.0f);
+    StepSeconds(0.28f); // 3.77: faded out, subtitle 1 fading in
+    EXPECT_EQ(Subtitle(), rw::core::Localer::GetText("intro_1"));
+    StepSeconds(3.45f); // 7.22: subtitle 1 stays 3 s after its fade-in at 4.25
+    EXPECT_FLOAT_EQ(SubtitleAlpha(), 1.0f);
+    EXPECT_FALSE(Has("showed parameter=intro")) << "no end before the last subtitle has faded out";
+    StepSeconds(0.3f); // 7.52: faded out, the end sequence runs
+    EXPECT_EQ(Subtitle(), rw::core::Localer::GetText("intro_1")) << "with 3 delays only two subtitles show";
+    ASSERT_TRUE(std::any_of(timeline.begin(), timeline.end(),
+                            [](const std::string& e) { return e.rfind("showed", 0) == 0 && e.find("intro") != e.npos; }));
+    EXPECT_FALSE(DayCastleShown());
+    EXPECT_TRUE(Has("restore sound"));
+    EXPECT_FALSE(Has("transit MAINMENU")) << "the interface fades for 1 s first";
+    StepSeconds(1.02f);
+    EXPECT_TRUE(Has("transit MAINMENU"));
+    EXPECT_FALSE(controller->gameObject().activeSelf());
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "transit MAINMENU"), 1);
+}
+
+TEST_F(IntroOutro, AVoiceRecordingsLengthReplacesTheTableDelays) {
+    voices["intro_0"] = true;
+    table["intro"] = {1, 100, 100};
+    Build();
+    StepSeconds(1.51f); // subtitle 0 and its recording
+    const float length = keeper->ASource->clip()->length();
+    ASSERT_GT(length, 0.0f);
+    EXPECT_FLOAT_EQ(keeper->ASource->volume(), user->VoiceVolume);
+    StepSeconds(length + 0.3f);
+    EXPECT_EQ(Subtitle(), rw::core::Localer::GetText("intro_1")) << "the recording's length, not 100 s";
+}
+
+TEST_F(IntroOutro, SkipButtonAppearsAfterTwoSecondsAndGoesToTheMainMenu) {
+    Build();
+    EXPECT_FALSE(SkipShown());
+    StepSeconds(1.95f);
+    EXPECT_FALSE(SkipShown());
+    StepSeconds(0.1f);
+    ASSERT_TRUE(SkipShown());
+    timeline.clear();
+    keeper->SkipButton->GetButton()->Press();
+    const std::vector<std::string> expected = {"sound button_click", "restore sound", "sound button_click",
+                                               "transit MAINMENU"};
+    EXPECT_TRUE(Has("restore sound"));
+    EXPECT_TRUE(Has("transit MAINMENU"));
+    EXPECT_EQ(user->IntroOutroState, EIntroOutroState::IntroShowed) << "skipping leaves the state as the start set it";
+}
+
+TEST_F(IntroOutro, TheArtSequenceRequestsTheMainMenuWhenSubtitlesOutlastIt) {
+    table["intro"] = {1, 500, 500};
+    Build();
+    StepSeconds(102.0f);
+    EXPECT_FALSE(Has("transit MAINMENU"));
+    StepSeconds(0.1f);
+    EXPECT_TRUE(Has("transit MAINMENU"));
+    EXPECT_FALSE(DayCastleShown()) << "the art is hidden at 100.05 s";
+}
+
+TEST_F(IntroOutro, ANamedPartMissingFromTheTableIsReported) {
+    log.ExpectError("No subtitle timings for the sequence 'outro'");
+    table.erase("outro");
+    user->IntroOutroState = EIntroOutroState::OutroNeeded;
+    Build();
+    StepSeconds(5);
+    EXPECT_EQ(SubtitleAlpha(), 0.0f);
+}
+
+} // namespace
