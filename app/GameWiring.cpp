@@ -21,6 +21,7 @@
 #include "tutorials/MainTutorialsManager.h"
 #include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
+#include "ui/IntroOutroUIController.h"
 #include "ui/LanguageSelectWindowUIController.h"
 #include "ui/SimpleInfoPopUp.h"
 #include "ui/FormComponents.h"
@@ -174,6 +175,7 @@ void RegisterComponentTypes() {
     rw::ui::FormComponents::Register<rw::ui::ConfirmWindowUIController>(FORM_ID::CONFIRM_WINDOW);
     rw::ui::FormComponents::Register<rw::meta::MainMenuUIController>(FORM_ID::MAIN_MENU);
     rw::ui::FormComponents::Register<rw::ui::LanguageSelectWindowUIController>(FORM_ID::LANGUAGE_SELECT_WINDOW);
+    rw::ui::FormComponents::Register<rw::ui::IntroOutroUIController>(FORM_ID::INTRO_OUTRO_WINDOW);
     auto& registry = eng::ComponentTypeRegistry::Global();
     // Each library once per process, checked one by one: a test may have registered one of
     // them on the global registry before the game starts.

@@ -83,6 +83,8 @@ IntroController* BuildIntroScene(eng::Engine& engine) {
     skipLabel->fontSize = 36;
     skipLabel->alignment = eng::TextAnchor::MiddleCenter;
     keeper->SkipButton = skipRect->gameObject().AddComponent<UIButton>();
+    // The skip handler plays the click itself, after it has restored the sound volume.
+    keeper->SkipButton->ClickSound = false;
     return controller;
 }
 

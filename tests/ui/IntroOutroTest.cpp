@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,9 +10,11 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Ui.h"
+#include "profile/GameData.h"
 #include "profile/UserData.h"
 #include "tests/support/Harness.h"
 #include "ui/IntroController.h"
+#include "ui/IntroOutroUIController.h"
 #include "ui/IntroScene.h"
 #include "ui/WindowFlow.h"
 
@@ -45,17 +46,17 @@ protected:
         s.transitToScene = [this](SCENE_ID id) { Note("transit " + rw::core::EnumName(id)); };
         s.minimizeApp = [this] { Note("minimize"); };
         s.loadVoice = [this](const std::string& id) -> eng::ClipPtr {
-            return voices.contains(id) ? eng::AudioClips::Placeholder("VO/" + id, eng::ClipKind::Effect) : nullptr;
+            return voices.contains(id) ? eng::AudioClips::Placeholder("VO/" + id, eng::ClipKind::Effect)
+                                       : nullptr;
         };
         IntroOutroKeeper::SetServices(std::move(s));
         rw::ui::SetUiSoundPlayer([this](std::string_view name) { Note("sound " + std::string(name)); });
-        EventManager::OnSceneLoadedEvent += MethodContainer(this, [this](const EventDataPtr& ob) {
-            Note("scene loaded " + ob->LogLine());
-        });
-        EventManager::OnHideLoaderEvent += MethodContainer(this, [this](const EventDataPtr&) { Note("hide loader"); });
-        EventManager::OnIntroOutroShowedEvent += MethodContainer(this, [this](const EventDataPtr& ob) {
-            Note("showed " + ob->LogLine());
-        });
+        EventManager::OnSceneLoadedEvent +=
+            MethodContainer(this, [this](const EventDataPtr& ob) { Note("scene loaded " + ob->LogLine()); });
+        EventManager::OnHideLoaderEvent +=
+            MethodContainer(this, [this](const EventDataPtr&) { Note("hide loader"); });
+        EventManager::OnIntroOutroShowedEvent +=
+            MethodContainer(this, [this](const EventDataPtr& ob) { Note("showed " + ob->LogLine()); });
     }
     void TearDown() override {
         EventManager::ClearAllSubscriptions();
@@ -132,8 +133,9 @@ TEST_F(IntroOutro, SubtitlesFollowTheTimingTableAndTheEndReachesTheMainMenu) {
     EXPECT_FALSE(Has("showed parameter=intro")) << "no end before the last subtitle has faded out";
     StepSeconds(0.3f); // 7.52: faded out, the end sequence runs
     EXPECT_EQ(Subtitle(), rw::core::Localer::GetText("intro_1")) << "with 3 delays only two subtitles show";
-    ASSERT_TRUE(std::any_of(timeline.begin(), timeline.end(),
-                            [](const std::string& e) { return e.rfind("showed", 0) == 0 && e.find("intro") != e.npos; }));
+    ASSERT_TRUE(std::any_of(timeline.begin(), timeline.end(), [](const std::string& e) {
+        return e.rfind("showed", 0) == 0 && e.find("intro") != e.npos;
+    }));
     EXPECT_FALSE(DayCastleShown());
     EXPECT_TRUE(Has("restore sound"));
     EXPECT_FALSE(Has("transit MAINMENU")) << "the interface fades for 1 s first";
@@ -141,6 +143,28 @@ TEST_F(IntroOutro, SubtitlesFollowTheTimingTableAndTheEndReachesTheMainMenu) {
     EXPECT_TRUE(Has("transit MAINMENU"));
     EXPECT_FALSE(controller->gameObject().activeSelf());
     EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "transit MAINMENU"), 1);
+}
+
+TEST_F(IntroOutro, TheShippedOutroRunsOnTheGameDatasDelays) {
+    rw::profile::GameData data;
+    data.Load();
+    std::vector<float> outro;
+    ASSERT_TRUE(data.XMLIntroOutroData.TryGetValue("outro", outro));
+    ASSERT_TRUE(data.XMLIntroOutroData.ContainsKey("intro"));
+    EXPECT_EQ(outro.back(), 2.0f) << "a line without a delay counts 2 s";
+    table["outro"] = outro;
+    user->IntroOutroState = EIntroOutroState::OutroNeeded;
+    Build();
+    // Each subtitle: 0.5 s in, its delay, 0.25 s out; the lead-in first.
+    float end = outro[0];
+    for (size_t k = 1; k < outro.size(); ++k) {
+        end += IntroOutroKeeper::SHOW_SUBTITLE_TIME + outro[k] + IntroOutroKeeper::HIDE_SUBTITLE_TIME;
+    }
+    StepSeconds(end - 0.05f);
+    EXPECT_FALSE(Has("showed parameter=outro"));
+    EXPECT_EQ(Subtitle(), rw::core::Localer::GetText(eng::Cat("outro_", outro.size() - 2)));
+    StepSeconds(0.1f);
+    EXPECT_FALSE(DayCastleShown()) << "the end sequence ran";
 }
 
 TEST_F(IntroOutro, AVoiceRecordingsLengthReplacesTheTableDelays) {
@@ -164,11 +188,10 @@ TEST_F(IntroOutro, SkipButtonAppearsAfterTwoSecondsAndGoesToTheMainMenu) {
     ASSERT_TRUE(SkipShown());
     timeline.clear();
     keeper->SkipButton->GetButton()->Press();
-    const std::vector<std::string> expected = {"sound button_click", "restore sound", "sound button_click",
-                                               "transit MAINMENU"};
-    EXPECT_TRUE(Has("restore sound"));
-    EXPECT_TRUE(Has("transit MAINMENU"));
-    EXPECT_EQ(user->IntroOutroState, EIntroOutroState::IntroShowed) << "skipping leaves the state as the start set it";
+    const std::vector<std::string> expected = {"restore sound", "sound button_click", "transit MAINMENU"};
+    EXPECT_EQ(timeline, expected);
+    EXPECT_EQ(user->IntroOutroState, EIntroOutroState::IntroShowed)
+        << "skipping leaves the state as the start set it";
 }
 
 TEST_F(IntroOutro, TheArtSequenceRequestsTheMainMenuWhenSubtitlesOutlastIt) {
@@ -188,6 +211,71 @@ TEST_F(IntroOutro, ANamedPartMissingFromTheTableIsReported) {
     Build();
     StepSeconds(5);
     EXPECT_EQ(SubtitleAlpha(), 0.0f);
+}
+
+// The window form of the player: a window with the player on its child "IntroOutroScreen",
+// beside the scene's art.
+class IntroOutroWindow : public IntroOutro {
+protected:
+    void BuildWindow() {
+        user->IntroOutroState = EIntroOutroState::OutroShowed; // the scene's own controller plays nothing
+        Build();
+        auto* canvas = engine().Find("UICanvas");
+        auto* windowObject = engine().CreateGameObject("intro_outro_window", canvas);
+        window = windowObject->AddComponent<rw::ui::IntroOutroUIController>();
+        auto* screen = engine().CreateGameObject(rw::ui::IntroOutroUIController::ScreenName, windowObject);
+        windowKeeper = screen->AddComponent<IntroOutroKeeper>();
+        windowKeeper->ATextGroup = screen->AddComponent<eng::CanvasGroup>();
+        windowKeeper->AText = screen->AddComponent<eng::Text>();
+        timeline.clear();
+    }
+    bool Open(const char* parameter) {
+        auto data = std::make_shared<rw::core::EventData>("OnOpenFormNeededEvent");
+        if (parameter) {
+            data->Set(rw::core::EventKeys::parameter, std::string(parameter));
+        }
+        const bool accepted = window->OpenForm(data);
+        if (accepted) {
+            window->Show();
+        }
+        return accepted;
+    }
+    rw::ui::IntroOutroUIController* window = nullptr;
+    IntroOutroKeeper* windowKeeper = nullptr;
+};
+
+TEST_F(IntroOutroWindow, SubtitlesEndingCloseTheWindowAndMarkThePartShown) {
+    BuildWindow();
+    user->IntroOutroState = EIntroOutroState::OutroNeeded;
+    ASSERT_TRUE(Open("outro")); // delays 1, 2: one subtitle
+    EXPECT_EQ(windowKeeper->prefix(), "outro");
+    EXPECT_TRUE(DayCastleShown());
+    StepSeconds(3.8f); // 1 + 0.5 + 2 + 0.25
+    EXPECT_EQ(user->IntroOutroState, EIntroOutroState::OutroShowed);
+    EXPECT_FALSE(DayCastleShown());
+    EXPECT_TRUE(Has("transit MAINMENU"));
+    EXPECT_TRUE(window->closing()) << "the window fades for 1 s";
+    StepSeconds(1.02f);
+    EXPECT_FALSE(window->gameObject().activeSelf());
+    EXPECT_FALSE(window->closing());
+    EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "transit MAINMENU"), 1);
+}
+
+TEST_F(IntroOutroWindow, SkippingLeavesThePartUnshown) {
+    BuildWindow();
+    user->IntroOutroState = EIntroOutroState::IntroNeeded;
+    ASSERT_TRUE(Open("intro"));
+    StepSeconds(0.5f);
+    windowKeeper->ButtonSkipOnClick();
+    EXPECT_TRUE(Has("transit MAINMENU"));
+    EXPECT_EQ(user->IntroOutroState, EIntroOutroState::IntroNeeded);
+}
+
+TEST_F(IntroOutroWindow, ARequestWithoutTheSequenceNameIsRefused) {
+    log.ExpectError(rw::ui::IntroOutroUIController::MissingParameterText);
+    BuildWindow();
+    EXPECT_FALSE(Open(nullptr));
+    EXPECT_EQ(windowKeeper->prefix(), "");
 }
 
 } // namespace
