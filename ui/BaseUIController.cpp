@@ -138,6 +138,11 @@ void BaseUIController::Hide() {
     if (flow) {
         flow->RemoveActivePopUpFromList(gameObject().name());
     }
+    SlideOut();
+}
+
+void BaseUIController::SlideOut() {
+    _isHiding = true;
     const eng::Handle<BaseUIController> self(this);
     Slide(UIConsts::STOP_POSITION, UIConsts::START_POSITION, UIConsts::HIDE_TWEEN_TIME, UIConsts::HIDE_EASE,
           UIConsts::HIDE_DELAY_TIME, [self] {

@@ -117,6 +117,10 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    // The hide slide shared by every window's Hide: marks the window hiding, slides it back to
+    // START_POSITION with the hide timing, then deactivates it, clears Active and the hiding
+    // flag and runs OnHided. Windows whose Hide raises other events call it after them.
+    void SlideOut();
 
 private:
     void Slide(eng::Vec3 from, eng::Vec3 to, float duration, eng::Ease ease, float delay,

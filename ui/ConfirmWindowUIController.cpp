@@ -461,7 +461,6 @@ void ConfirmWindowUIController::ButtonFinalMessageOkOnClick() {
 }
 
 void ConfirmWindowUIController::Hide() {
-    _hiding = true;
     auto data = Payload(HideEventId);
     data->Set(Keys::confirm_window, true);
     EventManager::Current().CallOnHideWindowEvent(data);
@@ -469,27 +468,7 @@ void ConfirmWindowUIController::Hide() {
         flow->RemoveActivePopUpFromList(gameObject().name());
     }
     PlayUiSound(SlideSound);
-    const eng::Handle<ConfirmWindowUIController> self(this);
-    eng::Tweens::Value<eng::Vec3>(UIConsts::STOP_POSITION, UIConsts::START_POSITION,
-                                  UIConsts::HIDE_TWEEN_TIME,
-                                  [self](eng::Vec3 v) {
-                                      if (auto* window = self.Get()) {
-                                          if (auto* rect = window->CurrentRectTransform()) {
-                                              rect->SetAnchoredPosition3D(v);
-                                          }
-                                      }
-                                  })
-        .SetEase(UIConsts::HIDE_EASE)
-        .SetDelay(UIConsts::HIDE_DELAY_TIME)
-        .SetTarget(&gameObject())
-        .OnComplete([self] {
-            if (auto* window = self.Get()) {
-                window->gameObject().SetActive(false);
-                window->Active = false;
-                window->_hiding = false;
-                window->OnHided();
-            }
-        });
+    SlideOut();
 }
 
 void ConfirmWindowUIController::Update() {

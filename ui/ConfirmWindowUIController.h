@@ -74,7 +74,7 @@ public:
 
     const std::string& atype() const { return _atype; }
     const std::string& parameter() const { return _parameter; }
-    bool hiding() const { return _hiding; }
+    bool hiding() const { return isHiding(); }
 
 protected:
     void Start() override;
@@ -105,7 +105,6 @@ private:
     eng::Handle<eng::GameObject> _usePhoenixFeatherObject;
     eng::Handle<eng::GameObject> _donkeyOutOfEnergyObject;
     bool _childrenFound = false;
-    bool _hiding = false;
 };
 
 } // namespace rw::ui

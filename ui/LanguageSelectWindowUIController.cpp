@@ -90,26 +90,7 @@ void LanguageSelectWindowUIController::Hide() {
     if (IWindowFlow* flow = CurrentWindowFlow()) {
         flow->RemoveActivePopUpFromList(gameObject().name());
     }
-    const eng::Handle<LanguageSelectWindowUIController> self(this);
-    eng::Tweens::Value<eng::Vec3>(UIConsts::STOP_POSITION, UIConsts::START_POSITION,
-                                  UIConsts::HIDE_TWEEN_TIME,
-                                  [self](eng::Vec3 v) {
-                                      if (auto* window = self.Get()) {
-                                          if (auto* rect = window->CurrentRectTransform()) {
-                                              rect->SetAnchoredPosition3D(v);
-                                          }
-                                      }
-                                  })
-        .SetEase(UIConsts::HIDE_EASE)
-        .SetDelay(UIConsts::HIDE_DELAY_TIME)
-        .SetTarget(&gameObject())
-        .OnComplete([self] {
-            if (auto* window = self.Get()) {
-                window->gameObject().SetActive(false);
-                window->Active = false;
-                window->OnHided();
-            }
-        });
+    SlideOut();
 }
 
 } // namespace rw::ui
