@@ -81,18 +81,31 @@ LayoutLayer LayoutFile::SplitLayerName(std::string_view name, std::string_view l
     return layer;
 }
 
-std::optional<WindowLayout> LayoutFile::ParseWindow(const pugi::xml_node& root, std::string_view layoutName,
-                                                    std::string& error) {
+namespace {
+
+// Both layout kinds start alike: a root element with a readable "scale".
+std::optional<float> ReadRootScale(const pugi::xml_node& root, std::string_view layoutName,
+                                   std::string& error) {
     error.clear();
     if (!root) {
         error = Malformed(layoutName, "no root element");
         return std::nullopt;
     }
-    WindowLayout layout;
     auto scale = RootScale(root);
     if (!scale) {
         error = Malformed(layoutName, eng::Cat("the root has no readable \"scale\" ('",
                                                root.attribute("scale").value(), "')"));
+    }
+    return scale;
+}
+
+} // namespace
+
+std::optional<WindowLayout> LayoutFile::ParseWindow(const pugi::xml_node& root, std::string_view layoutName,
+                                                    std::string& error) {
+    WindowLayout layout;
+    auto scale = ReadRootScale(root, layoutName, error);
+    if (!scale) {
         return std::nullopt;
     }
     layout.scale = *scale;
@@ -136,16 +149,9 @@ std::optional<WindowLayout> LayoutFile::ParseWindow(const pugi::xml_node& root, 
 
 std::optional<PopUpLayout> LayoutFile::ParsePopUp(const pugi::xml_node& root, std::string_view layoutName,
                                                   std::string& error) {
-    error.clear();
-    if (!root) {
-        error = Malformed(layoutName, "no root element");
-        return std::nullopt;
-    }
     PopUpLayout layout;
-    auto scale = RootScale(root);
+    auto scale = ReadRootScale(root, layoutName, error);
     if (!scale) {
-        error = Malformed(layoutName, eng::Cat("the root has no readable \"scale\" ('",
-                                               root.attribute("scale").value(), "')"));
         return std::nullopt;
     }
     layout.scale = *scale;

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "meta/MainMenuUIController.h"
 #include "profile/PlayerSettings.h"
+#include "tests/app/ShippedGameTest.h"
 #include "tests/support/Harness.h"
 #include "ui/ExitGameWindowUIController.h"
 #include "ui/LoaderSplash.h"
@@ -23,19 +24,8 @@ namespace {
 using rw::core::GameManager;
 using rw::core::UIConsts;
 
-class GameWindows : public rwtest::EngineTest {
+class GameWindows : public rwtest::ShippedGameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        _savedRoot = eng::Assets::Root();
-        eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-    }
-    void TearDown() override {
-        GameManager::SetWiring(nullptr);
-        EngineTest::TearDown();
-        eng::Assets::SetRoot(_savedRoot);
-    }
-
     // A real press and release at the centre of the object's screen rectangle.
     void Click(eng::GameObject& target) {
         const eng::Rect r = eng::RectTransform::Of(target)->GetScreenRect();
@@ -52,9 +42,6 @@ protected:
     static eng::Vec2 Position(eng::GameObject& window) {
         return eng::RectTransform::Of(window)->anchoredPosition();
     }
-
-private:
-    std::filesystem::path _savedRoot;
 };
 
 TEST_F(GameWindows, MainMenuExitButtonOpensTheExitWindowCloseHidesItYesQuits) {

@@ -15,6 +15,7 @@
 #include "profile/GameData.h"
 #include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
+#include "tests/app/ShippedGameTest.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -22,21 +23,8 @@ namespace {
 using rw::core::GameManager;
 using rw::core::UIConsts;
 
-class GameWiring : public rwtest::EngineTest {
+class GameWiring : public rwtest::ShippedGameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        _savedRoot = eng::Assets::Root();
-        eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-    }
-    void TearDown() override {
-        GameManager::SetWiring(nullptr);
-        EngineTest::TearDown();
-        eng::Assets::SetRoot(_savedRoot);
-    }
-
-private:
-    std::filesystem::path _savedRoot;
 };
 
 TEST_F(GameWiring, ANewPlayerIsTakenFromTheStartSceneToTheBoard) {
