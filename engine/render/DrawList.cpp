@@ -64,16 +64,8 @@ void DrawList::AddSlicedSprite(const Sprite& sprite, Rect dst, Color color, floa
     // Screen sizes of the four borders, shrunk together when they do not fit.
     float left = b.left * borderScale, right = b.right * borderScale;
     float top = b.top * borderScale, bottom = b.bottom * borderScale;
-    if (left + right > dst.width && left + right > 0) {
-        const float k = dst.width / (left + right);
-        left *= k;
-        right *= k;
-    }
-    if (top + bottom > dst.height && top + bottom > 0) {
-        const float k = dst.height / (top + bottom);
-        top *= k;
-        bottom *= k;
-    }
+    FitSliceBorders(left, right, dst.width);
+    FitSliceBorders(top, bottom, dst.height);
     const Rect& s = sprite.rect;
     const float srcX[4] = {s.x, s.x + b.left, s.x + s.width - b.right, s.x + s.width};
     const float srcY[4] = {s.y, s.y + b.top, s.y + s.height - b.bottom, s.y + s.height};

@@ -85,6 +85,16 @@ struct PopClipCommand {
 
 using DrawCommand = std::variant<QuadCommand, FillRectCommand, TextCommand, PushClipCommand, PopClipCommand>;
 
+// Shrinks two opposite 9-slice borders together when they do not fit into `size`, so the
+// corners meet instead of overlapping.
+inline void FitSliceBorders(float& first, float& second, float size) {
+    if (first + second > size && first + second > 0) {
+        const float k = size / (first + second);
+        first *= k;
+        second *= k;
+    }
+}
+
 class DrawList {
 public:
     // Quads with nothing visible (no texture, dst or src not positive, zero alpha) are dropped

@@ -141,16 +141,8 @@ void UiImage::DrawSliced(UiDrawContext& ctx, Rect r, Color c) {
     const float toUnits = 1.0f / (pixelsPerUnit() * pixelsPerUnitMultiplier);
     float left = b.left * toUnits, right = b.right * toUnits;
     float bottom = b.bottom * toUnits, top = b.top * toUnits;
-    if (left + right > r.width && left + right > 0) {
-        const float k = r.width / (left + right);
-        left *= k;
-        right *= k;
-    }
-    if (bottom + top > r.height && bottom + top > 0) {
-        const float k = r.height / (bottom + top);
-        bottom *= k;
-        top *= k;
-    }
+    eng::FitSliceBorders(left, right, r.width);
+    eng::FitSliceBorders(bottom, top, r.height);
     const float xs[4] = {r.x, r.x + left, r.x + r.width - right, r.x + r.width};
     const float ys[4] = {r.y, r.y + bottom, r.y + r.height - top, r.y + r.height};
     const float us[4] = {0, b.left / sprite.rect.width, 1 - b.right / sprite.rect.width, 1};
