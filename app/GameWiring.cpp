@@ -5,8 +5,11 @@
 #include "castles/CastlesUpgradesController.h"
 #include "core/KorvaneAdsManager.h"
 #include "core/Localer.h"
+#include "core/LocalizedText.h"
 #include "core/MusicManager.h"
 #include "core/ProjectCoreHelper.h"
+#include "core/UIPrefabCache.h"
+#include "engine/core/Assets.h"
 #include "economy/DailyRewardMechanics.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
@@ -21,6 +24,7 @@
 #include "tutorials/MainTutorialsManager.h"
 #include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
+#include "ui/IntroOutroTemplates.h"
 #include "ui/IntroOutroUIController.h"
 #include "ui/LanguageSelectWindowUIController.h"
 #include "ui/SimpleInfoPopUp.h"
@@ -197,6 +201,12 @@ void RegisterComponentTypes() {
     if (!registry.Find("SimpleInfoPopUp")) {
         rw::ui::RegisterInfoPopUpComponents(registry);
     }
+    if (!registry.Find("LocalizedText")) {
+        rw::core::RegisterLocalizationComponents(registry);
+    }
+    if (!registry.Find("IntroOutroKeeper")) {
+        rw::ui::RegisterIntroOutroComponents(registry);
+    }
 }
 
 namespace {
@@ -217,6 +227,23 @@ bool HasInterface(rw::core::UIConsts::SCENE_ID id) {
     return it != scenes.end() && !it->second.Forms.empty();
 }
 
+// The scene's template cache, "Data/UIPrefabs/<scene name>", made before its window factory
+// so the factory finds it. A scene without one clears the previous scene's, whose windows
+// would otherwise be built here too.
+void AddSceneTemplateCache(eng::Engine& engine, rw::core::UIConsts::SCENE_ID id) {
+    const std::string path = "Data/UIPrefabs/" + std::string(rw::core::UIConsts::SceneName(id));
+    if (eng::Assets::Exists(path)) {
+        engine.CreateGameObject("UIPrefabCache")
+            ->AddComponent<rw::core::UIPrefabCache>(rw::core::UIPrefabsCacheSO::Load(path));
+        return;
+    }
+    rw::core::GameManager* gm = rw::core::GameManager::Instance();
+    if (rw::core::ProjectCoreHelper* helper = gm ? gm->projectHelper.Get() : nullptr) {
+        helper->currentUIPrefabCache = nullptr;
+        helper->prefabCacheLoader = nullptr;
+    }
+}
+
 } // namespace
 
 void StartGame(eng::Engine& engine) {
@@ -229,6 +256,7 @@ void StartGame(eng::Engine& engine) {
         if (!HasInterface(id)) {
             return;
         }
+        AddSceneTemplateCache(e, id);
         auto* creator = e.CreateGameObject("UICreator")->AddComponent<rw::ui::UICreator>();
         creator->ClicksCatcherPrefab = eng::Templates::Load(rw::ui::UICreator::ClicksCatcherPath);
     };

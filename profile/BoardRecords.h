@@ -2,22 +2,38 @@
 // The board vocabulary and the level records that reach the profile: the level in progress
 // stores them (SavedLevelData) and the profile rules and the statistics read the running
 // level's data (UserData::MatchBoardData). They live here, below the board, because the
-// profile stores them; the board builds on them.
+// profile stores them; the board builds on them. The running level's chests, veins and
+// obstacles name the board's cells and buttons: the profile holds those by weak handle to a
+// declared-only type and never resolves them, so it needs nothing of the board's code.
 //
 // Every enumeration is stored by number, so the numbers are part of the save format.
 // A save may hold a number no member has: EnumName and IsKnown are total, and nothing indexes
 // a table by a stored value without checking it first.
 
 #include <array>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Record.h"
 #include "core/SerializableDictionary.h"
+#include "engine/core/Object.h"
 #include "profile/GameDataEnums.h"
 #include "profile/QuestsSO.h"
 #include "profile/RecordEnum.h"
 
+namespace eng {
+class GameObject;
+}
+namespace rw::board {
+class Cell;
+}
+
 namespace rw::profile {
+
+class UserData;
 
 // clang-format off
 #define RW_CELL_TYPE(X) \
@@ -62,7 +78,12 @@ RW_RECORD_ENUM_NAMES(ECaveState, RW_ECAVE_STATE)
 RW_RECORD_ENUM_NAMES(BattlePlayer, RW_BATTLE_PLAYER)
 RW_RECORD_ENUM_NAMES(BattleEnemyLogicDifficult, RW_BATTLE_ENEMY_LOGIC_DIFFICULT)
 
-// Integer board coordinates: column x from the left, row y from the top.
+#define RW_TREASURE_CHEST_TYPE(X) X(TCT_ItemGold, 0) X(TCT_ItemSilver, 1)
+RW_RECORD_ENUM(TreasureChestType, RW_TREASURE_CHEST_TYPE)
+RW_RECORD_ENUM_NAMES(TreasureChestType, RW_TREASURE_CHEST_TYPE)
+
+// Integer board coordinates: column x from the left, row y from the top. Its arithmetic and
+// text are the board's (board/model/BoardPos.h).
 struct BoardPos {
     int x = 0;
     int y = 0;
@@ -73,10 +94,19 @@ struct BoardPos {
 
 // Score and stars of a level; StarPointsNeeded holds the thresholds of stars 1, 2 and 3.
 struct ScoresData {
+    // The target score of a level whose row or map names none (0 or less).
+    static constexpr int DefaultTargetScore = 2000;
+
     int Stars = 0;
     int StarPoints = 0;
     std::array<int, 3> StarPointsNeeded{};
     RW_FIELDS(Stars, StarPoints, StarPointsNeeded)
+
+    ScoresData() = default;
+    // Thresholds at 65 % and 80 % of the target, rounded down to tens, and the target itself.
+    // A small target collapses the lower bands (10 gives 0, 0, 10): the star counters treat a
+    // band that does not rise above the previous threshold as never reached.
+    explicit ScoresData(int scores);
 };
 
 // The goal counters of a level or an area; all zero when new.
@@ -118,6 +148,20 @@ struct BadgeStatistic {
               AllCleared, TriggeredBadge, Finished, TriggeredLevelTilesCleared, CaveState, TotalSand,
               TotalGrass, totalFogTiles, clearedFogTiles)
 
+    // Clears the level's goal counters and flags for a new start; the cave totals and the sand
+    // and grass counts are kept, and the cave state becomes Completed.
+    void InitData();
+
+    // Whether the goals are met: every gold tile cleared, every chest opened, every buried item
+    // freed, every crate and dirt gone and, then, the board itself cleared (asked of the board
+    // only when the counters allow a badge). Sets Badge and AllCleared; raises TriggeredBadge
+    // when the result changes, or when a level-wide check (global) finds it still set while the
+    // level is not finished. TriggeredBadge is only ever cleared by whoever reacts to it.
+    void CheckBadge(const std::function<bool(bool global)>& isClearedAll, bool global, bool levelFinished);
+
+    bool GetResultOfClearedGoldTiles() const { return ClearedLevelTiles == TotalLevelTiles; }
+    bool ContainsLevelTile() const { return ClearedLevelTiles < TotalLevelTiles; }
+
     int GetTotalSpecialTilesAmount() const {
         return TotalChains + TotalIronBars + ItemsInStonesTotal + totalFogTiles;
     }
@@ -146,6 +190,11 @@ struct BattleData {
     RW_FIELDS(IsBattle, ActiveBattlePlayer, PlayerMeter, EnemyMeter, PlayerMeterFull, EnemyMeterFull,
               OpponentSkipsNextMove, SeqPlayer, ActivatedPlayer, SeqEnemy, ActivatedEnemy, EnemySkill,
               Finished, needHints)
+
+    // The record of an area built from a map layer whose board type is "battle": full meters,
+    // the player moves first, hints only on the level that teaches battles. The opponent's
+    // skill comes from the battle rules.
+    static BattleData ForBattleArea(int levelNumber, BattleEnemyLogicDifficult enemySkill);
 };
 
 // The cave state of an area.
@@ -187,13 +236,96 @@ struct FieldAreaData {
     RW_FIELDS(BattleData, CaveData, BoardType, Index, Center, BoundRectTL, BoundRectRB, BadgeStatistic,
               PlayedLevelTilesClearedSound, PlayedBoardClearedSound, PortalGems, GemBlockerKeys, ChipsSet,
               Active)
+
+    // The middle cell of the bounds, rounded toward the top-left; called whenever the board
+    // widens the bounds.
+    void CalcCenter();
+};
+
+// One decorative effect of an obstacle, from the obstacles' data file.
+struct ObstaclesParticlesData {
+    std::string Name; // the board-effect template
+    float X = 0.0f;   // local position under the obstacle's art
+    float Y = 0.0f;
+    float Xf = 0.0f; // read and kept
+    float Yf = 0.0f;
+    bool Locked = false;   // shows while the obstacle is locked
+    bool Unlocked = false; // shows once it is open
+    RW_FIELDS(Name, X, Y, Xf, Yf, Locked, Unlocked)
+};
+
+// The records below belong to the running board and are never stored: the level in progress
+// keeps only their ids and counts (MatchBoardSaveData). Their cells and buttons are objects of
+// the board scene, held by weak handle; the profile never resolves them, only the board does.
+using CellHandles = std::vector<eng::Handle<rw::board::Cell>>;
+
+// A treasure chest on the board.
+struct TreasureChest {
+    int Id = -1;
+    TreasureChestType Type = TreasureChestType::TCT_ItemSilver;
+    CellHandles Cells;
+    BoardPos Pos;
+    bool IsOpened = false;
+    int AreaIndex = -1;
+    bool Flipped = false;
+};
+
+// A resource vein and the gold it still holds.
+struct ResourceVein {
+    // Cells covered by a vein's art (MatchConsts::ResourceVeinSize, checked against it there).
+    static constexpr BoardPos VeinSize{6, 4};
+
+    int Id = -1;
+    CellHandles Cells;
+    BoardPos Pos;
+    float ShakeStrength = 0.0f;
+    float ShakeTime = 0.0f;
+    int Capacity = 0; // gold left; the vein rules fill it
+    bool Flipped = false;
+    int AreaIndex = -1;
+
+    bool IsEmpty() const { return Capacity <= 0; }
+    // The cell the vein's effects aim at: a third into its art.
+    BoardPos CenterPos() const;
+};
+
+// An obstacle (or a portal) that an item opens.
+struct ObstacleUnlockingData {
+    static constexpr std::string_view PortalType = "portal";
+
+    int Id = -1;
+    int MinimapIconId = 0;
+    int ResourceCount = 0;
+    int UnlockedFromArea = -1;
+    bool Flipped = false;
+    std::string Type; // lower case, "portal" for portals
+    std::string Item; // the name of the item that opens it
+    std::string Required = "Item";
+    std::string UnlockSound;
+    CellHandles Cells;
+    BoardPos Center;
+    BoardPos CellPosWithType;
+    bool Unlocked = false;
+    bool Unlocking = false;
+    eng::Handle<eng::GameObject> LockedButton;
+    std::set<int> ConnectedAreas;
+    bool BlinkingLock = false;
+    std::vector<ObstaclesParticlesData> ParticlesData;
+    bool BlockedByMinigame = false;
+
+    // A portal never opens with an item; anything else opens once the player holds at least
+    // one of its item in this level. An item name no item has opens nothing.
+    bool CouldBeUnlocked(const UserData& player) const;
 };
 
 // The data of the level on the board, held by the profile as MatchBoardData and never stored
-// with it (the level in progress copies what it needs into MatchBoardSaveData). This holds the
-// members the profile rules, the level save and the statistics read; the board owns the rest.
+// with it (the level in progress copies what it needs into MatchBoardSaveData). A new record
+// is blank (no areas, MoveCount 0, Initialized false) until the board set-up calls InitData.
 struct MatchLevelData {
     struct DictAreaData : rw::core::SerializableDictionary<int, FieldAreaData> {
+        using SerializableDictionary::SerializableDictionary;
+    };
+    struct DictObstaclesData : rw::core::SerializableDictionary<int, ObstacleUnlockingData> {
         using SerializableDictionary::SerializableDictionary;
     };
     struct DictInventoryItems : rw::core::SerializableDictionary<ItemType, int> {
@@ -206,10 +338,17 @@ struct MatchLevelData {
     bool FlyingItemToInventory = false;
     bool RestoreLevelFromSavedState = false;
     DictAreaData AreaData;
+    DictObstaclesData ObstaclesData;
+    std::vector<TreasureChest> TreasureChestsData;
+    std::vector<ResourceVein> ResourceVeinsData;
     std::vector<PowerUpType> UsedPowerupsHistory;
+    // A power-up, the portal gems' flight or a chest opening is under way: input waits.
+    bool IsPowerupWorks = false;
+    bool IsGemsWorks = false;
+    bool IsChestWorks = false;
     ScoresData Scores;
     int ExtraMoveCount = 0;
-    int MoveCount = 0;
+    int MoveCount = 0; // moves left; 1000 until the board sets the level's limit
     int MovesUsedCave = 0;
     int MovesUsedBattle = 0;
     int MovesUsed = 0;
@@ -238,6 +377,24 @@ struct MatchLevelData {
     bool CheckClearedChips = false;
     bool GoldTilesClearedAnimShowed = false;
     int ResurrectionsWithGems = 0;
+
+    // Moves left before the board has set the level's limit.
+    static constexpr int UnsetMoveCount = 1000;
+
+    // Starts the record afresh for a new level with its target score (0 or less: the default).
+    // checkClearedChips is the profile's answer to whether a current quest counts cleared
+    // chips. PrevArea, the gold counts and the sequence counters are left as they were.
+    void InitData(int scores, bool checkClearedChips);
+
+    // The area being played, or null when ActiveArea names no area.
+    FieldAreaData* ActiveAreaData();
+    const FieldAreaData* ActiveAreaData() const;
+
+    // The badge rule on the level's own counters (level-wide when global).
+    void CheckBadge(const std::function<bool(bool global)>& isClearedAll, bool global);
+
+    // False while some cave area has not been entered; true otherwise, also with no cave.
+    bool CavesWereVisited() const;
 };
 
 } // namespace rw::profile

@@ -8,18 +8,22 @@
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/Localer.h"
+#include "core/MusicManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Toggle.h"
 #include "profile/AnalyticsEvent.h"
 #include "profile/Consts.h"
 #include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
+#include "ui/UIHelper.h"
 #include "ui/WindowFlow.h"
 
 namespace rw::ui {
@@ -113,6 +117,12 @@ ConfirmWindowUIController::Actions ConfirmWindowUIController::DefaultActions() {
     };
     a.currentActiveWindowId = [] { return core::GameFlow::CurrentActiveWindowId(); };
     a.reminderNumber = [] { return eng::Random::Cosmetic().Range(1, 6); };
+    a.musicVolume = [] {
+        auto* p = Profile();
+        return p ? p->MusicVolume : core::MusicManager::DefaultVolume;
+    };
+    a.playTrack = [](const std::string& track, float crossfade) { core::MusicManager::PlayTrack(track, crossfade); };
+    a.setMusicVolume = [](float volume, float duration) { core::MusicManager::setMusicVolume(volume, duration); };
     return a;
 }
 
@@ -122,6 +132,7 @@ ConfirmWindowUIController::ConfirmWindowUIController() {
     RegisterCall("ButtonByeOnClick", [this] { ButtonByeOnClick(); });
     RegisterCall("ButtonFinalMessageOkOnClick", [this] { ButtonFinalMessageOkOnClick(); });
     RegisterCall("SetByeButton", [this] { SetByeButton(); });
+    RegisterCall("ShowShadow", [this] { ShowShadow(); });
 }
 
 void ConfirmWindowUIController::Start() {
@@ -161,6 +172,11 @@ bool ConfirmWindowUIController::OpenForm(const core::EventDataPtr& data) {
     TryRescale();
     _atype = data && data->Has(Keys::type) ? data->Get<std::string>(Keys::type) : std::string();
     _parameter = data && data->Has(Keys::parameter) ? data->Get<std::string>(Keys::parameter) : std::string();
+    if (const core::EventValue* shadow = data ? data->Find(Keys::shadow) : nullptr) {
+        if (auto object = shadow->TryAs<eng::GameObject*>(); object && *object) {
+            _outroShadow = *object;
+        }
+    }
     ReInit();
     return true;
 }
@@ -460,7 +476,49 @@ void ConfirmWindowUIController::ButtonFinalMessageOkOnClick() {
     ShowUISet(true, true);
 }
 
+void ConfirmWindowUIController::ShowShadow() {
+    actions.playTrack(ShadowTrack, 2.0f);
+    if (profile::Consts::INTRO_MUSIC_VOLUME < actions.musicVolume()) {
+        actions.setMusicVolume(profile::Consts::INTRO_MUSIC_VOLUME, 1.0f);
+    }
+    eng::GameObject* shadow = _outroShadow.Get();
+    if (!shadow || shadow->IsDestroying()) {
+        eng::RectTransform* rect = CurrentRectTransform();
+        eng::GameObject* parent = rect ? rect->gameObject().parent() : gameObject().parent();
+        shadow = eng::Templates::Instantiate(
+            ShadowPath, parent, templateRegistry ? *templateRegistry : eng::ComponentTypeRegistry::Global());
+        if (!shadow) {
+            return; // the template store said why
+        }
+        shadow->SetName(ShadowName);
+        _outroShadow = shadow;
+    }
+    shadow->transform().SetAsLastSibling();
+    shadow->transform().localScale = {1, 1, 1};
+    auto* group = shadow->GetComponent<eng::CanvasGroup>();
+    if (!group) {
+        group = shadow->AddComponent<eng::CanvasGroup>();
+    }
+    eng::Tweens::Kill(shadow);
+    group->alpha = 0;
+    Helpers::FadeInCanvasGroup(shadow, group, ShadowFadeTime, false);
+}
+
 void ConfirmWindowUIController::Hide() {
+    if (eng::GameObject* shadow = _outroShadow.Get()) {
+        _outroShadow.Reset();
+        eng::Tweens::Kill(shadow);
+        const eng::Handle<eng::GameObject> handle(shadow);
+        if (auto* group = shadow->GetComponent<eng::CanvasGroup>()) {
+            Helpers::FadeOutCanvasGroup(shadow, group, UIConsts::HIDE_TWEEN_TIME, true).OnComplete([handle] {
+                if (eng::GameObject* object = handle.Get()) {
+                    eng::Engine::Current().Destroy(object);
+                }
+            });
+        } else {
+            eng::Engine::Current().Destroy(shadow);
+        }
+    }
     auto data = Payload(HideEventId);
     data->Set(Keys::confirm_window, true);
     EventManager::Current().CallOnHideWindowEvent(data);

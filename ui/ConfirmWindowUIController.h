@@ -12,7 +12,12 @@
 //
 // Hiding does not touch the flow's open-window list: the flow tracks this window with its own
 // confirm flag, which the hide event's "confirm_window" key clears. Every answer hides first and
-// then acts, so its events are handled while the slide-out still runs. Main thread only.
+// then acts, so its events are handled while the slide-out still runs.
+//
+// The shadow: an opening whose request carries "shadow" (the outro's darkening overlay) hands
+// that overlay to the window, and ShowShadow makes one. The window holds it while it is open
+// and fades it out and destroys it when it hides, so no overlay outlives its message and
+// covers the screen. Main thread only.
 
 #include <functional>
 #include <string>
@@ -21,6 +26,7 @@
 #include "ui/BaseUIController.h"
 
 namespace eng {
+class ComponentTypeRegistry;
 class Text;
 class Toggle;
 } // namespace eng
@@ -32,6 +38,10 @@ public:
     static constexpr const char* HideEventId = "OnHideWindowEvent";
     static constexpr float CheckboxLift = 35;
     static constexpr float DonkeyScale = 2.4f;
+    static constexpr const char* ShadowPath = "Prefabs/UI/outro/OutroShadow";
+    static constexpr const char* ShadowName = "outro_shadow";
+    static constexpr const char* ShadowTrack = "Track_9";
+    static constexpr float ShadowFadeTime = 0.5f;
 
     // The answers' steps that leave the window framework. Defaults reach the root object's
     // profile and flow, and do nothing when there is none.
@@ -48,12 +58,17 @@ public:
         std::function<void()> exitGame;
         std::function<core::UIConsts::FORM_ID()> currentActiveWindowId;
         std::function<int()> reminderNumber; // 1 to 5
+        std::function<float()> musicVolume;  // the player's
+        std::function<void(const std::string& track, float crossfade)> playTrack;
+        std::function<void(float volume, float duration)> setMusicVolume;
     };
     static Actions DefaultActions();
 
     ConfirmWindowUIController();
 
     Actions actions = DefaultActions();
+    // Registry of the shadow's component types; nullptr: ComponentTypeRegistry::Global().
+    const eng::ComponentTypeRegistry* templateRegistry = nullptr;
 
     bool OpenForm(const core::EventDataPtr& data) override;
     void ReInit() override;
@@ -71,10 +86,15 @@ public:
     void ShowCheckbox(std::string_view textId, bool state);
     void HideCheckbox();
     void ToNextScene();
+    // Darkens what lies under the window: "Track_9" starts, the music drops to
+    // INTRO_MUSIC_VOLUME, and the overlay "outro_shadow" fades in as the last child of the
+    // window's parent. Reuses the overlay the window already holds.
+    void ShowShadow();
 
     const std::string& atype() const { return _atype; }
     const std::string& parameter() const { return _parameter; }
     bool hiding() const { return isHiding(); }
+    eng::GameObject* outroShadow() const { return _outroShadow.Get(); }
 
 protected:
     void Start() override;
@@ -101,6 +121,7 @@ private:
     eng::Handle<eng::GameObject> _battleWinObject;
     eng::Handle<eng::Text> _captionText;
     eng::Handle<eng::GameObject> _finalMessageOverlay;
+    eng::Handle<eng::GameObject> _outroShadow;
     eng::Handle<eng::GameObject> _caveFinishedObject;
     eng::Handle<eng::GameObject> _usePhoenixFeatherObject;
     eng::Handle<eng::GameObject> _donkeyOutOfEnergyObject;

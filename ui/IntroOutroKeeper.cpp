@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/Localer.h"
+#include "core/MusicManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
@@ -66,6 +67,19 @@ IntroOutroKeeper::Services IntroOutroKeeper::DefaultServices() {
     s.loadVoice = [](const std::string& id) {
         return eng::AudioClips::Load(std::string(VoiceFolder) + id + ".mp3");
     };
+    s.playTrack = [](const std::string& track, float crossfade) {
+        rw::core::MusicManager::PlayTrack(track, crossfade);
+    };
+    s.setMusicVolume = [](float volume, float duration) {
+        rw::core::MusicManager::setMusicVolume(volume, duration);
+    };
+    s.playMapTrack = [] {
+        auto* root = rw::core::GameManager::Instance();
+        if (root && root->hooks.playMapTrack) {
+            root->hooks.playMapTrack();
+        }
+    };
+    s.soundClip = [](const std::string& name) { return rw::core::MusicManager::getSoundClip(name); };
     return s;
 }
 
@@ -92,6 +106,11 @@ eng::Routine IntroOutroKeeper::Play(std::string param) {
     // table lacks is a data error.
     if (_delays.empty() && !_prefix.empty()) {
         eng::Log::Error(eng::Cat("No subtitle timings for the sequence '", _prefix, "'"));
+    }
+    if (!ASource) {
+        // A template cannot place an audio source: the player's own object carries it.
+        auto* own = gameObject().GetComponent<eng::AudioSource>();
+        ASource = own ? own : gameObject().AddComponent<eng::AudioSource>();
     }
     if (auto* source = ASource.Get()) {
         auto* player = services().player ? services().player() : nullptr;

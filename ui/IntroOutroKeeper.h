@@ -14,7 +14,8 @@
 //
 // Timers and fades are tweens bound to the objects they change, and the sequences are routines
 // of this component, so they end with the scene. What the keeper needs of the game (delays,
-// profile, flow) goes through Services; tests install their own and put the defaults back.
+// profile, flow, music) goes through Services, which the narrated intro and the outro share;
+// tests install their own and put the defaults back.
 
 #include <functional>
 #include <string>
@@ -59,6 +60,12 @@ public:
         std::function<void()> minimizeApp; // without force
         // The voice recording of that subtitle id, or nullptr when there is none.
         std::function<eng::ClipPtr(const std::string& id)> loadVoice;
+        // Music and the sound table, for the narrated intro, the outro and their shadows.
+        std::function<void(const std::string& track, float crossfade)> playTrack;
+        std::function<void(float volume, float duration)> setMusicVolume;
+        std::function<void()> playMapTrack;
+        // The clip of that name in the sound table, or nullptr (quietly) when it has none.
+        std::function<eng::ClipPtr(const std::string& name)> soundClip;
     };
     // The defaults go through the root object (game data, profile, flow).
     static Services DefaultServices();

@@ -46,7 +46,14 @@ bool IntroOutroUIController::OpenForm(const core::EventDataPtr& data) {
     if (auto* keeper = _keeper.Get()) {
         StartCoroutine(keeper->Play(_parameter));
     }
+    _opened = true;
     return true;
+}
+
+void IntroOutroUIController::Start() {
+    if (!_opened && !Dynamic) {
+        gameObject().SetActive(false);
+    }
 }
 
 void IntroOutroUIController::ReInit() {

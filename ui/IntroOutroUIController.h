@@ -43,10 +43,16 @@ public:
     // The window's own closing mark (the base's is set only by its own slides).
     bool closing() const { return _closing; }
 
+protected:
+    // Built by the window factory, the window waits hidden for the flow, unless the flow
+    // opened it before its first frame.
+    void Start() override;
+
 private:
     void ShowDayCastle(bool show);
 
     bool _closing = false;
+    bool _opened = false;
 };
 
 } // namespace rw::ui

@@ -5,6 +5,7 @@
 #include "core/Localer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
 #include "ui/IntroController.h"
 #include "ui/UIButton.h"
@@ -12,6 +13,10 @@
 namespace rw::ui {
 
 namespace {
+// The castle by day, and by night after the storm.
+constexpr const char* DayCastlePicture = "Sprites/Loading/loading_1";
+constexpr const char* NightCastlePicture = "Sprites/Loading/loading_5";
+
 eng::RectTransform* Element(eng::Engine& engine, const std::string& name, eng::GameObject* parent,
                             bool stretch = true) {
     auto* object = engine.CreateGameObject(name, parent);
@@ -20,6 +25,9 @@ eng::RectTransform* Element(eng::Engine& engine, const std::string& name, eng::G
         rect->SetAnchors({0, 0}, {1, 1});
         rect->SetSizeDelta({0, 0});
     }
+    // A new rectangle keeps where its transform stood; under a parent whose pivot is not
+    // centred that is off its anchors, so every element starts on them.
+    rect->SetAnchoredPosition({0, 0});
     return rect;
 }
 
@@ -38,8 +46,14 @@ IntroController* BuildIntroScene(eng::Engine& engine) {
     auto* dayCastleArt = &Element(engine, "DayCastleArt", animation)->gameObject();
     auto* dayCastle = &Element(engine, "DayCastle", dayCastleArt)->gameObject();
     art->DayCastle = dayCastle;
-    art->CastleBack = Element(engine, "CastleBack", dayCastle)->gameObject().AddComponent<eng::UiImage>();
-    art->CastleTop = Element(engine, "CastleTop", dayCastle)->gameObject().AddComponent<eng::UiImage>();
+    // The sky behind the castle picture, which its fitting makes cover the whole canvas.
+    auto* back = Element(engine, "CastleBack", dayCastle)->gameObject().AddComponent<eng::UiImage>();
+    back->color = {0.48f, 0.66f, 0.86f, 1};
+    art->CastleBack = back;
+    auto* top = Element(engine, "CastleTop", dayCastle, false)->gameObject().AddComponent<eng::UiImage>();
+    top->sprite = eng::Sprite::FromTexture(DayCastlePicture);
+    top->SetNativeSize();
+    art->CastleTop = top;
     art->WeatherObject = &Element(engine, "Weather", animation)->gameObject();
     dayCastleArt->SetActive(false);
 
@@ -52,21 +66,37 @@ IntroController* BuildIntroScene(eng::Engine& engine) {
     auto* keeper = screen->AddComponent<IntroOutroKeeper>();
     controller->_keeper = keeper;
     keeper->ASource = screen->AddComponent<eng::AudioSource>();
+    keeper->CastleBackSprite = back->sprite;
+    keeper->CastleTopSprite = eng::Sprite::FromTexture(NightCastlePicture);
 
     auto* black = &Element(engine, "BlackFader", screen)->gameObject();
     black->AddComponent<eng::UiImage>()->color = {0, 0, 0, 1};
     keeper->BlackFaderGroup = Group(*black);
 
-    auto* logo = &Element(engine, "Logo", screen, false)->gameObject();
-    logo->AddComponent<eng::UiImage>();
-    keeper->LogoGroup = Group(*logo);
+    auto* logoRect = Element(engine, "Logo", screen, false);
+    logoRect->SetSizeDelta({1200, 260});
+    auto* logo = logoRect->gameObject().AddComponent<eng::Text>();
+    logo->text = "Runewick";
+    logo->fontSize = 150;
+    logo->alignment = eng::TextAnchor::MiddleCenter;
+    logo->color = {1, 0.9f, 0.62f, 1};
+    keeper->LogoGroup = Group(logoRect->gameObject());
+
+    // A band under the subtitle keeps it readable over a bright picture.
+    auto* shadeRect = Element(engine, "SubtitleShade", screen, false);
+    shadeRect->SetAnchors({0, 0}, {1, 0.24f});
+    shadeRect->SetSizeDelta({0, 0});
+    auto* shade = shadeRect->gameObject().AddComponent<eng::UiImage>();
+    shade->color = {0, 0, 0, 0.45f};
+    shade->raycastTarget = false;
 
     auto* subtitleRect = Element(engine, "Subtitle", screen, false);
     subtitleRect->SetAnchors({0.1f, 0.05f}, {0.9f, 0.2f});
     subtitleRect->SetSizeDelta({0, 0});
     auto* subtitle = subtitleRect->gameObject().AddComponent<eng::Text>();
-    subtitle->fontSize = 40;
+    subtitle->fontSize = 42;
     subtitle->alignment = eng::TextAnchor::MiddleCenter;
+    subtitle->color = {1, 0.97f, 0.9f, 1};
     keeper->AText = subtitle;
     keeper->ATextGroup = Group(subtitleRect->gameObject());
 
@@ -75,13 +105,14 @@ IntroController* BuildIntroScene(eng::Engine& engine) {
     skipRect->SetPivot({1, 1});
     skipRect->SetSizeDelta({240, 90});
     skipRect->SetAnchoredPosition({-30, -30});
-    skipRect->gameObject().AddComponent<eng::UiImage>();
+    skipRect->gameObject().AddComponent<eng::UiImage>()->color = {0.2f, 0.16f, 0.12f, 0.85f};
     skipRect->gameObject().AddComponent<eng::Button>();
     auto* skipLabel =
         Element(engine, "Label", &skipRect->gameObject())->gameObject().AddComponent<eng::Text>();
     skipLabel->text = rw::core::Localer::GetText("Skip");
     skipLabel->fontSize = 36;
     skipLabel->alignment = eng::TextAnchor::MiddleCenter;
+    skipLabel->color = {1, 0.95f, 0.82f, 1};
     keeper->SkipButton = skipRect->gameObject().AddComponent<UIButton>();
     // The skip handler plays the click itself, after it has restored the sound volume.
     keeper->SkipButton->ClickSound = false;

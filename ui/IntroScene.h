@@ -1,7 +1,8 @@
 #pragma once
 // What the intro scene holds: the canvas "UICanvas" with the castle art ("IntroAnimation") and,
 // drawn above it, the scene's controller with its player child "IntroOutroScreen" (black cover,
-// logo, subtitle, skip button). Art without a picture draws as a placeholder.
+// logo, subtitle over a dark band, skip button). The castle is a loading picture by day, and
+// another by night after the storm.
 
 namespace eng {
 class Engine;

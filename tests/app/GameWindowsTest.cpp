@@ -1,21 +1,29 @@
 // The real game, headless, over the shipped assets: a player past the first level lands in the
 // main menu, its exit button opens the exit window over a dimmed click catcher, and the
-// window's close button hides it again; Yes quits 0.1 s later. Clicks go through eng::Input
-// and the UI hit testing.
+// window's close button hides it again; Yes quits 0.1 s later. The menu's template-cache
+// language window switches the language, and the story window opens from the flow in the
+// intro scene. Clicks go through eng::Input and the UI hit testing.
 
 #include <gtest/gtest.h>
 
 #include "app/GameWiring.h"
+#include "core/EventManager.h"
+#include "core/GameFlow.h"
 #include "core/GameManager.h"
+#include "core/Localer.h"
 #include "core/UIConsts.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Prefs.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "meta/MainMenuUIController.h"
 #include "profile/PlayerSettings.h"
 #include "tests/app/ShippedGameTest.h"
 #include "tests/support/Harness.h"
 #include "ui/ExitGameWindowUIController.h"
+#include "ui/IntroOutroUIController.h"
+#include "ui/LanguageSelectWindowUIController.h"
 #include "ui/LoaderSplash.h"
 #include "ui/UICreator.h"
 
@@ -42,35 +50,42 @@ protected:
     static eng::Vec2 Position(eng::GameObject& window) {
         return eng::RectTransform::Of(window)->anchoredPosition();
     }
+
+    // A returning player (the level-1 rule would send a new one to the board) in the main
+    // menu, with the menu on screen and the loading overlay gone.
+    void StartInTheMainMenu(rw::profile::EIntroOutroState story = rw::profile::EIntroOutroState::IntroShowed) {
+        {
+            rw::profile::PlayerSettings saved;
+            saved.LoadLocal();
+            saved.User.CurrentLevelNumber = 5;
+            saved.User.IntroOutroState = story;
+            saved.Save();
+        }
+        rw::app::StartGame(engine());
+        ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "MainMenu"; }, 300, "the main menu"));
+        GameManager* gm = GameManager::Instance();
+        ASSERT_NE(gm, nullptr);
+        auto* loader = engine().FindObjectOfType<rw::ui::LoaderSplash>();
+        ASSERT_NE(loader, nullptr);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                rw::meta::MainMenuUIController* menu = gm->mainMenuUIController.Get();
+                return menu && !loader->InTransition() && !loader->m_CanvasGroup->gameObject().activeSelf() &&
+                       Position(menu->gameObject()) == eng::Vec2{0, 0};
+            },
+            300, "the main menu on screen"));
+    }
 };
 
 TEST_F(GameWindows, MainMenuExitButtonOpensTheExitWindowCloseHidesItYesQuits) {
-    {
-        // A returning player: the level-1 rule would send a new one to the board.
-        rw::profile::PlayerSettings saved;
-        saved.LoadLocal();
-        saved.User.CurrentLevelNumber = 5;
-        saved.Save();
+    StartInTheMainMenu();
+    if (HasFatalFailure()) {
+        return;
     }
-    rw::app::StartGame(engine());
-
-    ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "MainMenu"; }, 300, "the main menu"));
     GameManager* gm = GameManager::Instance();
-    ASSERT_NE(gm, nullptr);
     EXPECT_EQ(gm->Player().CurrentLevelNumber, 5);
     auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
     ASSERT_NE(creator, nullptr);
-    auto* loader = engine().FindObjectOfType<rw::ui::LoaderSplash>();
-    ASSERT_NE(loader, nullptr);
-
-    // The background menu slides in and the loading overlay has gone.
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            rw::meta::MainMenuUIController* menu = gm->mainMenuUIController.Get();
-            return menu && !loader->InTransition() && !loader->m_CanvasGroup->gameObject().activeSelf() &&
-                   Position(menu->gameObject()) == eng::Vec2{0, 0};
-        },
-        300, "the main menu on screen"));
     rw::meta::MainMenuUIController* menu = gm->mainMenuUIController.Get();
     EXPECT_EQ(creator->GetFormByID(UIConsts::FORM_ID::MAIN_MENU), &menu->gameObject());
 
@@ -119,6 +134,74 @@ TEST_F(GameWindows, MainMenuExitButtonOpensTheExitWindowCloseHidesItYesQuits) {
     EXPECT_TRUE(engine().QuitRequested());
     EXPECT_TRUE(exitWindow->activeSelf());
     EXPECT_TRUE(log.Contains("Saving data before exit"));
+}
+
+TEST_F(GameWindows, LanguageWindowOfTheMenusTemplateCacheOpensByItsFormIdAndSwitchesTheLanguage) {
+    StartInTheMainMenu();
+    if (HasFatalFailure()) {
+        return;
+    }
+    GameManager* gm = GameManager::Instance();
+    auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
+    ASSERT_NE(creator, nullptr);
+    eng::GameObject* window = creator->GetFormByID(UIConsts::FORM_ID::LANGUAGE_SELECT_WINDOW);
+    ASSERT_NE(window, nullptr) << "built with the scene's interface from its template cache";
+    EXPECT_NE(window->GetComponent<rw::ui::LanguageSelectWindowUIController>(), nullptr);
+    EXPECT_EQ(window->parent(), creator->GetUICanvas());
+    EXPECT_FALSE(window->activeSelf()) << "it waits for the flow";
+
+    gm->GameFlow->OpenPrefabCacheForm(UIConsts::FORM_ID::LANGUAGE_SELECT_WINDOW, false);
+    ASSERT_TRUE(window->activeSelf());
+    StepSeconds(0.6f);
+    ASSERT_EQ(Position(*window), (eng::Vec2{0, 0})) << "slid in";
+    eng::GameObject* japanese = window->FindChild("ButtonsPanel/Button_Japanese");
+    ASSERT_NE(japanese, nullptr) << "the grid is laid out when the window first opens";
+    auto* title = window->FindChild("Fon/Title")->GetComponent<eng::Text>();
+    const std::string english = title->text;
+    Click(*japanese);
+
+    EXPECT_EQ(rw::core::Localer::GetSystemLanguage(), "Japanese");
+    EXPECT_EQ(eng::Prefs::GetString(rw::core::Localer::SystemLanguageKey), "Japanese");
+    EXPECT_EQ(title->text, rw::core::Localer::GetText("UI.ChangeLanguage")) << "labels follow at once";
+    EXPECT_NE(title->text, english);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(window->activeSelf()) << "a language click closes the window";
+}
+
+TEST_F(GameWindows, IntroOutroWindowOpensFromTheFlowAndItsEndMarksThePartShown) {
+    using rw::profile::EIntroOutroState;
+    StartInTheMainMenu(EIntroOutroState::OutroShowed); // the scene's own player plays nothing
+    if (HasFatalFailure()) {
+        return;
+    }
+    GameManager* gm = GameManager::Instance();
+    gm->GameFlow->TransitToScene(UIConsts::SCENE_ID::INTRO_SCENE);
+    ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "IntroScene"; }, 300, "the intro scene"));
+    Step(3); // the factory builds the windows, which then settle
+    auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
+    ASSERT_NE(creator, nullptr);
+    eng::GameObject* form = creator->GetFormByID(UIConsts::FORM_ID::INTRO_OUTRO_WINDOW);
+    ASSERT_NE(form, nullptr) << "built from its layout with the scene's interface";
+    auto* window = form->GetComponent<rw::ui::IntroOutroUIController>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(form->activeSelf());
+
+    gm->Player().IntroOutroState = EIntroOutroState::OutroNeeded;
+    auto request = std::make_shared<rw::core::EventData>("OnOpenFormNeededEvent");
+    request->Set(rw::core::EventKeys::form, UIConsts::FORM_ID::INTRO_OUTRO_WINDOW)
+        .Set(rw::core::EventKeys::parameter, std::string("outro"));
+    rw::core::EventManager::Current().CallOnOpenFormNeededEvent(request);
+    ASSERT_TRUE(form->activeSelf());
+    EXPECT_EQ(Position(*form), (eng::Vec2{0, 0})) << "no slide";
+    rw::ui::IntroOutroKeeper* keeper = window->_keeper.Get();
+    ASSERT_NE(keeper, nullptr);
+    EXPECT_EQ(&keeper->gameObject(), form->FindChild("IntroOutroScreen"));
+    EXPECT_EQ(keeper->prefix(), "outro");
+
+    // The shipped outro's subtitles end, the window closes and the main menu follows.
+    ASSERT_TRUE(RunUntil([&] { return window->closing(); }, 60 * 30, "the outro's last subtitle"));
+    EXPECT_EQ(gm->Player().IntroOutroState, EIntroOutroState::OutroShowed);
+    ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "MainMenu"; }, 300, "back in the main menu"));
 }
 
 } // namespace

@@ -96,6 +96,14 @@ protected:
         a.exitGame = [this] { timeline.push_back("exit game"); };
         a.currentActiveWindowId = [this] { return activeWindow; };
         a.reminderNumber = [this] { return reminder; };
+        a.musicVolume = [this] { return musicVolume; };
+        a.playTrack = [this](const std::string& track, float fade) {
+            timeline.push_back(eng::Cat("track ", track, " ", fade));
+        };
+        a.setMusicVolume = [this](float v, float time) {
+            timeline.push_back(eng::Cat("music volume ", v, " over ", time));
+        };
+        window->templateRegistry = &registry;
         timeline.clear();
     }
     void TearDown() override {
@@ -152,6 +160,7 @@ protected:
     ConfirmWindowUIController* window = nullptr;
     int level = 5;
     int reminder = 3;
+    float musicVolume = 0.5f;
     FORM_ID activeWindow = FORM_ID::NONE;
 
 private:
@@ -447,6 +456,54 @@ TEST_F(ConfirmWindow, KeyboardFocusIsClearedOnlyWhileTheConfirmWindowIsCurrent) 
     activeWindow = FORM_ID::CONFIRM_WINDOW;
     Step();
     EXPECT_EQ(events->currentSelectedGameObject(), nullptr);
+}
+
+TEST_F(ConfirmWindow, TheShadowDarkensTheScreenOnceAndGoesWhenTheWindowHides) {
+    Open("confirm_quit");
+    eng::GameObject* parent = window->gameObject().parent();
+    window->ShowShadow();
+    eng::GameObject* shadow = parent->children().back();
+    ASSERT_EQ(shadow->name(), "outro_shadow") << "the last child of the window's parent";
+    EXPECT_EQ(window->outroShadow(), shadow);
+    EXPECT_EQ(timeline, (std::vector<std::string>{"track Track_9 2", "music volume 0.25 over 1"}));
+    EXPECT_EQ(shadow->GetComponent<eng::CanvasGroup>()->alpha, 0.0f);
+    Step(51, 0.01f);
+    EXPECT_EQ(shadow->GetComponent<eng::CanvasGroup>()->alpha, 1.0f) << "faded in over 0.5 s";
+
+    musicVolume = 0.2f;
+    timeline.clear();
+    window->ShowShadow();
+    EXPECT_EQ(timeline, std::vector<std::string>{"track Track_9 2"}) << "a quiet player's music stays";
+    Step();
+    EXPECT_EQ(std::count_if(parent->children().begin(), parent->children().end(),
+                            [](eng::GameObject* c) { return c->name() == "outro_shadow"; }),
+              1)
+        << "the window's overlay is reused, not stacked";
+
+    const eng::Handle<eng::GameObject> made(shadow);
+    window->ButtonNoOnClick();
+    Step(60, 0.01f);
+    EXPECT_FALSE(made.IsAlive()) << "no overlay outlives its message";
+    EXPECT_EQ(window->outroShadow(), nullptr);
+
+    // The outro hands its own overlay over with the request.
+    eng::GameObject* given = engine().CreateGameObject("outro_shadow", parent);
+    given->AddComponent<eng::CanvasGroup>();
+    const eng::Handle<eng::GameObject> handed(given);
+    auto data = std::make_shared<EventData>("OnOpenFormNeededEvent");
+    data->Set(rw::core::EventKeys::form, FORM_ID::CONFIRM_WINDOW)
+        .Set(rw::core::EventKeys::type, std::string("final_200"))
+        .Set(rw::core::EventKeys::parameter, std::string())
+        .Set(rw::core::EventKeys::shadow, given);
+    ASSERT_TRUE(window->OpenForm(data));
+    window->gameObject().SetActive(true);
+    window->Show();
+    Step(60, 0.01f);
+    EXPECT_EQ(window->outroShadow(), given);
+    EXPECT_TRUE(handed.IsAlive());
+    window->ButtonYesOnClick();
+    Step(60, 0.01f);
+    EXPECT_FALSE(handed.IsAlive());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -6,16 +7,25 @@
 
 #include "core/EventManager.h"
 #include "core/Localer.h"
+#include "core/LocalizedText.h"
 #include "core/UIConsts.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
+#include "engine/render/RenderTemplates.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiTemplates.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
 #include "tests/support/Harness.h"
+#include "ui/FrameworkTemplates.h"
+#include "ui/Intro.h"
 #include "ui/IntroController.h"
+#include "ui/IntroOutroTemplates.h"
 #include "ui/IntroOutroUIController.h"
 #include "ui/IntroScene.h"
+#include "ui/Outro.h"
 #include "ui/WindowFlow.h"
 
 namespace {
@@ -28,12 +38,15 @@ using rw::ui::IntroController;
 using rw::ui::IntroOutroKeeper;
 using SCENE_ID = rw::core::UIConsts::SCENE_ID;
 
-// The intro scene as the game builds it, with the player's services faked: a timing table,
-// a profile, and a timeline of what the flow and the sound were asked.
+// The intro scene as the game builds it over the shipped assets, with the player's services
+// faked: a timing table, a profile, and a timeline of what the flow, music and sound were
+// asked.
 class IntroOutro : public rwtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        _savedRoot = eng::Assets::Root();
+        UseAssets(RUNEWICK_SOURCE_ASSETS);
         eng::UiSystem::SetScreenSize({1920, 1080});
         user = std::make_unique<rw::profile::UserData>();
         IntroOutroKeeper::Services s;
@@ -49,6 +62,13 @@ protected:
             return voices.contains(id) ? eng::AudioClips::Placeholder("VO/" + id, eng::ClipKind::Effect)
                                        : nullptr;
         };
+        s.playTrack = [this](const std::string& track, float fade) { Note(eng::Cat("track ", track, " ", fade)); };
+        s.setMusicVolume = [this](float v, float time) { Note(eng::Cat("music volume ", v, " over ", time)); };
+        s.playMapTrack = [this] { Note("map track"); };
+        s.soundClip = [this](const std::string& name) -> eng::ClipPtr {
+            Note("voice " + name);
+            return eng::AudioClips::Placeholder("Sounds/" + name, eng::ClipKind::Effect);
+        };
         IntroOutroKeeper::SetServices(std::move(s));
         rw::ui::SetUiSoundPlayer([this](std::string_view name) { Note("sound " + std::string(name)); });
         EventManager::OnSceneLoadedEvent +=
@@ -63,6 +83,12 @@ protected:
         rw::ui::SetUiSoundPlayer(nullptr);
         IntroOutroKeeper::SetServices(IntroOutroKeeper::DefaultServices());
         EngineTest::TearDown();
+        UseAssets(_savedRoot);
+    }
+    static void UseAssets(const std::filesystem::path& root) {
+        eng::Assets::SetRoot(root);
+        eng::Assets::ClearCache();
+        eng::Templates::ClearCache();
     }
 
     void Build() {
@@ -87,6 +113,9 @@ protected:
     std::vector<std::string> timeline;
     IntroController* controller = nullptr;
     IntroOutroKeeper* keeper = nullptr;
+
+private:
+    std::filesystem::path _savedRoot;
 };
 
 TEST_F(IntroOutro, StartChoosesThePartFromTheProfileAndMarksItShown) {
@@ -276,6 +305,170 @@ TEST_F(IntroOutroWindow, ARequestWithoutTheSequenceNameIsRefused) {
     BuildWindow();
     EXPECT_FALSE(Open(nullptr));
     EXPECT_EQ(windowKeeper->prefix(), "");
+}
+
+// The narrated intro and the outro, built from their shipped templates on a bare canvas.
+class StoryScreens : public IntroOutro {
+protected:
+    void SetUp() override {
+        IntroOutro::SetUp();
+        eng::RegisterRenderComponents(registry);
+        eng::RegisterUiComponents(registry);
+        rw::ui::RegisterWindowFrameworkComponents(registry);
+        rw::core::RegisterLocalizationComponents(registry);
+        rw::ui::RegisterIntroOutroComponents(registry);
+        user->MusicVolume = 0.8f; // louder than the story's music
+        user->SoundVolume = 0.6f;
+        canvas = engine().CreateGameObject("UICanvas");
+        canvas->AddComponent<eng::Canvas>()->pixelPerfect = true;
+        canvas->AddComponent<eng::GraphicRaycaster>();
+        EventManager::OnIntroCompleteEvent +=
+            MethodContainer(this, [this](const EventDataPtr& ob) { Note("intro complete " + ob->LogLine()); });
+        EventManager::OnOpenFormNeededEvent += MethodContainer(this, [this](const EventDataPtr& ob) {
+            Note("open form");
+            openRequest = ob;
+        });
+    }
+    void TearDown() override {
+        openRequest.reset();
+        IntroOutro::TearDown();
+    }
+    eng::GameObject* Instantiate(const char* path) {
+        eng::GameObject* o = eng::Templates::Instantiate(path, canvas, registry);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+    static float Alpha(eng::Component* c) { return c->gameObject().GetComponent<eng::CanvasGroup>()->alpha; }
+
+    eng::ComponentTypeRegistry registry;
+    eng::GameObject* canvas = nullptr;
+    EventDataPtr openRequest;
+};
+
+TEST_F(StoryScreens, NarratedIntroEndsAfterItsNarrationOrASkipAndLeavesTwoPointThreeSecondsLater) {
+    // A music-like stand-in: long enough (20 s or more) to outlast the skip button's wait.
+    const eng::ClipPtr narration = eng::AudioClips::Placeholder("VO/intro_narration", eng::ClipKind::Music);
+    const float length = narration->length();
+    ASSERT_GT(length, 2.0f) << "the case with a recording needs one longer than the skip button's wait";
+    struct Case {
+        const char* name;
+        bool recording;
+        float skipAt; // a skip request at this time; negative: none
+        float end;    // when the black fade of the ending begins
+    };
+    for (const Case c : {Case{"without a recording", false, -1, 2.8f + 2 + 1},
+                         Case{"with a recording", true, -1, 2.8f + length},
+                         Case{"skip before the narration is ignored", false, 2.0f, 2.8f + 2 + 1},
+                         Case{"skip during the narration", false, 5.0f, 5.0f}}) {
+        SCOPED_TRACE(c.name);
+        timeline.clear();
+        eng::GameObject* object = Instantiate("Prefabs/UI/intro/Intro");
+        const eng::Handle<eng::GameObject> handle(object);
+        auto* intro = object->GetComponent<rw::ui::Intro>();
+        if (c.recording) {
+            intro->_clip = narration;
+        }
+        eng::UiImage* black = intro->BlackImage.Get();
+        Step(1, 0.0f); // Start: time 0
+        EXPECT_TRUE(Has("track Track_9 2"));
+        StepSeconds(1.02f);
+        EXPECT_EQ(black->color.a, 0.0f) << "the cover clears over 1 s";
+        EXPECT_TRUE(Has("music volume 0.25 over 0")) << "the player's music is louder than the intro's";
+        EXPECT_FALSE(canvas->GetComponent<eng::Canvas>()->pixelPerfect);
+
+        float now = 1.02f;
+        const auto runTo = [&](float t) {
+            StepSeconds(t - now);
+            now = t;
+        };
+        if (c.skipAt >= 0 && c.skipAt < 2.8f) {
+            runTo(c.skipAt);
+            intro->ButtonSkipOnClick();
+        }
+        runTo(2.85f);
+        EXPECT_EQ(intro->AText->text, rw::core::Localer::GetText("intro_text"));
+        EXPECT_TRUE(intro->canSkip());
+        runTo(c.end - 0.05f);
+        EXPECT_EQ(black->color.a, 0.0f) << "not ended yet";
+        if (c.skipAt >= 2.8f) {
+            runTo(c.skipAt);
+            // The skip button has been shown since 4.8 s; its click climbs to the intro.
+            intro->SkipButtonGroup->gameObject().GetComponentInChildren<eng::Button>()->Press();
+        }
+        runTo(c.end + 0.06f);
+        EXPECT_GT(black->color.a, 0.0f) << "the ending's black fade runs";
+        EXPECT_FALSE(intro->canSkip());
+        EXPECT_FALSE(intro->SkipButtonGroup->gameObject().GetComponentInChildren<eng::Button>(true)->interactable());
+
+        runTo(c.end + 2.25f); // closed at 1.1 + 1.1 s, destroyed 0.1 s later
+        EXPECT_TRUE(handle.IsAlive());
+        EXPECT_FALSE(intro->Image->gameObject().activeSelf()) << "the picture went with the second black fade";
+        EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "intro complete Event: OnIntroCompleteEvent()"), 1);
+        EXPECT_TRUE(Has("map track"));
+        runTo(c.end + 2.3f + 0.1f);
+        EXPECT_FALSE(handle.IsAlive()) << "the intro object is gone";
+    }
+}
+
+TEST_F(StoryScreens, OutroTurnsThreePagesThenAsksForTheFinalMessageOverItsShadow) {
+    eng::GameObject* root = Instantiate("Prefabs/UI/outro/OutroWindow");
+    auto* window = root->GetComponent<rw::ui::OutroUIController>();
+    ASSERT_NE(window, nullptr);
+    rw::ui::Outro* outro = window->_outro.Get();
+    ASSERT_NE(outro, nullptr) << "found on the child \"Outro\" when the window is created";
+    outro->templateRegistry = &registry;
+    eng::Button* ok = root->FindChild("Outro/ButtonOk")->GetComponent<eng::Button>();
+    Step();
+    timeline.clear();
+
+    ASSERT_TRUE(window->OpenForm(std::make_shared<rw::core::EventData>("OnOpenFormNeededEvent")));
+    window->Show();
+    eng::GameObject* shadow = canvas->children().back();
+    ASSERT_EQ(shadow->name(), "outro_shadow") << "the overlay lies over everything of the canvas";
+    EXPECT_EQ(outro->Shadow.Get(), shadow);
+    EXPECT_EQ(shadow->GetComponent<eng::CanvasGroup>()->alpha, 0.0f);
+    EXPECT_EQ(outro->AText->text, rw::core::Localer::GetText("outro_0"));
+    EXPECT_EQ(Alpha(outro->Group_1.Get()), 0.0f);
+    EXPECT_TRUE(Has("track Track_9 2"));
+    EXPECT_TRUE(Has("music volume 0.25 over 1"));
+    StepSeconds(0.45f);
+    EXPECT_FALSE(Has("voice outro_0"));
+    StepSeconds(0.1f);
+    EXPECT_TRUE(Has("voice outro_0")) << "the first voice line waits 0.5 s";
+    EXPECT_EQ(shadow->GetComponent<eng::CanvasGroup>()->alpha, 1.0f);
+
+    // Each press: the text fades out for 0.5 s, then the next page's text and voice line.
+    for (const char* page : {"outro_1", "outro_2"}) {
+        SCOPED_TRACE(page);
+        ok->Press();
+        StepSeconds(0.45f);
+        EXPECT_NE(outro->AText->text, rw::core::Localer::GetText(page));
+        StepSeconds(0.1f);
+        EXPECT_EQ(outro->AText->text, rw::core::Localer::GetText(page));
+        EXPECT_TRUE(Has(std::string("voice ") + page));
+        StepSeconds(0.5f);
+        EXPECT_EQ(Alpha(outro->Group_text.Get()), 1.0f);
+        EXPECT_EQ(Alpha(outro->Group_1.Get()), 1.0f) << "the second picture came with the first press";
+    }
+    EXPECT_FALSE(Has("open form"));
+
+    ok->Press();
+    ASSERT_TRUE(Has("open form"));
+    namespace Keys = rw::core::EventKeys;
+    EXPECT_EQ(openRequest->Get<rw::core::UIConsts::FORM_ID>(Keys::form), rw::core::UIConsts::FORM_ID::CONFIRM_WINDOW);
+    EXPECT_EQ(openRequest->Get<std::string>(Keys::type), "final_200");
+    EXPECT_EQ(openRequest->Get<std::string>(Keys::parameter), "");
+    EXPECT_EQ(openRequest->Get<eng::GameObject*>(Keys::shadow), shadow);
+    EXPECT_TRUE(window->isHiding());
+    StepSeconds(0.5f);
+    EXPECT_FALSE(root->activeSelf()) << "the window slid out";
+    EXPECT_TRUE(shadow->activeInHierarchy()) << "the overlay stays for the final message";
+
+    timeline.clear();
+    outro->ButtonOkOnClick(); // a fourth press
+    StepSeconds(1);
+    EXPECT_FALSE(Has("open form"));
+    EXPECT_EQ(outro->_state, 3);
 }
 
 } // namespace

@@ -68,6 +68,7 @@ protected:
     eng::GameObject* Build(const std::string& name) {
         eng::GameObject* o =
             eng::Templates::Instantiate("Prefabs/UI/language_select_window/" + name, canvasObject, registry);
+        o->SetActive(true); // the window waits inactive until the flow opens it
         Step();
         return o;
     }

@@ -1,0 +1,327 @@
+#!/usr/bin/env python3
+"""Writes the board's level maps (TMX, as the map editor saves them) from short text files.
+
+    levelgen.py                 write assets/Levels/<name>.tmx for every tools/levelgen/levels/*.txt
+    levelgen.py --check         write nothing; fail when a committed map differs from its source
+    levelgen.py FILE...         only these description files
+
+The description format and the tile sets are in tools/levelgen/README.md and docs/tilesets.md.
+Python 3 standard library only.
+"""
+
+import argparse
+import difflib
+import pathlib
+import sys
+from xml.sax.saxutils import quoteattr
+
+HERE = pathlib.Path(__file__).resolve().parent
+REPO = HERE.parent.parent
+LEVELS_SRC = HERE / "levels"
+LEVELS_OUT = REPO / "assets" / "Levels"
+
+CELL_PX = 62  # map grid and tile size: one board cell
+
+# The tile sets every map embeds. The board swaps edge pieces by (gid - 82), so the edges must
+# start at gid 82: the cells set in front of it holds exactly 81 tiles.
+CELLS_FIRST_GID = 1
+CELLS_COLUMNS, CELLS_ROWS = 9, 9
+EDGES_FIRST_GID = 82
+EDGES_COLUMNS, EDGES_ROWS = 8, 5
+assert CELLS_FIRST_GID + CELLS_COLUMNS * CELLS_ROWS == EDGES_FIRST_GID
+
+
+def _cells_properties():
+    """Local id -> list of (name, type, value) of the cells set."""
+    props = {
+        0: [("cell_type", "string", "empty")],
+        1: [("cell_type", "string", "leveltile")],
+        2: [("cell_type", "string", "dirt")],
+        3: [("cell_type", "string", "grass")],
+        4: [("cell_type", "string", "sand")],
+        36: [("cell_type", "string", "crate")],
+        37: [("cell_type", "string", "ground")],
+        38: [("cell_type", "string", "topground")],
+        39: [("cell_type", "string", "grid")],
+        40: [("cell_type", "string", "fog")],
+        41: [("cell_type", "string", "web")],
+        52: [("cell_type", "string", "chain"), ("type", "string", "single")],
+        53: [("cell_type", "string", "chain"), ("type", "string", "double")],
+        54: [("isRune", "bool", "true")],
+    }
+    for chip in range(1, 21):  # ordinary pieces 1-13, amphora, bomb, portal gem, four keys
+        props[8 + chip] = [("chip_type", "int", str(chip))]
+    for gem in range(1, 5):
+        props[44 + gem] = [("cell_type", "string", "gemblocker"), ("gem", "int", str(gem))]
+    for strength in range(1, 4):
+        props[48 + strength] = [("cell_type", "string", "ice"), ("broken", "int", str(strength))]
+    return props
+
+
+CELLS_PROPERTIES = _cells_properties()
+
+# Characters of the layers, to local ids of the cells set ('.' is always "no tile").
+BASE_LEGEND = {"o": 0, "G": 1, "D": 2, "g": 3, "s": 4}
+PIECES_LEGEND = {str(n): 8 + n for n in range(1, 10)}
+PIECES_LEGEND.update({"a": 18, "b": 19, "c": 20, "d": 21, "A": 22, "B": 23, "P": 24})
+PIECES_LEGEND.update({"w": 25, "x": 26, "y": 27, "z": 28})
+BLOCKERS_LEGEND = {"C": 36, "u": 37, "t": 38, "I": 39, "f": 40, "W": 41, "1": 49, "2": 50,
+                   "3": 51, "c": 52, "d": 53}
+GOAL_IDS = {1, 2, 3, 4}
+
+BASE_LAYER_NAMES = ("Main", "HiddenArea")  # and New-<n>
+LAYER_LEGENDS = {"Game Pieces": PIECES_LEGEND, "Blockers": BLOCKERS_LEGEND}
+
+# Edge pieces (local ids of the edges set) by which orthogonal neighbours are playing cells;
+# with none, by the single diagonal one. 1 and 9 stand for their random variant groups.
+N, S, E, W = (0, -1), (0, 1), (1, 0), (-1, 0)
+EDGE_BY_SIDES = {
+    frozenset([S]): 1, frozenset([N]): 9, frozenset([E]): 6, frozenset([W]): 7,
+    frozenset([S, E]): 14, frozenset([S, W]): 15, frozenset([N, E]): 16, frozenset([N, W]): 17,
+}
+EDGE_BY_DIAGONAL = {(1, 1): 0, (-1, 1): 5, (1, -1): 8, (-1, -1): 13}
+
+
+DIRECTIVES = ("map", "origin", "size", "layer", "edges")
+
+
+class LevelError(Exception):
+    pass
+
+
+def is_base_layer(name):
+    return name in BASE_LAYER_NAMES or name.split("-")[0] == "New"
+
+
+def parse(path):
+    """Reads one description; returns a dict with name, origin, size, layers (name, rows)."""
+    level = {"name": None, "origin": (1, 1), "size": None, "layers": [], "edges": True}
+    current = None
+    for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        line = raw.split("#", 1)[0].rstrip()
+        if not line.strip():
+            continue
+        words = line.split()
+        where = f"{path.name}:{number}"
+        if current is not None and words[0] not in DIRECTIVES:
+            if len(words) != 1 or line[0].isspace():
+                raise LevelError(f"{where}: a grid row is one word, written from column 1")
+            current[1].append(line)
+            continue
+        key, args = words[0], words[1:]
+        if key == "map" and len(args) == 1:
+            level["name"] = args[0]
+        elif key in ("origin", "size") and len(args) == 2 and all(a.isdigit() for a in args):
+            level[key] = (int(args[0]), int(args[1]))
+        elif key == "edges" and args in (["auto"], ["none"]):
+            level["edges"] = args == ["auto"]
+        elif key == "layer" and args:
+            current = (" ".join(args), [])
+            level["layers"].append(current)
+        else:
+            raise LevelError(f"{where}: cannot read '{line.strip()}'")
+    if not level["name"]:
+        raise LevelError(f"{path.name}: no 'map <file name>' line")
+    if not any(is_base_layer(name) for name, _ in level["layers"]):
+        raise LevelError(f"{path.name}: no base layer (Main, New-<n> or HiddenArea)")
+    return level
+
+
+def layout(level):
+    """Places every layer's grid on the map; returns (width, height, {layer: {(x, y): id}})."""
+    ox, oy = level["origin"]
+    grids = {}
+    extent_x = extent_y = 0
+    for name, rows in level["layers"]:
+        legend = BASE_LEGEND if is_base_layer(name) else LAYER_LEGENDS.get(name)
+        if legend is None:
+            raise LevelError(f"{level['name']}: layer '{name}' has no legend here")
+        if name in grids:
+            raise LevelError(f"{level['name']}: layer '{name}' given twice")
+        cells = {}
+        for y, row in enumerate(rows):
+            for x, ch in enumerate(row):
+                if ch == ".":
+                    continue
+                if ch not in legend:
+                    raise LevelError(f"{level['name']}: layer '{name}' row {y + 1}: "
+                                     f"unknown character '{ch}'")
+                cells[(ox + x, oy + y)] = legend[ch]
+        extent_x = max([extent_x] + [x + 1 for x, _ in cells])
+        extent_y = max([extent_y] + [y + 1 for _, y in cells])
+        grids[name] = cells
+    width, height = level["size"] or (extent_x + 1, extent_y + 1)
+    for name, cells in grids.items():
+        for x, y in cells:
+            if x >= width or y >= height:
+                raise LevelError(f"{level['name']}: layer '{name}' reaches ({x},{y}), "
+                                 f"outside the {width}x{height} map")
+    return width, height, grids
+
+
+def playing_cells(grids):
+    cells = set()
+    for name, grid in grids.items():
+        if is_base_layer(name):
+            cells.update(grid)
+    return cells
+
+
+def check_board(level, width, height, grids):
+    """The board rules the maps must keep to, each caught here rather than in play."""
+    name = level["name"]
+    board = playing_cells(grids)
+    if not board:
+        raise LevelError(f"{name}: no playing cell")
+    if not any(i in GOAL_IDS for g, grid in grids.items() if is_base_layer(g) for i in grid.values()):
+        raise LevelError(f"{name}: no goal tile, the level could never be won")
+    for x, y in board:
+        if x == 0 or y == 0 or x == width - 1 or y == height - 1:
+            raise LevelError(f"{name}: playing cell ({x},{y}) on the map's rim leaves no room "
+                             "for its edge")
+    for layer, grid in grids.items():
+        if not is_base_layer(layer):
+            stray = sorted(p for p in grid if p not in board)
+            if stray:
+                raise LevelError(f"{name}: layer '{layer}' places a tile off the board at "
+                                 f"{stray[0]}")
+    # New pieces drop in from the position above each column's top cell, which must be an
+    # edge position with no playing cell beside it; a column with a gap would never refill
+    # below the gap.
+    for x in sorted({x for x, _ in board}):
+        ys = sorted(y for bx, y in board if bx == x)
+        if ys != list(range(ys[0], ys[-1] + 1)):
+            raise LevelError(f"{name}: column {x} has a gap; pieces could not fall past it")
+        top = ys[0]
+        for side in (x - 1, x + 1):
+            if (side, top - 1) in board:
+                raise LevelError(f"{name}: column {x} starts below its neighbour {side}; "
+                                 "no new pieces could drop into it")
+
+
+def edge_tiles(name, width, height, board):
+    edges = {}
+    for y in range(height):
+        for x in range(width):
+            if (x, y) in board:
+                continue
+            sides = frozenset(d for d in (N, S, E, W) if (x + d[0], y + d[1]) in board)
+            if sides:
+                if sides not in EDGE_BY_SIDES:
+                    raise LevelError(f"{name}: no edge piece fits ({x},{y}) between playing "
+                                     "cells on opposite or three sides; widen the gap")
+                piece = EDGE_BY_SIDES[sides]
+                if piece in (1, 9):  # the loader re-rolls these; vary them for the editor's view
+                    piece += x % 4
+                edges[(x, y)] = piece
+                continue
+            diagonals = [d for d in EDGE_BY_DIAGONAL if (x + d[0], y + d[1]) in board]
+            if len(diagonals) > 1:
+                raise LevelError(f"{name}: no edge piece fits ({x},{y}), a corner of two "
+                                 "boards; widen the gap")
+            if diagonals:
+                edges[(x, y)] = EDGE_BY_DIAGONAL[diagonals[0]]
+    return edges
+
+
+def property_xml(props, indent):
+    lines = [f"{indent}<properties>"]
+    for pname, ptype, value in sorted(props):  # the editor keeps them sorted by name
+        type_attr = "" if ptype == "string" else f' type="{ptype}"'
+        lines.append(f"{indent} <property name={quoteattr(pname)}{type_attr} "
+                     f"value={quoteattr(value)}/>")
+    lines.append(f"{indent}</properties>")
+    return lines
+
+
+def tileset_xml(first_gid, set_name, image, columns, rows, properties):
+    out = [f' <tileset firstgid="{first_gid}" name="{set_name}" tilewidth="{CELL_PX}" '
+           f'tileheight="{CELL_PX}" tilecount="{columns * rows}" columns="{columns}">',
+           f'  <image source="../Sprites/Board/{image}" width="{columns * CELL_PX}" '
+           f'height="{rows * CELL_PX}"/>']
+    for local in sorted(properties):
+        out.append(f'  <tile id="{local}">')
+        out.extend(property_xml(properties[local], "   "))
+        out.append("  </tile>")
+    out.append(" </tileset>")
+    return out
+
+
+def layer_xml(layer_id, layer_name, width, height, gids):
+    rows = []
+    for y in range(height):
+        rows.append(",".join(str(gids.get((x, y), 0)) for x in range(width)))
+    return ([f' <layer id="{layer_id}" name={quoteattr(layer_name)} width="{width}" '
+             f'height="{height}">', '  <data encoding="csv">'] + [",\n".join(rows)] +
+            ["</data>", " </layer>"])
+
+
+def render(level):
+    width, height, grids = layout(level)
+    check_board(level, width, height, grids)
+    layers = []
+    for layer_name, _ in level["layers"]:
+        layers.append((layer_name, {p: CELLS_FIRST_GID + i for p, i in grids[layer_name].items()}))
+    if level["edges"]:
+        edges = edge_tiles(level["name"], width, height, playing_cells(grids))
+        gids = {p: EDGES_FIRST_GID + i for p, i in edges.items()}
+        # Right after the base layers, so that blockers and pieces are applied to the cells
+        # after the board's shape is known, as the rule book expects.
+        last_base = max(i for i, (n, _) in enumerate(layers) if is_base_layer(n))
+        layers.insert(last_base + 1, ("Edges", gids))
+    out = ['<?xml version="1.0" encoding="UTF-8"?>',
+           f'<map version="1.8" tiledversion="1.8.2" orientation="orthogonal" '
+           f'renderorder="right-down" width="{width}" height="{height}" tilewidth="{CELL_PX}" '
+           f'tileheight="{CELL_PX}" infinite="0" nextlayerid="{len(layers) + 1}" '
+           f'nextobjectid="1">']
+    out += tileset_xml(CELLS_FIRST_GID, "cells", "cells_sheet.png", CELLS_COLUMNS, CELLS_ROWS,
+                       CELLS_PROPERTIES)
+    out += tileset_xml(EDGES_FIRST_GID, "edges", "edges_sheet.png", EDGES_COLUMNS, EDGES_ROWS, {})
+    for index, (layer_name, gids) in enumerate(layers, 1):
+        out += layer_xml(index, layer_name, width, height, gids)
+    out.append("</map>")
+    return "\n".join(out) + "\n"
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true",
+                        help="fail when a committed map differs from its description")
+    parser.add_argument("--out", type=pathlib.Path, default=LEVELS_OUT,
+                        help="folder of the maps (default assets/Levels)")
+    parser.add_argument("files", nargs="*", type=pathlib.Path)
+    args = parser.parse_args(argv)
+    sources = args.files or sorted(LEVELS_SRC.glob("*.txt"))
+    if not sources:
+        print("no level descriptions found", file=sys.stderr)
+        return 1
+    failed = False
+    names = set()
+    for source in sources:
+        try:
+            level = parse(source)
+            if level["name"] in names:
+                raise LevelError(f"{source.name}: map name {level['name']} used twice")
+            names.add(level["name"])
+            text = render(level)
+        except (LevelError, OSError) as error:
+            print(f"error: {error}", file=sys.stderr)
+            failed = True
+            continue
+        target = args.out / f"{level['name']}.tmx"
+        if args.check:
+            old = target.read_text(encoding="utf-8") if target.exists() else ""
+            if old != text:
+                print(f"out of date: {target}", file=sys.stderr)
+                sys.stderr.writelines(difflib.unified_diff(
+                    old.splitlines(True), text.splitlines(True), str(target), "generated", n=1))
+                failed = True
+        else:
+            args.out.mkdir(parents=True, exist_ok=True)
+            target.write_text(text, encoding="utf-8")
+            print(f"wrote {target}")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
