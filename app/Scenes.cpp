@@ -3,6 +3,11 @@
 #include <string>
 
 #include "board/MatchManager.h"
+#include "board/model/BoardCameraScaler.h"
+#include "board/model/MapLoader.h"
+#include "board/model/MatchPrefabsCache.h"
+#include "board/model/MatchPrefabsCacheSO.h"
+#include "engine/render/Camera.h"
 #include "core/StartGamePoint.h"
 #include "engine/core/Engine.h"
 #include "ui/IntroScene.h"
@@ -10,6 +15,28 @@
 namespace rw::app {
 
 using rw::core::UIConsts;
+
+namespace {
+
+// The board scene's fixed objects: the board camera, the board's asset registry, the map
+// loader, and the match manager that drives the level with them.
+void BuildBoardScene(eng::Engine& e) {
+    eng::GameObject* cameraObject = e.CreateGameObject("Main Camera");
+    cameraObject->tag = eng::Camera::MainCameraTag;
+    cameraObject->transform().SetPosition({0, 0, -10});
+    cameraObject->AddComponent<eng::Camera>();
+    cameraObject->AddComponent<rw::board::BoardCameraScaler>();
+
+    e.CreateGameObject("MatchPrefabsCache")
+        ->AddComponent<rw::board::MatchPrefabsCache>(rw::board::MatchPrefabsCacheSO::Load());
+    auto* loader = e.CreateGameObject("MapLoader")->AddComponent<rw::board::MapLoader>();
+    auto* manager = e.CreateGameObject("MatchManager")->AddComponent<rw::board::MatchManager>();
+    manager->Map = loader;
+    manager->boardObject = e.CreateGameObject("Board");
+    manager->backgroundObject = e.CreateGameObject("Background");
+}
+
+} // namespace
 
 void RegisterScenes(eng::Engine& engine, SceneOptions options) {
     for (size_t i = 0; i < UIConsts::SCENE_NAMES.size(); ++i) {
@@ -24,7 +51,7 @@ void RegisterScenes(eng::Engine& engine, SceneOptions options) {
                 return;
             }
             if (id == UIConsts::SCENE_ID::MATCH3) {
-                e.CreateGameObject("MatchManager")->AddComponent<rw::board::MatchManager>();
+                BuildBoardScene(e);
             }
             if (id == UIConsts::SCENE_ID::INTRO_SCENE) {
                 rw::ui::BuildIntroScene(e);

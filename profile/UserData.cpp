@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "profile/Consts.h"
+#include "profile/GameData.h"
 
 namespace rw::profile {
 
@@ -178,6 +179,57 @@ void UserData::SetDefaults() {
     CastlesPanelOpened = false;
     EventCastlesDialogueNotShowed = false;
     LastExpiredCastleId = Consts::CASTLES_AMOUNT - 1;
+}
+
+int UserData::GetRealLevelNumber() const {
+    constexpr int levels = 260; // one cycle of the levels after the tutorials
+    constexpr int tutorials = Match3Balance::TUTOR_LEVELS_AMOUNT;
+    const int n = CurrentLevelNumber;
+    if (n - tutorials <= levels) {
+        return n;
+    }
+    const int r = (n - tutorials) % levels;
+    return r != 0 ? tutorials + r : levels + tutorials;
+}
+
+bool UserData::IsCurrentLevelSaved() const {
+    return SavedLevel > 0 && SavedLevel == CurrentLevelNumber;
+}
+
+void UserData::ClearSavedLevel() {
+    SavedLevelData = {};
+    SavedLevel = -1;
+    FlippedLevel = false;
+}
+
+std::string UserData::GetNextLevelToPlay(const GameData& data, eng::Random& random) {
+    const int realLevel = GetRealLevelNumber();
+    if (data.LevelTestingEnabled) {
+        if (const Match3BalanceData* row =
+                data.TestLevelsData.GetABTestLevel(realLevel, data.ABTestingLevels, ABExperimentActive)) {
+            if (!IsCurrentLevelTested && IsCurrentLevelSaved()) {
+                ClearSavedLevel();
+                IsCurrentLevelTested = true;
+            }
+            FlippedLevel = row->flipped;
+            return row->filename;
+        }
+    }
+    Match3Balance::LevelChoice choice{RandomLevelNumber, IsCurrentLevelSaved(), false};
+    const std::optional<Match3BalanceData> row = data.LevelsData.GetLevel(realLevel - 1, choice, random);
+    RandomLevelNumber = choice.RandomLevelNumber;
+    if (choice.ClearSavedLevel) {
+        ClearSavedLevel();
+    }
+    if (IsCurrentLevelTested && IsCurrentLevelSaved()) {
+        ClearSavedLevel();
+        IsCurrentLevelTested = false;
+    }
+    if (!row) {
+        return {};
+    }
+    FlippedLevel = row->flipped;
+    return row->filename;
 }
 
 void UserData::ResetInventory() {

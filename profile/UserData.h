@@ -21,6 +21,7 @@
 
 #include "core/Record.h"
 #include "core/SerializableDictionary.h"
+#include "engine/core/Random.h"
 #include "profile/AnalyticsEvent.h"
 #include "profile/BoardRecords.h"
 #include "profile/CastleData.h"
@@ -32,6 +33,8 @@
 #include "profile/SavingRecords.h"
 
 namespace rw::profile {
+
+class GameData;
 
 #define RW_EINTRO_OUTRO_STATE(X) X(IntroNeeded, 0) X(IntroShowed, 1) X(OutroNeeded, 2) X(OutroShowed, 3)
 
@@ -251,6 +254,19 @@ public:
 
     // Empties InventoryItems, then lists item types 6 to 23 (gold_nugget to RuneOfArcadia) at 0.
     void ResetInventory();
+
+    // --- level progression
+    // The balance-table level for CurrentLevelNumber: itself up to the tutorials plus a full
+    // cycle (275); beyond that the levels cycle through the rows after the tutorial levels.
+    int GetRealLevelNumber() const;
+    // The map file name of the level to play next (empty when the tables have no row for it);
+    // sets FlippedLevel from the row and drops a level in progress that belongs to the other
+    // table (test rows and balance rows do not share their saved boards).
+    std::string GetNextLevelToPlay(const GameData& data, eng::Random& random = eng::Random::Rules());
+    // A level in progress exists for the current level.
+    bool IsCurrentLevelSaved() const;
+    // Drops the level in progress.
+    void ClearSavedLevel();
 
     // Records a once-per-player analytics event and sends it the first time (unless justAdd).
     // `flag` is handed to the sender unchanged.

@@ -8,6 +8,10 @@
 
 #include "app/Scenes.h"
 #include "board/MatchManager.h"
+#include "board/model/MapLoader.h"
+#include "board/model/Cell.h"
+#include "board/model/Mapweave.h"
+#include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/ProjectCoreHelper.h"
 #include "economy/DailyRewardMechanics.h"
@@ -51,6 +55,53 @@ TEST_F(GameWiring, ANewPlayerIsTakenFromTheStartSceneToTheBoard) {
     rw::profile::PlayerSettings reloaded;
     reloaded.LoadLocal();
     EXPECT_EQ(reloaded.User.Gold, 4321);
+}
+
+TEST_F(GameWiring, TheBoardSceneBuildsTheFirstLevelsMapAndHidesTheLoader) {
+    rw::app::StartGame(engine());
+    ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "GameBoardScene"; }, 120, "the board"));
+    GameManager* gm = GameManager::Instance();
+    bool loaderHidden = false;
+    rw::core::EventManager::OnHideLoaderEvent +=
+        rw::core::MethodContainer(&loaderHidden, [&](const rw::core::EventDataPtr&) { loaderHidden = true; });
+    ASSERT_TRUE(RunUntil([&] { return loaderHidden; }, 60, "the loader hidden"));
+
+    rw::board::MatchManager* mm = gm->projectHelper->matchManager.Get();
+    ASSERT_NE(mm, nullptr);
+    rw::board::Mapweave::Map* map = mm->LoadedMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->MapObject.Get()->name(), gm->GameData->LevelsData.dataArray[0].filename);
+    int playing = 0;
+    for (int y = 0; y < map->Height; ++y) {
+        for (int x = 0; x < map->Width; ++x) {
+            playing += map->GetCell(x, y)->CellType == rw::profile::CellType::CT_Normal;
+        }
+    }
+    EXPECT_GT(playing, 9);
+}
+
+TEST_F(GameWiring, ABrokenLevelMapGoesBackToTheMenuOnceAndNeverLoops) {
+    // The first row names a map that does not exist: the board logs, the flow goes to the main
+    // menu, and because a first-level player is sent straight back, the second failure stays.
+    rw::app::StartGame(engine());
+    ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "GameBoardScene"; }, 120, "the board"));
+    GameManager* gm = GameManager::Instance();
+    log.ExpectWarning("Asset not found: Levels/no_such_level");
+    log.ExpectError(std::string(rw::board::MapLoader::NotFoundText));
+    log.ExpectError(std::string(rw::board::MatchManager::MapFailedText));
+    gm->GameData->LevelsData.dataArray[0].filename = "no_such_level";
+    gm->GameFlow->TransitToScene(UIConsts::SCENE_ID::MAINMENU);
+
+    int boards = 0;
+    std::string last;
+    for (int i = 0; i < 900; ++i) {
+        Step();
+        const std::string scene = engine().ActiveSceneName();
+        boards += scene == "GameBoardScene" && last != scene;
+        last = scene;
+    }
+    EXPECT_EQ(last, "GameBoardScene");
+    EXPECT_LE(boards, 3) << "the board scene was entered again and again";
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "profile/CastleData.h"
+#include "profile/GameData.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -345,3 +346,32 @@ TEST_F(UserData, CastleSetStateResetsMaintenanceAndDrawsTheDelay) {
 }
 
 } // namespace
+
+TEST_F(UserData, RealLevelNumberCyclesThroughTheLevelsAfterTheTutorials) {
+    for (auto [level, real] : std::vector<std::pair<int, int>>{
+             {1, 1}, {15, 15}, {275, 275}, {276, 16}, {534, 274}, {535, 275}, {536, 16}}) {
+        Profile profile = NewProfile();
+        profile.CurrentLevelNumber = level;
+        EXPECT_EQ(profile.GetRealLevelNumber(), real) << level;
+    }
+}
+
+TEST_F(UserData, NextLevelTakesTheRowsMapAndMirrorAndDropsASaveOfTheOtherTable) {
+    rw::profile::GameData data;
+    data.LevelsData.dataArray = {{1, "level_a", 20, 1000, false, "", ""}, {2, "level_b", 20, 1000, true, "", ""}};
+    data.TestLevelsData.dataArray = {{2, "level_test", 20, 1000, false, "", ""}};
+
+    Profile profile = NewProfile();
+    profile.CurrentLevelNumber = 2;
+    profile.SavedLevel = 2;
+    EXPECT_EQ(profile.GetNextLevelToPlay(data), "level_b");
+    EXPECT_TRUE(profile.FlippedLevel);
+    EXPECT_TRUE(profile.IsCurrentLevelSaved()) << "a balance-row save stays for its level";
+
+    data.LevelTestingEnabled = true;
+    data.ABTestingLevels = "2";
+    EXPECT_EQ(profile.GetNextLevelToPlay(data), "level_test");
+    EXPECT_FALSE(profile.FlippedLevel);
+    EXPECT_FALSE(profile.IsCurrentLevelSaved()) << "the balance row's board does not fit the test map";
+    EXPECT_TRUE(profile.IsCurrentLevelTested);
+}
