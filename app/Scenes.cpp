@@ -7,9 +7,9 @@
 #include "board/model/MapLoader.h"
 #include "board/model/MatchPrefabsCache.h"
 #include "board/model/MatchPrefabsCacheSO.h"
-#include "engine/render/Camera.h"
 #include "core/StartGamePoint.h"
 #include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
 #include "ui/IntroScene.h"
 
 namespace rw::app {

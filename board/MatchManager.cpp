@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "board/model/Cell.h"
-#include "core/GameFlow.h"
 #include "core/EventManager.h"
+#include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/ProjectCoreHelper.h"
 #include "engine/core/Log.h"

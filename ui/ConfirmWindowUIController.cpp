@@ -14,10 +14,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Toggle.h"
 #include "profile/AnalyticsEvent.h"
 #include "profile/Consts.h"
@@ -58,6 +58,15 @@ void PlaceAt(eng::GameObject* o, eng::Vec3 position) {
 void SetActive(eng::GameObject* o, bool active) {
     if (o) {
         o->SetActive(active);
+    }
+}
+
+// Texts written here carry the current language's font, as localised labels do: a script the
+// default font lacks would otherwise be drawn from fallback glyphs that do not fit its lines.
+void SetText(eng::Text* label, const std::string& text) {
+    if (label) {
+        label->text = text;
+        label->font = core::Localer::GetLanguageFont(core::Localer::GetSystemLanguage());
     }
 }
 
@@ -121,8 +130,12 @@ ConfirmWindowUIController::Actions ConfirmWindowUIController::DefaultActions() {
         auto* p = Profile();
         return p ? p->MusicVolume : core::MusicManager::DefaultVolume;
     };
-    a.playTrack = [](const std::string& track, float crossfade) { core::MusicManager::PlayTrack(track, crossfade); };
-    a.setMusicVolume = [](float volume, float duration) { core::MusicManager::setMusicVolume(volume, duration); };
+    a.playTrack = [](const std::string& track, float crossfade) {
+        core::MusicManager::PlayTrack(track, crossfade);
+    };
+    a.setMusicVolume = [](float volume, float duration) {
+        core::MusicManager::setMusicVolume(volume, duration);
+    };
     return a;
 }
 
@@ -210,7 +223,7 @@ void ConfirmWindowUIController::ReInit() {
 
 void ConfirmWindowUIController::SetCaption(const std::string& text) {
     if (_captionText) {
-        _captionText->text = text;
+        SetText(_captionText.Get(), text);
     }
 }
 
@@ -221,7 +234,7 @@ void ConfirmWindowUIController::ShowPanel(eng::GameObject* panel, const std::str
     panel->SetActive(true);
     if (eng::GameObject* label = panel->FindChild("Layout/CaptionTextBottomRight")) {
         if (auto* t = label->GetComponent<eng::Text>()) {
-            t->text = text;
+            SetText(t, text);
         }
     }
 }
@@ -240,7 +253,7 @@ void ConfirmWindowUIController::ApplyType() {
         }
         _finalMessageOverlay->SetActive(true);
         if (auto* label = _finalMessageOverlay->GetComponentInChildren<eng::Text>(true)) {
-            label->text = text;
+            SetText(label, text);
         }
     };
     // Types whose row is a localised caption and one of the two layouts.
@@ -308,7 +321,7 @@ void ConfirmWindowUIController::ApplyType() {
 
 void ConfirmWindowUIController::SetMultiButton() {
     if (_buttonYesText) {
-        _buttonYesText->text = core::Localer::GetText("Yes");
+        SetText(_buttonYesText.Get(), core::Localer::GetText("Yes"));
     }
     SetActive(_buttonYes.Get(), true);
     SetActive(_buttonNo.Get(), true);
@@ -318,7 +331,7 @@ void ConfirmWindowUIController::SetMultiButton() {
 
 void ConfirmWindowUIController::SetSingleButton() {
     if (_buttonYesText) {
-        _buttonYesText->text = core::Localer::GetText("ok");
+        SetText(_buttonYesText.Get(), core::Localer::GetText("ok"));
     }
     SetActive(_buttonYes.Get(), true);
     SetActive(_buttonNo.Get(), false);
@@ -336,7 +349,7 @@ void ConfirmWindowUIController::ShowCheckbox(std::string_view textId, bool state
         _checkbox->SetIsOnWithoutNotify(state);
     }
     if (_checkboxText) {
-        _checkboxText->text = core::Localer::GetText(textId);
+        SetText(_checkboxText.Get(), core::Localer::GetText(textId));
     }
     for (eng::GameObject* button : {_buttonYes.Get(), _buttonNo.Get()}) {
         PlaceAt(button, AnchoredOf(button) + eng::Vec3{0, CheckboxLift, 0});

@@ -24,22 +24,44 @@ void ExitGameWindowUIController::Start() {
     }
 }
 
+void ExitGameWindowUIController::Awake() {
+    BaseUIController::Awake();
+    core::EventManager::OnLocalizationLoadedEvent +=
+        core::MethodContainer(this, &ExitGameWindowUIController::OnLocalizationLoaded);
+}
+
+void ExitGameWindowUIController::OnDestroy() {
+    core::EventManager::OnLocalizationLoadedEvent -=
+        core::MethodContainer(this, &ExitGameWindowUIController::OnLocalizationLoaded);
+    BaseUIController::OnDestroy();
+}
+
+void ExitGameWindowUIController::OnLocalizationLoaded(const core::EventDataPtr& /*data*/) {
+    RefreshTexts();
+}
+
 void ExitGameWindowUIController::ReInit() {
     BaseUIController::ReInit();
-    const auto setLabel = [this](std::string_view child, std::string_view textId) {
-        if (eng::GameObject* button = gameObject().FindChild(child)) {
-            if (auto* uiButton = button->GetComponent<UIButton>()) {
-                uiButton->SetLabel(core::Localer::GetText(textId));
-            }
+    RefreshTexts();
+}
+
+void ExitGameWindowUIController::RefreshTexts() {
+    const std::string font = core::Localer::GetLanguageFont(core::Localer::GetSystemLanguage());
+    const auto write = [&font](eng::Text* label, std::string_view textId) {
+        if (label) {
+            label->text = core::Localer::GetText(textId);
+            label->font = font;
         }
     };
-    setLabel("ButtonYes", YesTextId);
-    setLabel("ButtonNo", NoTextId);
-    if (eng::GameObject* text = gameObject().FindChild("ExitWindowFon/Text")) {
-        if (auto* label = text->GetComponent<eng::Text>()) {
-            label->text = core::Localer::GetText(ExitTextId);
-        }
-    }
+    const auto buttonLabel = [this](std::string_view child) -> eng::Text* {
+        eng::GameObject* button = gameObject().FindChild(child);
+        eng::GameObject* text = button ? button->FindChild(UIButton::LabelObjectName) : nullptr;
+        return text ? text->GetComponent<eng::Text>() : nullptr;
+    };
+    write(buttonLabel("ButtonYes"), YesTextId);
+    write(buttonLabel("ButtonNo"), NoTextId);
+    eng::GameObject* text = gameObject().FindChild("ExitWindowFon/Text");
+    write(text ? text->GetComponent<eng::Text>() : nullptr, ExitTextId);
 }
 
 bool ExitGameWindowUIController::OpenForm(const core::EventDataPtr& /*data*/) {

@@ -7,8 +7,9 @@
 // reminder is pending: then it slides out first, and the root object's quit handling asks the
 // reminder question instead of quitting). The window has no back-key handling of its own.
 //
-// Start (its first activation) re-initialises the texts and, unless Dynamic, deactivates the
-// object, so the built window waits hidden until the flow opens it. Main thread only.
+// Start (its first activation) re-initialises the texts (and a language switch rewrites them) and, unless
+// Dynamic, deactivates the object, so the built window waits hidden until the flow opens it. Main thread
+// only.
 
 #include <string_view>
 
@@ -35,7 +36,15 @@ public:
     void Quit();
 
 protected:
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
+
+private:
+    // Writes the texts (and the language's font) of the current language; also when the
+    // player switches language while the window is built.
+    void RefreshTexts();
+    void OnLocalizationLoaded(const core::EventDataPtr& data);
 };
 
 } // namespace rw::ui

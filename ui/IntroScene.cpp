@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Localer.h"
+#include "core/UIConsts.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Sprite.h"
@@ -38,6 +39,13 @@ eng::CanvasGroup* Group(eng::GameObject& object) {
 
 IntroController* BuildIntroScene(eng::Engine& engine) {
     auto* canvasObject = engine.CreateGameObject("UICanvas");
+    // Sized in design units from the start: the art is fitted to the canvas when the player
+    // starts, before the window factory configures the canvas the same way.
+    auto* scaler = canvasObject->AddComponent<eng::CanvasScaler>();
+    scaler->uiScaleMode = eng::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler->screenMatchMode = eng::CanvasScaler::ScreenMatchMode::Expand;
+    scaler->referenceResolution = {rw::core::UIConsts::DESIGN_RESOLUTION.x,
+                                   rw::core::UIConsts::DESIGN_RESOLUTION.y};
     canvasObject->AddComponent<eng::Canvas>();
     canvasObject->AddComponent<eng::GraphicRaycaster>();
 

@@ -66,7 +66,8 @@ void Outro::ShowShadow() {
     eng::GameObject* parent = gameObject().parent();
     eng::GameObject* grandparent = parent ? parent->parent() : nullptr;
     eng::GameObject* shadow = eng::Templates::Instantiate(
-        ShadowPrefab, grandparent, templateRegistry ? *templateRegistry : eng::ComponentTypeRegistry::Global());
+        ShadowPrefab, grandparent,
+        templateRegistry ? *templateRegistry : eng::ComponentTypeRegistry::Global());
     if (!shadow) {
         return; // the template store said why
     }

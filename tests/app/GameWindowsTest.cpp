@@ -53,7 +53,8 @@ protected:
 
     // A returning player (the level-1 rule would send a new one to the board) in the main
     // menu, with the menu on screen and the loading overlay gone.
-    void StartInTheMainMenu(rw::profile::EIntroOutroState story = rw::profile::EIntroOutroState::IntroShowed) {
+    void
+    StartInTheMainMenu(rw::profile::EIntroOutroState story = rw::profile::EIntroOutroState::IntroShowed) {
         {
             rw::profile::PlayerSettings saved;
             saved.LoadLocal();
@@ -162,10 +163,17 @@ TEST_F(GameWindows, LanguageWindowOfTheMenusTemplateCacheOpensByItsFormIdAndSwit
 
     EXPECT_EQ(rw::core::Localer::GetSystemLanguage(), "Japanese");
     EXPECT_EQ(eng::Prefs::GetString(rw::core::Localer::SystemLanguageKey), "Japanese");
-    EXPECT_EQ(title->text, rw::core::Localer::GetText("UI.ChangeLanguage")) << "labels follow at once";
+    EXPECT_EQ(title->text, rw::core::Localer::GetText("UI.ChooseLanguage")) << "labels follow at once";
     EXPECT_NE(title->text, english);
     StepSeconds(0.5f);
     EXPECT_FALSE(window->activeSelf()) << "a language click closes the window";
+
+    // A window that writes its own texts and waits hidden follows too.
+    eng::GameObject* exitWindow = creator->GetFormByID(UIConsts::FORM_ID::EXIT_GAME_WINDOW);
+    ASSERT_NE(exitWindow, nullptr);
+    auto* question = exitWindow->FindChild("ExitWindowFon/Text")->GetComponent<eng::Text>();
+    EXPECT_EQ(question->text, rw::core::Localer::GetText(rw::ui::ExitGameWindowUIController::ExitTextId));
+    EXPECT_EQ(question->font, rw::core::Localer::GetLanguageFont("Japanese"));
 }
 
 TEST_F(GameWindows, IntroOutroWindowOpensFromTheFlowAndItsEndMarksThePartShown) {
@@ -201,7 +209,8 @@ TEST_F(GameWindows, IntroOutroWindowOpensFromTheFlowAndItsEndMarksThePartShown) 
     // The shipped outro's subtitles end, the window closes and the main menu follows.
     ASSERT_TRUE(RunUntil([&] { return window->closing(); }, 60 * 30, "the outro's last subtitle"));
     EXPECT_EQ(gm->Player().IntroOutroState, EIntroOutroState::OutroShowed);
-    ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "MainMenu"; }, 300, "back in the main menu"));
+    ASSERT_TRUE(
+        RunUntil([&] { return engine().ActiveSceneName() == "MainMenu"; }, 300, "back in the main menu"));
 }
 
 } // namespace

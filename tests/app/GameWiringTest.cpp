@@ -8,8 +8,8 @@
 
 #include "app/Scenes.h"
 #include "board/MatchManager.h"
-#include "board/model/MapLoader.h"
 #include "board/model/Cell.h"
+#include "board/model/MapLoader.h"
 #include "board/model/Mapweave.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"

@@ -358,7 +358,8 @@ TEST_F(UserData, RealLevelNumberCyclesThroughTheLevelsAfterTheTutorials) {
 
 TEST_F(UserData, NextLevelTakesTheRowsMapAndMirrorAndDropsASaveOfTheOtherTable) {
     rw::profile::GameData data;
-    data.LevelsData.dataArray = {{1, "level_a", 20, 1000, false, "", ""}, {2, "level_b", 20, 1000, true, "", ""}};
+    data.LevelsData.dataArray = {{1, "level_a", 20, 1000, false, "", ""},
+                                 {2, "level_b", 20, 1000, true, "", ""}};
     data.TestLevelsData.dataArray = {{2, "level_test", 20, 1000, false, "", ""}};
 
     Profile profile = NewProfile();

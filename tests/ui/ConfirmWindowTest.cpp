@@ -10,6 +10,7 @@
 #include "core/EventData.h"
 #include "core/EventManager.h"
 #include "core/Localer.h"
+#include "core/LocalizedText.h"
 #include "core/UIConsts.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -54,6 +55,7 @@ protected:
         eng::RegisterUiComponents(registry);
         rw::ui::RegisterWindowFrameworkComponents(registry);
         rw::ui::RegisterWindowFactoryComponents(registry);
+        rw::core::RegisterLocalizationComponents(registry);
         _previous = rw::ui::FormComponents::Register<ConfirmWindowUIController>(FORM_ID::CONFIRM_WINDOW);
         eng::Prefs::SetString(Localer::SystemLanguageKey, "English");
         Localer::Init();

@@ -62,8 +62,12 @@ protected:
             return voices.contains(id) ? eng::AudioClips::Placeholder("VO/" + id, eng::ClipKind::Effect)
                                        : nullptr;
         };
-        s.playTrack = [this](const std::string& track, float fade) { Note(eng::Cat("track ", track, " ", fade)); };
-        s.setMusicVolume = [this](float v, float time) { Note(eng::Cat("music volume ", v, " over ", time)); };
+        s.playTrack = [this](const std::string& track, float fade) {
+            Note(eng::Cat("track ", track, " ", fade));
+        };
+        s.setMusicVolume = [this](float v, float time) {
+            Note(eng::Cat("music volume ", v, " over ", time));
+        };
         s.playMapTrack = [this] { Note("map track"); };
         s.soundClip = [this](const std::string& name) -> eng::ClipPtr {
             Note("voice " + name);
@@ -322,8 +326,8 @@ protected:
         canvas = engine().CreateGameObject("UICanvas");
         canvas->AddComponent<eng::Canvas>()->pixelPerfect = true;
         canvas->AddComponent<eng::GraphicRaycaster>();
-        EventManager::OnIntroCompleteEvent +=
-            MethodContainer(this, [this](const EventDataPtr& ob) { Note("intro complete " + ob->LogLine()); });
+        EventManager::OnIntroCompleteEvent += MethodContainer(
+            this, [this](const EventDataPtr& ob) { Note("intro complete " + ob->LogLine()); });
         EventManager::OnOpenFormNeededEvent += MethodContainer(this, [this](const EventDataPtr& ob) {
             Note("open form");
             openRequest = ob;
@@ -398,12 +402,15 @@ TEST_F(StoryScreens, NarratedIntroEndsAfterItsNarrationOrASkipAndLeavesTwoPointT
         runTo(c.end + 0.06f);
         EXPECT_GT(black->color.a, 0.0f) << "the ending's black fade runs";
         EXPECT_FALSE(intro->canSkip());
-        EXPECT_FALSE(intro->SkipButtonGroup->gameObject().GetComponentInChildren<eng::Button>(true)->interactable());
+        EXPECT_FALSE(
+            intro->SkipButtonGroup->gameObject().GetComponentInChildren<eng::Button>(true)->interactable());
 
         runTo(c.end + 2.25f); // closed at 1.1 + 1.1 s, destroyed 0.1 s later
         EXPECT_TRUE(handle.IsAlive());
-        EXPECT_FALSE(intro->Image->gameObject().activeSelf()) << "the picture went with the second black fade";
-        EXPECT_EQ(std::count(timeline.begin(), timeline.end(), "intro complete Event: OnIntroCompleteEvent()"), 1);
+        EXPECT_FALSE(intro->Image->gameObject().activeSelf())
+            << "the picture went with the second black fade";
+        EXPECT_EQ(
+            std::count(timeline.begin(), timeline.end(), "intro complete Event: OnIntroCompleteEvent()"), 1);
         EXPECT_TRUE(Has("map track"));
         runTo(c.end + 2.3f + 0.1f);
         EXPECT_FALSE(handle.IsAlive()) << "the intro object is gone";
@@ -455,7 +462,8 @@ TEST_F(StoryScreens, OutroTurnsThreePagesThenAsksForTheFinalMessageOverItsShadow
     ok->Press();
     ASSERT_TRUE(Has("open form"));
     namespace Keys = rw::core::EventKeys;
-    EXPECT_EQ(openRequest->Get<rw::core::UIConsts::FORM_ID>(Keys::form), rw::core::UIConsts::FORM_ID::CONFIRM_WINDOW);
+    EXPECT_EQ(openRequest->Get<rw::core::UIConsts::FORM_ID>(Keys::form),
+              rw::core::UIConsts::FORM_ID::CONFIRM_WINDOW);
     EXPECT_EQ(openRequest->Get<std::string>(Keys::type), "final_200");
     EXPECT_EQ(openRequest->Get<std::string>(Keys::parameter), "");
     EXPECT_EQ(openRequest->Get<eng::GameObject*>(Keys::shadow), shadow);
