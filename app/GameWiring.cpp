@@ -21,6 +21,7 @@
 #include "profile/Consts.h"
 #include "profile/GameData.h"
 #include "profile/PlayerSettings.h"
+#include "rules/BoardFactory.h"
 #include "tutorials/MainTutorialsManager.h"
 #include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
@@ -168,6 +169,7 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
 }
 
 void InstallGameWiring(const WiringOptions& options) {
+    rw::board::MatchManager::SetBoardFactory(rw::rules::MakeBoardFactory());
     rw::core::GameManager::SetWiring([options](rw::core::GameManager& gm) { WireGameManager(gm, options); });
 }
 

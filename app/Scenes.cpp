@@ -10,6 +10,7 @@
 #include "core/StartGamePoint.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "ui/IntroScene.h"
 
 namespace rw::app {
@@ -34,6 +35,12 @@ void BuildBoardScene(eng::Engine& e) {
     manager->Map = loader;
     manager->boardObject = e.CreateGameObject("Board");
     manager->backgroundObject = e.CreateGameObject("Background");
+
+    // The board waits for the scene's UI canvas before it builds the level. Until the board
+    // scene has its HUD interface, a bare overlay canvas stands in for it.
+    if (!e.Find("UICanvas")) {
+        e.CreateGameObject("UICanvas")->AddComponent<eng::Canvas>();
+    }
 }
 
 } // namespace

@@ -1,0 +1,294 @@
+// Which pieces may be picked up and swapped, and which cells of the active rectangle form runs.
+//
+// The scans here run for every swap the player tries and for every candidate a search tests,
+// so they only read cells and write into storage that outlives the call: no allocation once
+// the output list and the pass's id set have grown to their working size.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "board/actions/BoardActionTools.h"
+#include "board/model/Mapweave.h"
+#include "core/ExecuteAction.h"
+#include "core/MusicManager.h"
+#include "profile/QuestsSO.h"
+#include "profile/UserData.h"
+#include "rules/MatchStrategy.h"
+
+namespace rw::rules {
+
+namespace {
+
+using rw::board::CellAttribute;
+using rw::profile::CellType;
+
+TutorialGate& TheTutorialGate() {
+    static TutorialGate gate;
+    return gate;
+}
+
+bool Ask(const std::function<bool()>& question, bool unset) {
+    return question ? question() : unset;
+}
+
+// A rectangle edge as a cell index, kept inside the map so a damaged rectangle can neither
+// overflow the conversion nor walk far past the cells.
+int ClampToMap(float edge, int size) {
+    if (!(edge > -1.0f)) {
+        return -1; // also NaN
+    }
+    if (edge > static_cast<float>(size)) {
+        return size;
+    }
+    return static_cast<int>(edge); // truncates toward zero
+}
+
+// The last index i with i <= edge, inside the map.
+int LastIndexAtMost(float edge, int size) {
+    if (!(edge >= 0.0f)) {
+        return -1;
+    }
+    if (edge >= static_cast<float>(size - 1)) {
+        return size - 1;
+    }
+    return static_cast<int>(std::floor(edge));
+}
+
+void EraseFirst(CellList& list, const Cell* cell) {
+    if (auto it = std::find(list.begin(), list.end(), cell); it != list.end()) {
+        list.erase(it);
+    }
+}
+
+// Three cells of one run ending at c0: all may take part and each matches the others.
+bool IsTriple(const Cell* c0, const Cell* c1, const Cell* c2) {
+    return MatchStrategy::CanGet(c0) && MatchStrategy::CanGet(c1) && MatchStrategy::CanGet(c2) &&
+           MatchStrategy::EqualCell(*c0, *c1) && MatchStrategy::EqualCell(*c1, *c2) &&
+           MatchStrategy::EqualCell(*c0, *c2);
+}
+
+void AddTriple(CellList& aCell, CellIdSet& ids, Cell* c0, Cell* c1, Cell* c2) {
+    MatchStrategy::AddUniqueCell(aCell, ids, c0);
+    MatchStrategy::AddUniqueCell(aCell, ids, c1);
+    MatchStrategy::AddUniqueCell(aCell, ids, c2);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- CellIdSet
+
+bool CellIdSet::Contains(int uniqueId) const {
+    return std::binary_search(_ids.begin(), _ids.end(), uniqueId);
+}
+
+bool CellIdSet::Insert(int uniqueId) {
+    auto it = std::lower_bound(_ids.begin(), _ids.end(), uniqueId);
+    if (it != _ids.end() && *it == uniqueId) {
+        return false;
+    }
+    _ids.insert(it, uniqueId);
+    return true;
+}
+
+// ---------------------------------------------------------------- life
+
+MatchStrategy::MatchStrategy(MatchBoard* board) : board(board) {}
+
+MatchStrategy::~MatchStrategy() = default;
+
+void MatchStrategy::SetTutorialGate(TutorialGate gate) {
+    TheTutorialGate() = std::move(gate);
+}
+
+const TutorialGate& MatchStrategy::Tutorials() {
+    return TheTutorialGate();
+}
+
+int MatchStrategy::CurrentLevelNumber() {
+    const rw::profile::UserData* player = rw::board::ActionTools::Player();
+    return player ? player->CurrentLevelNumber : 0;
+}
+
+void MatchStrategy::ScheduleOnBoard(MatchBoard& target, float delay, std::function<void(MatchStrategy&)> fn) {
+    std::weak_ptr<int> alive = _alive;
+    MatchStrategy* self = this;
+    target.AddParalelAction(std::make_shared<rw::core::ExecuteAction>(
+        [alive, self, fn = std::move(fn)] {
+            if (!alive.expired()) {
+                fn(*self);
+            }
+        },
+        delay));
+}
+
+// ---------------------------------------------------------------- selecting and swapping
+
+bool MatchStrategy::CanSelect(MatchBoard& /*board*/, Cell* cell) {
+    if (!cell) {
+        return false;
+    }
+    const TutorialGate& tutorials = Tutorials();
+    if (Ask(tutorials.gameplayIsBlocked, false)) {
+        return false;
+    }
+    if (Ask(tutorials.faderIsActivated, false) && !cell->selectedByTutorial) {
+        return false;
+    }
+    if (!cell->Enabled || !cell->Visible || cell->Locked) {
+        return false;
+    }
+    if (!cell->IsChip() || cell->IsChain() || cell->IsIce() || cell->CellType == CellType::CT_Fog) {
+        return false;
+    }
+    return !cell->ChipAttributes.ContainsAttr(CellAttribute::CA_DontMove) &&
+           !cell->TileAttributes.ContainsAttr(CellAttribute::CA_DontMove);
+}
+
+bool MatchStrategy::CanSwap(MatchBoard& board, Cell* cell1, Cell* cell2) {
+    if (!CanSelect(board, cell1) || !CanSelect(board, cell2)) {
+        return false;
+    }
+    const BoardPos a = cell1->BoardPos;
+    const BoardPos b = cell2->BoardPos;
+    // In 64 bits: positions from a damaged map must not overflow the distance.
+    return std::llabs(int64_t{a.x} - b.x) + std::llabs(int64_t{a.y} - b.y) == 1;
+}
+
+// ---------------------------------------------------------------- runs
+
+bool MatchStrategy::CanGet(const Cell* cell) {
+    return cell && cell->Enabled && cell->IsChip() && !cell->Locked;
+}
+
+bool MatchStrategy::EqualCell(const Cell& cell1, const Cell& cell2) {
+    return cell1.ChipType == cell2.ChipType && !cell1.IsGem() && !cell2.IsGem() && !cell1.IsGlowingChip() &&
+           !cell2.IsGlowingChip();
+}
+
+bool MatchStrategy::AddUniqueCell(CellList& list, CellIdSet& ids, Cell* cell) {
+    if (!ids.Insert(cell->GetUniqueId())) {
+        return false;
+    }
+    list.push_back(cell);
+    return true;
+}
+
+void MatchStrategy::GetMachedCells(MatchBoard& board, CellList& aCell, bool bTestCheck) {
+    const rw::board::Mapweave::Map* map = board.MapData;
+    if (!map) {
+        return;
+    }
+    // A pass that starts inside another (a strategy testing a swap while a flight reports its
+    // match) must not clear the outer pass's ids.
+    CellIdSet nested;
+    CellIdSet& ids = _passDepth == 0 ? _aGetCell : nested;
+    ids.Clear();
+    ++_passDepth;
+    struct DepthGuard {
+        int& depth;
+        ~DepthGuard() { --depth; }
+    } guard{_passDepth};
+
+    const BoardRect& rect = board.ActiveRect;
+    const int left = ClampToMap(rect.left, map->Width);
+    const int top = ClampToMap(rect.top, map->Height);
+    const int right = LastIndexAtMost(rect.right, map->Width);
+    const int bottom = LastIndexAtMost(rect.bottom, map->Height);
+    // Rows, each from left to right; a triple ends at x, so x starts two columns in.
+    for (int y = std::max(top, 0); y <= bottom; ++y) {
+        for (int x = std::max(ClampToMap(rect.left + 2.0f, map->Width), 0); x <= right; ++x) {
+            Cell* c0 = board.GetCell(x, y);
+            Cell* c1 = board.GetCell(x - 1, y);
+            Cell* c2 = board.GetCell(x - 2, y);
+            if (IsTriple(c0, c1, c2)) {
+                AddTriple(aCell, ids, c0, c1, c2);
+            }
+        }
+    }
+    // Columns, each from the top down, the same two rows in.
+    for (int x = std::max(left, 0); x <= right; ++x) {
+        for (int y = std::max(ClampToMap(rect.top + 2.0f, map->Height), 0); y <= bottom; ++y) {
+            Cell* c0 = board.GetCell(x, y);
+            Cell* c1 = board.GetCell(x, y - 1);
+            Cell* c2 = board.GetCell(x, y - 2);
+            if (IsTriple(c0, c1, c2)) {
+                AddTriple(aCell, ids, c0, c1, c2);
+            }
+        }
+    }
+    if (bTestCheck) {
+        return;
+    }
+
+    // The swapped (or set-off) special pieces go off; the explosion shows once per piece.
+    CellList specialCells;
+    for (Cell* cell : board.JustSwapedCells) {
+        if (!cell || !cell->IsGlowingChip() || cell->Locked) {
+            continue;
+        }
+        AddUniqueCell(aCell, ids, cell);
+        if (!cell->ChipAttributes.ContainsAttr(CellAttribute::CA_SpecialChecked)) {
+            cell->PlayExplodeEffect();
+            cell->ChipAttributes.AddAttr(CellAttribute::CA_SpecialChecked);
+            SendAnalyticsMatchExplode(*cell);
+        }
+        specialCells.push_back(cell);
+    }
+    CheckDoubleSpecialChips(board, specialCells);
+
+    CheckSpecialChips(board, aCell, ids);
+    SetCheckSpecialChips(board, aCell);
+}
+
+void MatchStrategy::CheckDoubleSpecialChips(MatchBoard& board, const CellList& specialCells) {
+    if (specialCells.size() < 2) {
+        return;
+    }
+    // One piece set off twice (tapped again while it waits for its refresh) is listed twice;
+    // it is no pair and makes no line.
+    Cell* first = specialCells[0];
+    auto other = std::find_if(specialCells.begin() + 1, specialCells.end(),
+                              [first](const Cell* cell) { return cell != first; });
+    if (other == specialCells.end()) {
+        return;
+    }
+    Cell* second = *other;
+    const BlowLineType lineType =
+        first->BoardPos.x == second->BoardPos.x ? BlowLineType::Vertical : BlowLineType::Horizontal;
+    EraseFirst(board.JustSwapedCells, first);
+    EraseFirst(board.JustSwapedCells, second);
+    rw::core::MusicManager::playSound(ComboSound);
+
+    const bool twoBombs = first->ChipType == ChipType::Bomb && second->ChipType == ChipType::Bomb;
+    std::shared_ptr<rw::core::QAction> blast;
+    if (twoBombs) {
+        if (SpecialActions.tripleLineBlast) {
+            blast = SpecialActions.tripleLineBlast(board, *first, lineType);
+        }
+    } else if (SpecialActions.lineBlast) {
+        blast = SpecialActions.lineBlast(board, *first, lineType, true);
+    }
+    if (blast) {
+        board.AddParalelAction(blast);
+    }
+    rw::board::ActionTools::AddQuestCounter(board.MatchBoardData(),
+                                            rw::profile::QuestsSO::QuestRequirement::SwapExplosives);
+}
+
+void MatchStrategy::SendAnalyticsMatchExplode(const Cell& cell) {
+    if (CurrentLevelNumber() != 3) {
+        return;
+    }
+    rw::profile::UserData* player = rw::board::ActionTools::Player();
+    if (!player) {
+        return;
+    }
+    if (cell.ChipType == ChipType::Amphora) {
+        player->AddAnalyticsEvent(rw::profile::AnalyticsEvent::yy_0003_020_explode_amphora, false, false);
+    } else if (cell.ChipType == ChipType::Bomb) {
+        player->AddAnalyticsEvent(rw::profile::AnalyticsEvent::yy_0003_040_explode_bomb, false, false);
+    }
+}
+
+} // namespace rw::rules
