@@ -28,6 +28,10 @@ std::atomic<long> gAllocations{0};
 
 } // namespace
 
+// The replacements below pair malloc with free throughout; GCC sees an inlined `new` meeting
+// `free` and cannot tell that both are ours.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 // Counts while a benchmark asks; otherwise the plain allocator. Replacing the global operator
 // is the one way to see allocations made deep inside the code under test.
 void* operator new(std::size_t size) {
@@ -43,6 +47,16 @@ void operator delete(void* p) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+// The array forms too: left to the runtime, they would pair its allocator with ours.
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 

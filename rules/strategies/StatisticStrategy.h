@@ -1,6 +1,7 @@
 #pragma once
 // The level's result: win, out of moves, the reshuffle window and the statistics.
-// Answers no board event yet; every operation of the contract is in place for it.
+// For now it answers the end of moves with the reshuffle: input paused, the reshuffle notice
+// opened, and a second later the pieces redrawn. The win, the loss and the statistics follow.
 
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     void OnSetValue(rw::board::MatchBoard& board, rw::board::BoardValueType type, int id, float value,
                     rw::board::BoardPos boardPos) override;
     void OnLevelComplete(rw::board::MatchBoard& board) override;
+
+private:
+    void OnNoMoreMove(rw::board::MatchBoard& board);
 };
 
 } // namespace rw::rules
