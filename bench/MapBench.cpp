@@ -7,6 +7,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "bench/ShippedLevels.h"
 #include "board/model/Mapweave.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -129,19 +130,7 @@ BENCHMARK(BM_MapParse100x100)
 // The largest shipped level, read and built into cells on a headless engine (no asset cache, so
 // no art is made beyond the tile objects), stepping frames until the map reports.
 void BM_LevelLoadAndBuild(benchmark::State& state) {
-    const std::filesystem::path levels = std::filesystem::path(RUNEWICK_SOURCE_ASSETS) / "Levels";
-    std::string text;
-    uintmax_t largest = 0;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(levels, error)) {
-        if (entry.path().extension() == ".tmx" && entry.file_size() > largest) {
-            largest = entry.file_size();
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream buffer;
-            buffer << in.rdbuf();
-            text = buffer.str();
-        }
-    }
+    const std::string text = rwbench::LargestShippedLevelText();
     if (text.empty()) {
         state.SkipWithError("no levels in assets/Levels");
         return;

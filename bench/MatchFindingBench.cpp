@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ShippedLevels.h"
 #include "board/MatchBoard.h"
 #include "board/model/Cell.h"
 #include "board/model/Mapweave.h"
@@ -75,19 +76,7 @@ struct FullBoard {
     bool ok = false;
 
     FullBoard() {
-        const std::filesystem::path levels = std::filesystem::path(RUNEWICK_SOURCE_ASSETS) / "Levels";
-        std::string text;
-        uintmax_t largest = 0;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(levels, error)) {
-            if (entry.path().extension() == ".tmx" && entry.file_size() > largest) {
-                largest = entry.file_size();
-                std::ifstream in(entry.path(), std::ios::binary);
-                std::ostringstream buffer;
-                buffer << in.rdbuf();
-                text = buffer.str();
-            }
-        }
+        const std::string text = rwbench::LargestShippedLevelText();
         if (text.empty()) {
             return;
         }
