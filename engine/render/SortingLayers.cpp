@@ -22,14 +22,15 @@ State& TheState() {
 } // namespace
 
 const std::vector<std::string>& SortingLayers::DefaultList() {
-    // The board's layers, back to front: the map's floor cells, then its goal tiles, the grid
-    // embellishments and board edges under the chips, falling chips over settled ones, ice
-    // chains and blockers over chips, the second obstacle layer over blockers, effects over
-    // everything but the UI; "UITutorials" lifts UI elements above a tutorial's fader.
+    // The board's layers, back to front: the map's floor cells and goal tiles, then the board's
+    // under-piece effects (hint outlines), the grid embellishments and board edges under the
+    // chips, falling chips over settled ones, ice chains and blockers over chips, the second
+    // obstacle layer over blockers, effects over everything but the UI; "UITutorials" lifts UI
+    // elements above a tutorial's fader.
     static const std::vector<std::string> names = {
-        "Default",     "UnderUIEffects", "Cells",           "Tiles",      "Grid_embelishments",
-        "Edges",       "Grid_embelishments_overlay",        "Chips",      "NewFallingCells",
-        "IceChain",    "Blockers",       "Obstacles_2",     "TopEffects", "UI",
+        "Default",     "Cells",      "Tiles",          "UnderUIEffects", "Grid_embelishments",
+        "Edges",       "Grid_embelishments_overlay",   "Chips",          "NewFallingCells",
+        "IceChain",    "Blockers",   "Obstacles_2",    "TopEffects",     "UI",
         "UITutorials",
     };
     return names;
