@@ -72,12 +72,17 @@ TEST_F(GameWiring, TheBoardSceneBuildsTheFirstLevelsMapAndHidesTheLoader) {
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->MapObject.Get()->name(), gm->GameData->LevelsData.dataArray[0].filename);
     int playing = 0;
+    int gold = 0;
     for (int y = 0; y < map->Height; ++y) {
         for (int x = 0; x < map->Width; ++x) {
             playing += map->GetCell(x, y)->CellType == rw::profile::CellType::CT_Normal;
+            gold += map->GetCell(x, y)->TileType == rw::profile::TileType::TT_LevelTile;
         }
     }
     EXPECT_GT(playing, 9);
+    // The level's goals are counted when it is set up: the gold tiles are what it asks to clear.
+    EXPECT_GT(gold, 0);
+    EXPECT_EQ(gm->Player().MatchBoardData->BadgeStatistic.TotalLevelTiles, gold);
 }
 
 TEST_F(GameWiring, ABrokenLevelMapGoesBackToTheMenuOnceAndNeverLoops) {
