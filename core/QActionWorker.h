@@ -60,6 +60,9 @@ public:
     // The last action added in sequence while it is not complete; none once it has completed.
     std::shared_ptr<QAction> GetLastAction();
 
+    // Whether any action is running (an action chained in sequence counts once it has started).
+    bool HasActions() const { return !_actionsList.empty(); }
+
     void UpdateActions(float dt);
     void Suspend(bool isSuspended);
     void ResetActions();

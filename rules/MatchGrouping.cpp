@@ -57,14 +57,6 @@ bool IsSpecialChecked(const Cell& cell) {
     return cell.ChipAttributes.ContainsAttr(CellAttribute::CA_SpecialChecked);
 }
 
-// The power-up runner keeps its running list to itself; a chain counts for the quests only
-// when no power-up is under way.
-struct RunnerPeek : rw::core::QActionWorker {
-    static bool IsIdle(const rw::core::QActionWorker& runner) {
-        return (runner.*(&RunnerPeek::_actionsList)).empty();
-    }
-};
-
 // The cells of one kind in the order first met, keyed by one coordinate.
 struct Line {
     int key;
@@ -166,7 +158,8 @@ void MatchStrategy::BlowChipsInPattern(MatchBoard& target, CellList& aDelCell, C
                     [chained, &target](MatchStrategy& self) { self.BlowBomb(target, chained.Get()); });
                 cell->ChipAttributes.AddAttr(CellAttribute::CA_SpecialChecked);
                 cell->Locked = true;
-                if (RunnerPeek::IsIdle(target.PowerUpWorker)) {
+                // A chain counts for the quests only when no power-up is under way.
+                if (!target.PowerUpWorker.HasActions()) {
                     rw::board::ActionTools::AddQuestCounter(
                         target.MatchBoardData(), Quest::Destroy_X_ExplosivesViaOtherCreatedExplosives);
                 }
