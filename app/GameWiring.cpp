@@ -3,35 +3,42 @@
 #include "app/Scenes.h"
 #include "board/MatchManager.h"
 #include "castles/CastlesUpgradesController.h"
+#include "core/AdsHooks.h"
+#include "core/AppLovinAdsManager.h"
 #include "core/KorvaneAdsManager.h"
 #include "core/Localer.h"
 #include "core/LocalizedText.h"
 #include "core/MusicManager.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIPrefabCache.h"
-#include "engine/core/Assets.h"
+#include "core/online/KorvaneAnalyticsWrapper.h"
+#include "core/online/OnlineServices.h"
 #include "economy/DailyRewardMechanics.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTemplates.h"
+#include "engine/services/AnalyticsService.h"
 #include "engine/ui/UiTemplates.h"
 #include "meta/MainMenuUIController.h"
 #include "profile/Consts.h"
+#include "profile/FirebaseManager.h"
 #include "profile/GameData.h"
 #include "profile/PlayerSettings.h"
 #include "rules/BoardFactory.h"
 #include "tutorials/MainTutorialsManager.h"
 #include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
+#include "ui/FormComponents.h"
+#include "ui/FrameworkTemplates.h"
+#include "ui/GDPRCanvasControl.h"
 #include "ui/IntroOutroTemplates.h"
 #include "ui/IntroOutroUIController.h"
 #include "ui/LanguageSelectWindowUIController.h"
-#include "ui/SimpleInfoPopUp.h"
-#include "ui/FormComponents.h"
-#include "ui/FrameworkTemplates.h"
 #include "ui/SafeArea.h"
+#include "ui/SimpleInfoPopUp.h"
 #include "ui/UICreator.h"
 #include "ui/WindowFactoryTemplates.h"
 #include "ui/WindowFlow.h"
@@ -145,9 +152,40 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
         m.safeAreaManager = safeArea;
         safeArea->Initialization();
     };
+    // Ads and consent: the mediation wrapper on the root object, the consent window of the
+    // start scene (or consent taken as given, for runs that need no window), and what the ads
+    // code asks of analytics and the board.
+    h.addAppLovinAdsManager = [](rw::core::GameManager& m) {
+        m.appLovinAdsManager = m.gameObject().AddComponent<rw::core::AppLovinAdsManager>();
+    };
+    h.isInterstitialShowing = [&gm] {
+        rw::core::AppLovinAdsManager* ads = gm.appLovinAdsManager.Get();
+        return ads && ads->isInterstitialShowing;
+    };
     if (options.acceptConsentAtOnce) {
         h.requestConsent = [](rw::core::KorvaneAdsManager& ads) { ads.OnAccepted(true); };
+    } else {
+        h.requestConsent = [](rw::core::KorvaneAdsManager& ads) { ads.ShowConsentWindow(); };
     }
+    using rw::core::KorvaneAnalyticsWrapper;
+    rw::core::AdsHooks::Set({
+        // Without the account-services component (analytics not installed) no fetch comes.
+        .experimentFetchEnded =
+            [&gm] { return !gm.firebaseManager || KorvaneAnalyticsWrapper::ExperimentFetchEnded(); },
+        .interstitialShown = [] { KorvaneAnalyticsWrapper::InterstitialShown(); },
+        .rewardedAdComplete =
+            [](const std::string& name) { KorvaneAnalyticsWrapper::RewardedAdComplete(name); },
+        .rewardedAdDeclined = [] { KorvaneAnalyticsWrapper::RewardedAdDeclined(); },
+        .logFirstServiceEvent =
+            [](const std::string& name, const std::vector<eng::services::EventParameter>& parameters) {
+                eng::services::AnalyticsService::First().LogEvent(name, parameters);
+            },
+        .resurrectionsWithAds =
+            [&gm] {
+                const auto& level = gm.Player().MatchBoardData;
+                return level ? level->ResurrectionsWithAds : 0;
+            },
+    });
     h.levelIntroIsDone = [&gm] {
         // No match manager on the board (yet, or any more): no window opens.
         rw::board::MatchManager* mm = gm.projectHelper ? gm.projectHelper->matchManager.Get() : nullptr;
@@ -166,6 +204,8 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
         }
     };
     h.drawSceneFader = [](eng::Color color) { DrawSceneFader(color); };
+    // The online facades put their start-up steps in last, over the defaults above.
+    rw::core::InstallOnlineServices(gm);
 }
 
 void InstallGameWiring(const WiringOptions& options) {
@@ -180,7 +220,8 @@ void RegisterComponentTypes() {
     rw::ui::FormComponents::Register<rw::ui::ExitGameWindowUIController>(FORM_ID::EXIT_GAME_WINDOW);
     rw::ui::FormComponents::Register<rw::ui::ConfirmWindowUIController>(FORM_ID::CONFIRM_WINDOW);
     rw::ui::FormComponents::Register<rw::meta::MainMenuUIController>(FORM_ID::MAIN_MENU);
-    rw::ui::FormComponents::Register<rw::ui::LanguageSelectWindowUIController>(FORM_ID::LANGUAGE_SELECT_WINDOW);
+    rw::ui::FormComponents::Register<rw::ui::LanguageSelectWindowUIController>(
+        FORM_ID::LANGUAGE_SELECT_WINDOW);
     rw::ui::FormComponents::Register<rw::ui::IntroOutroUIController>(FORM_ID::INTRO_OUTRO_WINDOW);
     auto& registry = eng::ComponentTypeRegistry::Global();
     // Each library once per process, checked one by one: a test may have registered one of
@@ -208,6 +249,9 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("IntroOutroKeeper")) {
         rw::ui::RegisterIntroOutroComponents(registry);
+    }
+    if (!registry.Find("GDPRCanvasControl")) {
+        rw::ui::RegisterConsentComponents(registry);
     }
 }
 
@@ -250,10 +294,14 @@ void AddSceneTemplateCache(eng::Engine& engine, rw::core::UIConsts::SCENE_ID id)
 
 void StartGame(eng::Engine& engine) {
     RegisterComponentTypes();
-    InstallGameWiring({});
+    // The player answers the consent window of the start scene.
+    InstallGameWiring({.acceptConsentAtOnce = false});
     SceneOptions scenes;
     // The overlay keeps itself across scene changes, so it is made once, here.
-    scenes.buildStartScene = [](eng::Engine&) { eng::Templates::Instantiate("Prefabs/UI/LoaderSplash"); };
+    scenes.buildStartScene = [](eng::Engine&) {
+        eng::Templates::Instantiate("Prefabs/UI/LoaderSplash");
+        eng::Templates::Instantiate(rw::ui::GDPRCanvasControl::TemplatePath);
+    };
     scenes.buildSceneInterface = [](eng::Engine& e, rw::core::UIConsts::SCENE_ID id) {
         if (!HasInterface(id)) {
             return;

@@ -13,8 +13,8 @@ class Engine;
 namespace rw::app {
 
 struct WiringOptions {
-    // No consent window exists yet: on desktop the consent is taken as given at once, so a
-    // first launch goes on. Off in tests that drive the consent themselves.
+    // Consent is taken as given at once, for wirings without a start scene (and so without the
+    // consent window). The game itself turns it off: the player answers the window.
     bool acceptConsentAtOnce = true;
 };
 

@@ -8,10 +8,15 @@
 #include "board/model/MatchPrefabsCache.h"
 #include "board/model/MatchPrefabsCacheSO.h"
 #include "core/StartGamePoint.h"
+#include "core/UIPrefabCache.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "hud/HudModule.h"
 #include "ui/IntroScene.h"
+#include "ui/UICreator.h"
 
 namespace rw::app {
 
@@ -35,12 +40,30 @@ void BuildBoardScene(eng::Engine& e) {
     manager->Map = loader;
     manager->boardObject = e.CreateGameObject("Board");
     manager->backgroundObject = e.CreateGameObject("Background");
+}
 
-    // The board waits for the scene's UI canvas before it builds the level. Until the board
-    // scene has its HUD interface, a bare overlay canvas stands in for it.
-    if (!e.Find("UICanvas")) {
-        e.CreateGameObject("UICanvas")->AddComponent<eng::Canvas>();
+// The board scene's interface, once the scene's interface builder has had its turn: a builder
+// that made a UI canvas of its own (tools, simulations) keeps it; otherwise the HUD and the
+// board's windows come from the scene's template cache and window factory. Without any
+// builder (bare tests) a plain canvas stands in, so the board still finds the canvas it waits
+// for before it builds the level.
+void BuildBoardInterface(eng::Engine& e, bool hasInterfaceBuilder) {
+    if (e.Find("UICanvas") || e.Find("UICreator")) {
+        return;
     }
+    if (!hasInterfaceBuilder) {
+        e.CreateGameObject("UICanvas")->AddComponent<eng::Canvas>();
+        return;
+    }
+    rw::hud::RegisterHudModule();
+    const std::string cachePath =
+        "Data/UIPrefabs/" + std::string(UIConsts::SceneName(UIConsts::SCENE_ID::MATCH3));
+    if (eng::Assets::Exists(cachePath)) {
+        e.CreateGameObject("UIPrefabCache")
+            ->AddComponent<rw::core::UIPrefabCache>(rw::core::UIPrefabsCacheSO::Load(cachePath));
+    }
+    auto* creator = e.CreateGameObject("UICreator")->AddComponent<rw::ui::UICreator>();
+    creator->ClicksCatcherPrefab = eng::Templates::Load(rw::ui::UICreator::ClicksCatcherPath);
 }
 
 } // namespace
@@ -65,6 +88,9 @@ void RegisterScenes(eng::Engine& engine, SceneOptions options) {
             }
             if (options.buildSceneInterface) {
                 options.buildSceneInterface(e, id);
+            }
+            if (id == UIConsts::SCENE_ID::MATCH3) {
+                BuildBoardInterface(e, static_cast<bool>(options.buildSceneInterface));
             }
         });
     }

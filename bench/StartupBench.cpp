@@ -49,6 +49,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     BenchData data;
     for (auto _ : state) {
         auto engine = std::make_unique<eng::Engine>();
+        eng::Prefs::SetInt("GDPRAccepted", 1); // a returning player: no consent window
         rw::app::StartGame(*engine);
         engine->Step(kFrame);
         benchmark::DoNotOptimize(rw::core::GameManager::Instance());
@@ -66,6 +67,7 @@ void BM_StartupToMainMenu(benchmark::State& state) {
     for (auto _ : state) {
         auto owned = std::make_unique<eng::Engine>();
         eng::Engine& engine = *owned;
+        eng::Prefs::SetInt("GDPRAccepted", 1);
         rw::app::StartGame(engine);
         engine.Step(kFrame);
         // Past the first level, so the first scene is the main menu and not the board.

@@ -278,11 +278,36 @@ private:
 
 public:
     // --- level end
-    // The level's end is not built yet: the settled board and the finish event call these,
-    // which do nothing for now (MatchBoardLevelEnd.cpp).
+    // (MatchBoardLevelEnd.cpp)
+    // The finish sets off the special pieces left in the active area first (the settled board
+    // re-enters it until none is left), then declares the win and sends the finish command as
+    // a board event 0.7 s later. Running out of moves fails the board and sends BVT_OutOfMoves
+    // 0.7 s later. Both delays, and the refresh 2 s after an area is cleared, are actions on
+    // the board's runner: they end with the board.
+    static constexpr float FinishEventDelay = 0.7f;
+    static constexpr float OutOfMovesEventDelay = 0.7f;
+    static constexpr float AreaClearedRefreshDelay = 2.0f;
+    // A level whose areas show no goal-tiles-cleared notice.
+    static constexpr int NoGoalTilesNoticeLevel = 14;
+    // An area with this many goal tiles left or fewer sparkles on each of them.
+    static constexpr int LastGoalTilesSparkle = 3;
+    static constexpr const char* BoardClearedSound = "board_cleared";
+    static constexpr const char* GoalTilesClearedSound = "all_red_tiles_cleared";
+    static constexpr const char* OutOfMovesSound = "ran_out_of_moves";
+    // The second of the two log lines an all-cleared refusal writes, before the cell's name.
+    static constexpr std::string_view ClearedAllRefusalText = "return false: ";
+    // The "Type" of OnShowLevelTilesClearedNotify: the HUD's notice reads it by number.
+    enum class ClearedTilesNotifyType : int { LevelTilesCleared = 0, BoardCleared = 1 };
+
+    // Re-evaluates the goals after a change: the area's and the level's badges, an area or the
+    // whole level done (the finish), the goal-tiles-cleared notice, the last goal tiles'
+    // sparkle and whether hints are wanted. Does nothing once the level is won.
     void UpdateBoardStatistic(bool checkLevelTileOnly);
+    // Whether nothing is left to clear: in the active rectangle (local), or in every area of
+    // the level (global, only once the caves are done).
     bool IsClearedAll(bool global);
     void FinishLevel(BoardValueType finishCommand);
+    // After the cascades of a move: fails the board when no move is left.
     void CheckOutOfMoves();
 
     // --- public state other parts of the game read and write directly

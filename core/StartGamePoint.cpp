@@ -40,14 +40,15 @@ void StartGamePoint::Start() {
 eng::Routine StartGamePoint::TransitAfterGDPR() {
     co_await eng::NextFrame{};
     // The facade lives for the whole run; looked up again each frame since it may have gone
-    // at quit.
+    // at quit. A game that runs without ads (consent refused, no consent window, no working
+    // ad service) goes on all the same.
     co_await eng::WaitUntil{[] {
         KorvaneAdsManager* ads = KorvaneAdsManager::Instance();
-        return ads && ads->finishedInit;
+        return ads && (ads->finishedInit || ads->RunsWithoutAds());
     }};
     co_await eng::WaitUntil{[] {
         KorvaneAdsManager* ads = KorvaneAdsManager::Instance();
-        return ads && ads->GDPRAccepted;
+        return ads && (ads->GDPRAccepted || ads->RunsWithoutAds());
     }};
     EventManager::Current().CallOnShowLoaderEvent(nullptr);
     if (GameManager* gm = GameManager::Instance(); gm && gm->GameFlow) {

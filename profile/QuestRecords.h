@@ -1,13 +1,14 @@
 #pragma once
-// The quest records the profile stores: the runtime quest (with its own copy of the
-// definition), the daily quest and its reward. Their member names are the saved keys and the
-// numbering of DailyQuestType is part of the save format. A new record is all zero, false
-// or empty, as a record that is absent from a save reads back.
+// The quest records the profile stores: the runtime quest (profile/Quest.h, with its own
+// copy of the definition), the daily quest and its reward. Their member names are the saved
+// keys and the numbering of DailyQuestType is part of the save format. A new record is all
+// zero, false or empty, as a record that is absent from a save reads back.
 
 #include <cstdint>
 
 #include "core/Record.h"
 #include "profile/GameDataEnums.h"
+#include "profile/Quest.h"
 #include "profile/QuestsSO.h"
 #include "profile/RecordEnum.h"
 
@@ -52,17 +53,6 @@ struct DailyQuest {
     bool IsCompleted = false;
     int64_t ValidToTicks = 0;
     RW_FIELDS(QuestType, RequiredAmount, CurrentAmount, Reward, IsCompleted, ValidToTicks)
-};
-
-// A quest given to the player. QuestData is the quest's own copy of its definition, so its
-// requirement records carry the player's progress.
-struct Quest {
-    QuestsSO::Quest QuestData;
-    bool RewardAchieved = false;
-    bool Accepted = false;
-    bool isAlreadyShown = false;
-    bool AfterQuestDialogueShowing = false;
-    RW_FIELDS(QuestData, RewardAchieved, Accepted, isAlreadyShown, AfterQuestDialogueShowing)
 };
 
 } // namespace rw::profile

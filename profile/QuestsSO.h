@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Record.h"
+#include "engine/core/Log.h"
 #include "profile/Consts.h"
 #include "profile/GameDataEnums.h"
 #include "profile/RecordEnum.h"
@@ -66,6 +67,16 @@ struct QuestsSO {
         int CurrentAmount = 0;
         bool Completed = false;
         RW_FIELDS(RequirementType, ItemType, ItemName, Amount, CurrentAmount, Completed)
+
+        // A fresh copy of the requirement: same kind, item and target, no progress.
+        QuestRequiredTask GetRequiredTask() const {
+            QuestRequiredTask task;
+            task.RequirementType = RequirementType;
+            task.ItemType = ItemType;
+            task.ItemName = ItemName;
+            task.Amount = Amount;
+            return task;
+        }
     };
 
     // A quest definition; every member zero, empty or the first member of its enum when new.
@@ -105,6 +116,11 @@ struct QuestsSO {
     std::vector<RandomizedQuest> RandomizedQuests;
     RW_FIELDS(Quests, RandomizedQuests)
 
+    // The first definition of that name with fresh requirement records, so no two quests share
+    // progress. A name the asset lacks is logged and answered with the first definition (an
+    // empty one when the asset has none).
+    Quest GetQuest(QuestName name) const;
+
     // The definitions of that type, in the asset's order (copies).
     std::vector<Quest> GetQuestsByType(QuestType type) const {
         std::vector<Quest> result;
@@ -122,5 +138,28 @@ RW_RECORD_ENUM_NAMES(QuestsSO::QuestGiver, RW_QUEST_GIVER)
 RW_RECORD_ENUM_NAMES(QuestsSO::QuestName, RW_QUEST_NAME)
 RW_RECORD_ENUM_NAMES(QuestsSO::QuestReward, RW_QUEST_REWARD)
 RW_RECORD_ENUM_NAMES(QuestsSO::QuestRequirement, RW_QUEST_REQUIREMENT)
+
+inline QuestsSO::Quest QuestsSO::GetQuest(QuestName name) const {
+    const Quest* found = nullptr;
+    for (const Quest& quest : Quests) {
+        if (quest.Name == name) {
+            found = &quest;
+            break;
+        }
+    }
+    if (found == nullptr) {
+        eng::Log::Warning("QuestsData not found; " + EnumName(name));
+        if (Quests.empty()) {
+            return Quest{};
+        }
+        found = &Quests.front();
+    }
+    Quest copy = *found;
+    copy.Requirements.clear();
+    for (const QuestRequiredTask& task : found->Requirements) {
+        copy.Requirements.push_back(task.GetRequiredTask());
+    }
+    return copy;
+}
 
 } // namespace rw::profile

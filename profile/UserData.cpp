@@ -207,10 +207,13 @@ std::string UserData::GetNextLevelToPlay(const GameData& data, eng::Random& rand
     if (data.LevelTestingEnabled) {
         if (const Match3BalanceData* row =
                 data.TestLevelsData.GetABTestLevel(realLevel, data.ABTestingLevels, ABExperimentActive)) {
+            // A level in progress saved from the balance row does not fit the test map. The
+            // flag follows the table in use even without a save to drop, so that a test
+            // level's own save is kept when it resumes and its score comes from its own row.
             if (!IsCurrentLevelTested && IsCurrentLevelSaved()) {
                 ClearSavedLevel();
-                IsCurrentLevelTested = true;
             }
+            IsCurrentLevelTested = true;
             FlippedLevel = row->flipped;
             return row->filename;
         }
@@ -223,8 +226,8 @@ std::string UserData::GetNextLevelToPlay(const GameData& data, eng::Random& rand
     }
     if (IsCurrentLevelTested && IsCurrentLevelSaved()) {
         ClearSavedLevel();
-        IsCurrentLevelTested = false;
     }
+    IsCurrentLevelTested = false;
     if (!row) {
         return {};
     }

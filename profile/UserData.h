@@ -260,8 +260,9 @@ public:
     // cycle (275); beyond that the levels cycle through the rows after the tutorial levels.
     int GetRealLevelNumber() const;
     // The map file name of the level to play next (empty when the tables have no row for it);
-    // sets FlippedLevel from the row and drops a level in progress that belongs to the other
-    // table (test rows and balance rows do not share their saved boards).
+    // sets FlippedLevel from the row, IsCurrentLevelTested to whether the row is a test row, and
+    // drops a level in progress that belongs to the other table (test rows and balance rows do
+    // not share their saved boards).
     std::string GetNextLevelToPlay(const GameData& data, eng::Random& random = eng::Random::Rules());
     // A level in progress exists for the current level.
     bool IsCurrentLevelSaved() const;
@@ -271,6 +272,109 @@ public:
     // Records a once-per-player analytics event and sends it the first time (unless justAdd).
     // `flag` is handed to the sender unchanged.
     void AddAnalyticsEvent(AnalyticsEvent eventName, bool flag = false, bool justAdd = false);
+
+    // --- rules: levels, currencies, items, castles, donkey, sales
+    // None of these saves the profile; the caller saves when it needs to. Random draws come from
+    // the game-rule stream, times from the injected clock.
+
+    // Which purse a gold change goes to.
+    enum class CurrencyBelongingType { none = 0, Global = 1, InLevel = 2 };
+
+    // Sends a progression event (an id and a flag without effect) to the analytics facade every
+    // time it is called; unset, nothing is sent. Tests reset it.
+    static std::function<void(const std::string& id, bool flag)> OnSendProgressionEvent;
+
+    // The profile changes of a won level: the next level, the castle counter, the completion
+    // events, the castles' repair price and decay, the level in progress dropped, and the
+    // donkey's energy (unless the level was played without the donkey). Called once per won
+    // level.
+    void OnWinLevel();
+    // The localised "LevelName", a blank and the current profile's level number.
+    static std::string GetLevelName();
+    // The level's badge score in percent (0 to 100) from the board's level data; -1 when the
+    // level has nothing to count or no level is on the board.
+    float GetBadgePoints() const;
+
+    // Gold and gems. A negative amount is refused with a warning, so a gain can never take.
+    // The removals take only what the player holds: a spender asks CanPayGold / CanPayGems (the
+    // rule its button greys by) first; a removal the balance cannot cover logs an error, changes
+    // nothing and answers false.
+    void AddGold(int amount, CurrencyBelongingType currencyType, bool force = false, bool silent = false);
+    bool RemoveGoldGlobal(int amount);
+    void AddGems(int amount, bool showAnim);
+    bool RemoveGems(int amount);
+    bool CanPayGold(int amount) const { return amount >= 0 && Gold >= amount; }
+    bool CanPayGems(int amount) const { return amount >= 0 && Gem >= amount; }
+
+    // Items and power-ups; absent keys count as 0 and are created by the additions.
+    void AddItem(ItemType type, int count);
+    int GetItemsCount(ItemType type) const;
+    void AddPowerup(PowerUpType type, int count);
+    void AddObstacleItem(ItemType item, int count);
+    // One fewer of the item when some are held; otherwise nothing.
+    void RemoveObstacleItem(ItemType item);
+    int GetObstcleItemsCount(ItemType type) const;
+
+    // Castles. Castle i sits at position i of CastlesData; castles whose zone maps are missing
+    // or empty do not age.
+    // Redraws REPAIR_COST_FACTOR_CASTLE from the range of the last finished castle among
+    // positions 0 to 6, rounded to cents; unchanged when none is finished.
+    void RandomValuesCostRepair(eng::Random& random = eng::Random::Rules());
+    // Ages every finished castle by one level: a zone in its grace levels uses one up, any
+    // other loses its per-level decay (after a won level) or 1 (a level given up).
+    void ChangeDerelict(bool winLevel);
+    // Raises every zone health below 0 to 0.
+    void CheckProcent();
+    // The castle at that position is finished.
+    bool IsCastleUpgraded(int id) const;
+    // Recomputes CastleMoves: keys 0 to 6, each finished regular castle summing -3 per ruined
+    // zone and the remote moves per healthy zone.
+    void ChangeMovesByDerelict();
+    // Two decimals, ties to even: the repair factor's rounding.
+    static float RoundFactor(float value);
+
+    // Donkey. `moves` is the level's moves used plus moves left, `gold` the level's gold.
+    void UpdateDonkeyState(int moves, int gold, eng::Random& random = eng::Random::Rules());
+    // The mood from food and health: Sad at 25 or less, Neutral at 60 or less, Happy at 100
+    // or less (unchanged above).
+    void CheckDonkeyState();
+
+    // Sales and event castles.
+    bool IsTimedSaleShown(const std::string& itemName) const;
+    void SetTimedSaleShowed(const std::string& itemName);
+    // Takes the event-castle ids and dates of the remote tuning values; an id below the first
+    // available event castle becomes that castle, with its dates from the tuning service.
+    void UpdateEventCastleVariables(bool forceChange);
+
+    // --- rules: quests
+    // Quests are found by name. Misuse is only logged and changes nothing. The definitions
+    // come from the loaded quests data asset (Quest::QuestsAsset); none of these saves.
+
+    // Gives the quest of that name (from the queue only when fromQueue): false when it is
+    // current already, or waiting in the queue and not taken from it.
+    bool AddQuest(QuestsSO::QuestName id, bool fromQueue);
+    // Queues the quest: false when it is current or queued already.
+    bool AddQuestToQueue(QuestsSO::QuestName id);
+    // Starts what is due when the main menu's quest link runs: the scripted quests the player's
+    // level has passed are queued, then at most one regular (of a giver without a current
+    // quest) and one feature quest start; once every scripted quest is done, now and then a
+    // random quest from level 66 on.
+    void CheckForNewQuests(eng::Random& random = eng::Random::Rules());
+    // Credits a won level's collected items and board gold to the current quests' item
+    // requirements (without completing them: the level summary's merge does), and completes
+    // the tutorial quests on their levels. Called before OnWinLevel.
+    void QuestsProgressUpdate(const MatchLevelData& data);
+    // Moves a rewarded quest from the current quests to the completed ones.
+    void CompleteQuest(const Quest& quest);
+    // Every definition of that type is completed (false without the quests data).
+    bool CheckQuestsCompleted(QuestsSO::QuestType type) const;
+    // The current quests, a feature quest not counted.
+    int GetCurrentQuestsCount() const;
+    // Feature quests after the others; the rest keep their order.
+    void SortQuests();
+    bool IsNewFeatureQuestInCurrent() const;
+    // Some current quest counts cleared pieces of a kind, so the board must count them.
+    bool NeedCheckClearedChips() const;
 
 private:
     static constexpr int PLUS_PERCENT = 60;

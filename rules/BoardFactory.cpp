@@ -1,6 +1,7 @@
 #include "rules/BoardFactory.h"
 
 #include "rules/MatchStrategy.h"
+#include "rules/SpecialPieceMakers.h"
 #include "rules/strategies/BackgroundStrategy.h"
 #include "rules/strategies/BattleLevelStrategy.h"
 #include "rules/strategies/BoardItemsStrategy.h"
@@ -25,7 +26,9 @@
 namespace rw::rules {
 
 std::unique_ptr<rw::board::IMatchCore> CreateMatchCore(rw::board::MatchBoard& board) {
-    return std::make_unique<MatchStrategy>(&board);
+    auto rules = std::make_unique<MatchStrategy>(&board);
+    rules->SpecialActions = MakeSpecialPieceActions();
+    return rules;
 }
 
 std::vector<std::unique_ptr<rw::board::IBoardStrategy>>

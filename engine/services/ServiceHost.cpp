@@ -53,8 +53,8 @@ std::filesystem::path AppFolder(const char* xdgVariable, const char* homeFallbac
 
 std::string LangVariable() {
     for (const char* name : {"LC_ALL", "LANG"}) {
-        if (const char* value = std::getenv(name); value && *value && std::string_view(value) != "C" &&
-                                                   std::string_view(value) != "POSIX") {
+        if (const char* value = std::getenv(name);
+            value && *value && std::string_view(value) != "C" && std::string_view(value) != "POSIX") {
             return value;
         }
     }
@@ -79,7 +79,9 @@ void ServiceHost::Post(std::function<void()> fn, int frames) {
     host._answers.push_back({host._frame + (frames < 1 ? 1 : frames), std::move(fn)});
 }
 
-size_t ServiceHost::Pending() { return Get()._answers.size(); }
+size_t ServiceHost::Pending() {
+    return Get()._answers.size();
+}
 
 void ServiceHost::Update() {
     ++_frame;
@@ -100,9 +102,13 @@ void ServiceHost::Update() {
     }
 }
 
-std::filesystem::path DataFolder() { return AppFolder("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path DataFolder() {
+    return AppFolder("XDG_DATA_HOME", ".local/share");
+}
 
-std::filesystem::path StateFolder() { return AppFolder("XDG_STATE_HOME", ".local/state"); }
+std::filesystem::path StateFolder() {
+    return AppFolder("XDG_STATE_HOME", ".local/state");
+}
 
 std::string ReadTextFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -146,7 +152,9 @@ bool AppendLine(const std::filesystem::path& file, std::string_view line) {
     return static_cast<bool>(out.flush());
 }
 
-void RegisterReset(std::function<void()> reset) { Registry().resets.push_back(std::move(reset)); }
+void RegisterReset(std::function<void()> reset) {
+    Registry().resets.push_back(std::move(reset));
+}
 
 void ResetAll() {
     for (auto& reset : Registry().resets) {
@@ -154,7 +162,20 @@ void ResetAll() {
     }
 }
 
-bool DeviceFacts::NetworkReachable() { return Prefs::GetInt("Device.NetworkReachable", 1) != 0; }
+void NoticeEngine() {
+    ResetIfNewEngine();
+}
+
+void BeginEngine() {
+    ResetAll();
+    if (Engine::HasCurrent()) {
+        Registry().engineSerial = Engine::Current().Serial();
+    }
+}
+
+bool DeviceFacts::NetworkReachable() {
+    return Prefs::GetInt("Device.NetworkReachable", 1) != 0;
+}
 
 void DeviceFacts::SetNetworkReachable(bool reachable) {
     Prefs::SetInt("Device.NetworkReachable", reachable ? 1 : 0);

@@ -20,7 +20,9 @@
 //
 // Failure switches: every stand-in has a static `Behaviour` (see each header) that tests set to
 // make it fail, time out or run short of ads. ResetAll() puts every registered switch back to
-// its default; a new engine does it too, so one test's failures never leak into the next.
+// its default; so does BeginEngine() (the test harness calls it for every new engine), and a
+// service first used in an engine that never called it, so one test's failures never leak into
+// the next.
 
 #include <filesystem>
 #include <functional>
@@ -72,6 +74,12 @@ bool AppendLine(const std::filesystem::path& file, std::string_view line);
 // Stand-ins register a reset of their test switches here (once, from a static initialiser).
 void RegisterReset(std::function<void()> reset);
 void ResetAll();
+// Called right after an engine is built (the test harness does): every switch goes back to its
+// default now, so a test may set switches before its first use of a service.
+void BeginEngine();
+// Resets every switch if the running engine has not been seen yet (without creating the host
+// object); a stand-in calls it before it touches its own switches or state.
+void NoticeEngine();
 
 // Device facts the game reads. Network reachability is a setting so tests and players can go
 // offline: the preference "Device.NetworkReachable" (1 by default) or SetNetworkReachable.

@@ -1,8 +1,11 @@
 #include "rules/strategies/StatisticStrategy.h"
 
 #include <memory>
+#include <string>
 
 #include "board/MatchBoard.h"
+#include "board/MatchManager.h"
+#include "board/actions/BoardActionTools.h"
 #include "board/model/Blocker.h"
 #include "board/model/Cell.h"
 #include "board/model/Mapweave.h"
@@ -10,25 +13,99 @@
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "core/ExecuteAction.h"
+#include "core/GameFlow.h"
+#include "core/GameManager.h"
+#include "core/ProjectCoreHelper.h"
 #include "core/UIConsts.h"
+#include "core/UiInterfaces.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "profile/PlayerSettings.h"
+#include "profile/UserData.h"
+#include "rules/MatchStrategy.h"
 #include "rules/Reshuffle.h"
 
 namespace rw::rules {
 
 namespace {
 
-// The reshuffle notice shows for this long before the pieces are redrawn.
-constexpr float ReshuffleDelay = 1.0f;
+using rw::board::BoardValueType;
+using rw::board::MatchBoard;
+using rw::core::EventData;
+using rw::core::EventManager;
+using rw::core::MethodContainer;
+using FORM_ID = rw::core::UIConsts::FORM_ID;
+namespace Keys = rw::core::EventKeys;
+
+StatisticStrategy::LevelStatistics& StatisticsHooks() {
+    static StatisticStrategy::LevelStatistics hooks;
+    return hooks;
+}
+
+rw::core::GameManager* Root() {
+    if (!eng::Engine::HasCurrent() || rw::core::GameManager::IsQuitting()) {
+        return nullptr;
+    }
+    return rw::core::GameManager::Instance();
+}
+
+void BindStatistics() {
+    if (const auto& bind = StatisticsHooks().bindStatisticToServerStats) {
+        bind();
+    }
+}
+
+void SetSessionData(std::string_view key, std::string_view value) {
+    if (const auto& set = StatisticsHooks().setSessionData) {
+        set(key, value);
+    }
+}
+
+// The window of that form among the object and everything below it, hidden ones included.
+rw::core::IWindow* FindWindow(eng::GameObject* object, FORM_ID form) {
+    if (!object) {
+        return nullptr;
+    }
+    if (rw::core::IWindow* window = rw::core::WindowOf(object); window && window->FormID == form) {
+        return window;
+    }
+    for (eng::GameObject* child : object->children()) {
+        if (rw::core::IWindow* window = FindWindow(child, form)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
-void StatisticStrategy::OnMatch(rw::board::MatchBoard&, rw::board::RefreshType, rw::board::BoardPos,
+void StatisticStrategy::SetLevelStatistics(LevelStatistics statistics) {
+    StatisticsHooks() = std::move(statistics);
+}
+
+const StatisticStrategy::LevelStatistics& StatisticStrategy::Statistics() {
+    return StatisticsHooks();
+}
+
+StatisticStrategy::~StatisticStrategy() {
+    Unsubscribe();
+}
+
+void StatisticStrategy::OnMatch(MatchBoard&, rw::board::RefreshType, rw::board::BoardPos,
                                 const std::vector<rw::board::Cell*>&) {}
 
-void StatisticStrategy::Update(rw::board::MatchBoard&, float) {}
+void StatisticStrategy::Update(MatchBoard&, float dt) {
+    _worker.UpdateActions(dt);
+}
 
-void StatisticStrategy::OnInit(rw::board::MatchBoard& board) {
+void StatisticStrategy::OnInit(MatchBoard& board) {
+    _board = &board;
     CalculateTilesToClearCount(board);
+    if (!_subscribed) {
+        _subscribed = true;
+        EventManager::OnNeedOpenRESURRECTEvent +=
+            MethodContainer(this, &StatisticStrategy::OnNeedOpenRESURRECTEvent);
+    }
 }
 
 void StatisticStrategy::CalculateTilesToClearCount(rw::board::MatchBoard& board) {
@@ -93,31 +170,162 @@ void StatisticStrategy::CalculateTilesToClearCount(rw::board::MatchBoard& board)
     }
 }
 
-void StatisticStrategy::OnUnInit() {}
+void StatisticStrategy::OnUnInit() {
+    Unsubscribe();
+    _worker.ResetActions();
+    _board = nullptr;
+}
 
-void StatisticStrategy::OnSetValue(rw::board::MatchBoard& board, rw::board::BoardValueType type, int, float,
-                                   rw::board::BoardPos) {
-    if (type == rw::board::BoardValueType::BVT_NoMoreMove) {
-        OnNoMoreMove(board);
+void StatisticStrategy::Unsubscribe() {
+    if (_subscribed) {
+        _subscribed = false;
+        EventManager::OnNeedOpenRESURRECTEvent -=
+            MethodContainer(this, &StatisticStrategy::OnNeedOpenRESURRECTEvent);
     }
 }
 
-void StatisticStrategy::OnNoMoreMove(rw::board::MatchBoard& board) {
+void StatisticStrategy::OnSetValue(MatchBoard& board, BoardValueType type, int, float, rw::board::BoardPos) {
+    switch (type) {
+    case BoardValueType::BVT_AllLevelStuffCleared:
+    case BoardValueType::BVT_AllChipsCleared:
+    case BoardValueType::BVT_BattleLevelFinished:
+        OnWin(board);
+        break;
+    case BoardValueType::BVT_OutOfMoves:
+        OnOutOfMoves(board);
+        break;
+    case BoardValueType::BVT_NoMoreMove:
+        OnNoMoreMove(board);
+        break;
+    default:
+        break;
+    }
+}
+
+void StatisticStrategy::OnWin(MatchBoard& board) {
+    if (_statisticWindowShowed) {
+        return;
+    }
+    _board = &board;
+    HidePowerUpCursor(board);
+    BindStatistics();
+    SetSessionData(WinKey, WinValue);
+    if (rw::profile::UserData* player = rw::board::ActionTools::Player()) {
+        player->LastLevelWinTrigger = true;
+        ++player->AdShowLevelCounter;
+        player->IsLevelWin = true;
+    }
+    board.BoardState = rw::board::GameBoardState::GBS_Win;
+    _statisticWindowShowed = true;
+    TryToOpenLevelSummary();
+}
+
+bool StatisticStrategy::MustWaitForLevelSummary() const {
+    const rw::core::GameManager* root = Root();
+    if (root && root->GameFlow && root->GameFlow->IsSomeWindow()) {
+        return true;
+    }
+    const rw::profile::MatchLevelData& level = _board->MatchBoardData();
+    if (level.FlyingItemToInventory) {
+        return true;
+    }
+    const rw::profile::BadgeStatistic& goals = level.BadgeStatistic;
+    const bool bannerDue = goals.TotalLevelTiles > 0 && goals.GetResultOfClearedGoldTiles();
+    return bannerDue && !level.GoldTilesClearedAnimShowed;
+}
+
+void StatisticStrategy::TryToOpenLevelSummary() {
+    if (!_board) {
+        return;
+    }
+    if (MustWaitForLevelSummary()) {
+        _worker.AddParalelAction(std::make_shared<rw::core::ExecuteAction>(
+            [this] { TryToOpenLevelSummary(); }, SummaryRetryDelay));
+        return;
+    }
+    EventManager::Current().CallOnNeedSaveLevelEvent(nullptr);
+    rw::core::GameManager* root = Root();
+    if (root && root->Settings) {
+        root->Settings->Save();
+    }
+    eng::GameObject* canvas = nullptr;
+    if (const eng::Canvas* boardCanvas = _board->GetCanvas()) {
+        canvas = &boardCanvas->gameObject();
+    } else if (eng::Engine::HasCurrent()) {
+        canvas = eng::Engine::Current().Find(rw::board::MatchManager::CanvasObjectName);
+    }
+    if (rw::core::IWindow* summary = FindWindow(canvas, FORM_ID::STATISTIC_WINDOW)) {
+        summary->OpenForm(nullptr);
+    }
+    _board->DoNotUpdate = true;
+}
+
+void StatisticStrategy::OnOutOfMoves(MatchBoard& board) {
+    HidePowerUpCursor(board);
+    if (rw::profile::UserData* player = rw::board::ActionTools::Player()) {
+        player->LastLevelWinTrigger = false;
+    }
+    SetSessionData(WinKey, LossValue);
+    BindStatistics();
+}
+
+void StatisticStrategy::OnNoMoreMove(MatchBoard& board) {
+    HidePowerUpCursor(board);
+    const TutorialGate& tutorials = MatchStrategy::Tutorials();
+    if (tutorials.faderIsActivated && tutorials.faderIsActivated()) {
+        return;
+    }
     // A challenge board keeps its pieces: running out of moves there is its own end.
     if (const rw::profile::FieldAreaData* area = board.MatchBoardData().ActiveAreaData();
         area && area->BoardType == rw::profile::BoardType::Challenge) {
         return;
     }
     board.PauseType = rw::board::BoardPauseType::BPT_Input;
-    auto data = std::make_shared<rw::core::EventData>("OnOpenFormNeededEvent");
-    data->Set(rw::core::EventKeys::form, rw::core::UIConsts::FORM_ID::RESHUFFLE_ANIMATION);
-    rw::core::EventManager::Current().CallOnOpenFormNeededEvent(data);
+    auto data = std::make_shared<EventData>("OnOpenFormNeededEvent");
+    data->Set(Keys::form, FORM_ID::RESHUFFLE_ANIMATION);
+    EventManager::Current().CallOnOpenFormNeededEvent(data);
     // On the board's own runner, so a board torn down meanwhile never reshuffles.
-    rw::board::MatchBoard* target = &board;
+    MatchBoard* target = &board;
     board.AddParalelAction(
         std::make_shared<rw::core::ExecuteAction>([target] { Reshuffle(*target); }, ReshuffleDelay));
 }
 
-void StatisticStrategy::OnLevelComplete(rw::board::MatchBoard&) {}
+void StatisticStrategy::HidePowerUpCursor(MatchBoard& board) {
+    using rw::profile::PowerUpType;
+    if (board.ActivePowerUp == PowerUpType::None) {
+        return;
+    }
+    // The runner has no way to break its actions from outside: ending them stops them too.
+    board.PowerUpWorker.ResetActions();
+    // What the power-ups' own cursor detach raises.
+    auto data = std::make_shared<EventData>("OnRemoveMatch3Cursor");
+    data->Set(Keys::cursor, rw::profile::EnumName(board.ActivePowerUp));
+    if (board.ActivePowerUp == PowerUpType::Morningstar) {
+        data->Set(Keys::show_original, true);
+    }
+    EventManager::Current().CallOnRemoveMatch3Cursor(data);
+    board.IsPowerupDragging = false;
+}
+
+void StatisticStrategy::OnNeedOpenRESURRECTEvent(const rw::core::EventDataPtr&) {
+    // Moves added since the counter asked (boots, a purchase) leave nothing to offer.
+    if (!_board || _board->MatchBoardData().MoveCount != 0) {
+        return;
+    }
+    rw::board::MatchManager* manager = nullptr;
+    if (rw::core::GameManager* root = Root()) {
+        if (rw::core::ProjectCoreHelper* helper = root->projectHelper.Get()) {
+            manager = helper->matchManager.Get();
+        }
+    }
+    auto data = std::make_shared<EventData>("OnOpenFormNeededEvent");
+    data->Set(Keys::form, FORM_ID::RESURRECT_WINDOW);
+    if (manager) {
+        data->Set(Keys::board, manager);
+    }
+    EventManager::Current().CallOnOpenFormNeededEvent(data);
+}
+
+void StatisticStrategy::OnLevelComplete(MatchBoard&) {}
 
 } // namespace rw::rules

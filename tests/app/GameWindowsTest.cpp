@@ -62,6 +62,7 @@ protected:
             saved.User.IntroOutroState = story;
             saved.Save();
         }
+        RememberConsent();
         rw::app::StartGame(engine());
         ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "MainMenu"; }, 300, "the main menu"));
         GameManager* gm = GameManager::Instance();

@@ -32,6 +32,7 @@ protected:
 };
 
 TEST_F(GameWiring, ANewPlayerIsTakenFromTheStartSceneToTheBoard) {
+    RememberConsent();
     rw::app::StartGame(engine());
     ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "GameBoardScene"; }, 120, "the board"));
     GameManager* gm = GameManager::Instance();
@@ -58,6 +59,7 @@ TEST_F(GameWiring, ANewPlayerIsTakenFromTheStartSceneToTheBoard) {
 }
 
 TEST_F(GameWiring, TheBoardSceneBuildsTheFirstLevelsMapAndHidesTheLoader) {
+    RememberConsent();
     rw::app::StartGame(engine());
     ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "GameBoardScene"; }, 120, "the board"));
     GameManager* gm = GameManager::Instance();
@@ -88,6 +90,7 @@ TEST_F(GameWiring, TheBoardSceneBuildsTheFirstLevelsMapAndHidesTheLoader) {
 TEST_F(GameWiring, ABrokenLevelMapGoesBackToTheMenuOnceAndNeverLoops) {
     // The first row names a map that does not exist: the board logs, the flow goes to the main
     // menu, and because a first-level player is sent straight back, the second failure stays.
+    RememberConsent();
     rw::app::StartGame(engine());
     ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "GameBoardScene"; }, 120, "the board"));
     GameManager* gm = GameManager::Instance();

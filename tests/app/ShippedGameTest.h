@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Prefs.h"
 #include "tests/support/Harness.h"
 
 namespace rwtest {
@@ -21,6 +22,9 @@ protected:
         EngineTest::TearDown();
         eng::Assets::SetRoot(_savedRoot);
     }
+
+    // A player who accepted the consent window in an earlier run: start-up goes straight on.
+    static void RememberConsent() { eng::Prefs::SetInt("GDPRAccepted", 1); }
 
 private:
     std::filesystem::path _savedRoot;

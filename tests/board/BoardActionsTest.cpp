@@ -112,7 +112,11 @@ protected:
         board->MapData = map.get();
         board->ActiveRect = {0, 0, kWidth, kHeight};
         board->AddBoardStrategy(std::make_unique<RecordingStrategy>(events));
-        Level().AreaData.Set(0, rw::profile::FieldAreaData{});
+        // A goal left to clear, so the level does not end at its first removal.
+        rw::profile::FieldAreaData area;
+        area.BadgeStatistic.TotalLevelTiles = 1;
+        Level().AreaData.Set(0, area);
+        Level().BadgeStatistic.TotalLevelTiles = 1;
         Level().ActiveArea = 0;
     }
 

@@ -198,6 +198,9 @@ protected:
         area.BoardType = type;
         area.Index = 0;
         area.BoundRectRB = {w - 1, h - 1};
+        // A goal left to clear, so the level does not end at its first removal.
+        area.BadgeStatistic.TotalLevelTiles = 1;
+        data.BadgeStatistic.TotalLevelTiles = 1;
         data.AreaData.Set(0, area);
         data.ActiveArea = 0;
         data.MoveCount = moves;

@@ -196,9 +196,10 @@ TEST_F(BoardSimTest, AMatchCostsOneMoveASwapBackNoneAndTheBoardComesToRest) {
 }
 
 TEST_F(BoardSimTest, TheGameDoesNotDependOnTheFrameStep) {
-    // Frames of a whole second end every animation at once; what the board decides (pieces,
-    // matches, score, moves) must be the same. Camera arrivals are timed, so they may land
-    // elsewhere among the lines.
+    // What the board decides (pieces, matches, score, moves) must not depend on the frame
+    // rate. Camera arrivals are timed, so they may land elsewhere among the lines. Frames of a
+    // whole second end every animation at once; that holds only on a board without timed
+    // flights, since a special piece's flight lets the pieces beside it fall while it flies.
     auto decisions = [](const std::string& trace) {
         std::string out;
         for (const std::string& line : Lines(trace)) {
@@ -208,17 +209,24 @@ TEST_F(BoardSimTest, TheGameDoesNotDependOnTheFrameStep) {
         }
         return out;
     };
-    for (const char* name : {"cascade_5x5", "level_003"}) {
-        SCOPED_TRACE(name);
-        BoardSimOptions options = std::string(name) == "level_003" ? Level(3) : Fixture(name);
+    struct Case {
+        const char* name;
+        bool fast;
+        float frameStep;
+    };
+    for (const Case& c : {Case{"cascade_5x5", true, 0}, Case{"cascade_5x5", false, 1.0f / 30},
+                          Case{"level_003", false, 1.0f / 30}, Case{"level_003", false, 1.0f / 45}}) {
+        SCOPED_TRACE(std::string(c.name) + (c.fast ? " fast" : " at a slower frame rate"));
+        BoardSimOptions options = std::string(c.name) == "level_003" ? Level(3) : Fixture(c.name);
         options.seed = 21;
-        const rw::tools::BoardSimRun slow = RunBoardSim(options, Script(name));
-        options.fast = true;
-        const rw::tools::BoardSimRun fast = RunBoardSim(options, Script(name));
-        ASSERT_TRUE(slow.ok) << slow.error;
-        ASSERT_TRUE(fast.ok) << fast.error;
-        const std::string a = decisions(slow.trace);
-        const std::string b = decisions(fast.trace);
+        const rw::tools::BoardSimRun reference = RunBoardSim(options, Script(c.name));
+        options.fast = c.fast;
+        options.frameStep = c.frameStep;
+        const rw::tools::BoardSimRun other = RunBoardSim(options, Script(c.name));
+        ASSERT_TRUE(reference.ok) << reference.error;
+        ASSERT_TRUE(other.ok) << other.error;
+        const std::string a = decisions(reference.trace);
+        const std::string b = decisions(other.trace);
         EXPECT_TRUE(a == b) << FirstDifference(a, b);
     }
 }

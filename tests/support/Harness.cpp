@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/services/ServiceHost.h"
 
 namespace rwtest {
 
@@ -91,12 +92,14 @@ void EngineTest::SetUp() {
     temp = std::make_unique<TempDir>();
     // Nothing a test does may reach the real user's data folder.
     setenv("XDG_DATA_HOME", temp->path().c_str(), 1);
+    setenv("XDG_STATE_HOME", (temp->path() / "state").c_str(), 1);
     eng::Prefs::Reset(); // the store opens its file lazily under the new data folder
     clock = std::make_shared<eng::ManualClock>(eng::DateTime::FromDate(2026, 3, 14, 12, 0, 0));
     eng::Clock::Set(clock);
     eng::Random::Rules().Seed(12345);
     eng::Random::Cosmetic().Seed(67890);
     _engine = std::make_unique<eng::Engine>();
+    eng::services::BeginEngine();
 }
 
 void EngineTest::TearDown() {

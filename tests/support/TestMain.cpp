@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
     // Never the real home: every test run gets its own data folder.
     rwtest::TempDir dataHome;
     setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
+    setenv("XDG_STATE_HOME", (dataHome.path() / "state").c_str(), 1);
     return RUN_ALL_TESTS();
 }

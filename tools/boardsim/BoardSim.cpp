@@ -338,7 +338,12 @@ struct BoardSim::Impl {
     bool restReported = false;
     int frames = 0;
 
-    float Step() const { return options.fast ? FastStep : FrameStep; }
+    float Step() const {
+        if (options.fast) {
+            return FastStep;
+        }
+        return options.frameStep > 0 ? std::min(options.frameStep, 1.0f / 3.0f) : FrameStep;
+    }
     int MaxFrames() const { return static_cast<int>(MaxWaitSeconds / Step()); }
 
     bool Fail(std::string reason) {

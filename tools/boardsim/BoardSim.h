@@ -58,6 +58,9 @@ struct BoardSimOptions {
     // Seeds both random streams, the rules' and the cosmetic one.
     uint64_t seed = 1;
     bool fast = false;
+    // Frames of this many seconds instead of 1/60 s when above 0 and not fast (at most the
+    // engine's clamp of 1/3 s): a slower machine's frame rate.
+    float frameStep = 0;
     // Off: no trace at all and no comparison of the cells, only the rest detection (for the
     // benchmarks, which measure the board and not the harness).
     bool record = true;

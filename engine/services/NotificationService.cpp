@@ -1,0 +1,228 @@
+#include "engine/services/NotificationService.h"
+
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/services/ServiceHost.h"
+
+namespace eng::services {
+
+namespace {
+
+struct State {
+    uint64_t engineSerial = 0;
+    NotificationService::Behaviour behaviour;
+    // The file the held state came from; the state is read again when the data folder
+    // changes (each test has its own) or a new engine starts (a new run).
+    std::filesystem::path file;
+    bool loaded = false;
+    std::vector<NotificationChannel> channels;
+    std::map<int, HeldNotification> notifications;
+};
+
+State& RawState() {
+    static State state;
+    if (Engine::HasCurrent() && state.engineSerial != Engine::Current().Serial()) {
+        state = State{};
+        state.engineSerial = Engine::Current().Serial();
+    }
+    return state;
+}
+
+const bool kResetRegistered = [] {
+    RegisterReset([] { RawState().behaviour = {}; });
+    return true;
+}();
+
+std::string_view StyleName(NotificationStyle style) {
+    return style == NotificationStyle::BigTextStyle ? "BigTextStyle" : "None";
+}
+
+nlohmann::json ToJson(const NotificationChannel& c) {
+    return {{"id", c.id},
+            {"name", c.name},
+            {"description", c.description},
+            {"importance", static_cast<int>(c.importance)}};
+}
+
+nlohmann::json ToJson(const HeldNotification& h) {
+    const LocalNotification& n = h.notification;
+    return {{"id", h.id},
+            {"channel", h.channelId},
+            {"title", n.title},
+            {"text", n.text},
+            {"smallIcon", n.smallIcon},
+            {"largeIcon", n.largeIcon},
+            // The ticks are what is read back; the text is for whoever opens the file.
+            {"fireTicks", n.fireTime.ticks},
+            {"fireTime", n.fireTime.ToString()},
+            {"style", StyleName(n.style)}};
+}
+
+void Load(State& s) {
+    s.channels.clear();
+    s.notifications.clear();
+    if (s.file.empty() || !std::filesystem::exists(s.file)) {
+        return;
+    }
+    const std::string text = ReadTextFile(s.file);
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Warning(Cat("NotificationService: unreadable ", s.file.string(), "; starting empty"));
+        return;
+    }
+    // Entries are read one by one so that a damaged entry costs only itself.
+    try {
+        for (const auto& c : doc.value("channels", nlohmann::json::array())) {
+            NotificationChannel channel;
+            channel.id = c.at("id").get<std::string>();
+            channel.name = c.value("name", std::string());
+            channel.description = c.value("description", std::string());
+            channel.importance = static_cast<NotificationImportance>(c.value("importance", 3));
+            s.channels.push_back(std::move(channel));
+        }
+        for (const auto& e : doc.value("notifications", nlohmann::json::array())) {
+            HeldNotification held;
+            held.id = e.at("id").get<int>();
+            held.channelId = e.at("channel").get<std::string>();
+            LocalNotification& n = held.notification;
+            n.title = e.value("title", std::string());
+            n.text = e.value("text", std::string());
+            n.smallIcon = e.value("smallIcon", std::string());
+            n.largeIcon = e.value("largeIcon", std::string());
+            n.fireTime = DateTime::FromTicks(e.at("fireTicks").get<int64_t>());
+            n.style = e.value("style", std::string()) == "BigTextStyle" ? NotificationStyle::BigTextStyle
+                                                                        : NotificationStyle::None;
+            s.notifications[held.id] = std::move(held);
+        }
+    } catch (const nlohmann::json::exception& ex) {
+        Log::Warning(Cat("NotificationService: damaged entry in ", s.file.string(), " (", ex.what(),
+                         "); keeping the entries before it"));
+    }
+}
+
+State& Current() {
+    State& s = RawState();
+    const std::filesystem::path file = NotificationService::StateFile();
+    if (!s.loaded || s.file != file) {
+        s.file = file;
+        s.loaded = true;
+        Load(s);
+    }
+    return s;
+}
+
+void Store(const State& s) {
+    if (s.file.empty()) {
+        return;
+    }
+    nlohmann::json channels = nlohmann::json::array();
+    for (const auto& c : s.channels) {
+        channels.push_back(ToJson(c));
+    }
+    nlohmann::json notifications = nlohmann::json::array();
+    for (const auto& [id, held] : s.notifications) {
+        notifications.push_back(ToJson(held));
+    }
+    const nlohmann::json doc = {{"channels", channels}, {"notifications", notifications}};
+    if (!WriteTextFileAtomic(s.file, doc.dump(2))) {
+        Log::Warning(Cat("NotificationService: could not write ", s.file.string()));
+    }
+}
+
+} // namespace
+
+std::string_view ToString(NotificationStatus status) {
+    switch (status) {
+    case NotificationStatus::Unavailable:
+        return "Unavailable";
+    case NotificationStatus::Unknown:
+        return "Unknown";
+    case NotificationStatus::Scheduled:
+        return "Scheduled";
+    case NotificationStatus::Delivered:
+        return "Delivered";
+    }
+    return "Unknown";
+}
+
+NotificationService::Behaviour& NotificationService::behaviour() {
+    return RawState().behaviour;
+}
+
+void NotificationService::RegisterNotificationChannel(const NotificationChannel& channel) {
+    State& s = Current();
+    auto it = std::find_if(s.channels.begin(), s.channels.end(),
+                           [&](const NotificationChannel& c) { return c.id == channel.id; });
+    if (it != s.channels.end()) {
+        *it = channel;
+    } else {
+        s.channels.push_back(channel);
+    }
+    Store(s);
+}
+
+void NotificationService::SendNotification(const LocalNotification& notification, std::string_view channelId,
+                                           int id) {
+    State& s = Current();
+    const bool known = std::any_of(s.channels.begin(), s.channels.end(),
+                                   [&](const NotificationChannel& c) { return c.id == channelId; });
+    if (!known) {
+        Log::Warning(
+            Cat("NotificationService: no channel \"", channelId, "\"; notification ", id, " dropped"));
+        return;
+    }
+    s.notifications[id] = HeldNotification{id, std::string(channelId), notification};
+    Store(s);
+}
+
+NotificationStatus NotificationService::CheckScheduledNotificationStatus(int id) {
+    State& s = Current();
+    if (s.behaviour.statusUnavailable) {
+        return NotificationStatus::Unavailable;
+    }
+    auto it = s.notifications.find(id);
+    if (it == s.notifications.end()) {
+        return NotificationStatus::Unknown;
+    }
+    return Clock::Now() >= it->second.notification.fireTime ? NotificationStatus::Delivered
+                                                            : NotificationStatus::Scheduled;
+}
+
+void NotificationService::CancelNotification(int id) {
+    State& s = Current();
+    if (s.notifications.erase(id) > 0) {
+        Store(s);
+    }
+}
+
+std::vector<NotificationChannel> NotificationService::Channels() {
+    return Current().channels;
+}
+
+std::vector<HeldNotification> NotificationService::Notifications() {
+    std::vector<HeldNotification> out;
+    for (const auto& [id, held] : Current().notifications) {
+        out.push_back(held);
+    }
+    return out;
+}
+
+std::optional<HeldNotification> NotificationService::Find(int id) {
+    const State& s = Current();
+    auto it = s.notifications.find(id);
+    if (it == s.notifications.end()) {
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+std::filesystem::path NotificationService::StateFile() {
+    const std::filesystem::path folder = DataFolder();
+    return folder.empty() ? std::filesystem::path() : folder / "notifications.json";
+}
+
+} // namespace eng::services
