@@ -1,6 +1,8 @@
 #include "board/actions/BoardActionTools.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "board/model/MatchPrefabsCache.h"
 #include "core/GameManager.h"
@@ -39,6 +41,27 @@ void AddQuestCounter(rw::profile::MatchLevelData& level, rw::profile::QuestsSO::
                      int amount) {
     auto& counters = level.TempQuestRequirements;
     counters.Set(quest, (counters.ContainsKey(quest) ? counters[quest] : 0) + amount);
+}
+
+void AddPieceQuestCounter(rw::profile::MatchLevelData& level, rw::profile::ChipType chipType, int amount) {
+    using rw::profile::ChipType;
+    using Quest = rw::profile::QuestsSO::QuestRequirement;
+    static constexpr std::array<std::pair<ChipType, Quest>, 8> kQuestByChip{{
+        {ChipType::Food, Quest::Clear_X_Candle},
+        {ChipType::Stone, Quest::Clear_X_CrystalBall},
+        {ChipType::BluePotion, Quest::Clear_X_RedPotion},
+        {ChipType::Shield, Quest::Clear_X_BrownOwl},
+        {ChipType::Helmet, Quest::Clear_X_GoldenHelmet},
+        {ChipType::Morningstar, Quest::Clear_X_Morningstar},
+        {ChipType::WhiteOwl, Quest::Clear_X_WhiteOwl},
+        {ChipType::GreenBottle, Quest::Clear_X_GreenPotion},
+    }};
+    for (const auto& [chip, quest] : kQuestByChip) {
+        if (chip == chipType) {
+            AddQuestCounter(level, quest, amount);
+            return;
+        }
+    }
 }
 
 void OnDailyQuestEvent(rw::profile::DailyQuestType type, int amount) {

@@ -28,6 +28,9 @@ bool IsFlippedLevel();
 // Raises one of the level's quest counters.
 void AddQuestCounter(rw::profile::MatchLevelData& level, rw::profile::QuestsSO::QuestRequirement quest,
                      int amount = 1);
+// Raises the quest counter of a removed piece's kind (the kinds some quests ask to clear);
+// other kinds count toward nothing.
+void AddPieceQuestCounter(rw::profile::MatchLevelData& level, rw::profile::ChipType chipType, int amount = 1);
 // Progress of the player's current daily quest: the amount is added when the quest is of that
 // type, up to its required amount.
 void OnDailyQuestEvent(rw::profile::DailyQuestType type, int amount);

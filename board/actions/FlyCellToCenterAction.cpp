@@ -29,18 +29,6 @@ namespace {
 using rw::profile::ChipType;
 using Quest = rw::profile::QuestsSO::QuestRequirement;
 
-// The same kinds and quests as a piece removed one by one.
-constexpr std::array<std::pair<ChipType, Quest>, 8> kQuestByChip{{
-    {ChipType::Food, Quest::Clear_X_Candle},
-    {ChipType::Stone, Quest::Clear_X_CrystalBall},
-    {ChipType::BluePotion, Quest::Clear_X_RedPotion},
-    {ChipType::Shield, Quest::Clear_X_BrownOwl},
-    {ChipType::Helmet, Quest::Clear_X_GoldenHelmet},
-    {ChipType::Morningstar, Quest::Clear_X_Morningstar},
-    {ChipType::WhiteOwl, Quest::Clear_X_WhiteOwl},
-    {ChipType::GreenBottle, Quest::Clear_X_GreenPotion},
-}};
-
 // Without game data (or without the named path) a copy still arrives: straight.
 const std::vector<eng::Vec3>& StraightPath() {
     static const std::vector<eng::Vec3> path{{0, 0, 0}, {1, 0, 0}};
@@ -272,12 +260,7 @@ void FlyCellToCenterAction::CheckChipTypeForQuest(ChipType chipType, int areaInd
     if (!level.CheckClearedChips) {
         return;
     }
-    for (const auto& [chip, quest] : kQuestByChip) {
-        if (chip == chipType) {
-            ActionTools::AddQuestCounter(level, quest, amount);
-            return;
-        }
-    }
+    ActionTools::AddPieceQuestCounter(level, chipType, amount);
 }
 
 } // namespace rw::board

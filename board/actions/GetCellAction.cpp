@@ -17,18 +17,6 @@ namespace rw::board {
 namespace {
 
 using rw::profile::ChipType;
-using Quest = rw::profile::QuestsSO::QuestRequirement;
-
-constexpr std::array<std::pair<ChipType, Quest>, 8> kQuestByChip{{
-    {ChipType::Food, Quest::Clear_X_Candle},
-    {ChipType::Stone, Quest::Clear_X_CrystalBall},
-    {ChipType::BluePotion, Quest::Clear_X_RedPotion},
-    {ChipType::Shield, Quest::Clear_X_BrownOwl},
-    {ChipType::Helmet, Quest::Clear_X_GoldenHelmet},
-    {ChipType::Morningstar, Quest::Clear_X_Morningstar},
-    {ChipType::WhiteOwl, Quest::Clear_X_WhiteOwl},
-    {ChipType::GreenBottle, Quest::Clear_X_GreenPotion},
-}};
 
 } // namespace
 
@@ -165,12 +153,7 @@ void GetCellAction::CheckChipTypeForQuest(ChipType chipType, int areaIndex) {
     if (!level.CheckClearedChips) {
         return;
     }
-    for (const auto& [chip, quest] : kQuestByChip) {
-        if (chip == chipType) {
-            ActionTools::AddQuestCounter(level, quest);
-            return;
-        }
-    }
+    ActionTools::AddPieceQuestCounter(level, chipType);
 }
 
 void GetCellAction::Update(float dt) {
