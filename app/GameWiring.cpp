@@ -108,13 +108,21 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
     };
     // Music and sound read their volumes and the last board track from the profile.
     using rw::core::MusicManager;
+    // The hooks are class-wide and outlive this root object (a test's engine goes, the next
+    // one starts), so they reach it through a weak handle and answer defaults once it is gone.
+    const eng::Handle<rw::core::GameManager> root(&gm);
     MusicManager::SetHooks({
-        .musicVolume = [&gm] { return gm.Player().MusicVolume; },
-        .soundVolume = [&gm] { return gm.Player().SoundVolume; },
-        .lastMatch3Track = [&gm] { return gm.Player().LastMatch3Track; },
-        .setLastMatch3Track = [&gm](const std::string& track) { gm.Player().LastMatch3Track = track; },
+        .musicVolume = [root] { return root ? root.Get()->Player().MusicVolume : 1.0f; },
+        .soundVolume = [root] { return root ? root.Get()->Player().SoundVolume : 1.0f; },
+        .lastMatch3Track = [root] { return root ? root.Get()->Player().LastMatch3Track : std::string(); },
+        .setLastMatch3Track =
+            [root](const std::string& track) {
+                if (root) {
+                    root.Get()->Player().LastMatch3Track = track;
+                }
+            },
         .sceneSounds = {},
-        .rootObject = [&gm] { return &gm.gameObject(); },
+        .rootObject = [root]() -> eng::GameObject* { return root ? &root.Get()->gameObject() : nullptr; },
         .sceneCanvas = {},
     });
     h.startLocalisation = [] { rw::core::Localer::Init(); };
