@@ -350,18 +350,32 @@ bool QRemoteTuningVariables::ParseShopItem(const std::string& text, RS_ShopItem&
     return true;
 }
 
-void QRemoteTuningVariables::UpdateShopItemsData(const std::string& key, const std::string& text) {
+namespace {
+
+// A shop or flash-sale value: the item type its key names and the parsed item. False (with a
+// line for a malformed value) when there is nothing to apply.
+bool ReadShopValue(const std::string& key, const std::string& text, std::string& type, RS_ShopItem& item) {
     if (text.empty()) {
-        return;
+        return false;
     }
-    const std::string type = ShopTypeOfKey(key);
+    type = ShopTypeOfKey(key);
     if (type.empty()) {
-        return;
+        return false;
     }
-    RS_ShopItem item;
     std::string error;
-    if (!ParseShopItem(text, item, error)) {
+    if (!QRemoteTuningVariables::ParseShopItem(text, item, error)) {
         eng::Log::Warning(eng::Cat("Remote shop value ", key, " skipped: ", error));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void QRemoteTuningVariables::UpdateShopItemsData(const std::string& key, const std::string& text) {
+    std::string type;
+    RS_ShopItem item;
+    if (!ReadShopValue(key, text, type, item)) {
         return;
     }
     const long long gems = static_cast<long long>(item.Gem) * gems_get_shop;
@@ -378,17 +392,9 @@ void QRemoteTuningVariables::UpdateShopItemsData(const std::string& key, const s
 }
 
 void QRemoteTuningVariables::UpdateFlashSaleData(const std::string& key, const std::string& text) {
-    if (text.empty()) {
-        return;
-    }
-    const std::string type = ShopTypeOfKey(key);
-    if (type.empty()) {
-        return;
-    }
+    std::string type;
     RS_ShopItem item;
-    std::string error;
-    if (!ParseShopItem(text, item, error)) {
-        eng::Log::Warning(eng::Cat("Remote shop value ", key, " skipped: ", error));
+    if (!ReadShopValue(key, text, type, item)) {
         return;
     }
     if (pushes.flashSale && !pushes.flashSale(type, item)) {
