@@ -19,7 +19,6 @@ struct UnitState {
 };
 
 struct State {
-    uint64_t engineSerial = 0;
     AdMediationService::Handlers handlers;
     std::string sdkKey;
     bool startAsked = false;
@@ -32,14 +31,7 @@ struct State {
     int impressions = 0;
 };
 
-State& TheState() {
-    static State state;
-    if (Engine::HasCurrent() && state.engineSerial != Engine::Current().Serial()) {
-        state = State{};
-        state.engineSerial = Engine::Current().Serial();
-    }
-    return state;
-}
+State& TheState() { return PerEngine<State>(); }
 
 AdMediationService::Behaviour& Switches() {
     static AdMediationService::Behaviour behaviour;

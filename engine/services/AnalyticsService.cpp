@@ -18,14 +18,14 @@ struct ServiceState {
 };
 
 struct State {
-    uint64_t engineSerial = 0;
     ServiceState first;
     ServiceState second;
     bool crashCollection = false;
     std::vector<std::string> reports;
 };
 
-State& TheState();
+// Events are per run: a new engine starts from nothing, so a test never sees the last one's.
+State& TheState() { return PerEngine<State>(); }
 
 const bool kResetRegistered = [] {
     RegisterReset([] {
@@ -35,18 +35,6 @@ const bool kResetRegistered = [] {
     return true;
 }();
 
-// Events are per run: a new engine starts from nothing, so a test never sees the last one's.
-State& TheState() {
-    static State state;
-    if (Engine::HasCurrent() && state.engineSerial != Engine::Current().Serial()) {
-        state = State{};
-        state.engineSerial = Engine::Current().Serial();
-        // Every stand-in's switches are reset once per engine; noticing the engine now makes
-        // that reset come before a test sets a switch here, not after it.
-        NoticeEngine();
-    }
-    return state;
-}
 
 ServiceState& StateOf(const AnalyticsService& service) {
     return &service == &AnalyticsService::First() ? TheState().first : TheState().second;

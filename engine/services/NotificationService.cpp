@@ -13,7 +13,6 @@ namespace eng::services {
 namespace {
 
 struct State {
-    uint64_t engineSerial = 0;
     NotificationService::Behaviour behaviour;
     // The file the held state came from; the state is read again when the data folder
     // changes (each test has its own) or a new engine starts (a new run).
@@ -23,14 +22,7 @@ struct State {
     std::map<int, HeldNotification> notifications;
 };
 
-State& RawState() {
-    static State state;
-    if (Engine::HasCurrent() && state.engineSerial != Engine::Current().Serial()) {
-        state = State{};
-        state.engineSerial = Engine::Current().Serial();
-    }
-    return state;
-}
+State& RawState() { return PerEngine<State>(); }
 
 const bool kResetRegistered = [] {
     RegisterReset([] { RawState().behaviour = {}; });

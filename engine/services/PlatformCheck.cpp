@@ -11,7 +11,6 @@ namespace eng::services {
 namespace {
 
 struct State {
-    uint64_t engineSerial = 0;
     PlatformCheck::Behaviour check;
     PlatformAuth::Behaviour auth;
     int checksAsked = 0;
@@ -19,17 +18,7 @@ struct State {
     int nextListenerId = 1;
 };
 
-State& TheState() {
-    static State state;
-    if (Engine::HasCurrent() && state.engineSerial != Engine::Current().Serial()) {
-        state = State{};
-        state.engineSerial = Engine::Current().Serial();
-        // Every stand-in's switches are reset once per engine; noticing the engine now makes
-        // that reset come before a test sets a switch here, not after it.
-        NoticeEngine();
-    }
-    return state;
-}
+State& TheState() { return PerEngine<State>(); }
 
 const bool kResetRegistered = [] {
     RegisterReset([] {

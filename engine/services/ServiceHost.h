@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 
 namespace eng::services {
 
@@ -80,6 +81,21 @@ void BeginEngine();
 // Resets every switch if the running engine has not been seen yet (without creating the host
 // object); a stand-in calls it before it touches its own switches or state.
 void NoticeEngine();
+
+// A stand-in's state for the running engine only: a new engine starts it afresh, so one run's
+// requests, listeners and records never reach the next. Noticing the engine here makes the
+// switch reset of a new engine come before a test sets a switch, not after it.
+template <typename State>
+State& PerEngine() {
+    static State state;
+    static uint64_t engineSerial = 0;
+    if (Engine::HasCurrent() && engineSerial != Engine::Current().Serial()) {
+        state = State{};
+        engineSerial = Engine::Current().Serial();
+        NoticeEngine();
+    }
+    return state;
+}
 
 // Device facts the game reads. Network reachability is a setting so tests and players can go
 // offline: the preference "Device.NetworkReachable" (1 by default) or SetNetworkReachable.

@@ -14,18 +14,10 @@ namespace eng::services {
 namespace {
 
 struct State {
-    uint64_t engineSerial = 0;
     std::vector<std::string> opened;
 };
 
-State& TheState() {
-    static State state;
-    if (Engine::HasCurrent() && state.engineSerial != Engine::Current().Serial()) {
-        state = State{};
-        state.engineSerial = Engine::Current().Serial();
-    }
-    return state;
-}
+State& TheState() { return PerEngine<State>(); }
 
 SystemBrowser::Behaviour& Switches() {
     static SystemBrowser::Behaviour behaviour;
