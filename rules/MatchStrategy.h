@@ -29,6 +29,7 @@
 
 #include "board/IMatchCore.h"
 #include "board/MatchBoard.h"
+#include "board/actions/GetLineAction.h"
 #include "board/model/BoardPos.h"
 #include "board/model/BoardRect.h"
 #include "board/model/Cell.h"
@@ -44,8 +45,8 @@ using rw::board::MatchBoard;
 using rw::profile::ChipType;
 using CellList = std::vector<Cell*>;
 
-// The direction of a line blast: a vertical line runs along a column.
-enum class BlowLineType : int { Horizontal = 0, Vertical = 1 };
+// The direction of a line blast: the board's own, so the rules hand it to the blast as it is.
+using rw::board::BlowLineType;
 
 // The cells already in one pass's match list, by uniqueID. Clear keeps the storage, so a set
 // reused from pass to pass stops allocating once it has held the largest pass.
