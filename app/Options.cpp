@@ -1,8 +1,28 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace rw::app {
+
+namespace {
+
+// Below this the board and its HUD are too small to read; above it no display could show it.
+constexpr int kMinWindowSide = 320;
+constexpr int kMaxWindowSide = 16384;
+
+bool ParseSide(std::string_view text, int& out) {
+    int n = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || n < kMinWindowSide ||
+        n > kMaxWindowSide) {
+        return false;
+    }
+    out = n;
+    return true;
+}
+
+} // namespace
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     ParsedOptions result;
@@ -43,6 +63,23 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.script)) {
                 return result;
             }
+        } else if (arg == "--window") {
+            std::string text;
+            if (!value(text)) {
+                return result;
+            }
+            const size_t x = text.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseSide(std::string_view(text).substr(0, x), w) ||
+                !ParseSide(std::string_view(text).substr(x + 1), h)) {
+                result.error = "--window needs WIDTHxHEIGHT in pixels, each from " +
+                               std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                               ", not '" + text + "'";
+                return result;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
+            o.windowSizeGiven = true;
         } else {
             result.error = "unknown option '" + arg + "'";
             return result;
@@ -51,6 +88,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
     // The window reads the real keyboard and mouse; a script there would be silently ignored.
     if (!o.script.empty() && !o.headless) {
         result.error = "--script only works with --headless";
+    } else if (o.windowSizeGiven && o.headless) {
+        result.error = "--window only works without --headless";
     }
     return result;
 }
@@ -63,6 +102,7 @@ std::string Usage() {
            "                  runs until --frames or a scripted quit\n"
            "  --frames N      stop after N frames\n"
            "  --assets DIR    read the game's assets from DIR\n"
+           "  --window WxH    open the window at W x H pixels (default 1280x720)\n"
            "  --script FILE   headless input, one event per line, e.g. \"12 key down Escape\",\n"
            "                  \"30 pointer down 100 200\", \"40 focus lost\", \"90 quit\"\n";
 }

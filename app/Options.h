@@ -11,9 +11,12 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
-    long long frames = 0; // stop after this many frames; 0 runs until the game quits
-    std::string assets;   // the asset root; empty picks the default
-    std::string script;   // input script for the headless backend
+    long long frames = 0;   // stop after this many frames; 0 runs until the game quits
+    std::string assets;     // the asset root; empty picks the default
+    std::string script;     // input script for the headless backend
+    int windowWidth = 1280; // the window's first size, in pixels (--window)
+    int windowHeight = 720;
+    bool windowSizeGiven = false; // the headless backend has no window to size
 };
 
 struct ParsedOptions {

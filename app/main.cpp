@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
 #include "app/GameWiring.h"
+#include "app/Options.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Assets.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         }
         backend = std::make_unique<eng::HeadlessBackend>(std::move(script));
     } else {
-        backend = std::make_unique<eng::SdlBackend>();
+        backend = std::make_unique<eng::SdlBackend>(options.windowWidth, options.windowHeight);
     }
     if (!backend->Init()) {
         return 1;

@@ -2,8 +2,13 @@
 
 #include "core/UIConsts.h"
 #include "hud/BoardUIResponder.h"
+#include "hud/DocksTemplates.h"
+#include "hud/EndWindowsTemplates.h"
+#include "hud/FinishLevelWindowController.h"
 #include "hud/Match3MainMenuWindowUIController.h"
 #include "hud/MovesTemplates.h"
+#include "hud/NoticesTemplates.h"
+#include "hud/ReshuffleAnimationController.h"
 #include "hud/ScoreTemplates.h"
 #include "hud/StartLevelAnim.h"
 #include "ui/FormComponents.h"
@@ -82,7 +87,20 @@ void RegisterHudModule() {
         RegisterScoreComponents(registry);
     }
     // currency and resource docks and the bag
+    if (!registry.Find("GoldDock")) {
+        RegisterDocksComponents(registry);
+    }
     // level end windows and level notices
+    // level end windows and the star row
+    ui::FormComponents::Register<FinishLevelWindowController>(core::UIConsts::FORM_ID::FINISHLEVEL_WINDOW);
+    if (!registry.Find("FinishLevelWindowController")) {
+        RegisterEndWindowsComponents(registry);
+    }
+    // level notices and animations
+    ui::FormComponents::Register<ReshuffleAnimationController>(core::UIConsts::FORM_ID::RESHUFFLE_ANIMATION);
+    if (!registry.Find("GoldTilesClearedAnim")) {
+        RegisterNoticesComponents(registry);
+    }
 }
 
 } // namespace rw::hud

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "hud/GoldTilesClearedAnim.h"
 #include "hud/StartLevelAnim.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
@@ -295,6 +296,10 @@ void Match3MainMenuWindowUIController::StartGoldClearedAnim() {
     if (eng::GameObject* anim = _goldClearedAnim.Get()) {
         anim->transform().SetAsLastSibling();
         anim->transform().localScale = {1, 1, 1};
+        // The board's templates carry engine parts only; the banner's behaviour is the HUD's.
+        if (!anim->GetComponent<GoldTilesClearedAnim>()) {
+            anim->AddComponent<GoldTilesClearedAnim>();
+        }
     }
     eng::Tweens::DelayedCall(GoldClearedDelay, [] {
         EventManager::Current().CallOnAllGoldTilesCleared(

@@ -104,8 +104,9 @@ struct ScoresData {
 
     ScoresData() = default;
     // Thresholds at 65 % and 80 % of the target, rounded down to tens, and the target itself.
-    // A small target collapses the lower bands (10 gives 0, 0, 10): the star counters treat a
-    // band that does not rise above the previous threshold as never reached.
+    // A small target collapses the lower bands (10 gives 0, 0, 10). A band that does not rise
+    // above the previous threshold has no width to fill by: the score dock shows it empty below
+    // its threshold and full once the score reaches it, and counts its star from then on.
     explicit ScoresData(int scores);
 };
 

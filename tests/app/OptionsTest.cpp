@@ -23,6 +23,13 @@ TEST(AppOptions, GoodCommandLines) {
     EXPECT_TRUE(ParseOptions({"--frames", "5", "--help"}).options.help);
     EXPECT_TRUE(ParseOptions({"--version"}).options.version);
     EXPECT_EQ(ParseOptions({"--frames", "5", "--frames", "7"}).options.frames, 7) << "the last one counts";
+
+    EXPECT_EQ(none.options.windowWidth, 1280);
+    EXPECT_EQ(none.options.windowHeight, 720);
+    auto window = ParseOptions({"--window", "1920x1080"});
+    ASSERT_TRUE(window.ok()) << window.error;
+    EXPECT_EQ(window.options.windowWidth, 1920);
+    EXPECT_EQ(window.options.windowHeight, 1080);
 }
 
 TEST(AppOptions, BadCommandLinesAreErrors) {
@@ -42,6 +49,16 @@ TEST(AppOptions, BadCommandLinesAreErrors) {
         {{"--assets"}, "--assets needs a value"},
         {{"--headless", "--script"}, "--script needs a value"},
         {{"--script", "in.txt"}, "--script only works with --headless"},
+        {{"--window"}, "--window needs a value"},
+        {{"--window", "1920"}, "not '1920'"},
+        {{"--window", "1920x"}, "not '1920x'"},
+        {{"--window", "x1080"}, "not 'x1080'"},
+        {{"--window", "1920X1080"}, "not '1920X1080'"},
+        {{"--window", "1920x1080x2"}, "not '1920x1080x2'"},
+        {{"--window", "-1280x720"}, "not '-1280x720'"},
+        {{"--window", "0x0"}, "not '0x0'"},
+        {{"--window", "99999999999x720"}, "not '99999999999x720'"},
+        {{"--headless", "--window", "1920x1080"}, "--window only works without --headless"},
     };
     for (const auto& c : cases) {
         auto parsed = ParseOptions(c.args);

@@ -16,8 +16,6 @@ namespace eng {
 
 namespace {
 
-constexpr int kInitialWidth = 1280;
-constexpr int kInitialHeight = 720;
 // Without vsync an unthrottled loop would spin a core at the platform's default rate.
 constexpr int kDefaultFrameRate = 60;
 
@@ -88,7 +86,7 @@ int MapButton(uint8_t sdlButton) {
 } // namespace
 
 // Out of line: the drawing members are incomplete types in the header.
-SdlBackend::SdlBackend() = default;
+SdlBackend::SdlBackend(int width, int height) : _initialWidth(width), _initialHeight(height) {}
 
 SdlBackend::~SdlBackend() {
     Shutdown();
@@ -100,8 +98,8 @@ bool SdlBackend::Init() {
         return false;
     }
     _sdlStarted = true;
-    _window = SDL_CreateWindow("Runewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kInitialWidth,
-                               kInitialHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    _window = SDL_CreateWindow("Runewick", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _initialWidth,
+                               _initialHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
     if (!_window) {
         Log::Error(Cat("The window could not be created: ", SDL_GetError()));
         Shutdown();
@@ -305,7 +303,7 @@ void SdlBackend::MoveToBackground() {
 }
 
 Vec2 SdlBackend::ScreenSize() const {
-    int w = kInitialWidth, h = kInitialHeight;
+    int w = _initialWidth, h = _initialHeight;
     if (_renderer) {
         SDL_GetRendererOutputSize(_renderer, &w, &h);
     }

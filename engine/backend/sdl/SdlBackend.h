@@ -1,9 +1,10 @@
 #pragma once
-// The desktop backend: one resizable SDL2 window titled "Runewick" (1280x720 at first) and an
-// SDL renderer, accelerated with vsync where the system offers it, else the software renderer
-// (a virtual display has no GPU). The event pump turns SDL events into the engine's input,
-// focus, pause and quit; Escape is the back key. Sound is SdlAudio's (SDL_mixer), started in
-// Init, stopped in Shutdown and held while the application is paused.
+// The desktop backend: one resizable SDL2 window titled "Runewick" (1280x720 at first unless
+// the constructor is given another size) and an SDL renderer, accelerated with vsync where the
+// system offers it, else the software renderer (a virtual display has no GPU). The event pump
+// turns SDL events into the engine's input, focus, pause and quit; Escape is the back key.
+// Sound is SdlAudio's (SDL_mixer), started in Init, stopped in Shutdown and held while the
+// application is paused.
 //
 // Drawing: Present builds the frame's DrawList (the running engine's RenderSystem world, then
 // the debug rectangles the step asked for with FillRect, then the overlays such as the UI
@@ -28,7 +29,8 @@ class TtfFonts;
 
 class SdlBackend : public IBackend {
 public:
-    SdlBackend();
+    // The window's first size in pixels; the player may resize it afterwards.
+    explicit SdlBackend(int width = 1280, int height = 720);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
@@ -50,6 +52,8 @@ public:
     const DrawList& lastFrame() const { return _frame; }
 
 private:
+    int _initialWidth;
+    int _initialHeight;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     std::shared_ptr<TtfFonts> _fonts;

@@ -1,0 +1,107 @@
+#include "hud/GoldDock.h"
+
+#include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "engine/core/GameObject.h"
+#include "hud/DockCounting.h"
+#include "profile/BoardRecords.h"
+#include "profile/UserData.h"
+
+namespace rw::hud {
+
+namespace {
+
+namespace EventKeys = core::EventKeys;
+using core::EventManager;
+using core::MethodContainer;
+
+int PlayerGold() {
+    core::GameManager* gm = DockRoot();
+    return gm ? gm->Player().Gold : 0;
+}
+
+int LevelGold() {
+    core::GameManager* gm = DockRoot();
+    const auto& level = gm ? gm->Player().MatchBoardData : nullptr;
+    return level ? level->Match3Gold : 0;
+}
+
+} // namespace
+
+GoldDock::GoldDock() {
+    RegisterCall("PlusButtonOnClick", [this] { PlusButtonOnClick(); });
+}
+
+void GoldDock::Awake() {
+    EventManager::OnResourceCollectedInMatch3Event +=
+        MethodContainer(this, &GoldDock::OnResourceCollectedInMatch3Event);
+    EventManager::OnResourceCollectedGlobalEvent +=
+        MethodContainer(this, &GoldDock::OnResourceCollectedGlobalEvent);
+    _subscribed = true;
+}
+
+void GoldDock::Start() {
+    if (eng::GameObject* text = gameObject().FindChild("CountText")) {
+        _countText = text->GetComponent<eng::Text>();
+    }
+    _globalCount = PlayerGold();
+    SetCountForce(_globalCount);
+}
+
+void GoldDock::OnDestroy() {
+    if (_subscribed) {
+        EventManager::OnResourceCollectedInMatch3Event -=
+            MethodContainer(this, &GoldDock::OnResourceCollectedInMatch3Event);
+        EventManager::OnResourceCollectedGlobalEvent -=
+            MethodContainer(this, &GoldDock::OnResourceCollectedGlobalEvent);
+        _subscribed = false;
+    }
+    _countTween.Kill();
+}
+
+void GoldDock::OnResourceCollectedInMatch3Event(const core::EventDataPtr& ob) {
+    if (PayloadText(ob, EventKeys::type) == GoldType) {
+        SetCount(_globalCount + LevelGold());
+    }
+}
+
+void GoldDock::OnResourceCollectedGlobalEvent(const core::EventDataPtr& ob) {
+    if (PayloadText(ob, EventKeys::type) != GoldType) {
+        return;
+    }
+    // A running count would write its old target back over the new balance.
+    _globalCount = PlayerGold();
+    SetCountForce(_globalCount);
+}
+
+void GoldDock::SetCount(int count) {
+    _count = count;
+    _countTween.Kill();
+    const eng::Handle<GoldDock> self = this;
+    _countTween =
+        StartDockCount(this, _currentCount, _count,
+                       DockCountTime(_currentCount, _count, CHANGE_SPEED, MAX_TIME), [self](int value) {
+                           if (self) {
+                               self->Show(value);
+                           }
+                       });
+}
+
+void GoldDock::SetCountForce(int count) {
+    _countTween.Kill();
+    _count = count;
+    Show(count);
+}
+
+void GoldDock::Show(int value) {
+    _currentCount = value;
+    if (_countText) {
+        _countText->text = std::to_string(value);
+    }
+}
+
+void GoldDock::PlusButtonOnClick() {
+    OpenShopOnGoldTab();
+}
+
+} // namespace rw::hud

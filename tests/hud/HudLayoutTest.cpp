@@ -1,0 +1,190 @@
+// The board HUD as the game builds it from the shipped layout: its panels stay apart and their
+// texts inside them at the window sizes the game is played at, and the effect templates the
+// board and the HUD ask for by path are shipped and build without a warning.
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "app/GameWiring.h"
+#include "core/EventManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Templates.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "hud/LevelCompletionBar.h"
+#include "hud/Match3MainMenuWindowUIController.h"
+#include "hud/MovesCounter.h"
+#include "tests/app/ShippedGameTest.h"
+
+namespace {
+
+class HudLayout : public rwtest::ShippedGameTest {
+protected:
+    // The first level's board with its HUD, once the loader has gone.
+    eng::GameObject* StartOnTheBoard() {
+        RememberConsent();
+        rw::app::StartGame(engine());
+        rw::core::EventManager::OnHideLoaderEvent += rw::core::MethodContainer(
+            &_loaderHidden, [this](const rw::core::EventDataPtr&) { _loaderHidden = true; });
+        if (!RunUntil([this] { return _loaderHidden; }, 240, "the board's loader hidden")) {
+            return nullptr;
+        }
+        Step(2);
+        auto* hud = engine().FindObjectOfType<rw::hud::Match3MainMenuWindowUIController>();
+        return hud ? &hud->gameObject() : nullptr;
+    }
+
+private:
+    bool _loaderHidden = false; // outlives the subscription: the fixture is torn down last
+};
+
+bool Overlap(const eng::Rect& a, const eng::Rect& b) {
+    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return w > 0.5f && h > 0.5f;
+}
+
+bool Inside(const eng::Rect& inner, const eng::Rect& outer) {
+    constexpr float slack = 0.5f;
+    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
+           inner.x + inner.width <= outer.x + outer.width + slack &&
+           inner.y + inner.height <= outer.y + outer.height + slack;
+}
+
+void ActiveTexts(const eng::GameObject& object, std::vector<eng::Text*>& out) {
+    if (!object.activeInHierarchy()) {
+        return;
+    }
+    if (auto* text = object.GetComponent<eng::Text>()) {
+        out.push_back(text);
+    }
+    for (const eng::GameObject* child : object.children()) {
+        ActiveTexts(*child, out);
+    }
+}
+
+std::string Describe(const eng::Rect& r) {
+    return std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
+           std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height));
+}
+
+struct Panel {
+    std::string name;
+    eng::GameObject* object;
+    bool checkTexts;
+};
+
+// The index of the innermost panel that holds the object.
+size_t OwnerOf(const eng::GameObject& object, const std::vector<Panel>& panels) {
+    for (const eng::GameObject* o = &object; o; o = o->parent()) {
+        for (size_t i = 0; i < panels.size(); ++i) {
+            if (panels[i].object == o) {
+                return i;
+            }
+        }
+    }
+    return panels.size();
+}
+
+TEST_F(HudLayout, PanelsStayApartAndTextsInsideThemAtBothWindowSizes) {
+    eng::GameObject* hud = StartOnTheBoard();
+    ASSERT_NE(hud, nullptr);
+    // The completion bar is checked where it stands when it is up.
+    auto* bar = engine().FindObjectOfType<rw::hud::LevelCompletionBar>();
+    ASSERT_NE(bar, nullptr);
+    auto* barRect = eng::RectTransform::Of(bar->gameObject());
+    barRect->SetAnchoredPosition({barRect->anchoredPosition().x, bar->openedPosition.y});
+
+    // The docks are only checked for their place here; their labels are their own tests' business.
+    const struct {
+        const char* path;
+        bool texts;
+    } panels[] = {{"LevelNameFlag", true},
+                  {"ScoreDock", true},
+                  {"RightUIPanel/Top/MovesCounter", true},
+                  {"RightUIPanel/Top/ButtonInventory/ButtonInventory", true},
+                  {"ButtonMenu", true},
+                  {"CaveBackButton", true},
+                  {"ButtonSelectLevel", true},
+                  {"ButtonWinLevel", true},
+                  {"RightUIPanel/Top/GoldDock", false},
+                  {"GemDock", false},
+                  {"ResourcesDock", false}};
+    std::vector<Panel> shown;
+    for (const auto& panel : panels) {
+        eng::GameObject* object = hud->FindChild(panel.path);
+        if (object && object->activeInHierarchy()) {
+            shown.push_back({panel.path, object, panel.texts});
+        }
+    }
+    shown.push_back({"LevelCompletionBar", &bar->gameObject(), true});
+    // The castles' moves pop-up beside the counter, as it shows at a level's start.
+    eng::GameObject* popup = hud->FindChild("RightUIPanel/Top/MovesCounter/popup");
+    ASSERT_NE(popup, nullptr);
+    popup->SetActive(true);
+    shown.push_back({"MovesCounter/popup", popup, true});
+    ASSERT_GE(shown.size(), 6u) << "the level name, score, moves, bag, menu and the bar";
+
+    for (const eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" +
+                     std::to_string(static_cast<int>(size.y)));
+        eng::UiSystem::SetScreenSize(size);
+        eng::Canvas::ForceUpdateCanvases();
+        const eng::Rect screen{0, 0, size.x, size.y};
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const eng::Rect a = eng::RectTransform::Of(*shown[i].object)->GetScreenRect();
+            EXPECT_TRUE(Inside(a, screen)) << shown[i].name << " at " << Describe(a);
+            for (size_t j = i + 1; j < shown.size(); ++j) {
+                const eng::Rect b = eng::RectTransform::Of(*shown[j].object)->GetScreenRect();
+                EXPECT_FALSE(Overlap(a, b)) << shown[i].name << " at " << Describe(a) << " overlaps "
+                                            << shown[j].name << " at " << Describe(b);
+            }
+            std::vector<eng::Text*> texts;
+            if (shown[i].checkTexts) {
+                ActiveTexts(*shown[i].object, texts);
+            }
+            for (eng::Text* text : texts) {
+                // A faded-out label (the morning-star counter while unused) is not on screen; a
+                // text of a panel nested in this one is that panel's.
+                if (text->text.empty() || text->color.a <= 0 || OwnerOf(text->gameObject(), shown) != i) {
+                    continue;
+                }
+                const eng::Rect t = text->rectTransform()->GetScreenRect();
+                const std::string what = shown[i].name + " text '" + text->text + "' at " + Describe(t);
+                EXPECT_TRUE(Inside(t, a)) << what << " leaves its panel at " << Describe(a);
+                EXPECT_EQ(text->VisibleText(), text->text) << what << " is cut";
+                EXPECT_LE(text->preferredHeight(), text->rectTransform()->rect().height + 0.5f)
+                    << what << " runs out of its rect";
+            }
+        }
+    }
+    eng::UiSystem::SetScreenSize(eng::UiSystem::kDefaultScreenSize);
+}
+
+TEST_F(HudLayout, TheEffectTemplatesAskedForByPathAreShipped) {
+    eng::GameObject* hud = StartOnTheBoard();
+    ASSERT_NE(hud, nullptr);
+    // Any warning (a missing template, an unknown component or property) fails the test.
+    const std::string paths[] = {
+        rw::hud::MovesCounter::BootsTrailTemplate, rw::hud::MovesCounter::TrailTemplate,
+        rw::hud::Match3MainMenuWindowUIController::CaptionTemplatePath,
+        "Prefabs/Match3/Board/Effects/Unlock_1_particle", "Prefabs/Match3/Board/Effects/Unlock_2_particle"};
+    for (const std::string& path : paths) {
+        eng::GameObject* effect = eng::Templates::Instantiate(path, hud);
+        ASSERT_NE(effect, nullptr) << path;
+        engine().Destroy(effect);
+    }
+    // The HUD writes the item's name into the caption's "Text".
+    eng::GameObject* caption =
+        eng::Templates::Instantiate(rw::hud::Match3MainMenuWindowUIController::CaptionTemplatePath, hud);
+    ASSERT_NE(caption, nullptr);
+    eng::GameObject* text = caption->FindChild("Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->GetComponent<eng::Text>(), nullptr);
+}
+
+} // namespace
