@@ -169,6 +169,10 @@ void MatchBoard::UpdateBoardStatistic(bool checkLevelTileOnly) {
 }
 
 bool MatchBoard::IsClearedAll(bool global) {
+    // Nothing is cleared on a board being torn down: its cells may already be gone.
+    if (BoardState == GameBoardState::GBS_Unloading) {
+        return false;
+    }
     rw::profile::MatchLevelData& level = MatchBoardData();
     if (global) {
         if (level.BadgeStatistic.CaveState != rw::profile::ECaveState::Completed) {

@@ -96,6 +96,16 @@ void StatisticStrategy::OnMatch(MatchBoard&, rw::board::RefreshType, rw::board::
 
 void StatisticStrategy::Update(MatchBoard&, float dt) {
     _worker.UpdateActions(dt);
+    // Counted here, once a frame, and not as an action that queues its own retry: the runner
+    // updates an action added during its step in that same step, so with a frame as long as the
+    // retry delay the retry would fire again and again within one frame and never return.
+    if (_summaryRetryLeft > 0) {
+        _summaryRetryLeft -= dt;
+        if (_summaryRetryLeft <= 0) {
+            _summaryRetryLeft = 0;
+            TryToOpenLevelSummary();
+        }
+    }
 }
 
 void StatisticStrategy::OnInit(MatchBoard& board) {
@@ -173,6 +183,7 @@ void StatisticStrategy::CalculateTilesToClearCount(rw::board::MatchBoard& board)
 void StatisticStrategy::OnUnInit() {
     Unsubscribe();
     _worker.ResetActions();
+    _summaryRetryLeft = 0;
     _board = nullptr;
 }
 
@@ -239,8 +250,7 @@ void StatisticStrategy::TryToOpenLevelSummary() {
         return;
     }
     if (MustWaitForLevelSummary()) {
-        _worker.AddParalelAction(std::make_shared<rw::core::ExecuteAction>(
-            [this] { TryToOpenLevelSummary(); }, SummaryRetryDelay));
+        _summaryRetryLeft = SummaryRetryDelay;
         return;
     }
     EventManager::Current().CallOnNeedSaveLevelEvent(nullptr);

@@ -83,6 +83,8 @@ private:
     rw::board::MatchBoard* _board = nullptr;
     bool _statisticWindowShowed = false;
     bool _subscribed = false;
+    // Seconds to the next try to open the level summary; 0 while none is due.
+    float _summaryRetryLeft = 0;
 };
 
 } // namespace rw::rules

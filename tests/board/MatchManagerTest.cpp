@@ -14,6 +14,7 @@
 
 #include "board/BoardShaker.h"
 #include "board/actions/FallCellAction.h"
+#include "board/actions/GetCellAction.h"
 #include "board/input/BoardMouseStateBase.h"
 #include "core/EventManager.h"
 #include "core/ExecuteAction.h"
@@ -408,6 +409,11 @@ TEST_F(MatchManagerTest, ASceneChangeMidActionEndsEveryBoardTimer) {
     to->ChipType = ChipType::None;
     board->AddParalelAction(std::make_shared<rw::board::FallCellAction>(*board, from, to));
     ASSERT_EQ(rw::board::FallCellAction::FallCount(), 1);
+    // A piece being removed: its end looks at the level's goals, which must not be read once
+    // the scene's map is gone.
+    Cell* removed = board->GetCell(2, 2);
+    ASSERT_TRUE(removed);
+    board->AddParalelAction(std::make_shared<rw::board::GetCellAction>(*board, removed, false));
     rw::core::EventManager::Current().CallOnQuickRestartLevelPressed(nullptr);
     Step(3);
     trace.clear();

@@ -596,6 +596,28 @@ TEST_F(LevelFlow, TheSummaryWaitsForTheGoalTilesBannerOnlyWhileItIsDue) {
     }
 }
 
+TEST_F(LevelFlow, TheSummaryWaitOutlastsLongFramesWithoutSpinning) {
+    // A slow machine's frames are longer than the retry delay: each frame must try once and
+    // return, not retry again and again within the frame.
+    Level({"1234", "3412"});
+    SummaryWindow& summary = AddSummaryWindow();
+    Level().BadgeStatistic.TotalLevelTiles = 3;
+    Level().BadgeStatistic.ClearedLevelTiles = 3;
+    Level().GoldTilesClearedAnimShowed = false;
+    board->SetBoardValue(BoardValueType::BVT_AllLevelStuffCleared);
+    const auto longFrames = [this](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Step(1, 0.25f);
+            board->Update(0.25f);
+        }
+    };
+    longFrames(6);
+    EXPECT_EQ(summary.opened, 0);
+    Level().GoldTilesClearedAnimShowed = true;
+    longFrames(2);
+    EXPECT_EQ(summary.opened, 1);
+}
+
 TEST_F(LevelFlow, TheSummaryWaitsForAnItemFlyingToTheBag) {
     Level({"1234", "3412"});
     SummaryWindow& summary = AddSummaryWindow();
