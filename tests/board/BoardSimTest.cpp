@@ -245,8 +245,8 @@ TEST_F(BoardSimTest, FailuresStopThePlayWithTheirReason) {
         {"a hint on a board without moves", Fixture("reshuffle_5x5"), "# nothing to find\nhint\n",
          "line 2: hint: no possible move"},
         {"a map that is not there", Fixture("no_such_map"), "", "cannot read"},
-        {"a level with no balance row", Fixture("plain_5x5", 99), "",
-         "level 99 has no row in the balance table"},
+        {"a level with no balance row", Fixture("plain_5x5", 999), "",
+         "level 999 has no row in the balance table"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/model/MatchConsts.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Clock.h"
 #include "profile/CastleUpgradesPriceData.h"
@@ -288,11 +289,13 @@ TEST_F(GameData, ShippedDataLoadsCleanly) {
     EXPECT_FALSE(data.XMLfakePointsData.empty());
     EXPECT_FALSE(data.MoreGamesLinks.empty());
 
-    ASSERT_EQ(data.LevelsData.dataArray.size(), static_cast<size_t>(Match3Balance::TUTOR_LEVELS_AMOUNT));
-    for (int level = 1; level <= 15; ++level) {
+    // Every level the game plays: the tutorial ones and the cycle after them, each on its own map.
+    constexpr int kLevels = rw::board::MatchConsts::TUTOR_LEVELS_AMOUNT + rw::board::MatchConsts::LEVELS_COUNT;
+    ASSERT_EQ(data.LevelsData.dataArray.size(), static_cast<size_t>(kLevels));
+    for (int level = 1; level <= kLevels; ++level) {
         const auto& row = data.LevelsData.dataArray[static_cast<size_t>(level - 1)];
         EXPECT_EQ(row.levelid, level);
-        EXPECT_EQ(row.filename, eng::Cat("level_0", level < 10 ? "0" : "", level));
+        EXPECT_EQ(row.filename, eng::Cat("level_", level < 100 ? "0" : "", level < 10 ? "0" : "", level));
         EXPECT_GT(data.GetMovesForLevel(level, false), 0);
         EXPECT_GT(data.GetScoresForLevel(level, false), 0);
     }

@@ -988,6 +988,10 @@ int BoardSim::Score() const {
     return _impl->rec->score;
 }
 
+int BoardSim::UsedMoves() const {
+    return _impl->rec->usedMoves;
+}
+
 int BoardSim::Frames() const {
     return _impl->frames;
 }

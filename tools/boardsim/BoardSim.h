@@ -105,6 +105,8 @@ public:
     std::string Picture() const;
     // Points reported so far.
     int Score() const;
+    // Swaps accepted as moves so far (as the HUD hears of them; also where moves do not count).
+    int UsedMoves() const;
     // Frames stepped so far.
     int Frames() const;
     // The letter of a piece kind in pictures.

@@ -95,14 +95,19 @@ def is_base_layer(name):
 
 def parse(path):
     """Reads one description; returns a dict with name, origin, size, layers (name, rows)."""
+    return parse_text(path.read_text(encoding="utf-8"), path.name)
+
+
+def parse_text(text, source_name):
+    """parse() of a description held in memory; source_name only names it in errors."""
     level = {"name": None, "origin": (1, 1), "size": None, "layers": [], "edges": True}
     current = None
-    for number, raw in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+    for number, raw in enumerate(text.splitlines(), 1):
         line = raw.split("#", 1)[0].rstrip()
         if not line.strip():
             continue
         words = line.split()
-        where = f"{path.name}:{number}"
+        where = f"{source_name}:{number}"
         if current is not None and words[0] not in DIRECTIVES:
             if len(words) != 1 or line[0].isspace():
                 raise LevelError(f"{where}: a grid row is one word, written from column 1")
@@ -121,9 +126,9 @@ def parse(path):
         else:
             raise LevelError(f"{where}: cannot read '{line.strip()}'")
     if not level["name"]:
-        raise LevelError(f"{path.name}: no 'map <file name>' line")
+        raise LevelError(f"{source_name}: no 'map <file name>' line")
     if not any(is_base_layer(name) for name, _ in level["layers"]):
-        raise LevelError(f"{path.name}: no base layer (Main, New-<n> or HiddenArea)")
+        raise LevelError(f"{source_name}: no base layer (Main, New-<n> or HiddenArea)")
     return level
 
 

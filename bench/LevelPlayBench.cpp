@@ -1,0 +1,69 @@
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "tools/leveltool/LevelPlayer.h"
+
+// Whole levels played headless by the level tool's standard player, in fast frames: every
+// run builds the board scene on an engine of its own, plays to the level's end and tears it
+// down, as a report over the level set does. levels_per_second is the figure a report's
+// length follows from (a report of 260 levels x 20 runs is 5200 levels).
+
+namespace {
+
+class ScratchData {
+public:
+    ScratchData()
+        : _path(std::filesystem::temp_directory_path() / ("leveltool-bench-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(_path);
+        setenv("XDG_DATA_HOME", _path.c_str(), 1);
+        eng::Prefs::Reset();
+    }
+    ~ScratchData() {
+        eng::Prefs::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(_path, ec);
+    }
+
+private:
+    std::filesystem::path _path;
+};
+
+// range(0): the level; the seed changes every run, as a report's runs do.
+void BM_LevelPlayedToItsEnd(benchmark::State& state) {
+    eng::Log::SetStderrEnabled(false);
+    eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
+    ScratchData data;
+    rw::tools::LevelPlayOptions options;
+    options.level = static_cast<int>(state.range(0));
+    int64_t levels = 0;
+    int64_t moves = 0;
+    int64_t wins = 0;
+    for (auto _ : state) {
+        options.seed = static_cast<uint64_t>(levels) + 1;
+        const rw::tools::LevelPlayResult result = rw::tools::PlayLevel(options);
+        if (result.outcome == rw::tools::LevelOutcome::Failed) {
+            state.SkipWithError(result.error.c_str());
+            break;
+        }
+        ++levels;
+        moves += result.movesUsed;
+        wins += result.outcome == rw::tools::LevelOutcome::Won ? 1 : 0;
+    }
+    state.counters["levels_per_second"] =
+        benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kIsRate);
+    state.counters["moves_per_level"] =
+        levels > 0 ? static_cast<double>(moves) / static_cast<double>(levels) : 0.0;
+    state.counters["win_rate"] = levels > 0 ? static_cast<double>(wins) / static_cast<double>(levels) : 0.0;
+}
+// The first level whose moves count, and the largest tutorial map; the tutorial levels are
+// the ones whose maps stay put.
+BENCHMARK(BM_LevelPlayedToItsEnd)->Arg(9)->Arg(13)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,155 @@
+// The level tool's headless player on small fixture maps: a run to a win, a run out of moves,
+// the seeded choice replaying a run, a board with no move at the start, and the checker's
+// verdicts on levels that must fail.
+
+#include "tools/leveltool/LevelPlayer.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/EventManager.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Prefs.h"
+#include "tests/support/Harness.h"
+#include "tools/leveltool/LevelTool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rw::tools::LevelOutcome;
+using rw::tools::LevelPlayOptions;
+using rw::tools::LevelPlayResult;
+using rw::tools::PlayLevel;
+
+const fs::path kBoards = fs::path(RUNEWICK_TEST_DATA) / "maps" / "boards";
+const fs::path kOwnMaps = fs::path(RUNEWICK_TEST_DATA).parent_path() / "tools" / "data";
+
+// The player builds an engine of its own for every run, so the fixture holds only the log
+// capture, a data folder and the shipped assets.
+class LevelPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        temp = std::make_unique<rwtest::TempDir>();
+        setenv("XDG_DATA_HOME", temp->path().c_str(), 1);
+        eng::Prefs::Reset();
+        _savedRoot = eng::Assets::Root();
+        eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
+    }
+    void TearDown() override {
+        rw::core::EventManager::ClearAllSubscriptions();
+        eng::Prefs::Reset();
+        eng::Assets::SetRoot(_savedRoot);
+        log.CheckUnexpected();
+    }
+
+    // A map played under level 12's row: moves count, no tutorial groups.
+    static LevelPlayOptions OnMap(const fs::path& map, uint64_t seed = 1) {
+        LevelPlayOptions options;
+        options.mapFile = map.string();
+        options.level = 12;
+        options.seed = seed;
+        return options;
+    }
+
+    rwtest::LogCapture log;
+    std::unique_ptr<rwtest::TempDir> temp;
+
+private:
+    fs::path _savedRoot;
+};
+
+TEST_F(LevelPlayerTest, ClearsTheGoldAndWins) {
+    LevelPlayOptions options = OnMap(kBoards / "plain_5x5.tmx");
+    options.randomShare = 0.0f;
+    const LevelPlayResult result = PlayLevel(options);
+    ASSERT_EQ(result.outcome, LevelOutcome::Won) << result.error;
+    EXPECT_TRUE(result.moveAtStart);
+    EXPECT_EQ(result.goalTiles, 1);
+    EXPECT_EQ(result.goalTilesLeft, 0);
+    EXPECT_GE(result.movesUsed, 1);
+    EXPECT_EQ(result.movesLeft, result.moveLimit - result.movesUsed);
+    EXPECT_EQ(result.randomMoves, 0);
+    // The stars follow the score: the one reached and not the next.
+    ASSERT_GE(result.stars, 0);
+    if (result.stars > 0) {
+        EXPECT_GE(result.score, result.starPoints[static_cast<size_t>(result.stars - 1)]);
+    }
+    if (result.stars < 3) {
+        EXPECT_LT(result.score, result.starPoints[static_cast<size_t>(result.stars)]);
+    }
+}
+
+TEST_F(LevelPlayerTest, RunsOutOfMovesAndLoses) {
+    LevelPlayOptions options = OnMap(kOwnMaps / "gold_6x6.tmx");
+    options.moves = 2;
+    const LevelPlayResult result = PlayLevel(options);
+    ASSERT_EQ(result.outcome, LevelOutcome::Lost) << result.error;
+    EXPECT_EQ(result.moveLimit, 2);
+    EXPECT_EQ(result.movesUsed, 2);
+    EXPECT_EQ(result.movesLeft, 0);
+    EXPECT_GT(result.goalTilesLeft, 0);
+    EXPECT_GT(result.score, 0);
+    EXPECT_EQ(result.stars, 0) << "a level not won earns no stars";
+}
+
+TEST_F(LevelPlayerTest, TheSameSeedReplaysTheRun) {
+    auto lines = [](uint64_t seed) {
+        LevelPlayOptions options = OnMap(kOwnMaps / "gold_6x6.tmx", seed);
+        options.moves = 8;
+        options.randomShare = 0.5f;
+        std::vector<std::string> out;
+        // The start line names the seed; the moves and the result are what must repeat.
+        options.onLine = [&out](const std::string& line) {
+            if (line.rfind("start ", 0) != 0) {
+                out.push_back(line);
+            }
+        };
+        const LevelPlayResult result = PlayLevel(options);
+        EXPECT_NE(result.outcome, LevelOutcome::Failed) << result.error;
+        EXPECT_GT(result.randomMoves, 0);
+        EXPECT_LT(result.randomMoves, result.movesUsed);
+        return out;
+    };
+    const std::vector<std::string> first = lines(7);
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(lines(7), first);
+    EXPECT_NE(lines(8), first);
+}
+
+TEST_F(LevelPlayerTest, ABoardWithoutAMoveIsReshuffledAndPlayedOn) {
+    const LevelPlayResult result = PlayLevel(OnMap(kBoards / "reshuffle_5x5.tmx"));
+    ASSERT_NE(result.outcome, LevelOutcome::Failed) << result.error;
+    EXPECT_FALSE(result.moveAtStart);
+    EXPECT_GE(result.reshuffles, 1);
+    EXPECT_GE(result.movesUsed, 1);
+}
+
+TEST_F(LevelPlayerTest, TheCheckerFailsLevelsThatCannotBePlayedOrWon) {
+    struct Case {
+        const char* what;
+        fs::path map;
+        int moves;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a map that is not there", kOwnMaps / "missing.tmx", 0, "cannot read"},
+        {"no move at the start", kBoards / "reshuffle_5x5.tmx", 0, "no legal move at the start"},
+        {"too few moves", kOwnMaps / "gold_6x6.tmx", 2, "won 0 of 3 runs, needs 1 of 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelPlayOptions options = OnMap(c.map);
+        options.moves = c.moves;
+        const rw::tools::LevelCheck check = rw::tools::CheckLevel(options, 3, 0.25);
+        EXPECT_FALSE(check.ok);
+        EXPECT_NE(check.reason.find(c.reason), std::string::npos) << check.reason;
+    }
+    const rw::tools::LevelCheck passing = rw::tools::CheckLevel(OnMap(kBoards / "plain_5x5.tmx"), 3, 0.25);
+    EXPECT_TRUE(passing.ok) << passing.reason;
+    EXPECT_EQ(passing.runs, 1) << "the check stops once the wins it needs are in";
+}
+
+} // namespace

@@ -1,0 +1,789 @@
+#!/usr/bin/env python3
+"""Writes the levels that follow the tutorial ones (16 to 275, the cycle the game repeats).
+
+    cycle.py                    write levels/level_016.txt .. level_275.txt, their maps and
+                                rows 16-275 of assets/Data/Match3Balance.json
+    cycle.py --check            write nothing; fail when a description or a row differs
+    cycle.py --sample LEVELTOOL [--levels A-B] [--runs K]
+                                play the levels with the level tool, keep what the runs did
+                                in tuning.json, then write as above
+    cycle.py --print N          show level N's description
+
+Everything is drawn from a seeded generator of its own, so a run gives the same files on any
+machine and any Python 3. The moves and target scores come from tuning.json, the level tool's
+runs of each level; a level without samples gets a first guess. See docs/levels.md.
+"""
+
+import argparse
+import concurrent.futures
+import contextlib
+import io
+import json
+import pathlib
+import queue
+import subprocess
+import sys
+import threading
+
+import levelgen
+
+HERE = pathlib.Path(__file__).resolve().parent
+REPO = HERE.parent.parent
+BALANCE = REPO / "assets" / "Data" / "Match3Balance.json"
+TUNING = HERE / "tuning.json"
+
+FIRST_LEVEL = 16  # after the 15 tutorial levels
+LEVEL_COUNT = 260  # one cycle of the balance table
+LAST_LEVEL = FIRST_LEVEL + LEVEL_COUNT - 1
+SEED = 0x52756E65  # changing it redraws every level of the cycle
+
+# The largest board that stays whole on screen next to the HUD: the tutorial boards go up to
+# 10 x 9 and the camera frames an area of 15 x 12 cells.
+MAX_WIDTH, MAX_HEIGHT = 10, 9
+
+
+class Rng:
+    """splitmix64: small, fast and the same everywhere (the standard module's draws may change
+    between Python versions)."""
+
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFFFFFFFFFF
+
+    def next(self):
+        self.state = (self.state + 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF
+        z = self.state
+        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & 0xFFFFFFFFFFFFFFFF
+        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & 0xFFFFFFFFFFFFFFFF
+        return z ^ (z >> 31)
+
+    def below(self, n):
+        return self.next() % n
+
+    def between(self, lo, hi):
+        return lo + self.below(hi - lo + 1)
+
+    def chance(self, percent):
+        return self.below(100) < percent
+
+    def pick(self, items):
+        return items[self.below(len(items))]
+
+    def shuffle(self, items):
+        items = list(items)
+        for i in range(len(items) - 1, 0, -1):
+            j = self.below(i + 1)
+            items[i], items[j] = items[j], items[i]
+        return items
+
+
+# ---------------------------------------------------------------------------- difficulty
+
+def tier(level):
+    """'hard' every fifth level, 'easy' right after it, else 'normal'."""
+    k = level - FIRST_LEVEL + 1
+    if k % 5 == 0:
+        return "hard"
+    if k % 5 == 1 and k > 1:
+        return "easy"
+    return "normal"
+
+
+def progress(level):
+    """0 at the first level of the cycle, 1 at the last."""
+    return (level - FIRST_LEVEL) / (LAST_LEVEL - FIRST_LEVEL)
+
+
+def target_win_rate(level):
+    """The share of the level tool's standard runs a level is tuned to be won in."""
+    base = 0.85 - 0.15 * progress(level)
+    return {"hard": base - 0.15, "easy": min(0.95, base + 0.08), "normal": base}[tier(level)]
+
+
+# ---------------------------------------------------------------------------- board shapes
+#
+# Pieces drop in only from the edge above a column's top cell, and only where no playing cell
+# is beside that spot, so every board keeps a flat top: a shape is the length of each column,
+# counted down from the top row (0 for no column). A column may not be shorter than both its
+# neighbours (no edge piece fits between cells on both sides), and two boards side by side
+# keep two empty columns between them.
+
+def shape_rect(rng, w, h):
+    return [h] * w, "rectangle"
+
+
+def shape_notch(rng, w, h):
+    lengths = [h] * w
+    width = rng.between(2, 3 if w >= 9 else 2)
+    depth = rng.between(2, 3)
+    start = (w - width) // 2
+    for x in range(start, start + width):
+        lengths[x] = h - depth
+    return lengths, "notch in the bottom edge"
+
+
+def shape_side_notch(rng, w, h):
+    lengths = [h] * w
+    width = rng.between(2, 3)
+    depth = rng.between(2, 4)
+    start = rng.between(1, 2)
+    for x in range(start, start + width):
+        lengths[x] = h - depth
+    return lengths, "notch off to one side"
+
+
+def shape_arch(rng, w, h):
+    lengths = [h] * w
+    width = 2 if w % 2 == 0 else 3
+    depth = h // 2 + rng.between(0, 1)
+    start = (w - width) // 2
+    for x in range(start, start + width):
+        lengths[x] = h - depth
+    return lengths, "arch with a deep opening below"
+
+
+def shape_shield(rng, w, h):
+    steps = min(rng.between(2, 4), w // 2 - 1)
+    lengths = [h - max(0, steps - min(x, w - 1 - x)) for x in range(w)]
+    return lengths, "shield narrowing to the bottom"
+
+
+def shape_wedge(rng, w, h):
+    """Tapers on one side only: a lopsided shield."""
+    steps = rng.between(3, 4)
+    lengths = [h - max(0, steps - (w - 1 - x)) for x in range(w)]
+    return lengths, "one side stepping in"
+
+
+def shape_stairs(rng, w, h):
+    run = 2
+    low = max(4, h - (w + 1) // run)
+    lengths = [min(h, low + x // run) for x in range(w)]
+    return lengths, "stairs down to one side"
+
+
+def shape_valley(rng, w, h):
+    """Longer at the sides than in the middle: the bottom dips like a valley."""
+    # Shallow enough that the lowest part stays at least two columns wide.
+    depth = min(3, (w - 1) // 2 - 1)
+    lengths = [h - min(depth, x, w - 1 - x) for x in range(w)]
+    return lengths, "bottom edge dips in the middle"
+
+
+def shape_teeth(rng, w, h):
+    depth = rng.between(1, 2)
+    lengths = [h if (x // 2) % 2 == 0 else h - depth for x in range(w)]
+    if lengths[-1] != h and lengths[-2] == h:  # a lone short column at the end
+        lengths[-1] = h
+    return lengths, "toothed bottom edge"
+
+
+def shape_tee(rng, w, h):
+    stem = 4 if w % 2 == 0 else 3
+    arm = rng.between(3, 4)
+    start = (w - stem) // 2
+    lengths = [h if start <= x < start + stem else arm for x in range(w)]
+    return lengths, "T-shaped board"
+
+
+def shape_twin(rng, w, h):
+    """Two boards side by side with an empty gap, so nothing matches across the middle."""
+    side = (w - 2) // 2
+    lengths = [h] * side + [0, 0] + [h] * (w - 2 - side)
+    if rng.chance(50):
+        drop = rng.between(1, 2)
+        lengths = [length - drop if x >= side + 2 else length for x, length in enumerate(lengths)]
+    return lengths, "two boards with a gap between them"
+
+
+SHAPES = {
+    "rect": (shape_rect, (7, 10), (7, 9)),
+    "notch": (shape_notch, (8, 10), (8, 9)),
+    "side_notch": (shape_side_notch, (8, 10), (8, 9)),
+    "arch": (shape_arch, (8, 10), (8, 9)),
+    "shield": (shape_shield, (8, 10), (8, 9)),
+    "wedge": (shape_wedge, (8, 10), (8, 9)),
+    "stairs": (shape_stairs, (8, 10), (8, 9)),
+    "valley": (shape_valley, (8, 10), (8, 9)),
+    "teeth": (shape_teeth, (8, 10), (7, 9)),
+    "tee": (shape_tee, (9, 10), (8, 9)),
+    "twin": (shape_twin, (10, 10), (7, 9)),
+}
+LOPSIDED = {"side_notch", "wedge", "stairs"}
+
+
+def board_cells(lengths):
+    return {(x, y) for x, length in enumerate(lengths) for y in range(length)}
+
+
+# ---------------------------------------------------------------------------- gold patterns
+#
+# Each returns the gold cells (a subset of the board) and a few words for the row's comment.
+# `amount` runs from 0 (a light pattern) to 1 (a heavy one).
+
+def _inner(cells):
+    """Cells whose eight neighbours all lie on the board."""
+    return {(x, y) for x, y in cells
+            if all((x + dx, y + dy) in cells for dx in (-1, 0, 1) for dy in (-1, 0, 1))}
+
+
+def _ring(cells):
+    inner = _inner(cells)
+    return {(x, y) for x, y in inner
+            if any((x + dx, y + dy) not in inner for dx in (-1, 0, 1) for dy in (-1, 0, 1))}
+
+
+def _bounds(cells):
+    xs = [x for x, _ in cells]
+    ys = [y for _, y in cells]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def gold_rows(rng, cells, amount):
+    x0, y0, x1, y1 = _bounds(cells)
+    count = 1 + round(amount * 1.5)
+    candidates = list(range(y0 + 1, y1))
+    rows = sorted(rng.shuffle(candidates)[:count])
+    inset = rng.between(0, 1)
+    gold = {(x, y) for x, y in cells if y in rows and x0 + inset <= x <= x1 - inset}
+    return gold, "gold rows" if count > 1 else "a gold row"
+
+
+def gold_columns(rng, cells, amount):
+    x0, y0, x1, y1 = _bounds(cells)
+    count = 1 + round(amount * 2)
+    columns = sorted(rng.shuffle(range(x0 + 1, x1))[:count])
+    gold = {(x, y) for x, y in cells if x in columns and y >= y0 + 1}
+    return gold, "gold columns"
+
+
+def gold_frame(rng, cells, amount):
+    gold = _ring(cells)
+    if amount > 0.6:
+        gold |= _ring(_inner(_inner(cells)))
+        return gold, "two gold frames"
+    return gold, "a frame of gold"
+
+
+def gold_cross(rng, cells, amount):
+    x0, y0, x1, y1 = _bounds(cells)
+    cx, cy = (x0 + x1) // 2, (y0 + y1) // 2
+    thick = 1 if amount < 0.7 else 2
+    gold = {(x, y) for x, y in cells
+            if (cx <= x < cx + thick or cy <= y < cy + thick)
+            and x0 < x < x1 and y0 < y < y1}
+    return gold, "a gold cross"
+
+
+def gold_diagonals(rng, cells, amount):
+    x0, y0, x1, y1 = _bounds(cells)
+    size = min(x1 - x0, y1 - y0)
+    gold = set()
+    for i in range(1, size):
+        gold.add((x0 + i, y0 + i))
+        gold.add((x1 - i, y0 + i))
+        if amount > 0.6:
+            gold.add((x0 + i + 1, y0 + i))
+            gold.add((x1 - i - 1, y0 + i))
+    return gold & cells, "a gold X"
+
+
+def gold_diamond(rng, cells, amount):
+    x0, y0, x1, y1 = _bounds(cells)
+    cx, cy = (x0 + x1) / 2, (y0 + y1) / 2 - 0.5
+    radius = 2.5 + amount * 1.5
+    gold = {(x, y) for x, y in cells
+            if abs(abs(x - cx) + abs(y - cy) - radius) <= 0.75}
+    return gold, "a gold diamond"
+
+
+def gold_scattered(rng, cells, amount):
+    count = 6 + round(amount * 10)
+    spots = rng.shuffle(sorted(cells))
+    return set(spots[:count]), "scattered gold"
+
+
+def gold_corners(rng, cells, amount):
+    x0, y0, x1, y1 = _bounds(cells)
+    size = 2 if amount < 0.6 else 3
+    gold = set()
+    for x, y in cells:
+        left = x - x0 < size + 1 and x > x0
+        right = x1 - x < size + 1 and x < x1
+        top = y - y0 < size + 1 and y > y0
+        column_bottom = max(cy for cx, cy in cells if cx == x)
+        bottom = column_bottom - y < size + 1 and y < column_bottom
+        if (left or right) and (top or bottom):
+            gold.add((x, y))
+    return gold, "gold in the corners"
+
+
+def gold_bottom(rng, cells, amount):
+    depth = 1 if amount < 0.5 else 2
+    gold = set()
+    for x, y in cells:
+        column_bottom = max(cy for cx, cy in cells if cx == x)
+        if column_bottom - depth < y <= column_bottom:
+            gold.add((x, y))
+    return gold, "gold along the bottom edge"
+
+
+def gold_checker(rng, cells, amount):
+    x0, y0, x1, y1 = _bounds(cells)
+    margin = 2 if amount < 0.5 else 1
+    gold = {(x, y) for x, y in cells if (x + y) % 2 == 0
+            and x0 + margin <= x <= x1 - margin and y0 + margin <= y <= y1 - margin}
+    return gold, "a gold checkerboard"
+
+
+def gold_block(rng, cells, amount):
+    """A solid block of gold to one side: lopsided."""
+    x0, y0, x1, y1 = _bounds(cells)
+    width = 3 + round(amount)
+    left = rng.chance(50)
+    gold = {(x, y) for x, y in cells
+            if (x0 < x <= x0 + width if left else x1 - width <= x < x1) and y0 < y < y1}
+    return gold, "a block of gold on one side"
+
+
+def gold_far_tile(rng, cells, amount):
+    """A few rows of gold and one tile in the farthest corner, where few matches reach."""
+    gold, _ = gold_rows(rng, cells, amount * 0.5)
+    deepest = max(y for _, y in cells)
+    corner = sorted((x, y) for x, y in cells if y == deepest)
+    gold.add(corner[0] if rng.chance(50) else corner[-1])
+    return gold, "gold rows and one far corner tile"
+
+
+def gold_stripes(rng, cells, amount):
+    step = 3 if amount < 0.6 else 2
+    phase = rng.below(step)
+    x0, y0, x1, y1 = _bounds(cells)
+    gold = {(x, y) for x, y in cells if (x + y + phase) % step == 0 and y > y0
+            and x0 < x < x1}
+    return gold, "diagonal gold stripes"
+
+
+PATTERNS = {
+    "rows": gold_rows,
+    "columns": gold_columns,
+    "frame": gold_frame,
+    "cross": gold_cross,
+    "diagonals": gold_diagonals,
+    "diamond": gold_diamond,
+    "scattered": gold_scattered,
+    "corners": gold_corners,
+    "bottom": gold_bottom,
+    "checker": gold_checker,
+    "block": gold_block,
+    "far_tile": gold_far_tile,
+    "stripes": gold_stripes,
+}
+
+
+# ---------------------------------------------------------------------------- one level
+
+def design(level, gold_change=0, clear_pockets=False, drop=()):
+    """The level's board, gold, pieces and words; a pure function of the level number and of
+    the gold tiles the tuning adds (more than 0) or takes away (less than 0), or takes out of
+    pockets (clear_pockets)."""
+    rng = Rng(SEED * 1000003 + level)
+    shape_key, pattern_key = design_keys(level)
+    make, (wmin, wmax), (hmin, hmax) = SHAPES[shape_key]
+    t = tier(level)
+    grow = progress(level)
+    # Boards grow with the cycle; hard levels take the bigger end, easy ones the smaller.
+    bias = {"hard": 1, "easy": -1, "normal": 0}[t]
+    w = min(wmax, max(wmin, wmin + round(grow * (wmax - wmin)) + bias + rng.between(-1, 1)))
+    h = min(hmax, max(hmin, hmin + round(grow * (hmax - hmin)) + bias + rng.between(-1, 0)))
+    lengths, shape_words = make(rng, w, h)
+    cells = board_cells(lengths)
+    amount = min(1.0, max(0.0, 0.1 + 0.5 * grow + 0.25 * bias + (rng.below(21) - 10) / 100))
+    gold, gold_words = PATTERNS[pattern_key](rng, cells, amount)
+    gold &= cells
+    if len(gold) < 4:  # a pattern that found little room on this shape: add some gold
+        gold |= set(rng.shuffle(sorted(cells - gold))[:6])
+    gold = change_gold(Rng(SEED + 7919 * level), cells, gold, gold_change)
+    if clear_pockets:
+        gold = {c for c in gold if not in_pocket(cells, c)} or gold
+    gold = (gold - {tuple(c) for c in drop}) or gold  # tiles the tuning took away by hand
+    pieces = {}
+    piece_words = ""
+    # Some levels start with special pieces waiting: more often on the hard ones.
+    if level > FIRST_LEVEL and rng.chance(30 if t == "hard" else 15):
+        kinds = rng.pick(["A", "B", "AB", "AA", "BB", "AAB"])
+        spots = [c for c in sorted(cells) if c[1] >= 2]
+        for kind, spot in zip(kinds, rng.shuffle(spots)):
+            pieces[spot] = kind
+        names = {"A": "amphora", "B": "bomb"}
+        counts = {k: kinds.count(k) for k in "AB" if k in kinds}
+        piece_words = " and ".join(
+            f"{n} {names[k]}{'s' if n > 1 else ''}" if n > 1 else f"an {names[k]}" if k == "A"
+            else f"a {names[k]}" for k, n in counts.items())
+    flipped = shape_key in LOPSIDED and rng.chance(50) or rng.chance(8)
+    words = f"{shape_words}, {gold_words}"
+    if piece_words:
+        words += f", {piece_words} placed"
+    if t != "normal":
+        words += f" ({t})"
+    return {"level": level, "shape": shape_key, "pattern": pattern_key, "lengths": lengths,
+            "cells": cells, "gold": gold, "pieces": pieces, "flipped": flipped,
+            "tier": t, "words": words}
+
+
+def change_gold(rng, cells, gold, change):
+    """Tuning's lever on a level that plays far easier or harder than its place in the cycle:
+    extra tiles anywhere, or the lowest tiles taken away (the ones the fewest matches reach)."""
+    if change > 0:
+        return gold | set(rng.shuffle(sorted(cells - gold))[:change])
+    if change < 0:
+        order = sorted(rng.shuffle(sorted(gold)), key=lambda c: -c[1])
+        keep = max(3, len(gold) + change)
+        return set(order[len(gold) - keep:])
+    return gold
+
+
+def in_pocket(cells, cell):
+    """A cell no row of three can cover: only a column match reaches it."""
+    x, y = cell
+    return not any(all((x + dx + i, y) in cells for i in range(3)) for dx in (-2, -1, 0))
+
+
+_KEYS = {}
+
+
+def design_keys(level):
+    """Shape and gold pattern of a level: drawn so that neighbours never repeat either."""
+    if not _KEYS:
+        rng = Rng(SEED)
+        prev_shape = prev_pattern = None
+        shapes, patterns = [], []
+        for lvl in range(FIRST_LEVEL, LAST_LEVEL + 1):
+            if not shapes:
+                shapes = rng.shuffle(sorted(SHAPES))
+            if not patterns:
+                patterns = rng.shuffle(sorted(PATTERNS))
+            shape = next((s for s in shapes if s != prev_shape), shapes[0])
+            shapes.remove(shape)
+            pattern = next((p for p in patterns if p != prev_pattern), patterns[0])
+            patterns.remove(pattern)
+            _KEYS[lvl] = (shape, pattern)
+            prev_shape, prev_pattern = shape, pattern
+    return _KEYS[level]
+
+
+def description(d):
+    """The levelgen description text of a design."""
+    lengths = d["lengths"]
+    width, height = len(lengths), max(lengths)
+    main = []
+    for y in range(height):
+        row = ""
+        for x in range(width):
+            row += ("G" if (x, y) in d["gold"] else "o") if (x, y) in d["cells"] else "."
+        main.append(row)
+    name = f"level_{d['level']:03d}"
+    out = [f"# Level {d['level']}: {d['words']}.", "# Written by cycle.py; edit the generator, "
+           "not this file.", f"map {name}", "origin 1 1", "", "layer Main"] + main
+    if d["pieces"]:
+        out += ["", "layer Game Pieces"]
+        for y in range(height):
+            out.append("".join(d["pieces"].get((x, y), ".") for x in range(width)).rstrip(".")
+                       or ".")
+    return "\n".join(out) + "\n"
+
+
+def first_guess(d):
+    """Moves and score before the level has been played by the tool."""
+    gold = len(d["gold"])
+    moves = 18 + gold // 2 + round(8 * progress(d["level"]))
+    moves += {"hard": -2, "easy": 3, "normal": 0}[d["tier"]]
+    return {"moves": moves, "score": first_guess_score(moves, gold)}
+
+
+# ---------------------------------------------------------------------------- tuning
+#
+# tuning.json keeps, per level, what the level tool's standard player did on it with moves to
+# spare: the moves each seeded run needed to win (null for a run that was not won) and the
+# score it had when it won. The player's choices do not depend on the moves left, so a run
+# that needed u moves is won under any limit of u or more, with the same score: the limit that
+# gives a level its target win rate, and the score that makes its stars reachable, follow from
+# these samples without playing again. "adjust" holds hand-set changes on top (moves added,
+# score multiplied).
+
+SAMPLE_MOVES = 55  # the limit the samples are played with: more than any level may have
+MAX_MOVES = 50
+STALL_SECONDS = 4  # a run that prints nothing for this long has stalled
+MIN_MOVES = 15
+
+
+def load_tuning():
+    if TUNING.exists():
+        return json.loads(TUNING.read_text(encoding="utf-8"))
+    return {"player": {}, "levels": {}, "adjust": {}}
+
+
+def save_tuning(tuning):
+    levels = tuning["levels"]
+    lines = ["{", f' "player": {json.dumps(tuning["player"], sort_keys=True)},',
+             f' "adjust": {json.dumps(tuning.get("adjust", {}), sort_keys=True)},', ' "levels": {']
+    keys = sorted(levels, key=int)
+    for i, key in enumerate(keys):
+        comma = "," if i + 1 < len(keys) else ""
+        lines.append(f'  "{key}": {json.dumps(levels[key], sort_keys=True)}{comma}')
+    lines += [" }", "}"]
+    TUNING.write_text("\n".join(lines) + "\n", encoding="utf-8")
+
+
+def tuned_values(d, tuning):
+    """Moves and score of a level from its samples, or the first guess without any."""
+    level = d["level"]
+    sample = tuning["levels"].get(str(level))
+    if not sample:
+        values = first_guess(d)
+    else:
+        values = from_samples(level, sample["used"], sample["scores"])
+    adjust = tuning.get("adjust", {}).get(str(level), {})
+    values["moves"] += int(adjust.get("moves", 0))
+    values["score"] = round_score(values["score"] * float(adjust.get("score", 1.0)))
+    return values
+
+
+def round_score(score):
+    return max(100, int(round(score / 10.0)) * 10)
+
+
+def needed_moves(level, used):
+    """The smallest limit under which the level's target share of the runs is won; None when
+    the runs do not reach that share within SAMPLE_MOVES."""
+    wins = sorted(u for u in used if u is not None and u <= SAMPLE_MOVES)
+    need = max(1, round(target_win_rate(level) * len(used)))
+    return wins[need - 1] if len(wins) >= need else None
+
+
+def from_samples(level, used, scores):
+    used = [u if u is not None and u <= SAMPLE_MOVES else None for u in used]
+    wins = sorted(u for u in used if u is not None)
+    moves = needed_moves(level, used)
+    if moves is None:  # short of the target even with moves to spare: all the runs that win
+        moves = wins[-1] if wins else MAX_MOVES
+    # A quick level gets a few spare moves, but never so many that a win leaves half of them.
+    median = wins[len(wins) // 2] if wins else moves
+    moves = min(MAX_MOVES, max(moves, min(MIN_MOVES, int(1.8 * median))))
+    won_scores = sorted(s for u, s in zip(used, scores) if u is not None and u <= moves)
+    if not won_scores:
+        return {"moves": moves, "score": first_guess_score(moves, 0)}
+    # Three stars for a good run (about the best third of the wins), one star for nearly every
+    # win: the first star asks 65 % of the score, so keep that under the weakest wins.
+    good = won_scores[min(len(won_scores) - 1, (len(won_scores) * 2) // 3)]
+    weak = won_scores[len(won_scores) // 10]
+    score = min(good, weak / 0.65)
+    return {"moves": moves, "score": round_score(score)}
+
+
+def first_guess_score(moves, gold):
+    return 100 * round((150 * moves + 10 * gold) / 100)
+
+
+def balance_row(d, tuning):
+    values = tuned_values(d, tuning)
+    return {
+        "levelid": d["level"],
+        "filename": f"level_{d['level']:03d}",
+        "moves": int(values["moves"]),
+        "score": int(values["score"]),
+        "flipped": bool(d["flipped"]),
+        "levelorigin": "cycle",
+        "comments": d["words"],
+    }
+
+
+def balance_text(rows):
+    data = json.loads(BALANCE.read_text(encoding="utf-8"))
+    kept = [row for row in data["dataArray"] if row["levelid"] < FIRST_LEVEL]
+    data["dataArray"] = kept + rows
+    return json.dumps(data, indent=2, ensure_ascii=False) + "\n"
+
+
+def play_once(tool, level, seed, extra):
+    """One run with moves to spare: (moves used, score) when won, (None, None) otherwise.
+    A run that prints nothing for STALL_SECONDS has stalled (see stuck_run)."""
+    command = [str(tool), "play", "--level", str(level), "--seed", str(seed),
+               "--moves", str(SAMPLE_MOVES)] + extra
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True)
+    lines = queue.Queue()
+
+    def read():
+        for line in process.stdout:
+            lines.put(line)
+        lines.put(None)
+
+    threading.Thread(target=read, daemon=True).start()
+    output = []
+    while True:
+        try:
+            line = lines.get(timeout=STALL_SECONDS if output else 30)  # start-up is slower
+        except queue.Empty:
+            process.kill()
+            process.wait()
+            return stuck_run("".join(output))
+        if line is None:
+            break
+        output.append(line)
+    process.wait()
+    for line in reversed(output):
+        words = line.split()
+        if words[:1] == ["result"]:
+            if words[1] == "won":
+                fields = dict(zip(words[2::2], words[3::2]))
+                return int(fields["moves"]), int(fields["score"])
+            return None, None
+    raise RuntimeError(f"level {level} seed {seed}: no result from the level tool\n"
+                       f"{''.join(output)[-2000:]}")
+
+
+def stuck_run(output):
+    """A run that did not end in time: left out of the samples and counted as "hung", so a
+    board that stalls shows in tuning.json instead of being tuned around."""
+    del output
+    return "hung", None
+
+
+def sample(tool, levels, runs, jobs, extra, tuning):
+    """Plays every level of `levels` `runs` times and stores the samples in tuning.json."""
+    tuning["player"] = {"runs": runs, "moves": SAMPLE_MOVES, "options": " ".join(extra)}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        for level in levels:
+            futures = [pool.submit(play_once, tool, level, seed, extra)
+                       for seed in range(1, runs + 1)]
+            results = [f.result() for f in futures]
+            # A run that never ends says nothing about the level's difficulty: left out.
+            hung = sum(u == "hung" for u, _ in results)
+            results = [r for r in results if r[0] != "hung"]
+            tuning["levels"][str(level)] = {"used": [u for u, _ in results],
+                                            "scores": [s for _, s in results], "hung": hung}
+            save_tuning(tuning)  # an interrupted run keeps what it measured
+            used = sorted(u for u, _ in results if u is not None)
+            print(f"level {level}: won {len(used)} of {len(results)} ({hung} hung), "
+                  f"moves used {used}", flush=True)
+
+
+def moves_curve(level):
+    """The move limit a level's place in the cycle asks for: slowly growing, fewer on the hard
+    levels (whose win rate is also lower) and more on the easy ones."""
+    return 20 + round(10 * progress(level)) + {"hard": 2, "easy": -2, "normal": 0}[tier(level)]
+
+
+def rebalance(tuning):
+    """One step of fitting the levels to the moves curve: a level whose standard runs need
+    far fewer moves than its place asks for gets more gold, one that needs far more (or cannot
+    be won at the target share) loses some. Its samples are dropped: sample it again."""
+    adjust = tuning.setdefault("adjust", {})
+    designs = make_designs(tuning)
+    for key in sorted(tuning["levels"], key=int):
+        level = int(key)
+        needed = needed_moves(level, tuning["levels"][key]["used"])
+        curve = moves_curve(level)
+        gold = len(designs[level]["gold"])
+        entry = adjust.setdefault(key, {})
+        change = 0
+        if needed is None and gold > 3:
+            change = -max(3, gold // 2)
+        elif needed is not None and needed > curve * 1.6 and gold > 3:
+            change = -max(2, gold // 3)
+        elif needed is not None and needed < curve * 0.45:
+            change = 4 if needed >= curve * 0.3 else 6
+        if change:
+            entry["gold"] = int(entry.get("gold", 0)) + change
+            del tuning["levels"][key]
+        elif not entry:
+            del adjust[key]
+
+
+# ---------------------------------------------------------------------------- main
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true")
+    parser.add_argument("--sample", type=pathlib.Path, metavar="LEVELTOOL",
+                        help="play the levels with this level tool and keep the samples")
+    parser.add_argument("--levels", default=f"{FIRST_LEVEL}-{LAST_LEVEL}",
+                        help="levels to sample, A-B (default the whole cycle)")
+    parser.add_argument("--runs", type=int, default=24, help="seeded runs per level")
+    parser.add_argument("--jobs", type=int, default=3, help="runs played at once")
+    parser.add_argument("--missing", action="store_true",
+                        help="with --sample: only the levels without samples")
+    parser.add_argument("--rebalance", action="store_true",
+                        help="add or take away gold on the levels that play far off the "
+                        "moves curve, and drop their samples")
+    parser.add_argument("--print", type=int, dest="show", help="show one level's description")
+    args = parser.parse_args(argv)
+
+    tuning = load_tuning()
+    if args.rebalance:
+        rebalance(tuning)
+        save_tuning(tuning)
+    designs = make_designs(tuning)
+    if args.show:
+        print(description(designs[args.show]))
+        return 0
+    if args.sample:
+        first, _, last = args.levels.partition("-")
+        levels = [lv for lv in range(int(first), int(last or first) + 1) if lv in designs]
+        if args.missing:
+            levels = [lv for lv in levels if str(lv) not in tuning["levels"]]
+        if levels:
+            # The maps the tool plays must be the ones drawn now.
+            write_all(designs, tuning)
+            sample(args.sample.resolve(), levels, args.runs, args.jobs, [], tuning)
+
+    return write_all(designs, tuning, check=args.check)
+
+
+def make_designs(tuning):
+    adjust = tuning.get("adjust", {})
+    return {lvl: design(lvl, int(adjust.get(str(lvl), {}).get("gold", 0)),
+                        bool(adjust.get(str(lvl), {}).get("pockets", False)),
+                        adjust.get(str(lvl), {}).get("drop", ()))
+            for lvl in range(FIRST_LEVEL, LAST_LEVEL + 1)}
+
+
+def write_all(designs, tuning, check=False):
+    """Writes (or, with check, compares) the descriptions, the maps and the rows."""
+    failed = False
+    texts = {}
+    for level, d in designs.items():
+        text = description(d)
+        source = levelgen.LEVELS_SRC / f"level_{level:03d}.txt"
+        texts[source] = text
+        try:  # the map must come out of the level generator as drawn
+            levelgen.render(levelgen.parse_text(text, source.name))
+        except levelgen.LevelError as error:
+            print(f"error: level {level}: {error}", file=sys.stderr)
+            failed = True
+    rows = [balance_row(d, tuning) for d in designs.values()]
+    balance = balance_text(rows)
+    if failed:
+        return 1
+
+    if check:
+        for source, text in texts.items():
+            old = source.read_text(encoding="utf-8") if source.exists() else ""
+            if old != text:
+                print(f"out of date: {source}", file=sys.stderr)
+                failed = True
+        if BALANCE.read_text(encoding="utf-8") != balance:
+            print(f"out of date: {BALANCE}", file=sys.stderr)
+            failed = True
+        return 1 if failed else 0
+
+    for source, text in texts.items():
+        source.write_text(text, encoding="utf-8")
+    BALANCE.write_text(balance, encoding="utf-8")
+    print(f"wrote {len(texts)} descriptions and rows {FIRST_LEVEL}-{LAST_LEVEL}")
+    with contextlib.redirect_stdout(io.StringIO()):  # a line per map says nothing here
+        return levelgen.main(sorted(str(s) for s in texts))
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,374 @@
+#include "tools/leveltool/LevelPlayer.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "board/IMatchCore.h"
+#include "board/MatchBoard.h"
+#include "board/model/Cell.h"
+#include "board/model/Mapweave.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "profile/BoardRecords.h"
+#include "tools/boardsim/BoardSim.h"
+
+namespace rw::tools {
+
+namespace {
+
+using rw::board::BoardPos;
+using rw::board::Cell;
+using rw::board::GameBoardState;
+using rw::board::MatchBoard;
+
+// The game answers a board without moves after its move search (3.5 s of stillness) and the
+// reshuffle notice (1 s); a board still without a move well after that is stuck.
+constexpr float NoMoveWaitSeconds = 12.0f;
+// The finish sets the special pieces left off a quarter of a second apart; a board that has
+// not declared the win after this long never will.
+constexpr float FinishWaitSeconds = 60.0f;
+// Swaps the board takes without counting a move (a swap there and back) before the player
+// gives up: the search only offers matching swaps, so this is a guard, not a rule.
+constexpr int MaxIdleSwaps = 20;
+// Mixed into the seed so the player's stream differs from the board's own streams.
+constexpr uint64_t PlayerStreamSalt = 0x9e3779b97f4a7c15ull;
+
+using Move = std::pair<BoardPos, BoardPos>;
+
+std::string Pos(BoardPos pos) {
+    return std::to_string(pos.x) + "," + std::to_string(pos.y);
+}
+
+bool Before(BoardPos a, BoardPos b) {
+    return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+// The rules' swap candidates as distinct moves, in the order the search found them.
+std::vector<Move> Candidates(MatchBoard& board, bool gold) {
+    std::vector<Cell*> found;
+    board.MatchCore->GetCanMatch(board, found, board.ActiveRect, false, gold);
+    std::vector<Move> moves;
+    std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> seen;
+    for (size_t i = 0; i + 1 < found.size(); i += 2) {
+        if (!found[i] || !found[i + 1]) {
+            continue;
+        }
+        BoardPos a = found[i]->BoardPos;
+        BoardPos b = found[i + 1]->BoardPos;
+        if (Before(b, a)) {
+            std::swap(a, b);
+        }
+        if (seen.insert({{a.x, a.y}, {b.x, b.y}}).second) {
+            moves.emplace_back(found[i]->BoardPos, found[i + 1]->BoardPos);
+        }
+    }
+    return moves;
+}
+
+// The move the hint shows: the first over a gold goal tile, else, as the game's hint does,
+// the move that ends nearest to a gold tile still to clear (the first of equals), else the first.
+Move HintMove(MatchBoard& board, const std::vector<Move>& all) {
+    const std::vector<Move> gold = Candidates(board, true);
+    if (!gold.empty()) {
+        return gold.front();
+    }
+    std::vector<BoardPos> goals;
+    for (int y = 0; board.MapData && y < board.MapData->Height; ++y) {
+        for (int x = 0; x < board.MapData->Width; ++x) {
+            const Cell* cell = board.GetCell(x, y);
+            if (cell && cell->TileType == rw::profile::TileType::TT_LevelTile) {
+                goals.push_back(cell->BoardPos);
+            }
+        }
+    }
+    const Move* best = &all.front();
+    int bestDistance = -1;
+    for (const Move& move : all) {
+        for (BoardPos goal : goals) {
+            const int d = std::abs(goal.x - move.second.x) + std::abs(goal.y - move.second.y);
+            if (bestDistance < 0 || d < bestDistance) {
+                bestDistance = d;
+                best = &move;
+            }
+        }
+    }
+    return *best;
+}
+
+// A special piece swapped with a neighbour is a move even without a run. The rules do not
+// reshuffle a board that still holds one, so without it such a board would end the run.
+std::vector<Move> SpecialPieceMoves(MatchBoard& board) {
+    std::vector<Move> moves;
+    if (!board.MapData) {
+        return moves;
+    }
+    for (int y = 0; y < board.MapData->Height; ++y) {
+        for (int x = 0; x < board.MapData->Width; ++x) {
+            Cell* cell = board.GetCell(x, y);
+            if (!cell || !cell->IsGlowingChip()) {
+                continue;
+            }
+            for (BoardPos step : {BoardPos{1, 0}, BoardPos{0, 1}, BoardPos{-1, 0}, BoardPos{0, -1}}) {
+                Cell* other = board.GetCell(x + step.x, y + step.y);
+                if (other && other->IsChip() && board.MatchCore->CanSwap(board, cell, other)) {
+                    moves.emplace_back(cell->BoardPos, other->BoardPos);
+                }
+            }
+        }
+    }
+    return moves;
+}
+
+int GoalTilesLeft(const rw::profile::MatchLevelData& level) {
+    int left = 0;
+    for (const rw::profile::FieldAreaData& area : level.AreaData.Values()) {
+        left += std::max(0, area.BadgeStatistic.TotalLevelTiles - area.BadgeStatistic.ClearedLevelTiles);
+    }
+    return left;
+}
+
+int GoalTiles(const rw::profile::MatchLevelData& level) {
+    int total = 0;
+    for (const rw::profile::FieldAreaData& area : level.AreaData.Values()) {
+        total += area.BadgeStatistic.TotalLevelTiles;
+    }
+    return total;
+}
+
+std::string Seconds(float seconds) {
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+// Removes the log sink however the run ends.
+class ProblemSink {
+public:
+    explicit ProblemSink(std::vector<std::string>& into)
+        : _id(eng::Log::AddSink([&into](eng::LogLevel level, const std::string& text) {
+              if (level != eng::LogLevel::Info) {
+                  into.push_back(std::string(eng::LogLevelName(level)) + " " + text);
+              }
+          })) {}
+    ~ProblemSink() { eng::Log::RemoveSink(_id); }
+    ProblemSink(const ProblemSink&) = delete;
+    ProblemSink& operator=(const ProblemSink&) = delete;
+
+private:
+    int _id;
+};
+
+class Run {
+public:
+    Run(const LevelPlayOptions& options, LevelPlayResult& result)
+        : _options(options), _result(result), _random(options.seed ^ PlayerStreamSalt),
+          _sim(SimOptions(options)) {}
+
+    void Play() {
+        if (!_sim.Start()) {
+            Fail(_sim.Error());
+            return;
+        }
+        MatchBoard& board = *_sim.Board();
+        rw::profile::MatchLevelData& level = board.MatchBoardData();
+        if (_options.moves > 0) {
+            level.MoveCount = _options.moves;
+        }
+        _result.movesCount = _options.level > MatchBoard::FreeMovesLastLevel && !board.MovesCounterDisabled();
+        _result.moveLimit = level.MoveCount;
+        _result.goalTiles = GoalTiles(level);
+        _result.starPoints = level.Scores.StarPointsNeeded;
+        _result.moveAtStart = !Candidates(board, false).empty();
+        Line("start level " + std::to_string(_options.level) + " seed " + std::to_string(_options.seed) +
+             " moves " + (_result.movesCount ? std::to_string(_result.moveLimit) : std::string("free")) +
+             " gold " + std::to_string(_result.goalTiles) + " stars " +
+             std::to_string(_result.starPoints[0]) + " " + std::to_string(_result.starPoints[1]) + " " +
+             std::to_string(_result.starPoints[2]));
+
+        int idleSwaps = 0;
+        while (true) {
+            if (Ended(board)) {
+                break;
+            }
+            if (_result.movesUsed >= _options.maxMoves) {
+                _result.outcome = LevelOutcome::Stopped;
+                break;
+            }
+            std::vector<Move> moves = Candidates(board, false);
+            if (moves.empty() && !AwaitMove(board, moves)) {
+                break;
+            }
+            const bool random = _random.Chance(_options.randomShare);
+            const Move move =
+                random ? moves[static_cast<size_t>(_random.Range(0, static_cast<int>(moves.size())))]
+                       : HintMove(board, moves);
+            const int usedBefore = _sim.UsedMoves();
+            if (!_sim.Play(std::to_string(move.first.x) + " " + std::to_string(move.first.y) + " " +
+                           std::to_string(move.second.x) + " " + std::to_string(move.second.y))) {
+                Fail("move " + std::to_string(_result.movesUsed + 1) + " " + Pos(move.first) + " " +
+                     Pos(move.second) + ": " + _sim.Error());
+                return;
+            }
+            if (_sim.UsedMoves() == usedBefore) {
+                if (++idleSwaps > MaxIdleSwaps) {
+                    Fail("the board kept swapping back the moves the rules' search offers");
+                    return;
+                }
+                continue;
+            }
+            idleSwaps = 0;
+            ++_result.movesUsed;
+            _result.randomMoves += random ? 1 : 0;
+            Line("move " + std::to_string(_result.movesUsed) + (random ? " random " : " hint ") +
+                 Pos(move.first) + " " + Pos(move.second) + " score " + std::to_string(_sim.Score()) +
+                 " moves " + MovesLeftText(level) + " gold " + std::to_string(GoalTilesLeft(level)));
+        }
+        if (_result.outcome == LevelOutcome::Failed) {
+            return;
+        }
+        _result.score = _sim.Score();
+        _result.goalTilesLeft = GoalTilesLeft(level);
+        _result.movesLeft = _result.movesCount ? level.MoveCount : _result.moveLimit;
+        if (_result.outcome == LevelOutcome::Won) {
+            for (int star = 3; star >= 1; --star) {
+                if (_result.starPoints[static_cast<size_t>(star - 1)] <= _result.score) {
+                    _result.stars = star;
+                    break;
+                }
+            }
+        }
+        _result.frames = _sim.Frames();
+        Line(std::string("result ") + OutcomeName(_result.outcome) + " moves " +
+             std::to_string(_result.movesUsed) + " left " + std::to_string(_result.movesLeft) + " score " +
+             std::to_string(_result.score) + " stars " + std::to_string(_result.stars) + " gold " +
+             std::to_string(_result.goalTilesLeft));
+    }
+
+private:
+    static BoardSimOptions SimOptions(const LevelPlayOptions& options) {
+        BoardSimOptions sim;
+        sim.mapFile = options.mapFile;
+        sim.level = options.level;
+        sim.seed = options.seed;
+        // Not the harness's own fast mode: see FastFrameStep.
+        sim.frameStep = options.fast ? LevelPlayOptions::FastFrameStep : 0.0f;
+        sim.record = false;
+        return sim;
+    }
+
+    std::string MovesLeftText(const rw::profile::MatchLevelData& level) const {
+        return _result.movesCount ? std::to_string(level.MoveCount) : std::string("free");
+    }
+
+    void Line(const std::string& text) const {
+        if (_options.onLine) {
+            _options.onLine(text);
+        }
+    }
+
+    void Fail(const std::string& reason) {
+        _result.outcome = LevelOutcome::Failed;
+        _result.error = reason;
+        _result.frames = _sim.Frames();
+        Line("result failed: " + reason);
+    }
+
+    bool Wait(float seconds) {
+        if (!_sim.Play("wait " + Seconds(seconds))) {
+            Fail(_sim.Error());
+            return false;
+        }
+        return true;
+    }
+
+    // The board's end, once its finish has played out. False while play goes on.
+    bool Ended(MatchBoard& board) {
+        float waited = 0.0f;
+        while (board.BoardState == GameBoardState::GBS_BlowingAllBeforeFinish && waited < FinishWaitSeconds) {
+            if (!Wait(0.5f)) {
+                return true;
+            }
+            waited += 0.5f;
+        }
+        switch (board.BoardState) {
+        case GameBoardState::GBS_Win:
+            _result.outcome = LevelOutcome::Won;
+            return true;
+        case GameBoardState::GBS_Failed:
+            _result.outcome = LevelOutcome::Lost;
+            return true;
+        case GameBoardState::GBS_BlowingAllBeforeFinish:
+            Fail("the finish did not end within " + Seconds(FinishWaitSeconds) + " s of game time");
+            return true;
+        default:
+            break;
+        }
+        if (_result.movesCount && board.MatchBoardData().MoveCount <= 0) {
+            // The board fails itself after the last cascade; a board at rest that has not is
+            // lost all the same, since it refuses every further swap.
+            _result.outcome = LevelOutcome::Lost;
+            return true;
+        }
+        return false;
+    }
+
+    // No swap makes a run: the game reshuffles such a board by itself (unless a special piece
+    // is left, which a swap sets off). False when the run ends here.
+    bool AwaitMove(MatchBoard& board, std::vector<Move>& moves) {
+        moves = SpecialPieceMoves(board);
+        if (!moves.empty()) {
+            return true;
+        }
+        Line("no move: waiting for the reshuffle");
+        for (float waited = 0.0f; waited < NoMoveWaitSeconds; waited += 1.0f) {
+            if (!Wait(1.0f)) {
+                return false;
+            }
+            moves = Candidates(board, false);
+            if (!moves.empty() && board.PauseType == rw::board::BoardPauseType::BPT_None) {
+                ++_result.reshuffles;
+                Line("reshuffle " + std::to_string(_result.reshuffles));
+                return !Ended(board);
+            }
+        }
+        _result.outcome = LevelOutcome::NoMove;
+        return false;
+    }
+
+    const LevelPlayOptions& _options;
+    LevelPlayResult& _result;
+    eng::Random _random;
+    BoardSim _sim;
+};
+
+} // namespace
+
+const char* OutcomeName(LevelOutcome outcome) {
+    switch (outcome) {
+    case LevelOutcome::Won:
+        return "won";
+    case LevelOutcome::Lost:
+        return "lost";
+    case LevelOutcome::NoMove:
+        return "no-move";
+    case LevelOutcome::Stopped:
+        return "stopped";
+    case LevelOutcome::Failed:
+        return "failed";
+    }
+    return "failed";
+}
+
+LevelPlayResult PlayLevel(const LevelPlayOptions& options) {
+    LevelPlayResult result;
+    ProblemSink sink(result.problems);
+    {
+        Run run(options, result);
+        run.Play();
+    }
+    return result;
+}
+
+} // namespace rw::tools
