@@ -23,6 +23,7 @@
 #include "engine/core/Prefs.h"
 #include "profile/BoardRecords.h"
 #include "tests/support/Harness.h"
+#include "tests/support/OwnEngineTest.h"
 
 namespace {
 
@@ -75,24 +76,8 @@ bool UpdatingGolden() {
     return update && std::string(update) == "1";
 }
 
-// The harness builds an engine of its own for every board, so the fixture holds only what
-// EngineTest holds beside the engine: the log capture, a data folder, the shipped assets.
-class BoardSimTest : public ::testing::Test {
+class BoardSimTest : public rwtest::OwnEngineTest {
 protected:
-    void SetUp() override {
-        temp = std::make_unique<rwtest::TempDir>();
-        setenv("XDG_DATA_HOME", temp->path().c_str(), 1);
-        eng::Prefs::Reset();
-        _savedRoot = eng::Assets::Root();
-        eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-    }
-    void TearDown() override {
-        rw::core::EventManager::ClearAllSubscriptions();
-        eng::Prefs::Reset();
-        eng::Assets::SetRoot(_savedRoot);
-        log.CheckUnexpected();
-    }
-
     static BoardSimOptions Fixture(const std::string& name, int level = 12) {
         BoardSimOptions options;
         options.mapFile = (kMaps / "boards" / (name + ".tmx")).string();
@@ -127,12 +112,6 @@ protected:
             }
         }
     }
-
-    rwtest::LogCapture log;
-    std::unique_ptr<rwtest::TempDir> temp;
-
-private:
-    fs::path _savedRoot;
 };
 
 TEST_F(BoardSimTest, TracesMatchTheGoldenFiles) {

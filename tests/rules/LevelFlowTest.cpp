@@ -36,6 +36,7 @@
 #include "rules/strategies/StartEndSequenceStrategy.h"
 #include "rules/strategies/StatisticStrategy.h"
 #include "tests/rules/RefillSupport.h"
+#include "tests/support/OwnEngineTest.h"
 #include "tools/boardsim/BoardSim.h"
 
 namespace {
@@ -941,28 +942,7 @@ TEST_F(LevelFlow, AQuickRestartFadesThePiecesOut) {
 
 // Shipped levels played headless as the board scene plays them: once the start show is over,
 // no piece is left hidden, whatever the size and shape of the first area.
-class LevelStartOnShippedLevels : public ::testing::Test {
-protected:
-    void SetUp() override {
-        temp = std::make_unique<rwtest::TempDir>();
-        setenv("XDG_DATA_HOME", temp->path().c_str(), 1);
-        eng::Prefs::Reset();
-        _savedRoot = eng::Assets::Root();
-        eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-    }
-    void TearDown() override {
-        rw::core::EventManager::ClearAllSubscriptions();
-        eng::Prefs::Reset();
-        eng::Assets::SetRoot(_savedRoot);
-        log.CheckUnexpected();
-    }
-
-    rwtest::LogCapture log;
-    std::unique_ptr<rwtest::TempDir> temp;
-
-private:
-    std::filesystem::path _savedRoot;
-};
+class LevelStartOnShippedLevels : public rwtest::OwnEngineTest {};
 
 TEST_F(LevelStartOnShippedLevels, EveryPieceShowsOnceTheStartIsOver) {
     for (int level : {1, 5, 6, 13}) {

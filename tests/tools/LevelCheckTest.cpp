@@ -24,6 +24,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Prefs.h"
 #include "tests/support/Harness.h"
+#include "tests/support/OwnEngineTest.h"
 #include "tools/leveltool/LevelTool.h"
 
 namespace {
@@ -35,28 +36,7 @@ constexpr int RunsPerLevel = 6;
 constexpr unsigned MaxWorkers = 8;
 constexpr const char* WorkerDone = "worker done";
 
-class LevelCheckTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        temp = std::make_unique<rwtest::TempDir>();
-        setenv("XDG_DATA_HOME", temp->path().c_str(), 1);
-        eng::Prefs::Reset();
-        _savedRoot = eng::Assets::Root();
-        eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-    }
-    void TearDown() override {
-        rw::core::EventManager::ClearAllSubscriptions();
-        eng::Prefs::Reset();
-        eng::Assets::SetRoot(_savedRoot);
-        log.CheckUnexpected();
-    }
-
-    rwtest::LogCapture log;
-    std::unique_ptr<rwtest::TempDir> temp;
-
-private:
-    std::filesystem::path _savedRoot;
-};
+class LevelCheckTest : public rwtest::OwnEngineTest {};
 
 // In the worker: every `count`th row from `first`, a line per failing level, then WorkerDone.
 std::string CheckSlice(const std::vector<rw::tools::LevelRow>& rows, size_t first, size_t count) {

@@ -14,6 +14,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Prefs.h"
 #include "tests/support/Harness.h"
+#include "tests/support/OwnEngineTest.h"
 #include "tools/leveltool/LevelTool.h"
 
 namespace {
@@ -27,24 +28,8 @@ using rw::tools::PlayLevel;
 const fs::path kBoards = fs::path(RUNEWICK_TEST_DATA) / "maps" / "boards";
 const fs::path kOwnMaps = fs::path(RUNEWICK_TEST_DATA).parent_path() / "tools" / "data";
 
-// The player builds an engine of its own for every run, so the fixture holds only the log
-// capture, a data folder and the shipped assets.
-class LevelPlayerTest : public ::testing::Test {
+class LevelPlayerTest : public rwtest::OwnEngineTest {
 protected:
-    void SetUp() override {
-        temp = std::make_unique<rwtest::TempDir>();
-        setenv("XDG_DATA_HOME", temp->path().c_str(), 1);
-        eng::Prefs::Reset();
-        _savedRoot = eng::Assets::Root();
-        eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-    }
-    void TearDown() override {
-        rw::core::EventManager::ClearAllSubscriptions();
-        eng::Prefs::Reset();
-        eng::Assets::SetRoot(_savedRoot);
-        log.CheckUnexpected();
-    }
-
     // A map played under level 12's row: moves count, no tutorial groups.
     static LevelPlayOptions OnMap(const fs::path& map, uint64_t seed = 1) {
         LevelPlayOptions options;
@@ -53,12 +38,6 @@ protected:
         options.seed = seed;
         return options;
     }
-
-    rwtest::LogCapture log;
-    std::unique_ptr<rwtest::TempDir> temp;
-
-private:
-    fs::path _savedRoot;
 };
 
 TEST_F(LevelPlayerTest, ClearsTheGoldAndWins) {
