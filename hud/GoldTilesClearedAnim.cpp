@@ -137,16 +137,7 @@ void GoldTilesClearedAnim::RecordAnalytics() {
 eng::Routine GoldTilesClearedAnim::ShowSequence() {
     _couldSkip = false;
     co_await eng::WaitSeconds{StartDelay};
-    ui::PlayUiSound(FlySound);
-    if (TextsContainer) {
-        eng::Tweens::MoveLocal(TextsContainer->transform(), {0, 0, 0}, MOVE_TIME).SetEase(eng::Ease::OutBack);
-    }
-    const eng::Handle<eng::CanvasGroup> group = CanvasGroup;
-    eng::Tweens::Value(0.0f, 1.0f, FadeTime, [group](float a) {
-        if (group) {
-            group->alpha = a;
-        }
-    }).SetTarget(&gameObject());
+    FlyBannerIn(Parts());
     co_await eng::WaitSeconds{MOVE_TIME};
     _couldSkip = true;
     co_await eng::WaitSeconds{HoldTime};
@@ -161,39 +152,20 @@ void GoldTilesClearedAnim::OnGoldTilesClearedAnimClicked() {
     }
 }
 
+BannerParts GoldTilesClearedAnim::Parts() {
+    return {this, CanvasGroup, TextsContainer, MOVE_TIME, FadeTime};
+}
+
 void GoldTilesClearedAnim::Hide() {
-    ui::PlayUiSound(FlySound);
-    const eng::Handle<eng::CanvasGroup> group = CanvasGroup;
-    eng::Tweens::Value(1.0f, 0.0f, FadeTime,
-                       [group](float a) {
-                           if (group) {
-                               group->alpha = a;
-                           }
-                       })
-        .SetDelay(FadeTime)
-        .SetTarget(&gameObject());
-    const auto finished = [] {
+    _couldSkip = false;
+    _skipped = true;
+    FlyBannerOut(Parts(), _moveDelta, DestroyDelay, [] {
         if (core::GameManager* gm = Root(); gm && gm->Player().MatchBoardData) {
             gm->Player().MatchBoardData->GoldTilesClearedAnimShowed = true;
         }
         core::EventManager::Current().CallOnGoldClearedAnimationFinishedEvent(
             std::make_shared<core::EventData>("OnGoldClearedAnimationFinishedEvent"));
-    };
-    if (TextsContainer) {
-        eng::Tweens::MoveLocal(TextsContainer->transform(), {-_moveDelta, 0, 0}, MOVE_TIME)
-            .SetEase(eng::Ease::InBack)
-            .OnComplete(finished);
-    } else {
-        eng::Tweens::DelayedCall(MOVE_TIME, finished).SetTarget(&gameObject());
-    }
-    _couldSkip = false;
-    _skipped = true;
-    // The board takes taps again while the banner flies out.
-    if (CanvasGroup) {
-        CanvasGroup->blocksRaycasts = false;
-    }
-    eng::GameObject* self = &gameObject();
-    eng::Tweens::DelayedCall(DestroyDelay, [self] { eng::Engine::Current().Destroy(self); }).SetTarget(self);
+    });
 }
 
 } // namespace rw::hud

@@ -27,6 +27,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/BannerFlight.h"
 
 namespace rw::core {
 struct AnalyticsDataSO;
@@ -41,7 +42,7 @@ public:
     static constexpr float StartDelay = 0.5f;
     static constexpr float HoldTime = 3.0f;
     static constexpr float DestroyDelay = 1.0f;
-    static constexpr const char* FlySound = "level_start_text_fly_in_out";
+    static constexpr const char* FlySound = BannerFlySound;
     static constexpr const char* TextId = "TilesClearedNotifyAnim";
     static constexpr const char* ClickedCall = "OnGoldTilesClearedAnimClicked";
     // Only the first levels record the once-per-player all-gold-cleared event.
@@ -72,6 +73,7 @@ protected:
 private:
     eng::Routine ShowSequence();
     void BindParts();
+    BannerParts Parts();
     void Unsubscribe();
     void RecordAnalytics();
 

@@ -114,17 +114,7 @@ eng::Routine StartLevelAnim::ShowSequence() {
     co_await eng::WaitWhile{[] { return InterstitialShowing(); }};
     _couldSkip = false;
     co_await eng::WaitSeconds{StartDelay};
-    ui::PlayUiSound(FlySound);
-    if (TextsContainer) {
-        eng::Tweens::MoveLocal(TextsContainer->transform(), {0, 0, 0}, MOVE_SPEED)
-            .SetEase(eng::Ease::OutBack);
-    }
-    const eng::Handle<eng::CanvasGroup> group = CanvasGroup;
-    eng::Tweens::Value(0.0f, 1.0f, FadeInTime, [group](float a) {
-        if (group) {
-            group->alpha = a;
-        }
-    }).SetTarget(&gameObject());
+    FlyBannerIn(Parts());
     co_await eng::WaitSeconds{MOVE_SPEED};
     _couldSkip = true;
     co_await eng::WaitSeconds{HoldTime};
@@ -133,36 +123,17 @@ eng::Routine StartLevelAnim::ShowSequence() {
     }
 }
 
+BannerParts StartLevelAnim::Parts() {
+    return {this, CanvasGroup, TextsContainer, MOVE_SPEED, FadeInTime};
+}
+
 void StartLevelAnim::HideAnim() {
-    ui::PlayUiSound(FlySound);
-    const eng::Handle<eng::CanvasGroup> group = CanvasGroup;
-    eng::Tweens::Value(1.0f, 0.0f, FadeInTime,
-                       [group](float a) {
-                           if (group) {
-                               group->alpha = a;
-                           }
-                       })
-        .SetDelay(FadeInTime)
-        .SetTarget(&gameObject());
-    const auto finished = [] {
-        core::EventManager::Current().CallOnStartLevelAnimationFinishedEvent(
-            std::make_shared<core::EventData>("OnStartLevelAnimationFinishedEvent"));
-    };
-    if (TextsContainer) {
-        eng::Tweens::MoveLocal(TextsContainer->transform(), {-_moveDelta, 0, 0}, MOVE_SPEED)
-            .SetEase(eng::Ease::InBack)
-            .OnComplete(finished);
-    } else {
-        eng::Tweens::DelayedCall(MOVE_SPEED, finished).SetTarget(&gameObject());
-    }
     _couldSkip = false;
     _skipped = true;
-    // The board takes taps again while the title flies out.
-    if (CanvasGroup) {
-        CanvasGroup->blocksRaycasts = false;
-    }
-    eng::GameObject* self = &gameObject();
-    eng::Tweens::DelayedCall(DestroyDelay, [self] { eng::Engine::Current().Destroy(self); }).SetTarget(self);
+    FlyBannerOut(Parts(), _moveDelta, DestroyDelay, [] {
+        core::EventManager::Current().CallOnStartLevelAnimationFinishedEvent(
+            std::make_shared<core::EventData>("OnStartLevelAnimationFinishedEvent"));
+    });
 }
 
 void StartLevelAnim::OnStartLevelAnimClicked() {

@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "hud/BannerFlight.h"
 
 namespace rw::hud {
 
@@ -27,7 +28,7 @@ public:
     static constexpr float StartDelay = 0.5f;
     static constexpr float HoldTime = 3.0f;
     static constexpr float DestroyDelay = 1.0f;
-    static constexpr const char* FlySound = "level_start_text_fly_in_out";
+    static constexpr const char* FlySound = BannerFlySound;
     // Levels before this one send no level-started analytics event.
     static constexpr int FirstAnalyticsLevel = 4;
 
@@ -55,6 +56,7 @@ protected:
 private:
     eng::Routine ShowSequence();
     void BindParts();
+    BannerParts Parts();
 
     float _moveDelta = 0;
     bool _couldSkip = false;
