@@ -29,6 +29,16 @@ std::atomic<long> gAllocations{0};
 
 } // namespace
 
+// A sanitised build keeps the sanitizer's own allocator, which reports memory it handed out
+// and ours freed (or the other way round) as a mismatch and stops: allocations are counted only
+// in an ordinary build.
+#if defined(__SANITIZE_ADDRESS__)
+#define RW_COUNT_ALLOCATIONS 0
+#else
+#define RW_COUNT_ALLOCATIONS 1
+#endif
+
+#if RW_COUNT_ALLOCATIONS
 // The replacements below pair malloc with free throughout; GCC sees an inlined `new` meeting
 // `free` and cannot tell that both are ours.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -60,6 +70,7 @@ void operator delete[](void* p) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -115,6 +126,10 @@ struct FullBoard {
 };
 
 void CountAllocations(benchmark::State& state, long allocations) {
+    if (!RW_COUNT_ALLOCATIONS) {
+        state.SetLabel("allocations not counted in a sanitised build");
+        return;
+    }
     state.counters["allocations"] = static_cast<double>(allocations);
     if (allocations > 0) {
         state.SkipWithError("match finding allocated inside the timed loop");
