@@ -74,6 +74,11 @@ void RaiseFreePowerUpClicked() {
 } // namespace
 
 void MatchBoard::UpdateBoardStatistic(bool checkLevelTileOnly) {
+    // Actions ended by the tear-down still report in; the level is not played any more, and
+    // the cells its goals are read from may already be gone with the scene.
+    if (BoardState == GameBoardState::GBS_Unloading) {
+        return;
+    }
     rw::profile::MatchLevelData& level = MatchBoardData();
     if (level.BadgeStatistic.Finished) {
         return;
@@ -169,7 +174,7 @@ void MatchBoard::UpdateBoardStatistic(bool checkLevelTileOnly) {
 }
 
 bool MatchBoard::IsClearedAll(bool global) {
-    // Nothing is cleared on a board being torn down: its cells may already be gone.
+    // Nothing is cleared on a board being torn down (see UpdateBoardStatistic).
     if (BoardState == GameBoardState::GBS_Unloading) {
         return false;
     }

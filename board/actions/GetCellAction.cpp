@@ -183,11 +183,6 @@ void GetCellAction::End() {
         _counted = false;
         FallCellAction::LowerFallCount(*_board);
     }
-    // Ended by the board's tear-down: the level is not being played any more, and the map its
-    // goals are read from may already be gone with the scene.
-    if (_board->BoardState == GameBoardState::GBS_Unloading) {
-        return;
-    }
     rw::profile::MatchLevelData& level = _board->MatchBoardData();
     if (rw::profile::FieldAreaData* area = level.ActiveAreaData()) {
         MatchBoard* board = _board;
