@@ -150,11 +150,7 @@ void MatchStrategy::Update(MatchBoard& board, float dt) {
         return;
     }
 
-    _aHintCell.clear();
-    GetCanMatch(board, _aHintCell, board.ActiveRect, false, true);
-    if (_aHintCell.empty()) {
-        GetCanMatch(board, _aHintCell, board.ActiveRect, false, false);
-    }
+    CollectHintCells(board);
     if (_aHintCell.empty() && !IsFieldContainsBombsOrAmphoras(board) && !tutorialsActive) {
         NoMoreMove(board);
         _hintTimer = 0.0f;
@@ -325,6 +321,26 @@ int MatchStrategy::CalculateDistance(const Cell* cell1, const Cell* cell2) {
     const long long dx = std::llabs(static_cast<long long>(cell1->BoardPos.x) - cell2->BoardPos.x);
     const long long dy = std::llabs(static_cast<long long>(cell1->BoardPos.y) - cell2->BoardPos.y);
     return static_cast<int>(std::min(dx + dy, 2000000000LL));
+}
+
+void MatchStrategy::CollectHintCells(MatchBoard& board) {
+    _aHintCell.clear();
+    GetCanMatch(board, _aHintCell, board.ActiveRect, false, true);
+    if (_aHintCell.empty()) {
+        GetCanMatch(board, _aHintCell, board.ActiveRect, false, false);
+    }
+}
+
+bool MatchStrategy::FindHintMove(MatchBoard& board, BoardPos& first, BoardPos& second) {
+    CollectHintCells(board);
+    const bool found = _aHintCell.size() >= 2 && _aHintCell[0] && _aHintCell[1];
+    if (found) {
+        SelectNearestToLevelTiles(board);
+        first = _aHintCell[0]->BoardPos;
+        second = _aHintCell[1]->BoardPos;
+    }
+    _aHintCell.clear();
+    return found;
 }
 
 void MatchStrategy::SelectNearestToLevelTiles(MatchBoard& board) {

@@ -298,6 +298,9 @@ public:
     void GetCanMatch(MatchBoard& board, CellList& aCell, const BoardRect& rect, bool mark,
                      bool gold) override;
     void SelectNearestToLevelTiles(MatchBoard& board);
+    // The move the hint would show now: over a gold goal tile if one can be, else the one
+    // nearest to a gold tile still to clear. False without a move.
+    bool FindHintMove(MatchBoard& board, BoardPos& first, BoardPos& second);
     void CreateHintAroundCell(Cell* cell, int hintNumber, bool fromTutorial);
     void DestroyHints() override;
     void TryToDisableHintsAroundCells();
@@ -332,6 +335,8 @@ public:
 
 private:
     static int InitialChipTypesCount();
+    // The hint's candidates into _aHintCell: the swaps over gold goal tiles, else every swap.
+    void CollectHintCells(MatchBoard& board);
     // The area's row of the chips table.
     const std::array<int, 8>& ChipsSetRow(MatchBoard& board, int areaIndex);
     // The first passing swap of rect as its match's cells and the swap's two cells; the last

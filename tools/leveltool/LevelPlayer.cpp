@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "profile/BoardRecords.h"
+#include "rules/MatchStrategy.h"
 #include "tools/boardsim/BoardSim.h"
 
 namespace rw::tools {
@@ -67,34 +68,13 @@ std::vector<Move> Candidates(MatchBoard& board, bool gold) {
     return moves;
 }
 
-// The move the hint shows: the first over a gold goal tile, else, as the game's hint does,
-// the move that ends nearest to a gold tile still to clear (the first of equals), else the first.
+// The move the game's own hint would show.
 Move HintMove(MatchBoard& board, const std::vector<Move>& all) {
-    const std::vector<Move> gold = Candidates(board, true);
-    if (!gold.empty()) {
-        return gold.front();
+    Move move = all.front();
+    if (auto* rules = dynamic_cast<rw::rules::MatchStrategy*>(board.MatchCore.get())) {
+        rules->FindHintMove(board, move.first, move.second);
     }
-    std::vector<BoardPos> goals;
-    for (int y = 0; board.MapData && y < board.MapData->Height; ++y) {
-        for (int x = 0; x < board.MapData->Width; ++x) {
-            const Cell* cell = board.GetCell(x, y);
-            if (cell && cell->TileType == rw::profile::TileType::TT_LevelTile) {
-                goals.push_back(cell->BoardPos);
-            }
-        }
-    }
-    const Move* best = &all.front();
-    int bestDistance = -1;
-    for (const Move& move : all) {
-        for (BoardPos goal : goals) {
-            const int d = std::abs(goal.x - move.second.x) + std::abs(goal.y - move.second.y);
-            if (bestDistance < 0 || d < bestDistance) {
-                bestDistance = d;
-                best = &move;
-            }
-        }
-    }
-    return *best;
+    return move;
 }
 
 // A special piece swapped with a neighbour is a move even without a run. The rules do not
