@@ -19,7 +19,7 @@
 //
 // The game data and the profile live above core: what the holder pushes into them (timed
 // sales, shop entries, the profile's event castles) goes through `pushes`, set by the online
-// library when the root object adds the holder (core/online/RemoteTuningPush.h).
+// library when the root object adds the holder (online/RemoteTuningPush.h).
 
 #include <cstdint>
 #include <functional>

@@ -26,7 +26,7 @@
 #include "ui/UIHelper.h"
 
 #if RUNEWICK_DEV_TOOLS
-#include "core/online/KorvaneAnalyticsWrapper.h"
+#include "online/KorvaneAnalyticsWrapper.h"
 #endif
 
 namespace rw::hud {

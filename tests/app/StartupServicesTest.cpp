@@ -11,7 +11,7 @@
 #include "core/GameManager.h"
 #include "core/KorvaneAdsManager.h"
 #include "core/MusicManager.h"
-#include "core/online/KorvaneAnalyticsWrapper.h"
+#include "online/KorvaneAnalyticsWrapper.h"
 #include "engine/core/Prefs.h"
 #include "engine/services/AdMediationService.h"
 #include "engine/services/PlatformCheck.h"

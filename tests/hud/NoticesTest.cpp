@@ -13,7 +13,7 @@
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "core/Localer.h"
-#include "core/online/AnalyticsDataSO.h"
+#include "online/AnalyticsDataSO.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"

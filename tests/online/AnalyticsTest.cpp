@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
-#include "core/online/AnalyticsHolder.h"
-#include "core/online/KorvaneAnalyticsWrapper.h"
+#include "online/AnalyticsHolder.h"
+#include "online/KorvaneAnalyticsWrapper.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/services/PlatformCheck.h"
 #include "engine/services/RemoteConfigService.h"
@@ -18,7 +18,7 @@
 #include "tests/support/TestFiles.h"
 
 #if RUNEWICK_DEV_TOOLS
-#include "core/online/CrashlyticsTester.h"
+#include "online/CrashlyticsTester.h"
 #endif
 
 namespace {

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "core/GameManager.h"
-#include "core/online/KorvanePushNotificationsManager.h"
+#include "online/KorvanePushNotificationsManager.h"
 #include "engine/services/NotificationService.h"
 #include "engine/services/ServiceHost.h"
 #include "profile/PlayerSettings.h"

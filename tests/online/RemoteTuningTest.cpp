@@ -8,7 +8,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/QRemoteTuningVariables.h"
-#include "core/online/RemoteTuningPush.h"
+#include "online/RemoteTuningPush.h"
 #include "engine/services/RemoteConfigService.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"

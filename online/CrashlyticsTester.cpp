@@ -1,4 +1,4 @@
-#include "core/online/CrashlyticsTester.h"
+#include "online/CrashlyticsTester.h"
 
 #include <stdexcept>
 

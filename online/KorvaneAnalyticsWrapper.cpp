@@ -1,11 +1,11 @@
-#include "core/online/KorvaneAnalyticsWrapper.h"
+#include "online/KorvaneAnalyticsWrapper.h"
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
 
 #include "core/GameManager.h"
-#include "core/online/AnalyticsHolder.h"
+#include "online/AnalyticsHolder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "core/online/KorvanePushNotificationsManager.h"
+#include "online/KorvanePushNotificationsManager.h"
 
 #include <algorithm>
 #include <numeric>

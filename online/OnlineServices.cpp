@@ -1,9 +1,9 @@
-#include "core/online/OnlineServices.h"
+#include "online/OnlineServices.h"
 
 #include "core/GameManager.h"
-#include "core/online/KorvaneAnalyticsWrapper.h"
-#include "core/online/KorvanePushNotificationsManager.h"
-#include "core/online/RemoteTuningPush.h"
+#include "online/KorvaneAnalyticsWrapper.h"
+#include "online/KorvanePushNotificationsManager.h"
+#include "online/RemoteTuningPush.h"
 
 namespace rw::core {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/Singleton.h"
-#include "core/online/AnalyticsDataSO.h"
+#include "online/AnalyticsDataSO.h"
 
 namespace rw::core {
 

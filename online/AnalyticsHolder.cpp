@@ -1,4 +1,4 @@
-#include "core/online/AnalyticsHolder.h"
+#include "online/AnalyticsHolder.h"
 
 namespace rw::core {
 

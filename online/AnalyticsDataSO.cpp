@@ -1,6 +1,6 @@
-#include "core/online/AnalyticsDataSO.h"
+#include "online/AnalyticsDataSO.h"
 
-#include "core/online/AnalyticsHolder.h"
+#include "online/AnalyticsHolder.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "core/online/RemoteTuningPush.h"
+#include "online/RemoteTuningPush.h"
 
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
