@@ -43,8 +43,22 @@ int main(int argc, char** argv) {
     if (!options.assets.empty() && !std::filesystem::is_directory(options.assets, ec)) {
         return UsageError("--assets needs a folder, not '" + options.assets + "'");
     }
-    eng::Assets::SetRoot(options.assets.empty() ? eng::Assets::FindDefaultRoot(argc > 0 ? argv[0] : nullptr)
-                                                : std::filesystem::path(options.assets));
+    if (!options.assets.empty()) {
+        eng::Assets::SetRoot(options.assets);
+    } else {
+        // Without its data the game could only show an empty window: say where it looked.
+        const eng::Assets::RootSearch search = eng::Assets::SearchRoot(argc > 0 ? argv[0] : nullptr);
+        if (search.root.empty()) {
+            std::cerr << "runewick: the game's data was not found (a folder with "
+                      << eng::Assets::MarkerFile << "). Looked in:\n";
+            for (const std::filesystem::path& place : search.looked) {
+                std::cerr << "  " << place.string() << "\n";
+            }
+            std::cerr << "Pass --assets FOLDER or set " << eng::Assets::RootEnvironmentVariable << ".\n";
+            return 1;
+        }
+        eng::Assets::SetRoot(search.root);
+    }
 
     // The backend outlives the engine: components draw through it until they are destroyed.
     std::unique_ptr<eng::IBackend> backend;

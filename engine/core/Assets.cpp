@@ -135,9 +135,15 @@ const fs::path& Assets::Root() {
     return s.root;
 }
 
-fs::path Assets::FindDefaultRoot(const char* argv0) {
+bool Assets::IsRoot(const fs::path& folder) {
+    return IsFile(folder / MarkerFile);
+}
+
+Assets::RootSearch Assets::SearchRoot(const char* argv0) {
+    RootSearch search;
     if (const char* env = std::getenv(RootEnvironmentVariable); env && *env) {
-        return fs::path(env);
+        search.root = fs::path(env);
+        return search;
     }
     std::error_code ec;
     fs::path exe;
@@ -155,13 +161,14 @@ fs::path Assets::FindDefaultRoot(const char* argv0) {
         }
     }
     if (!exe.empty()) {
-        // Installed copies keep assets beside the executable; build trees keep the executable
-        // a few folders below the source tree's assets.
         fs::path dir = exe.parent_path();
         for (int up = 0; up <= 4 && !dir.empty(); ++up) {
-            fs::path candidate = dir / "assets";
-            if (fs::is_directory(candidate, ec)) {
-                return candidate;
+            for (const fs::path& candidate : {dir / "assets", dir / "share" / "runewick"}) {
+                search.looked.push_back(candidate);
+                if (IsRoot(candidate)) {
+                    search.root = candidate;
+                    return search;
+                }
             }
             if (dir == dir.root_path()) {
                 break;
@@ -169,7 +176,18 @@ fs::path Assets::FindDefaultRoot(const char* argv0) {
             dir = dir.parent_path();
         }
     }
-    return fs::path(RUNEWICK_SOURCE_ASSETS);
+#ifdef RUNEWICK_SOURCE_ASSETS
+    // A developer's build also runs from wherever it was built to.
+    search.looked.emplace_back(RUNEWICK_SOURCE_ASSETS);
+    if (IsRoot(search.looked.back())) {
+        search.root = search.looked.back();
+    }
+#endif
+    return search;
+}
+
+fs::path Assets::FindDefaultRoot(const char* argv0) {
+    return SearchRoot(argv0).root;
 }
 
 std::optional<fs::path> Assets::ResolvePath(std::string_view path) {

@@ -49,10 +49,25 @@ public:
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
 
-    // The root a build or an installed copy should use: $RUNEWICK_ASSETS if set; else the first
-    // "assets" folder found next to the executable or up to four folders above it (so the
-    // game runs from a build tree); else the source tree's assets folder. argv0 may be null or
-    // a bare name found through PATH, in which case /proc/self/exe locates the executable.
+    // The file every asset root carries at its top. A folder is taken for the game's data by
+    // this file, not by its name: a build folder that happens to be called "assets" is not one.
+    static constexpr std::string_view MarkerFile = "runewick-data.txt";
+    static bool IsRoot(const std::filesystem::path& folder);
+
+    // Where the automatic search looked, and what it found (empty when nothing).
+    struct RootSearch {
+        std::filesystem::path root;
+        std::vector<std::filesystem::path> looked;
+    };
+    // The root a build or an installed copy should use: $RUNEWICK_ASSETS if set (taken as
+    // given, the user asked for it); else, from the executable's folder and up to four folders
+    // above it, the first "assets" or "share/runewick" folder that carries the marker (a build
+    // tree keeps the executable a few folders below the source's assets, an installed copy
+    // keeps its data in <prefix>/share/runewick); else, in developer builds only, the source
+    // tree's assets. argv0 may be null or a bare name found through PATH, in which case
+    // /proc/self/exe locates the executable.
+    static RootSearch SearchRoot(const char* argv0);
+    // SearchRoot's answer alone: an empty path when no data was found.
     static std::filesystem::path FindDefaultRoot(const char* argv0);
 
     // Full path of an asset's file, for assets read by other libraries (images, sounds).

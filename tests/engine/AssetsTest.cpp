@@ -1,10 +1,12 @@
 #include "engine/core/Assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/Harness.h"
 #include "tests/support/TestFiles.h"
@@ -163,7 +165,7 @@ TEST_F(Assets, ListGivesTheSortedNamesOfAFolder) {
     EXPECT_TRUE(eng::Assets::List("Missing").empty());
 }
 
-TEST_F(Assets, DefaultRootIsTheEnvironmentThenTheNearestAssetsFolderAboveTheExecutable) {
+TEST_F(Assets, DefaultRootIsTheEnvironmentThenTheNearestMarkedDataFolderAboveTheExecutable) {
     WriteFile(temp.path() / "game/bin/runewick", "");
     const std::string exe = (temp.path() / "game/bin/runewick").string();
     {
@@ -171,13 +173,27 @@ TEST_F(Assets, DefaultRootIsTheEnvironmentThenTheNearestAssetsFolderAboveTheExec
         EXPECT_EQ(eng::Assets::FindDefaultRoot(exe.c_str()), fs::path("/somewhere/assets"));
     }
     ScopedEnv env(eng::Assets::RootEnvironmentVariable, nullptr);
-    fs::create_directories(temp.path() / "assets");
-    EXPECT_TRUE(fs::equivalent(eng::Assets::FindDefaultRoot(exe.c_str()), temp.path() / "assets"));
+    const auto found = [&] { return eng::Assets::SearchRoot(exe.c_str()); };
+    const auto isFoundAt = [&](const fs::path& expected) {
+        const fs::path root = found().root;
+        return !root.empty() && fs::exists(expected) && fs::equivalent(root, expected);
+    };
+
+    // A folder named "assets" without the marker (a build folder, say) is passed over.
     fs::create_directories(temp.path() / "game/bin/assets");
-    EXPECT_TRUE(fs::equivalent(eng::Assets::FindDefaultRoot(exe.c_str()), temp.path() / "game/bin/assets"));
-    // Without a usable argv0 the running executable is found another way; there is always an answer.
-    EXPECT_FALSE(eng::Assets::FindDefaultRoot(nullptr).empty());
-    EXPECT_FALSE(eng::Assets::FindDefaultRoot("runewick").empty());
+    EXPECT_FALSE(isFoundAt(temp.path() / "game/bin/assets"));
+    const std::vector<fs::path> looked = found().looked;
+    EXPECT_NE(std::find(looked.begin(), looked.end(), temp.path() / "game/bin/assets"), looked.end());
+    EXPECT_NE(std::find(looked.begin(), looked.end(), temp.path() / "game/share/runewick"), looked.end());
+
+    // An installed copy keeps its data in <prefix>/share/runewick; the nearest marked folder wins.
+    WriteFile(temp.path() / "game/share/runewick" / eng::Assets::MarkerFile, "");
+    EXPECT_TRUE(isFoundAt(temp.path() / "game/share/runewick"));
+    WriteFile(temp.path() / "game/bin/assets" / eng::Assets::MarkerFile, "");
+    EXPECT_TRUE(isFoundAt(temp.path() / "game/bin/assets"));
+
+    // The shipped data carries its marker, so a build tree finds it.
+    EXPECT_TRUE(eng::Assets::IsRoot(RUNEWICK_SOURCE_ASSETS));
 }
 
 } // namespace

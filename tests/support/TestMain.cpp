@@ -5,6 +5,11 @@
 #include "engine/core/Log.h"
 #include "tests/support/Harness.h"
 
+// The sanitisers' settings for every run of the binary, however it is started (ctest, a
+// debugger, by hand): leaks are reported, and undefined behaviour comes with its stack.
+extern "C" const char* __asan_default_options() { return "detect_leaks=1:abort_on_error=0"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // Log lines go to the per-test capture; standard error stays quiet unless asked for.
