@@ -23,6 +23,7 @@ public:
         : _path(std::filesystem::temp_directory_path() / ("leveltool-bench-" + std::to_string(::getpid()))) {
         std::filesystem::create_directories(_path);
         setenv("XDG_DATA_HOME", _path.c_str(), 1);
+        setenv("XDG_CACHE_HOME", (_path / "cache").c_str(), 1);
         eng::Prefs::Reset();
     }
     ~ScratchData() {

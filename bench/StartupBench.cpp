@@ -31,6 +31,7 @@ public:
         _dir = std::filesystem::temp_directory_path() / ("runewick-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_dir);
         setenv("XDG_DATA_HOME", _dir.c_str(), 1);
+        setenv("XDG_CACHE_HOME", (_dir / "cache").c_str(), 1);
         eng::Prefs::Reset();
         eng::Log::SetStderrEnabled(false);
         eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);

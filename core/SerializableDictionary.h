@@ -47,6 +47,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Record.h"
 #include "core/TypeTraits.h"
 
 namespace rw::core {
@@ -397,11 +398,12 @@ void from_json(const BasicJson& j, SerializableDictionary<TKey, TValue>& dict) {
         if (!j.is_object()) {
             (void)j.at("keys"); // lets the JSON library report the wrong type, as for any record
         }
+        // Through the stored-value reader, so a number that does not fit is refused here too.
         if (auto it = j.find("keys"); it != j.end() && !it->is_null()) {
-            it->get_to(keys);
+            ReadStored(*it, keys);
         }
         if (auto it = j.find("values"); it != j.end() && !it->is_null()) {
-            it->get_to(values);
+            ReadStored(*it, values);
         }
     }
     if (keys.size() != values.size()) {

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "core/KorvaneAdsManager.h"
+#include "core/Localer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
@@ -35,6 +37,16 @@ const QuestsSO::Quest* FindDefinition(const QuestsSO& questsData, QuestsSO::Ques
         }
     }
     return nullptr;
+}
+
+// The keys a new store cannot do without, copied beside it after each good save: the save
+// itself (the last good text, as it stands under the save key then), its version, and the
+// player's consent and language, so that a damaged store does not ask them again.
+void WriteStoreBackup() {
+    static const std::string_view kKeys[] = {Consts::APP_NAME, PlayerSettings::SettingsVersionKey,
+                                             rw::core::KorvaneAdsManager::GDPRAcceptedKey,
+                                             rw::core::Localer::SystemLanguageKey};
+    eng::Prefs::WriteBackup(kKeys);
 }
 
 } // namespace
@@ -85,6 +97,7 @@ void PlayerSettings::LoadLocal() {
         if (lastGood != text) {
             eng::Prefs::SetString(LastGoodKey, text);
         }
+        WriteStoreBackup();
     } else {
         eng::Log::Error(std::string(ParseErrorText) + error);
         if (eng::Prefs::HasKey(key)) {
@@ -229,6 +242,8 @@ void PlayerSettings::Save(const std::function<void(bool)>& callback, bool /*isEx
         Require(!(saveFaultHook && saveFaultHook(StepFlush)) && eng::Prefs::Save(), "flush");
         Require(eng::Prefs::SetString(LastGoodKey, text), "store: last good copy");
         saved = true;
+        // A copy beyond the store's own; the save stands without it (its failure is logged).
+        WriteStoreBackup();
     } catch (const std::exception& e) {
         eng::Log::Error(std::string(SaveFailedText) + e.what());
     }

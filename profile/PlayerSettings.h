@@ -23,6 +23,10 @@
 //   e. A save interrupted at any step (encode, store, flush) leaves a store that loads as the
 //      old or the new profile: each preference write is its own transaction, "Runewick" is
 //      only written with a complete text, and LastGoodKey is only written after it.
+//   f. After each good save, and each load that found "Runewick" readable, the good text is
+//      also copied with the settings version, consent and language to the preference store's
+//      backup file (eng::Prefs::WriteBackup), which the store restores from when its own file
+//      is damaged or cannot be used. A failed copy is logged; the save still stands.
 //
 // Hooks: the services this class talks to belong to later subsystems (the player-data client,
 // music, the scene flow, the board), so they are std::function members that do nothing until

@@ -1,12 +1,15 @@
 #include "engine/core/Prefs.h"
 
-#include <cstdlib>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/core/UserFolders.h"
 
 namespace eng {
 
@@ -27,6 +30,8 @@ enum class OpenOutcome { Ok, Corrupt, Failed };
 struct PrefsState {
     sqlite3* db = nullptr;
     fs::path path;
+    // The file asked for, kept while the store runs in memory: its backup lives beside it.
+    fs::path requested;
     std::map<std::string, Value, std::less<>> values;
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
@@ -46,6 +51,7 @@ struct PrefsState {
             db = nullptr;
         }
         path.clear();
+        requested.clear();
         values.clear();
     }
     ~PrefsState() { CloseDb(); }
@@ -188,33 +194,144 @@ OpenOutcome TryOpen(PrefsState& s, const std::string& filename, std::string& rea
 
 // Renames the file and its journal files to the first free "<file>.corrupt-<n>"; empty on failure.
 fs::path MoveAside(const fs::path& file) {
+    const fs::path target = UserFolders::MoveAside(file);
+    if (target.empty()) {
+        return {};
+    }
+    // The journal belongs to the bad file: left in place it would be replayed into the new one.
     std::error_code ec;
-    for (int n = 1; n < 1000; ++n) {
-        fs::path target = file;
-        target += Cat(".corrupt-", n);
-        if (fs::exists(target, ec)) {
-            continue;
-        }
-        fs::rename(file, target, ec);
-        if (ec) {
-            return {};
-        }
-        // The journal belongs to the bad file: left in place it would be replayed into the new one.
-        for (const char* suffix : {"-wal", "-shm"}) {
-            fs::path journal = file;
-            journal += suffix;
-            if (fs::exists(journal, ec)) {
-                fs::path journalTarget = target;
-                journalTarget += suffix;
-                fs::rename(journal, journalTarget, ec);
-                if (ec) {
-                    fs::remove(journal, ec);
-                }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path journal = file;
+        journal += suffix;
+        if (fs::exists(journal, ec)) {
+            fs::path journalTarget = target;
+            journalTarget += suffix;
+            fs::rename(journal, journalTarget, ec);
+            if (ec) {
+                fs::remove(journal, ec);
             }
         }
-        return target;
     }
-    return {};
+    return target;
+}
+
+// A file name as an SQLite URI path: the characters that would start a query or a fragment,
+// and the escape itself, are percent-encoded.
+std::string UriPath(const fs::path& file) {
+    std::string out;
+    for (char c : file.string()) {
+        switch (c) {
+        case '%': out += "%25"; break;
+        case '?': out += "%3f"; break;
+        case '#': out += "%23"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Reads the values of a store that cannot be opened for writing (a folder or file the game may
+// not write to). Read-only first, which still sees a journal left by a crash; then as an
+// immutable file, for a folder where not even the read lock's file can be made.
+bool ReadWithoutWriting(const fs::path& file, std::map<std::string, Value, std::less<>>& values) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        return false;
+    }
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        sqlite3* db = nullptr;
+        const std::string uri = "file:" + UriPath(file) + mode;
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        std::string reason;
+        bool ok = rc == SQLITE_OK && LoadValues(db, values, rc, reason);
+        sqlite3_close(db);
+        if (ok) {
+            return true;
+        }
+        values.clear();
+    }
+    return false;
+}
+
+constexpr std::string_view TypeNames[] = {"int", "float", "string"};
+
+nlohmann::json BackupEntry(const std::string& key, const Value& value) {
+    nlohmann::json entry = {{"key", key}, {"type", TypeNames[value.index()]}};
+    if (auto* i = std::get_if<int>(&value)) {
+        entry["value"] = *i;
+    } else if (auto* f = std::get_if<float>(&value)) {
+        entry["value"] = *f; // a NaN is written as null and read back as NaN, as in the store
+    } else {
+        entry["value"] = std::get<std::string>(value);
+    }
+    return entry;
+}
+
+// The entries of a backup file; a malformed entry is skipped, a malformed file gives none.
+std::vector<std::pair<std::string, Value>> ReadBackup(const fs::path& file, std::string& reason) {
+    std::vector<std::pair<std::string, Value>> entries;
+    std::error_code ec;
+    if (file.empty() || !fs::exists(file, ec)) {
+        return entries;
+    }
+    std::string text;
+    if (FILE* in = std::fopen(file.c_str(), "rb")) {
+        char buffer[65536];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+            text.append(buffer, n);
+        }
+        std::fclose(in);
+    }
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object() || !json.contains("entries") || !json["entries"].is_array()) {
+        reason = "not a backup of the store";
+        return entries;
+    }
+    for (const auto& entry : json["entries"]) {
+        if (!entry.is_object() || !entry.contains("key") || !entry["key"].is_string() || !entry.contains("type") ||
+            !entry.contains("value")) {
+            continue;
+        }
+        const std::string key = entry["key"].get<std::string>();
+        const auto& value = entry["value"];
+        const std::string type = entry["type"].is_string() ? entry["type"].get<std::string>() : std::string();
+        if (type == TypeNames[0] && value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
+            value.get<int64_t>() <= INT32_MAX) {
+            entries.emplace_back(key, static_cast<int>(value.get<int64_t>()));
+        } else if (type == TypeNames[1] && (value.is_number() || value.is_null())) {
+            entries.emplace_back(key, value.is_null() ? std::numeric_limits<float>::quiet_NaN()
+                                                      : static_cast<float>(value.get<double>()));
+        } else if (type == TypeNames[2] && value.is_string()) {
+            entries.emplace_back(key, value.get<std::string>());
+        }
+    }
+    return entries;
+}
+
+bool Store(std::string_view operation, std::string_view key, Value value);
+
+// Puts the backup's entries into a store that lost its file: written through when the store
+// has a file again, else into the in-memory values only.
+void RestoreBackup(PrefsState& s, bool persistent) {
+    const fs::path backup = Prefs::BackupPath();
+    std::string reason;
+    auto entries = ReadBackup(backup, reason);
+    if (!reason.empty()) {
+        Log::Error(Cat(Prefs::BackupUnreadableText, backup.string(), ": ", reason));
+        return;
+    }
+    if (entries.empty()) {
+        return;
+    }
+    const size_t count = entries.size();
+    for (auto& [key, value] : entries) {
+        if (persistent) {
+            Store("Restore", key, std::move(value));
+        } else {
+            s.values[key] = std::move(value);
+        }
+    }
+    Log::Warning(Cat(Prefs::RestoredText, backup.string(), ": ", count, count == 1 ? " key" : " keys"));
 }
 
 bool EnsureOpen() {
@@ -299,6 +416,8 @@ bool Prefs::Open(const fs::path& file) {
     OpenOutcome outcome = OpenOutcome::Failed;
     if (file.empty()) {
         reason = "no data folder (neither XDG_DATA_HOME nor HOME is set)";
+    } else if (s.hook && s.hook(StageOpen)) {
+        reason = "injected fault";
     } else {
         std::error_code ec;
         if (file.has_parent_path()) {
@@ -315,6 +434,8 @@ bool Prefs::Open(const fs::path& file) {
                 reason.clear();
                 if (TryOpen(s, file.string(), reason) == OpenOutcome::Ok) {
                     s.path = file;
+                    s.requested = file;
+                    RestoreBackup(s, true);
                     return false;
                 }
                 outcome = OpenOutcome::Failed;
@@ -323,11 +444,25 @@ bool Prefs::Open(const fs::path& file) {
     }
     if (outcome == OpenOutcome::Ok) {
         s.path = file;
+        s.requested = file;
         return true;
     }
     Log::Error(Cat(OpenFailedText, file.string(), ": ", reason));
     std::string ignored;
     TryOpen(s, ":memory:", ignored);
+    s.requested = file;
+    // The player's values are still wanted when they cannot be written: from the file itself
+    // when it can be read, else from its backup.
+    if (!file.empty()) {
+        std::map<std::string, Value, std::less<>> stored;
+        if (ReadWithoutWriting(file, stored)) {
+            s.values = std::move(stored);
+            Log::Warning(Cat(ReadOnlyText, file.string(), ": ", s.values.size(),
+                             s.values.size() == 1 ? " key" : " keys"));
+        } else {
+            RestoreBackup(s, false);
+        }
+    }
     return false;
 }
 
@@ -348,17 +483,57 @@ fs::path Prefs::Path() {
     return State().path;
 }
 
-fs::path Prefs::DefaultPath() {
-    fs::path base;
-    // Relative values are to be ignored, as the XDG base directory rules say.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = fs::path(home) / ".local" / "share";
-    } else {
+bool Prefs::IsPersistent() {
+    EnsureOpen();
+    return !State().path.empty();
+}
+
+fs::path Prefs::BackupPath() {
+    const fs::path& file = State().requested;
+    if (file.empty()) {
         return {};
     }
-    return base / "runewick" / "prefs.db";
+    fs::path backup = file;
+    backup.replace_filename(file.stem().string() + ".backup.json");
+    return backup;
+}
+
+bool Prefs::WriteBackup(std::span<const std::string_view> keys) {
+    if (!IsPersistent()) {
+        return false; // nothing reaches the disk now, so neither does its copy
+    }
+    const auto& values = State().values;
+    nlohmann::json entries = nlohmann::json::array();
+    for (std::string_view key : keys) {
+        if (auto it = values.find(key); it != values.end()) {
+            entries.push_back(BackupEntry(it->first, it->second));
+        }
+    }
+    const fs::path backup = BackupPath();
+    std::string reason;
+    std::string text;
+    try {
+        text = nlohmann::json{{"entries", std::move(entries)}}.dump();
+    } catch (const std::exception& e) {
+        reason = e.what(); // a text that is not UTF-8
+    }
+    if (reason.empty()) {
+        if (State().hook && State().hook(StageBackup)) {
+            reason = "injected fault";
+        } else {
+            UserFolders::WriteFileAtomic(backup, text, &reason);
+        }
+    }
+    if (!reason.empty()) {
+        Log::Error(Cat(BackupFailedText, backup.string(), ": ", reason));
+        return false;
+    }
+    return true;
+}
+
+fs::path Prefs::DefaultPath() {
+    const fs::path folder = UserFolders::Data();
+    return folder.empty() ? folder : folder / "prefs.db";
 }
 
 bool Prefs::SetInt(std::string_view key, int value) {
@@ -413,7 +588,15 @@ bool Prefs::DeleteAll() {
         return StepOnce(s.db, s.removeAll, &reason) == SQLITE_DONE;
     };
     auto apply = [](auto& values) { values.clear(); };
-    return RunWrite("DeleteAll", write, apply);
+    if (!RunWrite("DeleteAll", write, apply)) {
+        return false;
+    }
+    // Everything means the copy too: it would bring the deleted values back after a damage.
+    if (IsPersistent()) {
+        std::error_code ec;
+        fs::remove(BackupPath(), ec);
+    }
+    return true;
 }
 
 bool Prefs::DeleteAllExcept(std::span<const std::string_view> keep) {

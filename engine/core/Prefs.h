@@ -16,11 +16,25 @@
 // ".../runewick/prefs.db", folders created as needed. A file that is not a readable database
 // is moved aside as "prefs.db.corrupt-<n>" (with its journal files) and an empty store takes
 // its place: nothing the player owned is deleted. When no file can be used at all, the store
-// runs in memory for the session (logged as OpenFailedText).
+// runs in memory for the session (logged as OpenFailedText); IsPersistent() then says so, for
+// the game to tell the player that progress cannot be saved.
+//
+// A damaged or unwritable store still keeps the player's values where it can:
+//   - the backup: WriteBackup(keys) copies the given keys (the game names the few it cannot
+//     do without: its last good save, consent, language) to "<stem>.backup.json" beside the
+//     file, written atomically (a temporary file flushed to the disk, then renamed). When the
+//     file had to be moved aside, or cannot be used at all, the backup's keys are put back
+//     (logged as RestoredText); a backup that cannot be read restores nothing (logged as
+//     BackupUnreadableText). DeleteAll deletes the backup too; DeleteAllExcept leaves it.
+//   - a file that can be read but not written (a folder the game may not write to) is read
+//     as it is and the store plays on in memory with its values (logged as ReadOnlyText);
+//     the file is left untouched. Its backup is only used when the file cannot be read.
 //
 // Tests: Reset() closes the store and drops the fault hook, so the next use opens the default
 // file again (the test harness points XDG_DATA_HOME at a fresh folder per test).
-// SetFaultHook makes a chosen stage of the next writes fail as a disk failure would.
+// SetFaultHook makes a chosen stage of the next writes fail as a disk failure would; StageOpen
+// makes Open fail to open the file for writing, as an unwritable folder would, and StageBackup
+// makes the backup's write fail.
 //
 // Main thread only: the facade's state is unguarded.
 
@@ -43,11 +57,23 @@ public:
     // "Preference store could not be opened, keeping preferences in memory: <file>: <reason>"
     static constexpr std::string_view OpenFailedText =
         "Preference store could not be opened, keeping preferences in memory: ";
+    // "Preference store read without writing, its values are kept in memory: <file>: <n> keys"
+    // (warning)
+    static constexpr std::string_view ReadOnlyText =
+        "Preference store read without writing, its values are kept in memory: ";
+    // "Preference store restored from its backup <file>: <n> keys" (warning)
+    static constexpr std::string_view RestoredText = "Preference store restored from its backup ";
+    // "Preference backup unreadable, nothing restored: <file>: <reason>" (error)
+    static constexpr std::string_view BackupUnreadableText = "Preference backup unreadable, nothing restored: ";
+    // "Preference backup not written: <file>: <reason>" (error)
+    static constexpr std::string_view BackupFailedText = "Preference backup not written: ";
 
     // Stages of a write transaction passed to the fault hook, in order.
     static constexpr std::string_view StageBegin = "begin";
     static constexpr std::string_view StageWrite = "write";
     static constexpr std::string_view StageCommit = "commit";
+    static constexpr std::string_view StageOpen = "open";
+    static constexpr std::string_view StageBackup = "backup";
 
     // Returns true to make that stage fail.
     using FaultHook = std::function<bool(std::string_view stage)>;
@@ -64,6 +90,13 @@ public:
     // ".../runewick/prefs.db" under $XDG_DATA_HOME or $HOME/.local/share; empty when neither
     // is set.
     static std::filesystem::path DefaultPath();
+    // Whether writes reach a file; false while the store runs in memory.
+    static bool IsPersistent();
+    // "<stem>.backup.json" beside the file opened (or meant to be); empty without one.
+    static std::filesystem::path BackupPath();
+    // Copies the keys that are set to the backup; false (logged as BackupFailedText) when the
+    // write failed, false without a word while the store runs in memory.
+    static bool WriteBackup(std::span<const std::string_view> keys);
 
     static bool SetInt(std::string_view key, int value);
     static int GetInt(std::string_view key, int defaultValue = 0);

@@ -5,6 +5,8 @@
 #include <random>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/UserFolders.h"
 
 namespace eng::services {
 
@@ -111,16 +113,28 @@ PlatformAuth::Behaviour& PlatformAuth::behaviour() {
 }
 
 std::string PlatformAuth::CurrentUserId() {
-    const std::string text = ReadTextFile(StateFile());
-    if (text.empty()) {
+    const std::filesystem::path file = StateFile();
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::exists(file, ec)) {
         return {};
     }
+    const std::string text = ReadTextFile(file);
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    // A damaged file reads as nobody signed in; the next sign-in writes a good one.
-    if (!json.is_object() || !json.contains("userId") || !json["userId"].is_string()) {
-        return {};
+    if (json.is_object() && json.contains("userId") && json["userId"].is_string() &&
+        !json["userId"].get_ref<const std::string&>().empty()) {
+        return json["userId"].get<std::string>();
     }
-    return json["userId"].get<std::string>();
+    // A damaged file reads as nobody signed in, and the next sign-in writes a good one; the
+    // damaged one is kept beside it, since the id in it may be all that ties the player to
+    // an account.
+    const std::string reason = text.empty() ? "the file is empty or cannot be read" : "no user id in it";
+    const std::filesystem::path aside = UserFolders::MoveAside(file);
+    if (aside.empty()) {
+        Log::Error(Cat(UnreadableStayedText, file.string(), ": ", reason));
+    } else {
+        Log::Error(Cat(UnreadableText, aside.string(), ": ", reason));
+    }
+    return {};
 }
 
 void PlatformAuth::SignInAnonymouslyAsync(
@@ -133,6 +147,7 @@ void PlatformAuth::SignInAnonymouslyAsync(
         [done = std::move(done), b] {
             std::string userId;
             if (b.result == SignInResult::Success) {
+                CurrentUserId(); // a damaged file is moved aside, not overwritten unseen
                 userId = NewUserId();
                 WriteTextFileAtomic(StateFile(), nlohmann::json{{"userId", userId}}.dump());
                 // Copied: a listener may remove itself.

@@ -9,7 +9,9 @@
 // status is UnavailableOther and the inner errors are listed), or never (Timeout).
 //
 // The anonymous sign-in keeps its user in DataFolder()/"platform_auth.json", so a device that
-// signed in during an earlier run is already signed in. State-change listeners hear every
+// signed in during an earlier run is already signed in. A file that cannot be read as a user
+// is moved aside as "platform_auth.json.corrupt-<n>" (logged as UnreadableText) and nobody is
+// signed in until the next sign-in writes a fresh one. State-change listeners hear every
 // change of the current user (a completed sign-in); they are called on the main thread.
 //
 // Switches and listeners belong to the running engine (a new engine resets them; ResetAll
@@ -71,6 +73,11 @@ public:
 
 class PlatformAuth {
 public:
+    // "Sign-in state unreadable, moved aside as <file>: <reason>" (error)
+    static constexpr std::string_view UnreadableText = "Sign-in state unreadable, moved aside as ";
+    // "Sign-in state unreadable and not moved aside: <file>: <reason>" (error)
+    static constexpr std::string_view UnreadableStayedText = "Sign-in state unreadable and not moved aside: ";
+
     enum class SignInResult { Success, Canceled, Failed };
     struct Behaviour {
         SignInResult result = SignInResult::Success;

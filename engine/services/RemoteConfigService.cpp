@@ -179,7 +179,7 @@ std::filesystem::path RemoteConfigService::RemoteFile() const {
 }
 
 std::filesystem::path RemoteConfigService::CacheFile() const {
-    const std::filesystem::path folder = DataFolder();
+    const std::filesystem::path folder = CacheFolder();
     return folder.empty() ? folder : folder / ("remote_" + _name + "_cache.json");
 }
 

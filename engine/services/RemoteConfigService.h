@@ -1,16 +1,19 @@
 #pragma once
 // The local stand-in for the hosted remote-configuration service. One class serves both
 // configurations the game asks for: the tuning values (Tuning()) and the experiment values
-// (Experiments()). Each instance has a name and its own two files in DataFolder():
+// (Experiments()). Each instance has a name and its own two files:
 //
-//   remote_<name>.json        what the "server" holds: one JSON object of key -> value, which a
-//                             player or a tester edits by hand. It is read at each fetch, so an
-//                             edit between two fetches is seen by the second. A missing file is
-//                             a server with nothing set; a malformed one is a failed fetch.
-//   remote_<name>_cache.json  the last answer fetched, kept between runs. At the first use in a
-//                             run it becomes the active configuration, so reads before any
-//                             answer of this run see the previous run's values (or, with no
-//                             cache, the defaults).
+//   remote_<name>.json        in DataFolder(): what the "server" holds, one JSON object of
+//                             key -> value, which a player or a tester edits by hand. It is read
+//                             at each fetch, so an edit between two fetches is seen by the
+//                             second. A missing file is a server with nothing set; a malformed
+//                             one is a failed fetch.
+//   remote_<name>_cache.json  in CacheFolder(): the last answer fetched, kept between runs. At
+//                             the first use in a run it becomes the active configuration, so
+//                             reads before any answer of this run see the previous run's values
+//                             (or, with no cache, the defaults). A cache left in the data folder
+//                             by an older build is not read: it is a cache, the next fetch
+//                             brings the values again.
 //
 // Reading: GetInt/GetLong/GetBool/GetString look the key up in the active configuration, then
 // in the defaults given with SetDefaults, else answer the caller's default. A value of the

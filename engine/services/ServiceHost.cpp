@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/UserFolders.h"
 
 namespace eng::services {
 
@@ -36,18 +37,9 @@ void ResetIfNewEngine() {
     }
 }
 
-std::filesystem::path AppFolder(const char* xdgVariable, const char* homeFallback) {
-    std::filesystem::path base;
-    if (const char* xdg = std::getenv(xdgVariable); xdg && *xdg) {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / homeFallback;
-    } else {
-        return {};
-    }
-    std::filesystem::path folder = base / "runewick";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+// The folder, created on demand; empty when there is none.
+std::filesystem::path Ensured(std::filesystem::path folder) {
+    UserFolders::Ensure(folder);
     return folder;
 }
 
@@ -103,11 +95,15 @@ void ServiceHost::Update() {
 }
 
 std::filesystem::path DataFolder() {
-    return AppFolder("XDG_DATA_HOME", ".local/share");
+    return Ensured(UserFolders::Data());
 }
 
 std::filesystem::path StateFolder() {
-    return AppFolder("XDG_STATE_HOME", ".local/state");
+    return Ensured(UserFolders::State());
+}
+
+std::filesystem::path CacheFolder() {
+    return Ensured(UserFolders::Cache());
 }
 
 std::string ReadTextFile(const std::filesystem::path& file) {
@@ -119,24 +115,7 @@ std::string ReadTextFile(const std::filesystem::path& file) {
 }
 
 bool WriteTextFileAtomic(const std::filesystem::path& file, std::string_view text) {
-    if (file.empty()) {
-        return false;
-    }
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            return false;
-        }
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out.flush()) {
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    return !ec;
+    return UserFolders::WriteFileAtomic(file, text);
 }
 
 bool AppendLine(const std::filesystem::path& file, std::string_view line) {

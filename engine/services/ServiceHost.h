@@ -8,15 +8,18 @@
 // engine sees answers arrive exactly as the game does. Answers still queued when the engine
 // goes away are dropped, never run against a new engine.
 //
-// Where the stand-ins keep their files:
-//   DataFolder()  what the player owns or may look at (cached remote answers, notifications,
-//                 the tester-editable remote values): $XDG_DATA_HOME/runewick, else
+// Where the stand-ins keep their files (the folders of eng::UserFolders, the one resolver the
+// preference store uses too):
+//   DataFolder()  what the player owns or may look at (the signed-in id, notifications, the
+//                 tester-editable remote values): $XDG_DATA_HOME/runewick, else
 //                 $HOME/.local/share/runewick.
 //   StateFolder() what the services log (analytics lines, crash reports): $XDG_STATE_HOME/
 //                 runewick, else $HOME/.local/state/runewick.
-// Both are computed at each call (tests point XDG_DATA_HOME at a fresh folder) and created on
-// demand; an empty path means neither variable nor $HOME is set, and the stand-in then keeps
-// its state in memory only.
+//   CacheFolder() what can be fetched again (the last remote answers): $XDG_CACHE_HOME/
+//                 runewick, else $HOME/.cache/runewick.
+// Each is computed at each call (tests point the variables at a fresh folder; a relative value
+// is ignored) and created on demand; an empty path means neither the variable nor $HOME is
+// set, and the stand-in then keeps its state in memory only.
 //
 // Failure switches: every stand-in has a static `Behaviour` (see each header) that tests set to
 // make it fail, time out or run short of ads. ResetAll() puts every registered switch back to
@@ -64,10 +67,11 @@ private:
 
 std::filesystem::path DataFolder();
 std::filesystem::path StateFolder();
+std::filesystem::path CacheFolder();
 
 // Reads a whole text file; empty when it is missing or unreadable.
 std::string ReadTextFile(const std::filesystem::path& file);
-// Writes through a temporary file and a rename, so a crash mid-write leaves the old copy.
+// Writes through a flushed temporary file and a rename, so a crash mid-write leaves the old copy.
 bool WriteTextFileAtomic(const std::filesystem::path& file, std::string_view text);
 // Appends one line (a newline is added).
 bool AppendLine(const std::filesystem::path& file, std::string_view line);

@@ -222,6 +222,107 @@ TEST_F(Prefs, UnusableFolderFallsBackToAStoreInMemory) {
     EXPECT_EQ(ReadFile(blocked), "a file where a folder should be");
 }
 
+TEST_F(Prefs, ADamagedStoreGetsTheKeysOfItsBackupBack) {
+    const std::string_view kept[] = {"Runewick", "GDPRAccepted", "Volume", "SystemLanguage", "NeverSet"};
+    eng::Prefs::SetString("Runewick", "saved profile");
+    eng::Prefs::SetInt("GDPRAccepted", 1);
+    eng::Prefs::SetFloat("Volume", 0.25f);
+    eng::Prefs::SetString("SystemLanguage", "German");
+    eng::Prefs::SetInt("NotKept", 5);
+    ASSERT_TRUE(eng::Prefs::WriteBackup(kept));
+    const fs::path backup = temp.path() / "prefs.backup.json";
+    EXPECT_EQ(eng::Prefs::BackupPath(), backup);
+    ASSERT_TRUE(fs::exists(backup));
+    EXPECT_FALSE(fs::exists(backup.string() + ".tmp"));
+    eng::Prefs::SetString("Runewick", "newer, not yet copied");
+    eng::Prefs::Close();
+
+    log.ExpectError(std::string(eng::Prefs::CorruptText));
+    log.ExpectError(std::string(eng::Prefs::OpenFailedText));
+    log.ExpectWarning(std::string(eng::Prefs::RestoredText));
+    auto expectRestored = [](const char* where) {
+        EXPECT_EQ(eng::Prefs::GetString("Runewick"), "saved profile") << where;
+        EXPECT_EQ(eng::Prefs::GetInt("GDPRAccepted"), 1) << where;
+        EXPECT_EQ(eng::Prefs::GetFloat("Volume"), 0.25f) << where;
+        EXPECT_EQ(eng::Prefs::GetString("SystemLanguage"), "German") << where;
+        EXPECT_FALSE(eng::Prefs::HasKey("NotKept")) << where;
+        EXPECT_FALSE(eng::Prefs::HasKey("NeverSet")) << where;
+    };
+    // Moved aside and replaced: the backup's keys go into the new file.
+    WriteFile(file, "this is a text file, not a store\n");
+    EXPECT_FALSE(eng::Prefs::Open(file));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, std::string(eng::Prefs::RestoredText) + backup.string() + ": 4 keys"));
+    expectRestored("restored into a new file");
+    log.Clear();
+    Reopen();
+    expectRestored("after reopening");
+    EXPECT_TRUE(log.lines().empty());
+
+    // Neither writable nor readable: the backup's keys serve from memory, the file is left alone.
+    eng::Prefs::Close();
+    WriteFile(file, "damaged again");
+    eng::Prefs::SetFaultHook([](std::string_view stage) { return stage == eng::Prefs::StageOpen; });
+    EXPECT_FALSE(eng::Prefs::Open(file));
+    EXPECT_FALSE(eng::Prefs::IsPersistent());
+    expectRestored("in memory");
+    EXPECT_FALSE(eng::Prefs::WriteBackup(kept)) << "nothing is copied while nothing is stored";
+    EXPECT_EQ(ReadFile(file), "damaged again");
+
+    // A backup that cannot be read restores nothing, and says so.
+    eng::Prefs::SetFaultHook(nullptr);
+    eng::Prefs::Close();
+    WriteFile(backup, "{\"entries\": ");
+    log.ExpectError(std::string(eng::Prefs::BackupUnreadableText));
+    EXPECT_FALSE(eng::Prefs::Open(file));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, eng::Prefs::BackupUnreadableText));
+    EXPECT_FALSE(eng::Prefs::HasKey("Runewick"));
+}
+
+TEST_F(Prefs, AStoreThatCannotBeWrittenIsReadAndPlayedOnInMemory) {
+    eng::Prefs::SetString("Runewick", "saved profile");
+    eng::Prefs::SetInt("GDPRAccepted", 1);
+    eng::Prefs::Close();
+    const std::string bytes = ReadFile(file);
+
+    log.ExpectError(std::string(eng::Prefs::OpenFailedText));
+    log.ExpectWarning(std::string(eng::Prefs::ReadOnlyText));
+    eng::Prefs::SetFaultHook([](std::string_view stage) { return stage == eng::Prefs::StageOpen; });
+    EXPECT_FALSE(eng::Prefs::Open(file));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, std::string(eng::Prefs::ReadOnlyText) + file.string() + ": 2 keys"));
+    EXPECT_FALSE(eng::Prefs::IsPersistent());
+    EXPECT_EQ(eng::Prefs::GetString("Runewick"), "saved profile");
+    EXPECT_EQ(eng::Prefs::GetInt("GDPRAccepted"), 1);
+    EXPECT_TRUE(eng::Prefs::SetString("Runewick", "played on"));
+    EXPECT_EQ(eng::Prefs::GetString("Runewick"), "played on");
+    EXPECT_TRUE(eng::Prefs::DeleteAll());
+    eng::Prefs::Close();
+    EXPECT_EQ(ReadFile(file), bytes) << "the file is never touched";
+
+    eng::Prefs::SetFaultHook(nullptr);
+    Reopen();
+    EXPECT_TRUE(eng::Prefs::IsPersistent());
+    EXPECT_EQ(eng::Prefs::GetString("Runewick"), "saved profile");
+}
+
+TEST_F(Prefs, ABackupThatCannotBeWrittenIsReportedAndDeleteAllTakesItAlong) {
+    const std::string_view kept[] = {"Runewick"};
+    eng::Prefs::SetString("Runewick", "saved profile");
+    ASSERT_TRUE(eng::Prefs::WriteBackup(kept));
+    const std::string before = ReadFile(eng::Prefs::BackupPath());
+
+    log.ExpectError(std::string(eng::Prefs::BackupFailedText));
+    eng::Prefs::SetString("Runewick", "newer");
+    eng::Prefs::SetFaultHook([](std::string_view stage) { return stage == eng::Prefs::StageBackup; });
+    EXPECT_FALSE(eng::Prefs::WriteBackup(kept));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, eng::Prefs::BackupFailedText));
+    EXPECT_EQ(ReadFile(eng::Prefs::BackupPath()), before);
+    eng::Prefs::SetFaultHook(nullptr);
+
+    // Deleting everything (the player deletes the account) leaves no copy to come back from.
+    EXPECT_TRUE(eng::Prefs::DeleteAll());
+    EXPECT_FALSE(fs::exists(eng::Prefs::BackupPath()));
+}
+
 TEST_F(Prefs, DefaultFileIsFoundFromTheDataFolderAtOpenTime) {
     const std::string xdg = (temp.path() / "xdg").string();
     const std::string home = (temp.path() / "home").string();

@@ -1,6 +1,9 @@
 #include "profile/PlayerSettings.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -252,6 +255,57 @@ TEST_F(PlayerSettings, WhenBothCopiesAreUnreadableANewProfileIsMadeAndTheTextKep
         EXPECT_EQ(eng::Prefs::GetString(Settings::UnreadableKey), "AAAA////");
         log.Clear();
     }
+}
+
+TEST_F(PlayerSettings, ADamagedOrUnwritableStoreKeepsTheProfileConsentAndLanguage) {
+    {
+        auto first = Restart();
+        first->User.Gold = 77;
+        eng::Prefs::SetString("SystemLanguage", "German");
+        eng::Prefs::SetInt("GDPRAccepted", 1);
+        first->Save();
+    }
+    const std::filesystem::path file = eng::Prefs::Path();
+    ASSERT_FALSE(file.empty());
+    auto expectKept = [](const Settings& settings, int gold, const char* where) {
+        EXPECT_EQ(settings.User.Gold, gold) << where;
+        EXPECT_EQ(eng::Prefs::GetString("SystemLanguage"), "German") << where;
+        EXPECT_EQ(eng::Prefs::GetInt("GDPRAccepted"), 1) << where;
+    };
+
+    // The store's file is damaged: its backup brings the last good save back.
+    log.ExpectError(std::string(eng::Prefs::CorruptText));
+    log.ExpectWarning(std::string(eng::Prefs::RestoredText));
+    eng::Prefs::Close();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a store";
+    auto restored = Restart();
+    EXPECT_FALSE(log.Contains(Settings::NoSavedSettingsText));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, eng::Prefs::RestoredText));
+    expectKept(*restored, 77, "restored");
+
+    // The folder cannot be written: the stored profile is read and the game plays on.
+    log.ExpectError(std::string(eng::Prefs::OpenFailedText));
+    log.ExpectWarning(std::string(eng::Prefs::ReadOnlyText));
+    restored->User.Gold = 78;
+    restored->Save();
+    eng::Prefs::Close();
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    log.Clear();
+    eng::Prefs::SetFaultHook([](std::string_view stage) { return stage == eng::Prefs::StageOpen; });
+    auto readOnly = Restart();
+    EXPECT_FALSE(log.Contains(Settings::NoSavedSettingsText));
+    EXPECT_FALSE(eng::Prefs::IsPersistent());
+    expectKept(*readOnly, 78, "read without writing");
+    readOnly->User.Gold = 500;
+    bool saved = false;
+    readOnly->Save([&](bool ok) { saved = ok; });
+    EXPECT_TRUE(saved) << "play goes on in memory";
+    eng::Prefs::Close();
+    std::ifstream again(file, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), bytes);
+    eng::Prefs::SetFaultHook(nullptr);
 }
 
 TEST_F(PlayerSettings, ResetSettingsDeletesEveryKeyWithTheCopies) {

@@ -93,6 +93,7 @@ void EngineTest::SetUp() {
     // Nothing a test does may reach the real user's data folder.
     setenv("XDG_DATA_HOME", temp->path().c_str(), 1);
     setenv("XDG_STATE_HOME", (temp->path() / "state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (temp->path() / "cache").c_str(), 1);
     eng::Prefs::Reset(); // the store opens its file lazily under the new data folder
     clock = std::make_shared<eng::ManualClock>(eng::DateTime::FromDate(2026, 3, 14, 12, 0, 0));
     eng::Clock::Set(clock);

@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         temp = std::make_unique<TempDir>();
         setenv("XDG_DATA_HOME", temp->path().c_str(), 1);
+        setenv("XDG_CACHE_HOME", (temp->path() / "cache").c_str(), 1);
         eng::Prefs::Reset();
         _savedRoot = eng::Assets::Root();
         eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);

@@ -19,5 +19,6 @@ int main(int argc, char** argv) {
     rwtest::TempDir dataHome;
     setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
     setenv("XDG_STATE_HOME", (dataHome.path() / "state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (dataHome.path() / "cache").c_str(), 1);
     return RUN_ALL_TESTS();
 }

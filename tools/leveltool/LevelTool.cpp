@@ -486,6 +486,7 @@ int LevelToolMain(int argc, char** argv) {
     const fs::path data = MakeTempFolder();
     if (!data.empty()) {
         setenv("XDG_DATA_HOME", data.c_str(), 1);
+        setenv("XDG_CACHE_HOME", (data / "cache").c_str(), 1);
     }
     eng::Prefs::Reset();
     int code = 0;

@@ -160,9 +160,31 @@ TEST_F(ServicesTest, AnonymousUserIsKeptForLaterRunsAndToldToListeners) {
     EXPECT_EQ(PlatformAuth::CurrentUserId(), signedIn);
     EXPECT_EQ(rwtest::ReadFile(PlatformAuth::StateFile()).find(signedIn) != std::string::npos, true);
 
-    // A damaged file reads as nobody signed in.
-    rwtest::WriteFile(PlatformAuth::StateFile(), "{\"userId\": 12");
-    EXPECT_EQ(PlatformAuth::CurrentUserId(), "");
+    // A damaged file reads as nobody signed in, and is kept aside rather than overwritten by
+    // the next sign-in: the id in it may be all that ties the player to an account.
+    log.ExpectError(std::string(PlatformAuth::UnreadableText));
+    const std::filesystem::path file = PlatformAuth::StateFile();
+    const std::string damaged[] = {"{\"userId\": \"anon-12", "", "[1]", "{\"userId\": 12}", "{\"userId\": \"\"}"};
+    int n = 0;
+    for (const std::string& bytes : damaged) {
+        rwtest::WriteFile(file, bytes);
+        log.Clear();
+        EXPECT_EQ(PlatformAuth::CurrentUserId(), "") << bytes;
+        const std::filesystem::path aside = file.string() + ".corrupt-" + std::to_string(++n);
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, std::string(PlatformAuth::UnreadableText) + aside.string()))
+            << bytes;
+        EXPECT_EQ(rwtest::ReadFile(aside), bytes);
+        EXPECT_FALSE(std::filesystem::exists(file)) << bytes;
+    }
+    rwtest::WriteFile(file, "{\"userId\": \"anon-12");
+    signedIn.clear();
+    PlatformAuth::behaviour().result = PlatformAuth::SignInResult::Success;
+    PlatformAuth::SignInAnonymouslyAsync(
+        [&](PlatformAuth::SignInResult, const std::string& id, const std::string&) { signedIn = id; });
+    RunUntil([&] { return !signedIn.empty(); }, 30, "the sign-in over a damaged file");
+    EXPECT_EQ(PlatformAuth::CurrentUserId(), signedIn);
+    EXPECT_EQ(rwtest::ReadFile(file.string() + ".corrupt-6"), "{\"userId\": \"anon-12");
+    std::filesystem::remove(file);
 
     PlatformAuth::behaviour().result = PlatformAuth::SignInResult::Failed;
     std::string error;

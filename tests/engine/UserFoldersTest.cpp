@@ -1,0 +1,98 @@
+// The one resolver of the user's folders, and the atomic file write that keeps player files.
+
+#include "engine/core/UserFolders.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Prefs.h"
+#include "engine/services/RemoteConfigService.h"
+#include "engine/services/ServiceHost.h"
+#include "tests/support/Harness.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using rwtest::ScopedEnv;
+
+TEST(UserFolders, EveryFolderFollowsTheBaseDirectoryRulesAndEveryUserAgrees) {
+    rwtest::TempDir temp;
+    const std::string xdg = (temp.path() / "xdg").string();
+    const std::string home = (temp.path() / "home").string();
+    struct Case {
+        const char* xdg;
+        const char* home;
+        bool fromXdg; // else from home; neither when home is unset too
+    };
+    const Case cases[] = {
+        {xdg.c_str(), home.c_str(), true},
+        {nullptr, home.c_str(), false},
+        {"", home.c_str(), false},
+        {"relative/dir", home.c_str(), false},
+        {"./here", home.c_str(), false},
+        {nullptr, nullptr, false},
+    };
+    struct Folder {
+        const char* variable;
+        const char* fallback;
+        fs::path (*resolve)();
+    };
+    const Folder folders[] = {
+        {"XDG_DATA_HOME", ".local/share", &eng::UserFolders::Data},
+        {"XDG_STATE_HOME", ".local/state", &eng::UserFolders::State},
+        {"XDG_CACHE_HOME", ".cache", &eng::UserFolders::Cache},
+    };
+    for (const auto& folder : folders) {
+        for (const auto& c : cases) {
+            ScopedEnv x(folder.variable, c.xdg);
+            ScopedEnv h("HOME", c.home);
+            const fs::path expected = c.fromXdg ? fs::path(xdg) / "runewick"
+                                      : c.home  ? fs::path(home) / folder.fallback / "runewick"
+                                                : fs::path();
+            const std::string where = std::string(folder.variable) + "=" + (c.xdg ? c.xdg : "(unset)");
+            EXPECT_EQ(folder.resolve(), expected) << where;
+        }
+    }
+
+    // The preference store and the service stand-ins find the same folders.
+    for (const auto& c : cases) {
+        ScopedEnv d("XDG_DATA_HOME", c.xdg);
+        ScopedEnv k("XDG_CACHE_HOME", c.xdg);
+        ScopedEnv h("HOME", c.home);
+        const std::string where = c.xdg ? c.xdg : "(unset)";
+        const fs::path data = eng::UserFolders::Data();
+        EXPECT_EQ(eng::services::DataFolder(), data) << where;
+        EXPECT_EQ(eng::Prefs::DefaultPath(), data.empty() ? fs::path() : data / "prefs.db") << where;
+        EXPECT_EQ(eng::services::CacheFolder(), eng::UserFolders::Cache()) << where;
+    }
+}
+
+TEST(UserFolders, RemoteAnswersAreCachedInTheCacheFolder) {
+    rwtest::TempDir temp;
+    ScopedEnv d("XDG_DATA_HOME", (temp.path() / "data").c_str());
+    ScopedEnv k("XDG_CACHE_HOME", (temp.path() / "cache").c_str());
+    auto& tuning = eng::services::RemoteConfigService::Tuning();
+    EXPECT_EQ(tuning.CacheFile(), temp.path() / "cache/runewick/remote_tuning_cache.json");
+    // What a tester edits stays with the player's data.
+    EXPECT_EQ(tuning.RemoteFile().parent_path(), temp.path() / "data/runewick");
+}
+
+TEST(UserFolders, AnAtomicWriteReplacesTheFileWholeOrNotAtAll) {
+    rwtest::TempDir temp;
+    const fs::path file = temp.path() / "profile.txt";
+    std::string reason;
+    ASSERT_TRUE(eng::UserFolders::WriteFileAtomic(file, "first", &reason)) << reason;
+    ASSERT_TRUE(eng::UserFolders::WriteFileAtomic(file, std::string("sec\0ond", 7), &reason)) << reason;
+    EXPECT_EQ(rwtest::ReadFile(file), std::string("sec\0ond", 7));
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+
+    // A folder where the file should be: the write fails and says why.
+    const fs::path blocked = temp.path() / "blocked";
+    fs::create_directories(blocked / "inside");
+    EXPECT_FALSE(eng::UserFolders::WriteFileAtomic(blocked, "x", &reason));
+    EXPECT_NE(reason.find(blocked.string()), std::string::npos) << reason;
+    EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+    EXPECT_FALSE(fs::exists(blocked.string() + ".tmp"));
+}
+
+} // namespace
