@@ -1,5 +1,6 @@
 #include "core/LocalizedTextConfig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -178,13 +179,19 @@ void LocalizedTextConfig::FitSize(eng::Text& label) const {
     }
     const eng::IFontMetrics& metrics = eng::FontMetrics::Current();
     const bool wrap = label.horizontalOverflow == eng::Text::HorizontalWrapMode::Wrap;
+    // Whole sizes counted as integers, from at most MaxFitFont: past 2^24 a float minus 1 is
+    // the same float, and a range of millions of sizes would measure the text millions of times.
     const float smallest = std::max(1.0f, std::ceil(minFont));
-    for (float size = std::floor(maxFont); size >= smallest; size -= 1) {
-        const eng::Vec2 block =
-            metrics.Measure(label.font, size, label.text, wrap ? r.width : 0, label.lineSpacing);
-        if (block.x <= r.width + 0.5f && block.y <= r.height + 0.5f) {
-            label.fontSize = size;
-            return;
+    const float largest = std::min(std::floor(maxFont), MaxFitFont);
+    if (largest >= smallest) {
+        for (int whole = static_cast<int>(largest); whole >= static_cast<int>(smallest); --whole) {
+            const float size = static_cast<float>(whole);
+            const eng::Vec2 block =
+                metrics.Measure(label.font, size, label.text, wrap ? r.width : 0, label.lineSpacing);
+            if (block.x <= r.width + 0.5f && block.y <= r.height + 0.5f) {
+                label.fontSize = size;
+                return;
+            }
         }
     }
     label.fontSize = minFont;

@@ -12,7 +12,8 @@
 // Automatic sizing: eng::Text has none of its own, so the config carries the label's sizing
 // (autoSize, minFont, maxFont) and does it when it applies a style: the label gets the largest
 // whole size from maxFont down to minFont at which its current text fits its rect (wrapped as
-// the label wraps), or minFont when none fits.
+// the label wraps), or minFont when none fits. No size above MaxFitFont is tried, whatever the
+// file says, so a damaged style cannot make the search endless.
 //
 // The authoring operations (SaveTextSettings, RemoveTextSettings, ...) rewrite the file; the
 // game's own flow never calls them. A file that cannot be parsed logs one error and counts as
@@ -66,6 +67,9 @@ public:
     static constexpr std::string_view UnreadableText = "LocalerSettings.json could not be read: ";
 
     using SettingsMap = std::map<std::string, AllLanguagesForID, std::less<>>; // text id -> styles
+
+    // The largest size automatic sizing tries (see the header comment).
+    static constexpr float MaxFitFont = 512;
 
     // The label's automatic sizing (see the header comment).
     bool autoSize = false;

@@ -49,9 +49,9 @@ void Shuffle(std::vector<int>& list) {
 // without a text (an edited or damaged save) would repeat texts or name missing ones, so it
 // is made again as a new profile's would be.
 void RepairFunTextOrder(std::vector<int>& order) {
-    const int count = Consts::PUSH_NOTIFICATIONS_COUNT;
+    constexpr int count = Consts::PUSH_NOTIFICATIONS_COUNT;
     const bool inRange =
-        std::all_of(order.begin(), order.end(), [count](int n) { return n >= 0 && n < count; });
+        std::all_of(order.begin(), order.end(), [](int n) { return n >= 0 && n < count; });
     if (static_cast<int>(order.size()) >= count && inRange) {
         return;
     }

@@ -248,8 +248,9 @@ void Helpers::LTSetFillAmount(eng::UiImage* image, float from, float to, float t
     }).SetTarget(&image->gameObject());
 }
 
-std::string HelperFunctions::GetCurrentMethod(std::source_location caller) {
-    std::string_view name = caller.function_name();
+std::string HelperFunctions::GetCurrentMethod(const char* caller) {
+    std::string_view name = caller ? caller : "";
+    // Most compilers give the bare name; a decorated one such as
     // "std::string rw::ui::Window::Title(int) const [with T = int]" -> "Title": drop the
     // template note, then the last parameter list (an enclosing function's may come before it).
     if (auto with = name.rfind(" [with "); with != std::string_view::npos) {

@@ -13,7 +13,6 @@
 // fixed seed shuffles the same way every time.
 
 #include <functional>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -104,8 +103,10 @@ struct SharpTools {
 };
 
 struct HelperFunctions {
-    // The name of the operation that called it.
-    static std::string GetCurrentMethod(std::source_location caller = std::source_location::current());
+    // The name of the operation that called it. The compilers' own builtin, taken as a default
+    // argument, names the caller; std::source_location is not there with every compiler this
+    // builds with (the standard library's needs a builtin an older Clang lacks).
+    static std::string GetCurrentMethod(const char* caller = __builtin_FUNCTION());
     // The first object named name among object and its descendants, depth first; inactive
     // ones (and what lies below them) only with includeInactive.
     static eng::GameObject* GetChildGameObject(eng::GameObject* object, std::string_view name,

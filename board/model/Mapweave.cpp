@@ -493,7 +493,7 @@ void Map::CreateCells() {
                 engine.CreateGameObject(eng::Cat("Cell [", x, ",", y, "]"), cellsObject);
             object->transform().localPosition = GetCellWorldPosition(x, y);
             Cell* cell = object->AddComponent<Cell>();
-            cell->Initialize(rw::profile::BoardPos(x, y));
+            cell->Initialize(rw::profile::BoardPos{x, y});
             _cells[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] = cell;
         }
     }

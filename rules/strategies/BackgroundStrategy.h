@@ -24,9 +24,10 @@ public:
     void OnLevelComplete(rw::board::MatchBoard& board) override;
 
 private:
-    // The scene's background object; a quick restart (reloaded) skips the first-time effects.
+    // The scene's background object; a quick restart (reloaded) skips the first-time effects,
+    // which the background has none of yet.
     eng::Handle<eng::GameObject> _background;
-    bool _reloaded = false;
+    [[maybe_unused]] bool _reloaded = false;
 };
 
 } // namespace rw::rules

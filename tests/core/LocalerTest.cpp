@@ -459,6 +459,22 @@ TEST_F(LocalizedTextConfigTest, AnUnreadableSettingsFileGivesNoStyles) {
     EXPECT_EQ(log.Count("LocalerSettings.json could not be read"), 1) << "read once, not per label";
 }
 
+TEST_F(LocalizedTextConfigTest, AutomaticSizingEndsWhateverTheStyleSays) {
+    // A float minus 1 past 2^24 is the same float: a size search counting down from such a
+    // largest size never ended.
+    WriteTable("English", {{"Huge", "A long title"}});
+    WriteSettings({{"Huge",
+                    {{"English", R"({"color":{"r":1,"g":1,"b":1,"a":1},"fontSize":14,"autoSize":true,)"
+                                 R"("minFont":12,"maxFont":1e30})"}}}});
+    Localer::Init();
+    eng::Text* fitted = Label("Huge", "Huge");
+    Styled(fitted);
+    Step();
+    EXPECT_GE(fitted->fontSize, 12);
+    EXPECT_LE(fitted->fontSize, rw::core::LocalizedTextConfig::MaxFitFont);
+    EXPECT_LE(eng::FontMetrics::Current().MeasureWidth(fitted->font, fitted->fontSize, fitted->text), 300.5f);
+}
+
 // --- the shipped tables
 
 // The "{n...}" placeholders, "[...]" tokens and "{ct}" of a text, sorted.
