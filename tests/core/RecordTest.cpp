@@ -143,9 +143,10 @@ TEST(Record, AFloatThatIsNotFiniteIsStoredAsTheLargestFiniteValue) {
         o.inners.push_back(Inner{});
         rw::core::SerializableDictionary<std::string, std::vector<float>> nested;
         nested.Add("a", {stored});
-        const std::string text = Json(o).dump() + Json(nested).dump();
+        const Json written = o;
+        const std::string text = written.dump() + Json(nested).dump();
         EXPECT_EQ(text.find("null"), std::string::npos) << text;
-        EXPECT_EQ(Json::parse(Json(o).dump()).get<Outer>().Volume, expected) << text;
+        EXPECT_EQ(Json::parse(written.dump()).get<Outer>().Volume, expected) << text;
         EXPECT_EQ((Json::parse(Json(nested).dump()).get<decltype(nested)>().GetValueAt(0)),
                   std::vector<float>{expected});
     }

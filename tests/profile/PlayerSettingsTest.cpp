@@ -277,6 +277,7 @@ TEST_F(PlayerSettings, ADamagedOrUnwritableStoreKeepsTheProfileConsentAndLanguag
     log.ExpectError(std::string(eng::Prefs::CorruptText));
     log.ExpectWarning(std::string(eng::Prefs::RestoredText));
     eng::Prefs::Close();
+    log.Clear();
     std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a store";
     auto restored = Restart();
     EXPECT_FALSE(log.Contains(Settings::NoSavedSettingsText));
