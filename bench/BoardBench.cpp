@@ -13,13 +13,17 @@
 
 // The board at play on a 15 x 12 area, built as the board scene builds it and run headless
 // with frames of a whole second, so no animation is waited for: one move (the hint's swap)
-// with its whole cascade until the board rests should take well under a millisecond; the
-// match-finding pass over the rested board is measured beside it.
+// with its whole cascade until the board rests. Aim: at least 10,000 moves a second on one
+// core (moves_per_second). The match-finding pass over the rested board is measured beside it.
+//
+// The board's only goal tile sits under a blocker that no move clears, so the level never
+// ends and every iteration plays an accepted move with its cascade: a won level would refuse
+// every later swap and leave only the hint search to be measured.
 
 namespace {
 
 const std::filesystem::path kBoard =
-    std::filesystem::path(RUNEWICK_SOURCE_ASSETS).parent_path() / "tests/data/maps/boards/plain_15x12.tmx";
+    std::filesystem::path(RUNEWICK_SOURCE_ASSETS).parent_path() / "tests/data/maps/boards/endless_15x12.tmx";
 
 // The game's board on the benchmark's map, at rest; null (and the benchmark skipped) when it
 // cannot be built.
@@ -45,14 +49,20 @@ void BM_BoardMoveWithCascade(benchmark::State& state) {
     if (!sim) {
         return;
     }
-    int64_t moves = 0;
     int64_t reshuffles = 0;
     const int framesBefore = sim->Frames();
+    const int movesBefore = sim->UsedMoves();
     for (auto _ : state) {
+        rw::board::MatchBoard& board = *sim->Board();
+        if (board.BoardState == rw::board::GameBoardState::GBS_Win ||
+            board.BoardState == rw::board::GameBoardState::GBS_Failed ||
+            board.BoardState == rw::board::GameBoardState::GBS_BlowingAllBeforeFinish) {
+            state.SkipWithError("the level ended: the benchmark would measure refused swaps");
+            break;
+        }
         // The level's move limit would end the run long before the benchmark does.
-        sim->Board()->MatchBoardData().MoveCount = 1000;
+        board.MatchBoardData().MoveCount = 1000;
         if (sim->Play("hint")) {
-            ++moves;
             continue;
         }
         // No move left: the level's reshuffle, not counted.
@@ -64,6 +74,9 @@ void BM_BoardMoveWithCascade(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
+    // Accepted moves as the HUD hears of them: a swap sent back would not count.
+    const int64_t moves = sim->UsedMoves() - movesBefore;
+    state.counters["moves_per_second"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
     state.counters["frames_per_move"] =
         moves > 0 ? static_cast<double>(sim->Frames() - framesBefore) / static_cast<double>(moves) : 0.0;
     state.counters["moves"] = static_cast<double>(moves);

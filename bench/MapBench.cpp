@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,12 @@
 // Level maps: reading a 100 x 100 single-layer map (parse-only, as the level records do) in each
 // encoding the editor writes should take at most 150 microseconds; loading and building a real
 // level into cells is measured beside it.
+//
+// The editor's own maps are mostly empty: a board of a few hundred cells on a 100 x 100 grid.
+// On such a map the loader should cost little beyond the work it cannot avoid: a compressed
+// layer (base64 with zlib or gzip) loads within 1.3 times zlib's own inflate of the same layer,
+// and the XML-element layer within 3 times the CSV one. BM_SparseMapLoad measures each load
+// and its reference in the same run and reports the ratio (load_vs_reference).
 
 namespace {
 
@@ -54,11 +61,37 @@ std::vector<uint8_t> Deflate(const std::vector<uint8_t>& raw, bool gzip) {
 }
 
 // A board-like layer: mostly floor tiles with some goal tiles and holes.
-std::string MakeMap(Encoding encoding) {
+std::vector<uint32_t> DenseIds() {
     std::vector<uint32_t> ids(static_cast<size_t>(kSide) * kSide);
     for (size_t i = 0; i < ids.size(); ++i) {
         ids[i] = i % 17 == 0 ? 0 : (i % 5 == 0 ? 2 : 1);
     }
+    return ids;
+}
+
+// An editor's map: a 15 x 12 board with a few goal tiles near the middle, the rest empty.
+std::vector<uint32_t> SparseIds() {
+    std::vector<uint32_t> ids(static_cast<size_t>(kSide) * kSide, 0);
+    for (int y = 44; y < 56; ++y) {
+        for (int x = 42; x < 57; ++x) {
+            ids[static_cast<size_t>(y * kSide + x)] = (x * 7 + y * 3) % 11 == 0 ? 2 : 1;
+        }
+    }
+    return ids;
+}
+
+// The layer's ids as the editor stores them in base64: little-endian 32-bit words.
+std::vector<uint8_t> RawLayer(const std::vector<uint32_t>& ids) {
+    std::vector<uint8_t> raw;
+    for (uint32_t id : ids) {
+        for (int b = 0; b < 4; ++b) {
+            raw.push_back(static_cast<uint8_t>(id >> (8 * b)));
+        }
+    }
+    return raw;
+}
+
+std::string MakeMap(Encoding encoding, const std::vector<uint32_t>& ids = DenseIds()) {
     std::ostringstream out;
     out << R"(<?xml version="1.0" encoding="UTF-8"?><map version="1.8" orientation="orthogonal" )"
         << R"(renderorder="right-down" width="100" height="100" tilewidth="62" tileheight="62">)"
@@ -67,12 +100,7 @@ std::string MakeMap(Encoding encoding) {
         << R"(<tile id="0"><properties><property name="cell_type" value="empty"/></properties></tile>)"
         << R"(<tile id="1"><properties><property name="cell_type" value="dirt"/></properties></tile>)"
         << R"(</tileset><layer name="Main" width="100" height="100">)";
-    std::vector<uint8_t> raw;
-    for (uint32_t id : ids) {
-        for (int b = 0; b < 4; ++b) {
-            raw.push_back(static_cast<uint8_t>(id >> (8 * b)));
-        }
-    }
+    const std::vector<uint8_t> raw = RawLayer(ids);
     switch (encoding) {
     case Encoding::Xml:
         out << "<data>";
@@ -123,6 +151,89 @@ BENCHMARK(BM_MapParse100x100)
     ->Arg(static_cast<int>(Encoding::Xml))
     ->Arg(static_cast<int>(Encoding::Csv))
     ->Arg(static_cast<int>(Encoding::Base64))
+    ->Arg(static_cast<int>(Encoding::Base64Zlib))
+    ->Arg(static_cast<int>(Encoding::Base64Gzip))
+    ->Unit(benchmark::kMicrosecond);
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Processor time of one call, over `calls` calls after a warm-up one.
+template <typename F> double SecondsPerCall(F&& call, int calls) {
+    call();
+    const double start = ThreadSeconds();
+    for (int i = 0; i < calls; ++i) {
+        call();
+    }
+    return (ThreadSeconds() - start) / calls;
+}
+
+bool ParseMap(const std::string& text) {
+    mw::Map map("bench", text, true, nullptr);
+    benchmark::DoNotOptimize(map.Layers.data());
+    return !map.Failed();
+}
+
+// zlib's own one-shot inflate of a layer's compressed bytes (as uncompress does it), into a
+// buffer made beforehand: what a compressed layer's load cannot do without.
+bool RawInflate(const std::vector<uint8_t>& compressed, bool gzip, std::vector<uint8_t>& out) {
+    z_stream stream{};
+    if (inflateInit2(&stream, gzip ? 15 + 16 : 15) != Z_OK) {
+        return false;
+    }
+    stream.next_in = const_cast<Bytef*>(compressed.data());
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = inflate(&stream, Z_FINISH);
+    inflateEnd(&stream);
+    benchmark::DoNotOptimize(out.data());
+    return result == Z_STREAM_END;
+}
+
+// range(0): the encoding of a sparse 100 x 100 map. The load is timed by the benchmark; after
+// it, the load and its reference (zlib's inflate of the same layer for a compressed one, the
+// CSV load of the same map for the XML elements) are timed over the same number of calls.
+void BM_SparseMapLoad(benchmark::State& state) {
+    const auto encoding = static_cast<Encoding>(state.range(0));
+    const std::vector<uint32_t> ids = SparseIds();
+    const std::string text = MakeMap(encoding, ids);
+    if (!ParseMap(text)) {
+        state.SkipWithError("the map did not load");
+        return;
+    }
+    for (auto _ : state) {
+        mw::Map map("bench", text, true, nullptr);
+        benchmark::DoNotOptimize(map.Layers.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+
+    constexpr int kCalls = 2000;
+    const double load = SecondsPerCall([&] { ParseMap(text); }, kCalls);
+    double reference = 0;
+    if (encoding == Encoding::Xml) {
+        const std::string csv = MakeMap(Encoding::Csv, ids);
+        reference = SecondsPerCall([&] { ParseMap(csv); }, kCalls);
+    } else if (encoding == Encoding::Base64Zlib || encoding == Encoding::Base64Gzip) {
+        const std::vector<uint8_t> raw = RawLayer(ids);
+        const bool gzip = encoding == Encoding::Base64Gzip;
+        const std::vector<uint8_t> compressed = Deflate(raw, gzip);
+        std::vector<uint8_t> out(raw.size() + 1);
+        reference = SecondsPerCall([&] { RawInflate(compressed, gzip, out); }, kCalls);
+    }
+    state.counters["load_us"] = load * 1e6;
+    if (reference > 0) {
+        state.counters["reference_us"] = reference * 1e6;
+        state.counters["load_vs_reference"] = load / reference;
+    }
+}
+BENCHMARK(BM_SparseMapLoad)
+    ->ArgName("encoding")
+    ->Arg(static_cast<int>(Encoding::Xml))
+    ->Arg(static_cast<int>(Encoding::Csv))
     ->Arg(static_cast<int>(Encoding::Base64Zlib))
     ->Arg(static_cast<int>(Encoding::Base64Gzip))
     ->Unit(benchmark::kMicrosecond);

@@ -60,6 +60,9 @@ void EventChannel::DropGoneHandler(const MethodContainer& handler) {
     Remove(handler);
 }
 
+#define RW_EVENT(name, raise, keys) constinit EventChannel EventManager::name{#name, #raise, keys};
+#include "core/EventCatalogue.def"
+
 namespace {
 
 EventChannel* const kAllEvents[] = {

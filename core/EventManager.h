@@ -91,7 +91,9 @@ private:
 
 class EventManager {
 public:
-#define RW_EVENT(name, raise, keys) static constinit inline EventChannel name{#name, #raise, keys};
+    // Declared here and defined once in EventManager.cpp (constant-initialised there), so the
+    // channels' set-up is not copied into every file that includes this header.
+#define RW_EVENT(name, raise, keys) static EventChannel name;
 #include "core/EventCatalogue.def"
 
 #define RW_EVENT(name, raise, keys)                                                                          \

@@ -59,14 +59,18 @@ template <typename T> T* Singleton<T>::Instance() {
         return nullptr;
     }
     auto& s = State();
-    const std::string typeName = ShortTypeName(typeid(T).name());
     if (s.applicationIsQuitting) {
-        eng::Log::Warning("[Singleton] Instance '" + typeName +
+        eng::Log::Warning("[Singleton] Instance '" + ShortTypeName(typeid(T).name()) +
                           "' already destroyed on application quit. Won't create again - returning null.");
         return nullptr;
     }
     std::lock_guard lock(s._lock);
-    if (!s._instance) {
+    if (T* instance = s._instance.Get()) {
+        return instance;
+    }
+    // The type's name is only needed for the log lines and the new object's name below.
+    const std::string typeName = ShortTypeName(typeid(T).name());
+    {
         auto& engine = eng::Engine::Current();
         auto found = engine.FindObjectsOfType<T>();
         if (found.size() > 1) {

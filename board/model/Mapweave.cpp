@@ -232,8 +232,13 @@ Map::PlayerView Map::PlayerFromProfile() const {
 // --- reading
 
 void Map::ParseMap(std::string_view mapText) {
+    // The reader parses in place, in a copy of the text kept between loads (see the page pool
+    // in MapweaveData.cpp): a copy of its own for every map would be asked for and given back
+    // each time. No map load starts while another one parses on the same thread.
+    thread_local std::string textBuffer;
+    textBuffer.assign(mapText);
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(mapText.data(), mapText.size());
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(textBuffer.data(), textBuffer.size());
     if (!parsed) {
         Fail(eng::Cat(XmlText, parsed.description(), " at offset ", parsed.offset));
         return;

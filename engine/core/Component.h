@@ -13,6 +13,11 @@
 //   OnDisable  when it or its object stops being enabled/active, and before OnDestroy;
 //   OnDestroy  at the end of the frame in which it (or its object) was destroyed, if it woke.
 // Focus, pause and quit notices reach every awake component that is not destroyed.
+//
+// A class that does not override Update, LateUpdate or FixedUpdate runs the empty one here
+// once; that marks the step as not needed and the engine skips it for that component from
+// then on, so the frame's walks cost nothing for the many components without a step. An
+// override that calls its base's step must therefore call an override, never this one.
 
 #include <any>
 #include <functional>
@@ -68,9 +73,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update() { _noSteps |= NoUpdate; }
+    virtual void LateUpdate() { _noSteps |= NoLateUpdate; }
+    virtual void FixedUpdate() { _noSteps |= NoFixedUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -87,6 +92,9 @@ private:
     bool _started = false;
     bool _enabledCalled = false; // OnEnable ran and OnDisable has not yet
     bool _startQueued = false;
+    // The steps this component's class leaves empty (see the header comment).
+    enum : uint8_t { NoUpdate = 1, NoLateUpdate = 2, NoFixedUpdate = 4 };
+    uint8_t _noSteps = 0;
     size_t _updateIndex = 0; // position in the engine's update list
     std::unordered_map<std::string, CallFn> _calls;
 };

@@ -16,17 +16,12 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 Engine* Engine::s_current = nullptr;
 uint64_t Engine::s_serialCounter = 0;
 
-Object* ResolveObject(ObjectId id) {
-    if (!Engine::HasCurrent()) {
-        return nullptr;
-    }
-    return Engine::Current().Resolve(id);
-}
-
 Engine::Engine() : _serial(++s_serialCounter), _tweens(std::make_unique<TweenManager>()) {
     assert(s_current == nullptr && "only one Engine may exist at a time");
     s_current = this;
     _slots.emplace_back(); // index 0 stays empty so that a default ObjectId resolves to nothing
+    _owned.emplace_back();
+    PublishRegistry();
 }
 
 Engine::~Engine() {
@@ -38,6 +33,11 @@ Engine::~Engine() {
     _routines.StopAll();
     _tweens->KillAll();
     s_current = nullptr;
+    detail::g_registry = {};
+}
+
+void Engine::PublishRegistry() {
+    detail::g_registry = {_slots.data(), _slots.size()};
 }
 
 Engine& Engine::Current() {
@@ -59,6 +59,8 @@ void Engine::Register(Object& object) {
     } else {
         index = static_cast<uint32_t>(_slots.size());
         _slots.emplace_back();
+        _owned.emplace_back();
+        PublishRegistry();
     }
     _slots[index].object = &object;
     object._objectId = ObjectId{index, _slots[index].generation};
@@ -69,7 +71,7 @@ void Engine::Unregister(Object& object) {
     if (id.index == 0 || id.index >= _slots.size() || _slots[id.index].generation != id.generation) {
         return;
     }
-    Slot& slot = _slots[id.index];
+    detail::RegistrySlot& slot = _slots[id.index];
     slot.object = nullptr;
     ++slot.generation;
     _freeSlots.push_back(id.index);
@@ -79,7 +81,7 @@ Object* Engine::Resolve(ObjectId id) const {
     if (id.index == 0 || id.index >= _slots.size()) {
         return nullptr;
     }
-    const Slot& slot = _slots[id.index];
+    const detail::RegistrySlot& slot = _slots[id.index];
     return slot.generation == id.generation ? slot.object : nullptr;
 }
 
@@ -95,7 +97,7 @@ GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
     object->_name = std::move(name);
     object->_sceneName = _activeScene;
     Register(*object);
-    _slots[object->_objectId.index].owned = std::move(owned);
+    _owned[object->_objectId.index] = std::move(owned);
     ++_objectCount;
     if (parent) {
         object->_parent = parent;
@@ -306,7 +308,7 @@ void Engine::DestroyNow(GameObject& object) {
     CancelInvokes(id);
     Unregister(object);
     --_objectCount;
-    _slots[id.index].owned.reset();
+    _owned[id.index].reset();
 }
 
 void Engine::Sweep() {
@@ -432,11 +434,11 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::RunUpdate(void (Component::*step)()) {
+void Engine::RunUpdate(void (Component::*step)(), uint8_t noStep) {
     const size_t count = _components.size();
     for (size_t i = 0; i < count && i < _components.size(); ++i) {
         Component* c = _components[i];
-        if (c && !c->IsDestroying() && c->_started && c->_enabledCalled) {
+        if (c && !(c->_noSteps & noStep) && !c->IsDestroying() && c->_started && c->_enabledCalled) {
             (c->*step)();
         }
     }
@@ -467,7 +469,7 @@ void Engine::Step(float dt) {
     int fixedSteps = 0;
     while (_time.fixedDeltaTime > 0 && _fixedAccumulator >= _time.fixedDeltaTime &&
            fixedSteps < kMaxFixedStepsPerFrame) {
-        RunUpdate(&Component::FixedUpdate);
+        RunUpdate(&Component::FixedUpdate, Component::NoFixedUpdate);
         _fixedAccumulator -= _time.fixedDeltaTime;
         ++fixedSteps;
     }
@@ -475,11 +477,11 @@ void Engine::Step(float dt) {
         _fixedAccumulator = 0;
     }
 
-    RunUpdate(&Component::Update);
+    RunUpdate(&Component::Update, Component::NoUpdate);
     _routines.Step(_time.frameCount, _time.time, _time.realtimeSinceStartup);
     RunInvokes();
     _tweens->Step(_time.deltaTime, _time.unscaledDeltaTime);
-    RunUpdate(&Component::LateUpdate);
+    RunUpdate(&Component::LateUpdate, Component::NoLateUpdate);
     Sweep();
 
     if (!_requestedScene.empty()) {

@@ -128,11 +128,6 @@ public:
     std::vector<GameObject*>& SiblingsOf(GameObject& object);
 
 private:
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-        std::unique_ptr<GameObject> owned; // game objects live here; components in their object
-    };
     struct PendingInvoke {
         int id;
         ObjectId target;    // a GameObject: all its components answer
@@ -147,7 +142,7 @@ private:
     void Register(Object& object);
     void Unregister(Object& object);
     void RunStarts();
-    void RunUpdate(void (Component::*step)());
+    void RunUpdate(void (Component::*step)(), uint8_t noStep);
     void RunInvokes();
     void Sweep();
     void MarkDestroyed(GameObject& object);
@@ -163,7 +158,11 @@ private:
     static uint64_t s_serialCounter;
 
     uint64_t _serial;
-    std::vector<Slot> _slots;
+    void PublishRegistry();
+
+    std::vector<detail::RegistrySlot> _slots; // what handles resolve through (detail::g_registry)
+    // By slot: game objects live here; components in their object.
+    std::vector<std::unique_ptr<GameObject>> _owned;
     std::vector<uint32_t> _freeSlots;
     std::vector<GameObject*> _roots; // root objects, in sibling order
     size_t _objectCount = 0;

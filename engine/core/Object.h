@@ -7,6 +7,7 @@
 // A handle to an object whose destruction was requested still resolves until that sweep, so
 // code running later in the same frame can finish with it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,8 +38,30 @@ private:
     bool _destroyRequested = false;
 };
 
+namespace detail {
+// The running engine's registry as handles read it. The engine keeps this view current as its
+// registry grows and empties it when it ends, so a look-up is a bounds check and a generation
+// compare, inline, without reaching the engine.
+struct RegistrySlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+struct RegistryView {
+    const RegistrySlot* slots = nullptr;
+    size_t count = 0;
+};
+inline constinit RegistryView g_registry;
+} // namespace detail
+
 // Looks an id up in the current engine; nullptr when the object is gone or no engine runs.
-Object* ResolveObject(ObjectId id);
+inline Object* ResolveObject(ObjectId id) {
+    const detail::RegistryView& registry = detail::g_registry;
+    if (id.index == 0 || id.index >= registry.count) {
+        return nullptr;
+    }
+    const detail::RegistrySlot& slot = registry.slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
 
 template <typename T> class Handle {
 public:

@@ -203,6 +203,9 @@ public:
     explicit TraceStrategy(std::shared_ptr<Recorder> recorder) : _rec(std::move(recorder)) {}
 
     void OnMatch(MatchBoard&, RefreshType type, BoardPos lastCell, const std::vector<Cell*>& aCell) override {
+        if (!_rec->on) {
+            return; // no trace: the line would be thrown away
+        }
         std::vector<BoardPos> cells;
         for (const Cell* cell : aCell) {
             if (cell) {
@@ -221,6 +224,9 @@ public:
     void OnInit(MatchBoard&) override {}
     void OnUnInit() override {}
     void OnSetValue(MatchBoard&, BoardValueType type, int id, float value, BoardPos boardPos) override {
+        if (!_rec->on) {
+            return;
+        }
         std::ostringstream line;
         line << "event " << BoardValueName(type);
         if (id != 0) {
@@ -717,12 +723,17 @@ struct BoardSim::Impl {
                 const rw::core::EventValue* points = d ? d->Find(rw::core::EventKeys::points) : nullptr;
                 const int value = points ? points->TryAs<int>().value_or(0) : 0;
                 rec->score += value;
-                rec->Line("score +" + std::to_string(value) + " total " + std::to_string(rec->score));
+                if (rec->on) {
+                    rec->Line("score +" + std::to_string(value) + " total " + std::to_string(rec->score));
+                }
             }));
         rw::core::EventManager::OnUsedMove += rw::core::MethodContainer(
             rec.get(),
             std::function<void(const rw::core::EventDataPtr&)>([rec = rec](const rw::core::EventDataPtr& d) {
                 ++rec->usedMoves;
+                if (!rec->on) {
+                    return;
+                }
                 std::string line = "move used";
                 for (std::string_view key :
                      {rw::core::EventKeys::firstCell, rw::core::EventKeys::secondCell}) {
