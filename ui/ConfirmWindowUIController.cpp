@@ -107,9 +107,10 @@ ConfirmWindowUIController::Actions ConfirmWindowUIController::DefaultActions() {
     };
     // The castle decay rules are not part of the profile yet; app/ wires them when they are.
     a.changeDerelict = [](bool) {};
+    // Through the profile's own rule, which tells the gold dock; the field alone would not.
     a.addGlobalGold = [](int amount) {
         if (auto* p = Profile()) {
-            p->Gold += amount;
+            p->AddGold(amount, profile::UserData::CurrencyBelongingType::Global);
         }
     };
     a.transitToScene = [](UIConsts::SCENE_ID scene) {

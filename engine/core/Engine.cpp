@@ -101,6 +101,7 @@ GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
     ++_objectCount;
     if (parent) {
         object->_parent = parent;
+        object->_activeInHierarchy = parent->_activeInHierarchy;
         parent->_children.push_back(object);
     } else {
         _roots.push_back(object);
@@ -117,6 +118,7 @@ void Engine::Reparent(GameObject& child, GameObject* newParent) {
     std::erase(oldSiblings, &child);
     child._parent = newParent;
     SiblingsOf(child).push_back(&child);
+    PropagateActive(child);
     ApplyActive(child);
 }
 
@@ -194,6 +196,23 @@ void Engine::UpdateEnabledState(Component& c) {
     }
 }
 
+void Engine::PropagateActive(GameObject& object) {
+    // A subtree whose state did not change keeps its (still correct) cached flags, so a change
+    // costs the objects it reaches. No callbacks run here, which is what lets a plain stack
+    // of pointers walk it.
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        const bool active = o->_activeSelf && (!o->_parent || o->_parent->_activeInHierarchy);
+        if (active == o->_activeInHierarchy && o != &object) {
+            continue;
+        }
+        o->_activeInHierarchy = active;
+        stack.insert(stack.end(), o->_children.begin(), o->_children.end());
+    }
+}
+
 void Engine::ApplyActive(GameObject& object) {
     // Ids, not pointers: a callback may add or tear down components and children as we walk.
     std::vector<ObjectId> components;
@@ -222,6 +241,7 @@ void Engine::ApplyActive(GameObject& object) {
 }
 
 void Engine::OnActiveChanged(GameObject& object) {
+    PropagateActive(object);
     ApplyActive(object);
 }
 

@@ -150,6 +150,8 @@ private:
     void TearDownComponent(Component& component);
     void ActivateScene(const std::string& name);
     void UpdateEnabledState(Component& component);
+    // Recomputes the cached activeInHierarchy of an object and its descendants.
+    void PropagateActive(GameObject& object);
     void ApplyActive(GameObject& object);
     bool ShouldBeEnabled(const Component& component) const;
     template <typename Fn> void ForEachComponent(Fn&& fn) const;

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TransformPoseScope.h"
 
 namespace eng {
 
@@ -29,21 +30,133 @@ Transform* Transform::parent() const {
     return _owner->_parent ? &_owner->_parent->_transform : nullptr;
 }
 
-Vec3 Transform::lossyScale() const {
-    Vec3 s = localScale;
-    if (auto* p = parent()) {
-        Vec3 ps = p->lossyScale();
-        s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+namespace {
+
+// World scale, rotation and position of a transform, worked out from the root down in one
+// pass over its ancestors: the same sums and products, in the same order, as asking each
+// parent in turn would make, with no recursion and no repeated walks up the tree.
+struct WorldPose {
+    Vec3 position;
+    Vec3 scale;
+    float rotation;
+};
+
+// Poses kept while a TransformPoseScope is open, by the object's slot; an entry counts only
+// for the scope that wrote it and the object it was written for.
+struct PoseCache {
+    struct Entry {
+        ObjectId id;
+        uint64_t serial = 0;
+        WorldPose pose;
+    };
+    int open = 0;
+    uint64_t serial = 0; // of the open scope
+    std::vector<Entry> entries;
+};
+
+PoseCache& Poses() {
+    static PoseCache cache;
+    return cache;
+}
+
+const WorldPose* CachedPose(const Transform& t) {
+    const PoseCache& cache = Poses();
+    const ObjectId id = t.gameObject().GetObjectId();
+    if (cache.open == 0 || id.index >= cache.entries.size()) {
+        return nullptr;
     }
-    return s;
+    const PoseCache::Entry& e = cache.entries[id.index];
+    return e.serial == cache.serial && e.id == id ? &e.pose : nullptr;
+}
+
+void KeepPose(const Transform& t, const WorldPose& pose) {
+    PoseCache& cache = Poses();
+    if (cache.open == 0) {
+        return;
+    }
+    const ObjectId id = t.gameObject().GetObjectId();
+    if (id.index >= cache.entries.size()) {
+        cache.entries.resize(id.index + 1);
+    }
+    cache.entries[id.index] = {id, cache.serial, pose};
+}
+
+WorldPose PoseOf(const Transform& t) {
+    // The transforms up to the root, or up to the nearest one whose pose is kept. Most objects
+    // sit a few levels deep; a small local array avoids a heap allocation there.
+    constexpr size_t kInline = 32;
+    const Transform* inlineChain[kInline];
+    std::vector<const Transform*> longChain;
+    size_t count = 0;
+    const WorldPose* base = nullptr;
+    for (const Transform* o = &t; o; o = o->parent()) {
+        if ((base = CachedPose(*o))) {
+            break;
+        }
+        if (count < kInline) {
+            inlineChain[count] = o;
+        } else {
+            if (longChain.empty()) {
+                longChain.assign(inlineChain, inlineChain + kInline);
+            }
+            longChain.push_back(o);
+        }
+        ++count;
+    }
+    if (count == 0) {
+        return *base;
+    }
+    const Transform* const* chain = longChain.empty() ? inlineChain : longChain.data();
+    WorldPose pose;
+    size_t next = count;
+    if (base) {
+        pose = *base;
+    } else {
+        const Transform& root = *chain[--next];
+        pose = {root.localPosition, root.localScale, root.localRotation};
+        KeepPose(root, pose);
+    }
+    while (next-- > 0) {
+        const Transform& c = *chain[next];
+        const Vec3 l = c.localPosition;
+        pose.position = pose.position + Rotate({l.x * pose.scale.x, l.y * pose.scale.y, l.z * pose.scale.z},
+                                               pose.rotation);
+        pose.scale = {c.localScale.x * pose.scale.x, c.localScale.y * pose.scale.y,
+                      c.localScale.z * pose.scale.z};
+        pose.rotation = pose.rotation + c.localRotation;
+        KeepPose(c, pose);
+    }
+    return pose;
+}
+
+} // namespace
+
+TransformPoseScope::TransformPoseScope() {
+    PoseCache& cache = Poses();
+    if (cache.open++ == 0) {
+        ++cache.serial;
+    }
+}
+
+TransformPoseScope::~TransformPoseScope() {
+    --Poses().open;
+}
+
+uint64_t TransformPoseScope::Open() {
+    const PoseCache& cache = Poses();
+    return cache.open > 0 ? cache.serial : 0;
+}
+
+Vec3 Transform::lossyScale() const {
+    return PoseOf(*this).scale;
 }
 
 float Transform::rotation() const {
-    return parent() ? parent()->rotation() + localRotation : localRotation;
+    return PoseOf(*this).rotation;
 }
 
 Vec3 Transform::position() const {
-    return parent() ? parent()->TransformPoint(localPosition) : localPosition;
+    return PoseOf(*this).position;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -51,13 +164,15 @@ void Transform::SetPosition(Vec3 world) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-    Vec3 s = lossyScale();
-    return position() + Rotate({local.x * s.x, local.y * s.y, local.z * s.z}, rotation());
+    const WorldPose pose = PoseOf(*this);
+    const Vec3 s = pose.scale;
+    return pose.position + Rotate({local.x * s.x, local.y * s.y, local.z * s.z}, pose.rotation);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    Vec3 d = Rotate(world - position(), -rotation());
-    Vec3 s = lossyScale();
+    const WorldPose pose = PoseOf(*this);
+    Vec3 d = Rotate(world - pose.position, -pose.rotation);
+    Vec3 s = pose.scale;
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     return {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
 }
@@ -127,15 +242,6 @@ void Transform::SetAsLastSibling() {
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->_parent) {
-        if (!o->_activeSelf) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) {
         return;
@@ -177,7 +283,19 @@ GameObject* GameObject::FindChild(std::string_view nameOrPath) const {
 }
 
 std::string GameObject::Path() const {
-    return _parent ? _parent->Path() + "/" + _name : _name;
+    // Built from a list of ancestors rather than by recursion, so no tree is too deep for it.
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = this; o; o = o->_parent) {
+        chain.push_back(o);
+    }
+    std::string path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (it != chain.rbegin()) {
+            path += '/';
+        }
+        path += (*it)->_name;
+    }
+    return path;
 }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {

@@ -62,7 +62,10 @@ public:
     const Transform& transform() const { return _transform; }
 
     bool activeSelf() const { return _activeSelf; }
-    bool activeInHierarchy() const;
+    // Kept per object, not walked up on every call: the engine recomputes it for the object and
+    // its descendants whenever an active flag or a parent changes, before any component hears
+    // of the change (so an Awake that looks at its children sees their new state).
+    bool activeInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
 
     // The scene the object belongs to; objects kept across scene changes report "DontDestroyOnLoad".
@@ -103,6 +106,7 @@ private:
     std::string _name;
     std::string _sceneName;
     bool _activeSelf = true;
+    bool _activeInHierarchy = true; // _activeSelf and every ancestor's
     Transform _transform;
     GameObject* _parent = nullptr;
     std::vector<GameObject*> _children;

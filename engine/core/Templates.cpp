@@ -177,6 +177,19 @@ const ComponentTypeRegistry::TypeInfo* ComponentTypeRegistry::Find(std::type_ind
 
 // ---------------------------------------------------------------- parsing
 
+Template::Template(std::string path, Node root) : _path(std::move(path)), _root(std::move(root)) {
+    // By a list, not by recursion: a tree made in code is not bounded as parsed files are.
+    std::vector<std::pair<const Node*, int>> stack{{&_root, 1}};
+    while (!stack.empty()) {
+        auto [node, level] = stack.back();
+        stack.pop_back();
+        _height = std::max(_height, level);
+        for (const Node& child : node->children) {
+            stack.emplace_back(&child, level + 1);
+        }
+    }
+}
+
 void Template::Report(bool error, const std::string& text) const {
     if (!_reported.insert(text).second) {
         return;
@@ -226,11 +239,14 @@ public:
                 Malformed("more than one root <object>; the first is used", Line(child));
             } else {
                 tree.emplace();
-                ParseObject(child, *tree);
+                ParseObject(child, *tree, 1);
             }
         }
         if (!tree) {
             Malformed("no <object> in <template>", Line(root));
+            return nullptr;
+        }
+        if (_tooDeep) {
             return nullptr;
         }
         return std::make_shared<const Template>(_path, std::move(*tree));
@@ -263,7 +279,8 @@ private:
         }
     }
 
-    void ParseObject(const pugi::xml_node& xml, Template::Node& node) {
+    // depth: the level of this object, the root being 1.
+    void ParseObject(const pugi::xml_node& xml, Template::Node& node, int depth) {
         node.line = Line(xml);
         bool named = false;
         for (pugi::xml_attribute a : xml.attributes()) {
@@ -293,9 +310,16 @@ private:
                 ParseTransform(child, node);
             } else if (tag == "component") {
                 ParseComponent(child, node);
+            } else if ((tag == "object" || tag == "instance") && depth >= Templates::MaxDepth) {
+                // The whole file is refused, so one line says why; nothing below is read.
+                if (!_tooDeep) {
+                    _tooDeep = true;
+                    Log::Error(Cat(Templates::TooDeepText, Templates::MaxDepth, " levels of objects",
+                                   Where(_path, Line(child))));
+                }
             } else if (tag == "object") {
                 node.children.emplace_back();
-                ParseObject(child, node.children.back());
+                ParseObject(child, node.children.back(), depth + 1);
             } else if (tag == "instance") {
                 Template::Node instance;
                 if (ParseInstance(child, instance)) {
@@ -407,6 +431,7 @@ private:
 
     std::string _path;
     std::vector<size_t> _lineStarts;
+    bool _tooDeep = false;
 };
 
 // ---------------------------------------------------------------- cache
@@ -459,8 +484,13 @@ public:
     Builder(const ComponentTypeRegistry& registry, Engine& engine) : _registry(registry), _engine(engine) {}
 
     GameObject* Run(const Template& tmpl, GameObject* parent) {
+        if (tmpl.height() > Templates::MaxDepth) { // parsed files never are; one made in code may be
+            tmpl.Report(true, Cat(Templates::TooDeepText, Templates::MaxDepth, " levels of objects",
+                                  Where(tmpl.path(), tmpl.root().line)));
+            return nullptr;
+        }
         _stack.push_back(tmpl.path());
-        GameObject* root = BuildObject(tmpl, tmpl.root(), nullptr, parent, nullptr);
+        GameObject* root = BuildObject(tmpl, tmpl.root(), nullptr, parent, nullptr, 1);
         _stack.pop_back();
         // An instance's position is the placing template's word: it wins over what the nested
         // template's own properties wrote (a UI element's anchored position, say).
@@ -489,9 +519,10 @@ private:
 
     // instance: the <instance> node that placed this template, whose attributes override the
     // root's. Every object but the outermost root takes its own active flag at once; the
-    // outermost starts inactive so that nothing wakes before the tree is complete.
+    // outermost starts inactive so that nothing wakes before the tree is complete. depth: the
+    // object's level in the whole build, the outermost root being 1.
     GameObject* BuildObject(const Template& tmpl, const Template::Node& node, const Template::Node* instance,
-                            GameObject* parent, GameObject* templateRoot) {
+                            GameObject* parent, GameObject* templateRoot, int depth) {
         const bool outermost = !_root;
         const std::string& name = instance && instance->hasName ? instance->name : node.name;
         GameObject* go = _engine.CreateGameObject(name, parent);
@@ -516,9 +547,9 @@ private:
         }
         for (const auto& child : node.children) {
             if (child.isInstance) {
-                BuildInstance(tmpl, child, go);
+                BuildInstance(tmpl, child, go, depth + 1);
             } else {
-                BuildObject(tmpl, child, nullptr, go, templateRoot);
+                BuildObject(tmpl, child, nullptr, go, templateRoot, depth + 1);
             }
         }
         return go;
@@ -556,7 +587,8 @@ private:
         }
     }
 
-    void BuildInstance(const Template& tmpl, const Template::Node& node, GameObject* parent) {
+    // depth: the level the instance's root would take.
+    void BuildInstance(const Template& tmpl, const Template::Node& node, GameObject* parent, int depth) {
         if (std::find(_stack.begin(), _stack.end(), node.templatePath) != _stack.end()) {
             std::string chain;
             for (const auto& p : _stack) {
@@ -575,9 +607,14 @@ private:
             }
             return;
         }
+        if (depth - 1 + nested->height() > Templates::MaxDepth) {
+            tmpl.Report(true, Cat(Templates::TooDeepText, Templates::MaxDepth, " levels of objects with ",
+                                  node.templatePath, Where(tmpl.path(), node.line)));
+            return;
+        }
         _keepAlive.push_back(nested);
         _stack.push_back(nested->path());
-        BuildObject(*nested, nested->root(), &node, parent, nullptr);
+        BuildObject(*nested, nested->root(), &node, parent, nullptr, depth);
         _stack.pop_back();
     }
 

@@ -29,7 +29,10 @@
 //
 // Errors never stop a build: an unknown component type skips that component, an unknown
 // property or an unparsable value skips that property, a missing or self-including nested
-// template skips that instance, and the rest of the tree is built. Each problem is logged with
+// template skips that instance, and the rest of the tree is built. Depth is bounded
+// (MaxDepth): a file whose own objects nest deeper is refused when parsed, like malformed XML
+// (Load and Instantiate return nullptr), and a nested instance that would take the build
+// deeper is skipped like a self-including one. Each problem is logged with
 // the template's path and the line of the element, once per loaded template (a row template
 // instantiated fifty times reports its fault once). A missing template makes Instantiate
 // return nullptr after one warning, NotFoundText + path.
@@ -414,10 +417,13 @@ public:
         int line = 0;
     };
 
-    Template(std::string path, Node root) : _path(std::move(path)), _root(std::move(root)) {}
+    Template(std::string path, Node root);
 
     const std::string& path() const { return _path; }
     const Node& root() const { return _root; }
+    // Levels of objects in this file, the root being 1; an instance counts as one level here
+    // (what it places is added when the tree is built).
+    int height() const { return _height; }
 
     // Logs a problem found while building from this template, unless it was logged already.
     void Report(bool error, const std::string& text) const;
@@ -425,6 +431,7 @@ public:
 private:
     std::string _path;
     Node _root;
+    int _height = 1;
     mutable std::set<std::string> _reported;
 };
 
@@ -446,6 +453,13 @@ public:
     static constexpr std::string_view MalformedText = "Malformed template: ";
     // "Component cannot be cloned: <type> on <object path>"                    error
     static constexpr std::string_view NotClonableText = "Component cannot be cloned: ";
+    // "Template too deep: more than <MaxDepth> levels of objects in ..."        error
+    static constexpr std::string_view TooDeepText = "Template too deep: more than ";
+
+    // How many levels of objects one build may make, nested instances included. Real layouts
+    // use a handful; the bound keeps every walk over a built tree (activation, layout,
+    // drawing, destruction) to a depth the stack can take, whatever a file holds.
+    static constexpr int MaxDepth = 128;
 
     // The parsed template at an asset path (without extension), cached by that path; nullptr
     // after one warning when there is none, or after an error when its XML is malformed.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/TransformPoseScope.h"
 #include "engine/ui/Canvas.h"
 
 namespace eng {
@@ -53,7 +54,35 @@ Canvas* RectTransform::rootCanvas() const {
     return found ? found->rootCanvas() : nullptr;
 }
 
+namespace {
+
+// Rects kept while a TransformPoseScope is open (the UI's draw pass, which resizes nothing):
+// a rect depends on every parent's, so without them each graphic would ask up to the canvas.
+struct RectCache {
+    struct Entry {
+        ObjectId id;
+        uint64_t serial = 0;
+        Rect rect;
+    };
+    std::vector<Entry> entries; // by the component's slot
+};
+
+RectCache& Rects() {
+    static RectCache cache;
+    return cache;
+}
+
+} // namespace
+
 Rect RectTransform::rect() const {
+    const uint64_t serial = TransformPoseScope::Open();
+    const ObjectId id = GetObjectId();
+    if (serial != 0 && id.index < Rects().entries.size()) {
+        const RectCache::Entry& e = Rects().entries[id.index];
+        if (e.serial == serial && e.id == id) {
+            return e.rect;
+        }
+    }
     Rect p;
     if (RectTransform* parent = parentRect()) {
         p = parent->rect();
@@ -63,7 +92,15 @@ Rect RectTransform::rect() const {
     const Vec2 amin = pmin + Mul(_anchorMin, psize);
     const Vec2 amax = pmin + Mul(_anchorMax, psize);
     const Vec2 size = (amax - amin) + _sizeDelta;
-    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    const Rect r{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    if (serial != 0 && id.index != 0) {
+        auto& entries = Rects().entries;
+        if (id.index >= entries.size()) {
+            entries.resize(id.index + 1);
+        }
+        entries[id.index] = {id, serial, r};
+    }
+    return r;
 }
 
 Vec2 RectTransform::AnchorReference() const {

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/core/Engine.h"
+#include "engine/core/TransformPoseScope.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/ui/Canvas.h"
@@ -322,6 +323,9 @@ void UiSystem::UpdateCanvases() {
 void UiSystem::Draw(DrawList& list, Vec2 screenSize) {
     SetScreenSize(screenSize);
     UpdateCanvases();
+    // Drawing moves nothing, so each object's world pose is worked out once for the pass
+    // rather than once per corner of each of its graphics and those of its descendants.
+    TransformPoseScope poses;
     for (const Batch& batch : SortedBatches()) {
         UiDrawContext ctx(list, batch.canvas->rootCanvas(), screenSize);
         const BatchWalk walk = WalkBatch(*batch.canvas);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +47,33 @@ TEST_F(MapdumpTest, BoardDumpMatchesTheGoldenBoard) {
     EXPECT_EQ(result.json, Read(kMaps / "golden" / "encoding_board_level3.json"));
     Step(1);
     EXPECT_TRUE(engine().RootObjects().empty()) << "the board is taken down after the dump";
+}
+
+TEST_F(MapdumpTest, NamesThatAreNotUtf8AreAcceptedAndPrintedEscaped) {
+    // Latin-1 names (the loader lowers property names), a stray 0xFF, a sequence cut off by the
+    // end of the name, an overlong form and a surrogate: each bad byte shows as \xNN, and the
+    // well-formed text around it is kept.
+    const std::filesystem::path file = kMaps / "names" / "latin1_names.tmx";
+    const rw::tools::DumpResult result = rw::tools::DumpMap("latin1_names", Read(file));
+    ASSERT_TRUE(result.ok) << result.error;
+    const auto json = nlohmann::json::parse(result.json);
+    const auto& properties = json["properties"];
+    EXPECT_EQ(properties.value("caf\\xE9", ""), "cr\\xE8me \u00e9") << properties.dump();
+    EXPECT_EQ(properties.value("overlong", ""), "\\xC0\\xAF");
+    EXPECT_EQ(properties.value("surrogate", ""), "\\xED\\xA0\\x80!");
+    EXPECT_EQ(json["tilesets"][0]["name"], "tiles_\\xFF");
+    EXPECT_EQ(json["layers"][0]["name"], "Main\\xC3");
+
+    // The tool prints the same and exits normally.
+    const std::string path = file.string();
+    std::vector<char*> argv = {const_cast<char*>("mapdump"), const_cast<char*>(path.c_str())};
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = rw::tools::MapDumpMain(static_cast<int>(argv.size()), argv.data());
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << err;
+    EXPECT_EQ(out, result.json);
 }
 
 TEST_F(MapdumpTest, FailuresGiveTheReasonAndANonZeroExit) {

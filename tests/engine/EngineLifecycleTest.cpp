@@ -219,4 +219,100 @@ TEST_F(LifecycleTest, TransformKeepsWorldPositionWhenReparented) {
     EXPECT_FLOAT_EQ(b->transform().localPosition.y, 3);
 }
 
+// Tree: a > b > c, and d > e with e inactive. Each case acts on a fresh tree; the flags are
+// read back for a, b, c, d, e (and f, made by the case, when it exists).
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsAndParentsAsTheyChange) {
+    struct Tree {
+        GameObject *a, *b, *c, *d, *e, *f = nullptr;
+    };
+    struct Case {
+        const char* what;
+        void (*act)(Tree&);
+        const char* expected; // '1' active in the hierarchy, per object a..f
+    };
+    const Case cases[] = {
+        {"as built", [](Tree&) {}, "11110"},
+        {"root off takes its subtree", [](Tree& t) { t.a->SetActive(false); }, "00010"},
+        {"middle off, root off and on again: the middle stays off",
+         [](Tree& t) {
+             t.b->SetActive(false);
+             t.a->SetActive(false);
+             t.a->SetActive(true);
+         },
+         "10010"},
+        {"own flag on under an inactive parent is not enough",
+         [](Tree& t) {
+             t.a->SetActive(false);
+             t.c->SetActive(false);
+             t.c->SetActive(true);
+         },
+         "00010"},
+        {"moved under an inactive object",
+         [](Tree& t) { t.b->transform().SetParent(&t.e->transform()); }, "10010"},
+        {"moved out from under an inactive one",
+         [](Tree& t) {
+             t.b->SetActive(false);
+             t.c->transform().SetParent(nullptr);
+         },
+         "10110"},
+        {"an object off by itself stays off wherever it goes",
+         [](Tree& t) { t.e->transform().SetParent(&t.c->transform()); }, "11110"},
+        {"made under an inactive object, then the object comes on",
+         [](Tree& t) {
+             t.f = eng::Engine::Current().CreateGameObject("f", t.e);
+             t.e->SetActive(true);
+         },
+         "111111"},
+        {"made under an inactive object", [](Tree& t) { t.f = eng::Engine::Current().CreateGameObject("f", t.e); },
+         "111100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tree t{};
+        t.a = engine().CreateGameObject("a");
+        t.b = engine().CreateGameObject("b", t.a);
+        t.c = engine().CreateGameObject("c", t.b);
+        t.d = engine().CreateGameObject("d");
+        t.e = engine().CreateGameObject("e", t.d);
+        t.e->SetActive(false);
+        c.act(t);
+        std::string seen;
+        for (GameObject* o : {t.a, t.b, t.c, t.d, t.e, t.f}) {
+            if (o) {
+                seen += o->activeInHierarchy() ? '1' : '0';
+            }
+        }
+        EXPECT_EQ(seen, c.expected);
+        for (GameObject* o : {t.c, t.a, t.d}) { // c may have become a root; a and d always are
+            if (!o->parent()) {
+                engine().DestroyImmediate(o);
+            }
+        }
+    }
+}
+
+// A component that wakes when its object comes on already sees the new state of the objects
+// below it, so it can look them up (and find their components) from Awake or OnEnable.
+TEST_F(LifecycleTest, WakingComponentsSeeTheirChildrenAlreadyActive) {
+    struct Looker : Component {
+        bool childActive = false;
+        bool childFound = false;
+        void OnEnable() override {
+            childActive = gameObject().children().front()->activeInHierarchy();
+            childFound = gameObject().GetComponentInChildren<Recorder>() != nullptr;
+        }
+    };
+    GameObject* top = engine().CreateGameObject("top");
+    top->SetActive(false);
+    GameObject* window = engine().CreateGameObject("window", top);
+    auto* looker = window->AddComponent<Looker>();
+    GameObject* child = engine().CreateGameObject("child", window);
+    child->AddComponent<Recorder>();
+    GameObject* grandchild = engine().CreateGameObject("grandchild", child);
+    top->SetActive(true);
+    EXPECT_TRUE(looker->childActive);
+    EXPECT_TRUE(looker->childFound);
+    EXPECT_TRUE(grandchild->activeInHierarchy());
+}
+
 } // namespace

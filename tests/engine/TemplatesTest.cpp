@@ -353,6 +353,64 @@ TEST_F(TemplatesTest, MissingOrMalformedTemplatesGiveNothing) {
     EXPECT_EQ(log.Count("not found"), 1);
 }
 
+// A chain of nested objects L1 > L2 > ..., one per line (level k on line k + 1), with inner
+// text placed inside the deepest.
+std::string Chain(int levels, const std::string& inner = "") {
+    std::string xml = "<template>\n";
+    for (int i = 1; i <= levels; ++i) {
+        xml += "<object name='L" + std::to_string(i) + "'>\n";
+    }
+    xml += inner;
+    for (int i = 0; i < levels; ++i) {
+        xml += "</object>";
+    }
+    return xml + "</template>\n";
+}
+
+TEST_F(TemplatesTest, NestingPastTheDepthBoundIsRefusedWithOneClearLine) {
+    const int max = eng::Templates::MaxDepth;
+    const std::string tooDeep = eng::Cat(eng::Templates::TooDeepText, max, " levels of objects");
+    log.ExpectError(eng::Cat(tooDeep, " in Prefabs/Deep at line ", max + 2));
+    log.ExpectError(eng::Cat(tooDeep, " with Prefabs/Pair in Prefabs/Outer at line ", max + 2));
+    eng::Assets::SetRoot(temp->path());
+    rwtest::WriteFile(temp->path() / "Prefabs/Deep.xml", Chain(20000));
+    rwtest::WriteFile(temp->path() / "Prefabs/Deepest.xml", Chain(max, "<component type='Probe'/>"));
+    rwtest::WriteFile(temp->path() / "Prefabs/Pair.xml", Chain(2));
+    rwtest::WriteFile(temp->path() / "Prefabs/Single.xml", Chain(1));
+    rwtest::WriteFile(temp->path() / "Prefabs/Outer.xml",
+                      Chain(max - 1, "<instance template='Prefabs/Single'/>\n<instance template='Prefabs/Pair'/>"));
+
+    // Twenty thousand levels: the file is refused whole, before anything is built.
+    const size_t before = engine().ObjectCount();
+    EXPECT_EQ(eng::Templates::Instantiate("Prefabs/Deep", nullptr, registry), nullptr);
+    EXPECT_EQ(engine().ObjectCount(), before);
+
+    // At the bound the whole tree is built, and it wakes at the bottom.
+    eng::GameObject* deepest = eng::Templates::Instantiate("Prefabs/Deepest", nullptr, registry);
+    ASSERT_NE(deepest, nullptr);
+    int levels = 1;
+    while (!deepest->children().empty()) {
+        deepest = deepest->children().front();
+        ++levels;
+    }
+    EXPECT_EQ(levels, max);
+    ASSERT_NE(deepest->GetComponent<Probe>(), nullptr);
+    EXPECT_TRUE(deepest->GetComponent<Probe>()->awoken);
+
+    // Nested instances count: the one that fits is placed, the one that would pass the bound
+    // is left out and the rest of the tree stands.
+    eng::GameObject* outer = eng::Templates::Instantiate("Prefabs/Outer", nullptr, registry);
+    ASSERT_NE(outer, nullptr);
+    eng::GameObject* inner = outer->FindChild("L2");
+    for (int i = 3; inner && i < max; ++i) {
+        inner = inner->FindChild("L" + std::to_string(i));
+    }
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->children().size(), 1u) << "only the single-level instance is placed";
+    EXPECT_EQ(inner->children().front()->name(), "L1");
+    EXPECT_EQ(log.Count(eng::Templates::TooDeepText), 2);
+}
+
 TEST_F(TemplatesTest, LoadParsesOnceUntilTheCacheIsClearedOrTheRootChanges) {
     eng::Assets::SetRoot(temp->path());
     auto write = [&](const char* name) {

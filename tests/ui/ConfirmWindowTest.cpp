@@ -9,6 +9,7 @@
 
 #include "core/EventData.h"
 #include "core/EventManager.h"
+#include "core/GameManager.h"
 #include "core/Localer.h"
 #include "core/LocalizedText.h"
 #include "core/UIConsts.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTemplates.h"
+#include "profile/UserData.h"
 #include "tests/support/Harness.h"
 #include "tests/ui/FrameworkFixture.h"
 #include "ui/ConfirmWindowUIController.h"
@@ -399,6 +401,16 @@ TEST_F(ConfirmWindow, ButtonLayoutsComeBackToTheirRecordedPlaces) {
     EXPECT_EQ(TextOf("ConfirmWindowFon/CaptionText"), Localer::GetText("ConfirmUpgrade"));
     EXPECT_TRUE(Shown("ButtonNo"));
     EXPECT_TRUE(Answer(&ConfirmWindowUIController::ButtonYesOnClick).empty());
+}
+
+TEST_F(ConfirmWindow, TheClosedMinesGoldGoesThroughTheGoldRuleSoTheDockHears) {
+    window->actions.addGlobalGold = ConfirmWindowUIController::DefaultActions().addGlobalGold;
+    rw::profile::UserData& player = rw::core::GameManager::Instance()->Player();
+    player.Gold = 120;
+    Open("minerOff", "Mine closed");
+    EXPECT_EQ(Answer(&ConfirmWindowUIController::ButtonYesOnClick),
+              (std::vector<std::string>{"Event: OnResourceCollectedGlobalEvent(type:Gold)"}));
+    EXPECT_EQ(player.Gold, 3120);
 }
 
 TEST_F(ConfirmWindow, HidingRaisesOnlyTheConfirmFlagAndSlidesOut) {

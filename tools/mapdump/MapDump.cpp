@@ -1,11 +1,13 @@
 #include "tools/mapdump/MapDump.h"
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "board/model/Cell.h"
 #include "board/model/CellAttributes.h"
@@ -20,11 +22,68 @@ namespace {
 using Json = nlohmann::ordered_json;
 namespace mw = rw::board::Mapweave;
 
+// Length of the well-formed UTF-8 sequence at the start of text, or 0 when its first byte does
+// not begin one (a stray continuation byte, an overlong form, a surrogate, past U+10FFFF).
+size_t Utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// Text from the map as JSON can hold it. The loader keeps names as the file's bytes, and JSON
+// strings are UTF-8 only (dumping one that is not throws), so a byte that is not part of
+// well-formed UTF-8 is shown as the four characters \xNN; the rest is kept as written.
+std::string Shown(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const size_t length = Utf8SequenceLength(text);
+        if (length == 0) {
+            const auto b = static_cast<unsigned char>(text.front());
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xF];
+            text.remove_prefix(1);
+        } else {
+            out.append(text.substr(0, length));
+            text.remove_prefix(length);
+        }
+    }
+    return out;
+}
+
 Json PropertiesJson(const mw::PropertiesPtr& properties) {
     Json out = Json::object();
     if (properties) {
         for (const auto& [name, value] : *properties) {
-            out[name] = value;
+            out[Shown(name)] = Shown(value);
         }
     }
     return out;
@@ -46,8 +105,8 @@ const char* RenderOrderName(mw::RenderOrder order) {
 
 Json MapJson(const mw::Map& map) {
     Json out;
-    out["name"] = map.MapName();
-    out["version"] = map.Version;
+    out["name"] = Shown(map.MapName());
+    out["version"] = Shown(map.Version);
     out["orientation"] = "orthogonal";
     out["renderorder"] = RenderOrderName(map.MapRenderOrder);
     out["width"] = map.Width;
@@ -59,12 +118,12 @@ Json MapJson(const mw::Map& map) {
     for (const auto& set : map.TileSets) {
         Json s;
         s["firstgid"] = set->FirstId;
-        s["name"] = set->Name;
+        s["name"] = Shown(set->Name);
         s["tilewidth"] = set->TileWidth;
         s["tileheight"] = set->TileHeight;
         s["spacing"] = set->Spacing;
         s["margin"] = set->Margin;
-        s["image"] = set->Image;
+        s["image"] = Shown(set->Image);
         s["imagewidth"] = set->SourceImageWidth;
         s["imageheight"] = set->SourceImageHeight;
         s["columns"] = set->Columns;
@@ -80,7 +139,7 @@ Json MapJson(const mw::Map& map) {
     Json layers = Json::array();
     for (const auto& layer : map.Layers) {
         Json l;
-        l["name"] = layer->Name;
+        l["name"] = Shown(layer->Name);
         l["index"] = layer->Index;
         l["depth"] = layer->LayerDepth;
         l["width"] = layer->Width;
@@ -132,7 +191,7 @@ Json AttributesJson(const rw::board::CellAttributes& attributes) {
 
 Json BoardJson(const mw::Map& map, int levelNumber) {
     Json out;
-    out["name"] = map.MapName();
+    out["name"] = Shown(map.MapName());
     out["level"] = levelNumber;
     out["width"] = map.Width;
     out["height"] = map.Height;
@@ -313,7 +372,15 @@ int MapDumpMain(int argc, char** argv) {
         return 1;
     }
     const std::string name = std::filesystem::path(file).stem().string();
-    const DumpResult result = board ? DumpBoard(name, text, *level) : DumpMap(name, text);
+    DumpResult result;
+    try {
+        result = board ? DumpBoard(name, text, *level) : DumpMap(name, text);
+    } catch (const std::exception& e) {
+        // A fault of the tool or the loader that escaped as an exception is still a failed
+        // dump with a reason, not an abort.
+        std::cerr << "mapdump: " << file << ": " << e.what() << "\n";
+        return 1;
+    }
     if (!result.ok) {
         std::cerr << "mapdump: " << file << ": " << result.error << "\n";
         return 1;

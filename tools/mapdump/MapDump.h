@@ -6,7 +6,10 @@
 //                                   layer its name, index, depth, properties and raw ids
 //   mapdump --board FILE --level N  the board: one entry per cell, row by row
 //
-// A failed load gives no JSON: ok is false and error holds the loader's reason.
+// A failed load gives no JSON: ok is false and error holds the loader's reason. Names and
+// other text are printed as the map holds them, except that a byte that is not part of
+// well-formed UTF-8 is shown as \xNN (JSON can hold nothing else). The tool exits 1 with a
+// message on any failure, an unexpected exception included.
 
 #include <string>
 #include <string_view>
