@@ -119,10 +119,11 @@ bool MatchBoard::SwapCell(Cell* cell1, Cell* cell2) {
     if (battle) {
         _changePlayerTriggered = true;
     }
-    // A special piece already listed stays listed once: the rules and the actions take one
-    // entry per cell they consume.
+    // Listed again even when a special piece already listed it: the swap's end moves one entry
+    // along with the special piece, and the run completed in the cell it leaves needs the other
+    // to make its own special piece there.
     for (Cell* cell : {cell1, cell2}) {
-        if (HasSameCell(matched, *cell) && !Contains(JustSwapedCells, cell)) {
+        if (HasSameCell(matched, *cell)) {
             JustSwapedCells.push_back(cell);
         }
     }

@@ -127,6 +127,17 @@ TEST_F(MovesTest, SpecialPieceSwapIsAMoveEvenWithoutARun) {
     EXPECT_EQ(board->JustSwapedCells, std::vector<Cell*>{At(1, 0)});
 }
 
+TEST_F(MovesTest, ASpecialPieceSwappedOutOfARunLeavesBothCellsListed) {
+    // The bomb's cell is listed for the bomb and again for the run the 1 completes there; the
+    // swap's end moves one entry with the bomb, so the run keeps its swapped cell.
+    Rows({"11B1", "3414"});
+    ASSERT_TRUE(board->SwapCell(At(2, 0), At(2, 1)));
+    EXPECT_EQ(board->JustSwapedCells, (std::vector<Cell*>{At(2, 0), At(2, 0)}));
+    RunBoard(0.5f);
+    EXPECT_EQ(Kinds(), "1111/34B4");
+    EXPECT_EQ(board->JustSwapedCells, (std::vector<Cell*>{At(2, 0), At(2, 1)}));
+}
+
 TEST_F(MovesTest, MovesCountOnlyWhereTheLevelCountsThem) {
     struct Case {
         const char* what;

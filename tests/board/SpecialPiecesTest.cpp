@@ -194,7 +194,9 @@ protected:
 
 // ------------------------------------------------------------------ the flight
 
-// Swapping (2,0) down into (2,1) completes row 1 (column 2 holds no other 1).
+// Swapping (2,0) down into (2,1) completes row 1 (column 2 holds no other 1). Where (2,1)
+// holds a bomb, the bomb leaves the run: it goes off at (2,0) and the run still makes its
+// piece at (2,1).
 struct MakeCase {
     const char* what;
     std::vector<std::string> rows;
@@ -203,13 +205,18 @@ struct MakeCase {
     std::vector<int> match4to7;
     int match4Quest;
     int match5Quest;
+    int blasts;
 };
 
 TEST_F(SpecialPieces, ASwapsMatchOfFourBecomesAnAmphoraAndOfFiveOrMoreABombWhenTheFlightEnds) {
     AddShippedArt();
     const std::vector<MakeCase> cases = {
-        {"four", {"34156", "11213", "45362", "62534"}, ChipType::Amphora, 4, {1, 0, 0, 0}, 1, 0},
-        {"five", {"34156", "11211", "45362", "62534"}, ChipType::Bomb, 5, {0, 1, 0, 0}, 0, 1},
+        {"four", {"34156", "11213", "45362", "62534"}, ChipType::Amphora, 4, {1, 0, 0, 0}, 1, 0, 0},
+        {"five", {"34156", "11211", "45362", "62534"}, ChipType::Bomb, 5, {0, 1, 0, 0}, 0, 1, 0},
+        {"four, a bomb swapped out", {"34156", "11B13", "45362", "62534"}, ChipType::Amphora, 4,
+         {1, 0, 0, 0}, 1, 0, 1},
+        {"five, a bomb swapped out", {"34156", "11B11", "45362", "62534"}, ChipType::Bomb, 5,
+         {0, 1, 0, 0}, 0, 1, 1},
     };
     for (const MakeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -234,6 +241,7 @@ TEST_F(SpecialPieces, ASwapsMatchOfFourBecomesAnAmphoraAndOfFiveOrMoreABombWhenT
         const bool idle = center.ChipObject->FindChild(FlyCellToCenterAction::BombIdleEffect) != nullptr;
         EXPECT_EQ(idle, c.made == ChipType::Bomb);
         EXPECT_FALSE(center.Locked);
+        EXPECT_EQ(Count(BoardValueType::BVT_GlowChipExplosion), c.blasts);
     }
 }
 
