@@ -259,7 +259,7 @@ TEST_F(MatchManagerTest, BuildsOnceTheCanvasExistsAndHidesTheLoaderATenthLater) 
 
 TEST_F(MatchManagerTest, TheGameFactoryBuildsTheTwentyStrategiesInBroadcastOrder) {
     eng::GameObject* board = engine().CreateGameObject("Board");
-    auto list = rw::rules::CreateBoardStrategies({board, nullptr, true});
+    auto list = rw::rules::CreateBoardStrategies({board, nullptr, true, nullptr});
     const std::vector<const std::type_info*> order = {
         &typeid(rw::rules::ItemInRockStrategy),  &typeid(rw::rules::SaveLoadStrategy),
         &typeid(rw::rules::CrateStrategy),       &typeid(rw::rules::FogStrategy),
