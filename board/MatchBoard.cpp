@@ -11,7 +11,6 @@
 #include "board/model/MatchConsts.h"
 #include "core/EventManager.h"
 #include "core/ExecuteAction.h"
-#include "core/GameManager.h"
 #include "core/MusicManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,14 +25,6 @@ namespace {
 
 using rw::profile::BoardType;
 
-rw::profile::UserData* Profile() {
-    if (!eng::Engine::HasCurrent() || rw::core::GameManager::IsQuitting()) {
-        return nullptr;
-    }
-    rw::core::GameManager* gm = rw::core::GameManager::Instance();
-    return gm ? &gm->Player() : nullptr;
-}
-
 int FallCount() {
     return FallCellAction::FallCount();
 }
@@ -44,12 +35,10 @@ constexpr float kAllChipsClearedDelay = 1.0f;
 
 } // namespace
 
-MatchBoard::MatchBoard() : _levelData(std::make_shared<rw::profile::MatchLevelData>()) {
-    // A fresh record every board: the HUD and the statistics read the level through the
-    // profile, so the previous level's counts must not leak into this one.
-    if (rw::profile::UserData* player = Profile()) {
-        player->MatchBoardData = _levelData;
-    }
+MatchBoard::MatchBoard() : MatchBoard(LevelSession::ForRunningGame()) {}
+
+MatchBoard::MatchBoard(std::shared_ptr<LevelSession> session)
+    : _session(session ? std::move(session) : LevelSession::ForRunningGame()) {
     MouseState = std::make_shared<BoardMouseMatchingState>(this);
     if (eng::Engine::HasCurrent()) {
         EffectsContainer = eng::Engine::Current().CreateGameObject(EffectsContainerName);
@@ -66,24 +55,8 @@ MatchBoard::~MatchBoard() {
     }
 }
 
-rw::profile::MatchLevelData& MatchBoard::MatchBoardData() {
-    if (rw::profile::UserData* player = Profile()) {
-        if (!player->MatchBoardData) {
-            player->MatchBoardData = _levelData;
-        }
-        return *player->MatchBoardData;
-    }
-    return *_levelData;
-}
-
 void MatchBoard::SetMatchBoardData(std::shared_ptr<rw::profile::MatchLevelData> data) {
-    if (!data) {
-        data = std::make_shared<rw::profile::MatchLevelData>();
-    }
-    _levelData = data;
-    if (rw::profile::UserData* player = Profile()) {
-        player->MatchBoardData = std::move(data);
-    }
+    _session->SetLevel(std::move(data));
 }
 
 // --- life cycle and the frame step
@@ -128,6 +101,8 @@ void MatchBoard::UnInit() {
     EventManager::OnBattleWonMessageShowedEvent -=
         MethodContainer(this, &MatchBoard::OnBattleWonMessageShowed);
     EventManager::OnFaderChangedEvent -= MethodContainer(this, &MatchBoard::FaderChanged);
+    // Last: the unload above still saves and reports through the profile.
+    _session->Retire();
 }
 
 void MatchBoard::Update(float dt) {
@@ -435,7 +410,7 @@ void MatchBoard::UpdateAnimationsShowing() {
     if (!MapData) {
         return;
     }
-    const rw::profile::UserData* player = Profile();
+    const rw::profile::UserData* player = _session->Player();
     const bool show = player && player->ShowAnimations;
     for (int y = 0; y < MapData->Height; ++y) {
         for (int x = 0; x < MapData->Width; ++x) {

@@ -18,7 +18,9 @@
 // Ownership: the board owns its strategies, its rules object, its runners, its effects
 // container (a scene object it destroys at tear-down) and its input state. The map and its
 // cells belong to the map loader; the board holds the map by pointer while it is set up and
-// single cells by weak handle. The level's record belongs to the profile (MatchBoardData).
+// single cells by weak handle. The level itself (its record, score and stars, the profile it
+// plays for) is the LevelSession the board is built with; the board shares it with whoever
+// built it and retires it in UnInit.
 //
 // Frame order of Update(dt), and why:
 //   1. hover       the cell under MousePos first, so this frame's rules and strategies see
@@ -43,6 +45,7 @@
 #include "board/BoardEvents.h"
 #include "board/IBoardStrategy.h"
 #include "board/IMatchCore.h"
+#include "board/LevelSession.h"
 #include "board/model/BoardPos.h"
 #include "board/model/BoardRect.h"
 #include "board/model/Cell.h"
@@ -100,15 +103,20 @@ public:
     // MousePos before the first press: far off every cell.
     static constexpr eng::Vec3 NoMousePos{-6666.0f, -6666.0f, 0.0f};
 
-    // A new board starts a new level record in the profile. The rules object is set by whoever
-    // builds the board (MatchManager, through its factory) right after construction; without
-    // one the board has no rules and its refreshes find nothing.
+    // A board plays the level of the session it is given (MatchManager makes one per board);
+    // without one it starts a session of the running game (LevelSession::ForRunningGame), so
+    // the board runs outside the game too. The rules object is set by whoever builds the board
+    // (MatchManager, through its factory) right after construction; without one the board has
+    // no rules and its refreshes find nothing.
     MatchBoard();
+    explicit MatchBoard(std::shared_ptr<LevelSession> session);
     ~MatchBoard() override;
 
-    // --- the level record: always the profile's current one (a board of its own without a
-    // profile, so the board runs outside the game too)
-    rw::profile::MatchLevelData& MatchBoardData();
+    // --- the running level: its record, score and stars, and the profile it plays for
+    LevelSession& Session() { return *_session; }
+    const LevelSession& Session() const { return *_session; }
+    const std::shared_ptr<LevelSession>& SessionPtr() const { return _session; }
+    rw::profile::MatchLevelData& MatchBoardData() { return _session->Level(); }
     void SetMatchBoardData(std::shared_ptr<rw::profile::MatchLevelData> data);
 
     // --- life cycle and the frame step
@@ -260,7 +268,8 @@ public:
     // Sets a special piece off by hand: the rules treat it as a swapped special at the next
     // refresh of its area.
     void BlowSpecialChip(Cell* cell);
-    // Reports points won at a cell to the HUD's score dock; the board keeps no score.
+    // Adds points won at a cell to the level's score (LevelSession::AddScore), then reports
+    // them with the cell's canvas position to the HUD, which shows them.
     void AddScorePoints(Cell* cell, int points, bool useOffset);
     // A world position as a position on the UI canvas, relative to the canvas's pivot.
     eng::Vec3 ConvertPositionFromLocalToScreenSpace(eng::Vec3 worldPos) const;
@@ -366,7 +375,7 @@ private:
     bool IsHoverable(const Cell* cell) const;
     void AdvanceCellAnimations(float dt);
 
-    std::shared_ptr<rw::profile::MatchLevelData> _levelData;
+    std::shared_ptr<LevelSession> _session;
     BoardValueType _currentBoardValue = BoardValueType::BVT_Null;
     bool _unInitialized = false;
     // What UnInit dropped while it may still be running higher up the stack (a strategy or the

@@ -31,14 +31,6 @@ using rw::core::EventManager;
 namespace EventKeys = rw::core::EventKeys;
 using rw::profile::BoardType;
 
-rw::profile::UserData* Player() {
-    if (!eng::Engine::HasCurrent() || rw::core::GameManager::IsQuitting()) {
-        return nullptr;
-    }
-    rw::core::GameManager* gm = rw::core::GameManager::Instance();
-    return gm ? &gm->Player() : nullptr;
-}
-
 BoardType ActiveBoardType(const rw::profile::MatchLevelData& data) {
     const rw::profile::FieldAreaData* area = data.ActiveAreaData();
     return area ? area->BoardType : BoardType::Normal;
@@ -140,7 +132,7 @@ void MatchBoard::UseMove() {
         return;
     }
     rw::profile::MatchLevelData& data = MatchBoardData();
-    const rw::profile::UserData* player = Player();
+    const rw::profile::UserData* player = _session->Player();
     const int level = player ? player->CurrentLevelNumber : 0;
     switch (ActiveBoardType(data)) {
     case BoardType::Cave:
@@ -167,7 +159,7 @@ void MatchBoard::UseMove() {
 }
 
 void MatchBoard::RunFirstMovesAnalytics() {
-    rw::profile::UserData* player = Player();
+    rw::profile::UserData* player = _session->Player();
     if (!player) {
         return;
     }
@@ -181,9 +173,9 @@ void MatchBoard::RunFirstMovesAnalytics() {
 }
 
 void MatchBoard::SetMovesCounterDisabled(bool value) {
-    if (value && eng::Engine::HasCurrent() && !rw::core::GameManager::IsQuitting()) {
+    rw::core::GameManager* gm = value ? _session->Root() : nullptr;
+    if (gm) {
         // The moves counter belongs to the HUD above the board: it is told by name.
-        rw::core::GameManager* gm = rw::core::GameManager::Instance();
         eng::GameObject* hud =
             gm && gm->GameFlow ? gm->GameFlow->GetFormFromID(rw::core::UIConsts::FORM_ID::MATCH3_MAIN_MENU)
                                : nullptr;
@@ -231,6 +223,7 @@ void MatchBoard::AddScorePoints(Cell* cell, int points, bool useOffset) {
     if (!cell) {
         return;
     }
+    _session->AddScore(points);
     const eng::Vec3 canvasPos = ConvertPositionFromLocalToScreenSpace(cell->transform().position());
     auto data = std::make_shared<EventData>("OnAddScorePoints");
     data->Set(EventKeys::x, static_cast<int32_t>(std::trunc(canvasPos.x)))

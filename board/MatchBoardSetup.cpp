@@ -25,13 +25,6 @@ namespace {
 
 using rw::profile::ChipType;
 
-rw::core::GameManager* Root() {
-    if (!eng::Engine::HasCurrent() || rw::core::GameManager::IsQuitting()) {
-        return nullptr;
-    }
-    return rw::core::GameManager::Instance();
-}
-
 bool IsOrdinaryPiece(ChipType type) {
     const int value = static_cast<int>(type);
     return value >= 1 && value <= MatchConsts::MaxChipsCount;
@@ -73,9 +66,8 @@ void MatchBoard::Init(Mapweave::Map* map, eng::Camera* camera, eng::Canvas* canv
     }
     BoardSize = {static_cast<float>(map->Width), static_cast<float>(map->Height)};
 
-    rw::core::GameManager* root = Root();
-    rw::profile::UserData* player = root ? &root->Player() : nullptr;
-    const rw::profile::GameData* gameData = root ? root->GameData.get() : nullptr;
+    rw::profile::UserData* player = _session->Player();
+    const rw::profile::GameData* gameData = _session->Data();
     const int levelNumber = player ? player->CurrentLevelNumber : 0;
 
     // Outside the game (tools, tests without tables) the level keeps the record's unset limit.

@@ -10,14 +10,11 @@
 namespace rw::board {
 
 void MatchBoard::SaveCurrentLevel() {
-    if (!eng::Engine::HasCurrent() || rw::core::GameManager::IsQuitting()) {
+    rw::profile::UserData* profile = _session->Player();
+    if (!profile) {
         return;
     }
-    rw::core::GameManager* root = rw::core::GameManager::Instance();
-    if (!root) {
-        return;
-    }
-    rw::profile::UserData& player = root->Player();
+    rw::profile::UserData& player = *profile;
     // A level that is over keeps whatever was saved before: there is nothing to resume.
     if (player.IsLevelWin || BoardState == GameBoardState::GBS_Failed ||
         BoardState == GameBoardState::GBS_Win || BoardState == GameBoardState::GBS_BlowingAllBeforeFinish) {

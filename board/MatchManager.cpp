@@ -76,8 +76,8 @@ void MatchManager::Awake() {
 }
 
 void MatchManager::Start() {
-    if (rw::core::GameManager* gm = Root()) {
-        gm->Player().LastLevelWinTrigger = false;
+    if (rw::profile::UserData* player = _gameBoard ? _gameBoard->Session().Player() : nullptr) {
+        player->LastLevelWinTrigger = false;
     }
     if (!Map.Get()) {
         eng::Log::Error(std::string(MapNotSetText));
@@ -100,6 +100,7 @@ void MatchManager::ClearDependencies() {
     RetireBoard();
     if (auto* helper = Helper(); helper && helper->matchManager == this) {
         helper->matchManager = nullptr;
+        helper->levelSession.reset();
     }
     clearedDependecies = true;
 }
@@ -137,7 +138,11 @@ void MatchManager::Unsubscribe() {
 }
 
 void MatchManager::NewBoard() {
-    _gameBoard = std::make_unique<MatchBoard>();
+    auto session = std::make_shared<LevelSession>(Root());
+    if (auto* helper = Helper()) {
+        helper->levelSession = session;
+    }
+    _gameBoard = std::make_unique<MatchBoard>(std::move(session));
     if (const auto& make = Factory().matchCore) {
         _gameBoard->MatchCore = make(*_gameBoard);
     }
@@ -227,7 +232,7 @@ void MatchManager::BuildLevel(Mapweave::Map* map) {
         container->transform().SetParent(&transform(), false);
     }
     if (const auto& make = Factory().strategies) {
-        const StrategySetup setup{boardObject.Get(), backgroundObject.Get(), _reloaded};
+        const StrategySetup setup{boardObject.Get(), backgroundObject.Get(), _reloaded, board->SessionPtr()};
         for (auto& strategy : make(setup)) {
             board->AddBoardStrategy(std::move(strategy));
         }
@@ -238,12 +243,11 @@ void MatchManager::BuildLevel(Mapweave::Map* map) {
     if (_gameBoard.get() != board) {
         return;
     }
-    if (rw::core::GameManager* gm = Root()) {
-        rw::profile::UserData& player = gm->Player();
-        if (player.IsCurrentLevelSaved()) {
+    if (rw::profile::UserData* player = board->Session().Player()) {
+        if (player->IsCurrentLevelSaved()) {
             board->SetBoardValue(BoardValueType::BVT_RestoreLevel);
         } else {
-            player.ResetInventory();
+            player->ResetInventory();
         }
     }
     if (_gameBoard.get() != board) {
@@ -322,7 +326,8 @@ void MatchManager::OnEventFromResurrectWindowEvent(const EventDataPtr& data) {
         _gameBoard->BoardState = GameBoardState::GBS_Normal;
         _gameBoard->PauseType = BoardPauseType::BPT_None;
     } else if (*text == "exitorretry_resurrect") {
-        rw::profile::MatchLevelData& level = _gameBoard->MatchBoardData();
+        LevelSession& session = _gameBoard->Session();
+        rw::profile::MatchLevelData& level = session.Level();
         rw::profile::BadgeStatistic& badge = level.BadgeStatistic;
         badge.Badge = false;
         badge.GroundTilesCollected = 0;
@@ -333,7 +338,7 @@ void MatchManager::OnEventFromResurrectWindowEvent(const EventDataPtr& data) {
         badge.ClearedChains = 0;
         badge.TotalIronBars = 0;
         badge.ClearedIronBars = 0;
-        level.Scores.StarPoints = 0;
+        session.ResetScore();
     }
 }
 
@@ -353,7 +358,7 @@ bool MatchManager::IsPlayerTurn() {
     if (!_gameBoard) {
         return true;
     }
-    const rw::profile::FieldAreaData* area = _gameBoard->MatchBoardData().ActiveAreaData();
+    const rw::profile::FieldAreaData* area = _gameBoard->Session().ActiveAreaData();
     if (!area || area->BoardType != rw::profile::BoardType::Battle) {
         return true;
     }

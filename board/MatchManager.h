@@ -7,6 +7,11 @@
 // quickly and resurrecting. Other subsystems reach the board only through it: it registers
 // itself with the root object's ProjectCoreHelper while it lives.
 //
+// The running level: each board is built with a LevelSession of its own (its record, score and
+// stars, the profile it plays for), created here and shared with the board, which hands it to
+// the rules and the strategies; the manager leaves a weak reference to it with the
+// ProjectCoreHelper, where the HUD reads it (docs/level.md).
+//
 // The rules and the strategies live above the board; MatchManager builds them through the
 // board factory, which the game's wiring sets at start-up (tests set their own and reset it).
 // Without a factory the board has no rules and no strategies.
@@ -33,6 +38,7 @@
 
 #include "board/IBoardStrategy.h"
 #include "board/IMatchCore.h"
+#include "board/LevelSession.h"
 #include "board/MatchBoard.h"
 #include "board/input/BoardDoubleTap.h"
 #include "board/model/MapLoader.h"
@@ -65,6 +71,8 @@ public:
         eng::GameObject* boardObject = nullptr;
         eng::GameObject* backgroundObject = nullptr;
         bool reloaded = false;
+        // The level the board plays.
+        std::shared_ptr<LevelSession> session;
     };
     // Builds the rules object of a new board and the strategies of a build, in broadcast order.
     struct BoardFactory {
@@ -88,6 +96,8 @@ public:
 
     // The current board; none before creation and after the clear-up.
     MatchBoard* GetBoard() const { return _gameBoard.get(); }
+    // The current board's level; none before creation and after the clear-up.
+    LevelSession* Session() const { return _gameBoard ? &_gameBoard->Session() : nullptr; }
     bool IsPlayerTurn();
     void ClearDependencies();
 

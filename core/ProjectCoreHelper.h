@@ -24,8 +24,9 @@ namespace rw::economy {
 class ShopUIController;
 }
 namespace rw::board {
+class LevelSession;
 class MatchManager;
-}
+} // namespace rw::board
 
 namespace rw::core {
 
@@ -41,6 +42,9 @@ public:
     eng::Handle<rw::tutorials::MainTutorialsManager> tutorialsManager;
     eng::Handle<rw::economy::ShopUIController> shopUIController;
     eng::Handle<rw::board::MatchManager> matchManager;
+    // The running level, left here by the match manager for the HUD to read; empty once the
+    // level's board and manager are gone.
+    std::weak_ptr<rw::board::LevelSession> levelSession;
     // The quests data asset; set once the game data are loaded.
     const rw::profile::QuestsSO* questsData = nullptr;
 

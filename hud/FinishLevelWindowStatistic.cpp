@@ -1,5 +1,6 @@
 #include "hud/FinishLevelWindowStatistic.h"
 
+#include "board/LevelSession.h"
 #include "board/model/MatchConsts.h"
 #include "core/GameManager.h"
 #include "core/Localer.h"
@@ -8,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/PopupTrigger.h"
+#include "hud/RunningLevel.h"
 #include "profile/BoardRecords.h"
 #include "profile/Consts.h"
 #include "profile/UserData.h"
@@ -120,12 +122,13 @@ void FinishLevelWindowStatistic::Write(const eng::Handle<eng::Text>& label, cons
 
 void FinishLevelWindowStatistic::InitData() {
     BindParts();
-    core::GameManager* gm = Root();
-    if (!gm || !gm->Player().MatchBoardData) {
+    const board::LevelSession* session = RunningLevel();
+    const profile::UserData* levelPlayer = session ? session->Player() : nullptr;
+    if (!levelPlayer) {
         return;
     }
-    const profile::UserData& player = gm->Player();
-    const profile::MatchLevelData& level = *player.MatchBoardData;
+    const profile::UserData& player = *levelPlayer;
+    const profile::MatchLevelData& level = session->Level();
     const profile::BadgeStatistic& badge = level.BadgeStatistic;
 
     if (player.CurrentLevelNumber > LastLevelWithoutMoves) {

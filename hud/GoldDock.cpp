@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "hud/DockCounting.h"
+#include "hud/RunningLevel.h"
 #include "profile/BoardRecords.h"
 #include "profile/UserData.h"
 
@@ -21,8 +22,7 @@ int PlayerGold() {
 }
 
 int LevelGold() {
-    core::GameManager* gm = DockRoot();
-    const auto& level = gm ? gm->Player().MatchBoardData : nullptr;
+    const profile::MatchLevelData* level = CurrentMatchLevelData();
     return level ? level->Match3Gold : 0;
 }
 

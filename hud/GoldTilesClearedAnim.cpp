@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/Localer.h"
 #include "core/UIConsts.h"
+#include "hud/RunningLevel.h"
 #include "online/AnalyticsDataSO.h"
 #include "online/AnalyticsHolder.h"
 #include "engine/core/Engine.h"
@@ -160,8 +161,8 @@ void GoldTilesClearedAnim::Hide() {
     _couldSkip = false;
     _skipped = true;
     FlyBannerOut(Parts(), _moveDelta, DestroyDelay, [] {
-        if (core::GameManager* gm = Root(); gm && gm->Player().MatchBoardData) {
-            gm->Player().MatchBoardData->GoldTilesClearedAnimShowed = true;
+        if (profile::MatchLevelData* level = CurrentMatchLevelData()) {
+            level->GoldTilesClearedAnimShowed = true;
         }
         core::EventManager::Current().CallOnGoldClearedAnimationFinishedEvent(
             std::make_shared<core::EventData>("OnGoldClearedAnimationFinishedEvent"));

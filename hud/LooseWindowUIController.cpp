@@ -10,6 +10,7 @@
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "engine/core/Tween.h"
+#include "hud/RunningLevel.h"
 #include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
 #include "ui/WindowFlow.h"
@@ -62,8 +63,8 @@ void LooseWindowUIController::EnterRelaxedMode() {
         matchBoard->BoardState = board::GameBoardState::GBS_Normal;
         matchBoard->MouseState = std::make_shared<board::BoardMouseMatchingState>(matchBoard);
     }
-    if (gm->Player().MatchBoardData) {
-        gm->Player().MatchBoardData->MoveCount = 1;
+    if (profile::MatchLevelData* level = CurrentMatchLevelData()) {
+        level->MoveCount = 1;
     }
     auto data = std::make_shared<core::EventData>("OnChangeMovesEvent");
     data->Set(core::EventKeys::relax, true);

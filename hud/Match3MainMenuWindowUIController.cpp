@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/LevelSession.h"
 #include "board/model/MatchPrefabsCache.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "hud/GoldTilesClearedAnim.h"
+#include "hud/RunningLevel.h"
 #include "hud/StartLevelAnim.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
@@ -49,11 +51,8 @@ board::MatchPrefabsCache* BoardCache() {
 }
 
 const profile::FieldAreaData* ActiveArea() {
-    core::GameManager* gm = Root();
-    if (!gm || !gm->Player().MatchBoardData) {
-        return nullptr;
-    }
-    return gm->Player().MatchBoardData->ActiveAreaData();
+    const board::LevelSession* level = RunningLevel();
+    return level ? level->ActiveAreaData() : nullptr;
 }
 
 void SaveProfile() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "board/LevelSession.h"
 #include "board/actions/MoveSplineAction.h"
 #include "core/EventManager.h"
 #include "core/GameFlow.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/RunningLevel.h"
 #include "profile/BoardRecords.h"
 #include "profile/CastleData.h"
 #include "profile/GameData.h"
@@ -52,14 +54,14 @@ core::GameManager* Root() {
     return core::GameManager::Instance();
 }
 
+// The profile the running level plays for.
 profile::UserData* Player() {
-    core::GameManager* gm = Root();
-    return gm ? &gm->Player() : nullptr;
+    board::LevelSession* level = RunningLevel();
+    return level ? level->Player() : nullptr;
 }
 
 profile::MatchLevelData* LevelData() {
-    profile::UserData* player = Player();
-    return player ? player->MatchBoardData.get() : nullptr;
+    return CurrentMatchLevelData();
 }
 
 int CastleSum(const profile::UserData& player) {

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "hud/DockCounting.h"
+#include "hud/RunningLevel.h"
 #include "profile/BoardRecords.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
@@ -29,8 +30,7 @@ using core::EventManager;
 using core::MethodContainer;
 
 profile::MatchLevelData* LevelData() {
-    core::GameManager* gm = DockRoot();
-    return gm ? gm->Player().MatchBoardData.get() : nullptr;
+    return CurrentMatchLevelData();
 }
 
 int PlayerGold() {

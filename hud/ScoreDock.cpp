@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "board/LevelSession.h"
 #include "board/actions/MoveSplineAction.h"
 #include "core/EventManager.h"
-#include "core/GameManager.h"
 #include "core/Localer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -37,10 +37,6 @@ constexpr eng::Vec3 StarBurstScale{1.5f, 1.5f, 1};
 constexpr eng::Vec3 StarPulseScale{1.1f, 1.1f, 1};
 constexpr float StarPulseTime = 0.2f;
 
-core::GameManager* Root() {
-    return core::GameManager::Instance();
-}
-
 // A payload number that may come as an int or a float.
 float ReadNumber(const core::EventData& ob, std::string_view key) {
     const core::EventValue* value = ob.Find(key);
@@ -62,7 +58,7 @@ bool ReadBool(const core::EventData& ob, std::string_view key) {
     return b.value_or(false);
 }
 
-// Thresholds never written (a default record) set no stars and fill no gauge.
+// Thresholds never written (a default record) fill no gauge.
 bool NoThresholds(const std::array<int, 3>& thresholds) {
     return std::all_of(thresholds.begin(), thresholds.end(), [](int t) { return t == 0; });
 }
@@ -73,11 +69,11 @@ void SetAlpha(eng::Graphic* graphic, float alpha) {
     }
 }
 
-std::vector<eng::Vec3> TrailSpline() {
+std::vector<eng::Vec3> TrailSpline(const board::LevelSession* level) {
     const std::string name = "chip_get_" + std::to_string(eng::Random::Cosmetic().Range(1, 4));
-    core::GameManager* gm = Root();
+    const profile::GameData* gameData = level ? level->Data() : nullptr;
     std::vector<eng::Vec3> points;
-    if (gm && gm->GameData && gm->GameData->XMLSplineData.TryGetValue(name, points) && !points.empty()) {
+    if (gameData && gameData->XMLSplineData.TryGetValue(name, points) && !points.empty()) {
         return points;
     }
     // Without the game data's splines the trail flies straight.
@@ -86,11 +82,6 @@ std::vector<eng::Vec3> TrailSpline() {
 
 } // namespace
 
-profile::MatchLevelData* CurrentMatchLevelData() {
-    core::GameManager* gm = Root();
-    return gm ? gm->Player().MatchBoardData.get() : nullptr;
-}
-
 ScoreDock::ScoreDock() {
     RegisterCall("TryInit", [this] { TryInit(); });
     RegisterCall("ActivateTriggers", [this] { ActivateTriggers(); });
@@ -98,16 +89,7 @@ ScoreDock::ScoreDock() {
 }
 
 float ScoreDock::StarFill(const std::array<int, 3>& thresholds, int star, int total) {
-    if (star < 0 || star >= StarCount) {
-        return 0;
-    }
-    const int low = star == 0 ? 0 : thresholds[static_cast<size_t>(star - 1)];
-    const int high = thresholds[static_cast<size_t>(star)];
-    if (high <= low) {
-        return total >= high ? 1.0f : 0.0f;
-    }
-    const float points = static_cast<float>(std::max(0, total - low));
-    return std::min(1.0f, points / static_cast<float>(high - low));
+    return board::LevelSession::StarFill(thresholds, star, total);
 }
 
 float ScoreDock::CountTime(int from, int to) {
@@ -191,14 +173,10 @@ void ScoreDock::TryInit() {
 }
 
 void ScoreDock::Init() {
-    core::GameManager* gm = Root();
-    profile::MatchLevelData* data = CurrentMatchLevelData();
-    if (gm && gm->Settings) {
-        profile::MatchLevelInfo info;
-        if (gm->Settings->LevelsInfo.TryGetValue(gm->Player().CurrentLevelNumber, info) &&
-            info.LevelType == profile::BoardType::Cave) {
-            ShowCaveLook();
-        }
+    board::LevelSession* level = RunningLevel();
+    profile::MatchLevelData* data = level ? &level->Level() : nullptr;
+    if (level && level->IsCaveLevel()) {
+        ShowCaveLook();
     }
     StarsObtained.clear();
     if (scoreText) {
@@ -239,14 +217,16 @@ void ScoreDock::ResetScores() {
 }
 
 void ScoreDock::OnPointsCountChanged(const core::EventDataPtr& /*ob*/) {
-    if (profile::MatchLevelData* data = CurrentMatchLevelData()) {
-        SetPoints(data->Scores.StarPoints);
+    if (const board::LevelSession* level = RunningLevel()) {
+        SetPoints(level->Score());
     }
 }
 
 void ScoreDock::OnAddScorePoints(const core::EventDataPtr& ob) {
-    profile::MatchLevelData* data = CurrentMatchLevelData();
-    if (!ob || !ob->Has(EventKeys::points) || !data) {
+    // The points are the level's already (the board adds them before it reports them): the
+    // dock shows the new total.
+    const board::LevelSession* level = RunningLevel();
+    if (!ob || !ob->Has(EventKeys::points) || !level) {
         return;
     }
     const int points = static_cast<int>(ReadNumber(*ob, EventKeys::points));
@@ -275,12 +255,10 @@ void ScoreDock::OnAddScorePoints(const core::EventDataPtr& ob) {
         }
     }
 
-    data->Scores.StarPoints += points;
-    UpdateStarsReal(data->Scores.StarPoints);
     if (ob->Has(EventKeys::force)) {
-        SetPointsForce(data->Scores.StarPoints);
+        SetPointsForce(level->Score());
     } else {
-        SetPoints(data->Scores.StarPoints);
+        SetPoints(level->Score());
     }
 
     if (!text) {
@@ -288,8 +266,8 @@ void ScoreDock::OnAddScorePoints(const core::EventDataPtr& ob) {
     }
     eng::Tweens::MoveLocal(text->transform(), position + POINTS_POPUP_ANIM_END_OFFSET, PointsRiseTime)
         .SetEase(eng::Ease::OutQuad);
-    core::GameManager* gm = Root();
-    if (gm && gm->Player().ShowAnimations) {
+    const profile::UserData* player = level->Player();
+    if (player && player->ShowAnimations) {
         FlyTrail(text, gameObject().transform().InverseTransformPoint(text->transform().position()));
     } else if (eng::GameObject* particles = text->FindChild("Particle System")) {
         particles->SetActive(false);
@@ -311,28 +289,14 @@ void ScoreDock::FlyTrail(eng::GameObject* /*pointsText*/, eng::Vec3 from) {
     }
     eng::RectTransform::Of(*trail)->SetAnchoredPosition3D(from);
     _actionWorker.AddParalelAction(std::make_shared<board::MoveSplineAction>(
-        trail, TrailSpline(), from, eng::Vec3{0, 0, 0}, TrailFlightTime));
+        trail, TrailSpline(RunningLevel()), from, eng::Vec3{0, 0, 0}, TrailFlightTime));
     eng::Tweens::DelayedCall(TrailLifeTime, [trail] {
         eng::Engine::Current().Destroy(trail);
     }).SetTarget(trail);
 }
 
-void ScoreDock::UpdateStarsReal(int total) {
-    profile::MatchLevelData* data = CurrentMatchLevelData();
-    if (!data || NoThresholds(data->Scores.StarPointsNeeded)) {
-        return;
-    }
-    for (int i = StarCount; i >= 1; --i) {
-        if (data->Scores.StarPointsNeeded[static_cast<size_t>(i - 1)] <= total) {
-            data->Scores.Stars = i;
-            return;
-        }
-    }
-}
-
 void ScoreDock::SetPoints(int total) {
     _count = total;
-    UpdateStarsReal(total);
     eng::GameObject* carrier = CountTweenObject ? CountTweenObject.Get() : &gameObject();
     eng::Tweens::Kill(carrier);
     const eng::Handle<ScoreDock> self = this;
@@ -360,7 +324,8 @@ void ScoreDock::SetPointsForce(int total) {
 }
 
 void ScoreDock::UpdateStar(int star, int points) {
-    profile::MatchLevelData* data = CurrentMatchLevelData();
+    board::LevelSession* level = RunningLevel();
+    const profile::MatchLevelData* data = level ? &level->Level() : nullptr;
     if (!data || star < 0 || star >= StarCount || NoThresholds(data->Scores.StarPointsNeeded)) {
         return;
     }
@@ -374,8 +339,8 @@ void ScoreDock::UpdateStar(int star, int points) {
         line->transform().localPosition.x = fill * LinesStarsWidths[s];
     }
     if (fill >= 1) {
-        core::GameManager* gm = Root();
-        if (!gm || !gm->Player().LastLevelWinTrigger) {
+        const profile::UserData* player = level->Player();
+        if (!player || !player->LastLevelWinTrigger) {
             ui::PlayUiSound(StarSound);
         }
         if (StarsObtained.size() < static_cast<size_t>(StarCount)) {

@@ -1,8 +1,10 @@
 #pragma once
-// The score dock of the board HUD ("ScoreDock"): keeps the level's star points and star count
-// (MatchLevelData.Scores) up to date, counts the shown score towards each new total, fills the
-// three star gauges with the points between the star thresholds, celebrates each star once and
-// floats a "+points" text from where the points were scored.
+// The score dock of the board HUD ("ScoreDock"): shows the running level's score and stars
+// (LevelSession::Score, the thresholds of MatchLevelData.Scores), counts the shown score
+// towards each new total, fills the three star gauges with the points between the star
+// thresholds, celebrates each star once and floats a "+points" text from where the points were
+// scored. It keeps no rule of its own: the board adds the points to the level
+// (LevelSession::AddScore) before it reports them, and the dock only shows the new total.
 //
 // Template parts, set from the template or found by these child names when not set:
 //   ScoreText, PointsText            the caption and the number;
@@ -13,13 +15,12 @@
 // StarsWidths and LinesStarsWidths are written "a,b,c" (one width per star). The count tween is
 // bound to CountTweenObject (the dock itself when unset).
 //
-// Bands: star 0 runs from 0 to the first threshold, star n from threshold n-1 to threshold n. A
-// band of zero width (two equal thresholds, or a first threshold of 0) is full as soon as its
-// threshold is reached and is never divided by.
+// Bands: the level's (LevelSession::StarFill): star 0 runs from 0 to the first threshold, star n
+// from threshold n-1 to threshold n; a band of zero width is full once its threshold is reached.
 //
 // Life cycle: the handlers of OnAddScorePoints and OnPointsCountChangedEvent are subscribed in
 // Awake and removed in OnDestroy (or when the dock gives way to the cave caption). The first
-// frame waits for the board data (TryInit, every InitRetry seconds). Points texts, trails and
+// frame waits for the running level (TryInit, every InitRetry seconds). Points texts, trails and
 // star bursts are separate objects that destroy themselves; the trail flights run on the dock's
 // own runner, stepped in Update, so they end with the dock. Main thread only.
 
@@ -35,6 +36,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Text.h"
+#include "hud/RunningLevel.h"
 
 namespace rw::profile {
 struct MatchLevelData;
@@ -86,15 +88,13 @@ public:
     void OnPointsCountChanged(const core::EventDataPtr& ob);
     void SetPoints(int total);
     void SetPointsForce(int total);
-    void UpdateStarsReal(int total);
     void UpdateStar(int star, int points);
     void ResetScores();
     void CreateEffect(int star);
     void ActivateTriggers();
     void DeactivateTriggers();
 
-    // The fill of one gauge (0 to 1) for a total, by the thresholds; a zero-width band is full
-    // once its threshold is reached.
+    // The fill of one gauge (0 to 1) for a total: the level's band rule (LevelSession::StarFill).
     static float StarFill(const std::array<int, 3>& thresholds, int star, int total);
     // Seconds the shown count takes to go from one total to another.
     static float CountTime(int from, int to);
@@ -128,8 +128,5 @@ private:
     bool _subscribed = false;
     bool _initialized = false;
 };
-
-// The board's level data, or null when no level is on the board.
-profile::MatchLevelData* CurrentMatchLevelData();
 
 } // namespace rw::hud

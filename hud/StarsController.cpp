@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/LevelSession.h"
 #include "core/GameManager.h"
 #include "core/Localer.h"
 #include "engine/core/Engine.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "hud/PopupTrigger.h"
+#include "hud/RunningLevel.h"
 #include "profile/Consts.h"
 #include "profile/UserData.h"
 #include "ui/UIHelper.h"
@@ -52,9 +54,8 @@ void StarsController::BindParts() {
 void StarsController::PlayStars(int starsCount) {
     BindParts();
     starsCount = std::clamp(starsCount, 0, StarCount);
-    core::GameManager* gm = core::GameManager::Instance();
-    const auto& level = gm ? gm->Player().MatchBoardData : nullptr;
-    _pointsForStars = level ? level->Scores.StarPointsNeeded : std::array<int, StarCount>{};
+    const board::LevelSession* level = RunningLevel();
+    _pointsForStars = level ? level->StarThresholds() : std::array<int, StarCount>{};
     const std::string points = core::Localer::GetText(PointsTextId);
     for (int i = 0; i < StarCount; ++i) {
         eng::GameObject* popup = StarsPopups[i].Get();

@@ -192,7 +192,7 @@ void MatchStrategy::GetCanMatch(MatchBoard& board, CellList& aCell, const BoardR
     }
     CheckMatchMatrix region(rect);
     const bool cave = ActiveBoardType(board) == BoardType::Cave;
-    const rw::profile::UserData* player = rw::board::ActionTools::Player();
+    const rw::profile::UserData* player = board.Session().Player();
     const int lantern = player ? player->Lantern : 0;
     if (cave && lantern < kFullLanternLevel) {
         const float radius =

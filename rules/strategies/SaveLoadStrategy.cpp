@@ -182,7 +182,7 @@ void SaveLoadStrategy::Update(MatchBoard&, float dt) {
 
 void SaveLoadStrategy::OnInit(MatchBoard& board) {
     _board = &board;
-    const rw::profile::UserData* player = rw::board::ActionTools::Player();
+    const rw::profile::UserData* player = board.Session().Player();
     if (player && player->IsCurrentLevelSaved()) {
         KeepSnapshotIfItFits(board);
     }
@@ -243,7 +243,7 @@ std::string SaveLoadStrategy::FindSnapshotFault(MatchBoard& board, const SavedLe
 }
 
 bool SaveLoadStrategy::KeepSnapshotIfItFits(MatchBoard& board) {
-    rw::profile::UserData* player = rw::board::ActionTools::Player();
+    rw::profile::UserData* player = board.Session().Player();
     if (!player) {
         return false;
     }
@@ -260,7 +260,7 @@ bool SaveLoadStrategy::KeepSnapshotIfItFits(MatchBoard& board) {
 }
 
 void SaveLoadStrategy::SaveLevel(MatchBoard& board) {
-    rw::profile::UserData* player = rw::board::ActionTools::Player();
+    rw::profile::UserData* player = board.Session().Player();
     if (!player) {
         return;
     }
@@ -331,7 +331,7 @@ void SaveLoadStrategy::SaveLevel(MatchBoard& board) {
 }
 
 void SaveLoadStrategy::RestoreLevel(MatchBoard& board) {
-    rw::profile::UserData* player = rw::board::ActionTools::Player();
+    rw::profile::UserData* player = board.Session().Player();
     // Loading cells from a record that is not there would empty the board.
     if (!player || !player->IsCurrentLevelSaved() || !KeepSnapshotIfItFits(board)) {
         return;

@@ -59,7 +59,7 @@ void StartEndSequenceStrategy::Update(MatchBoard&, float dt) {
 
 void StartEndSequenceStrategy::OnInit(MatchBoard& board) {
     _board = &board;
-    const rw::profile::UserData* player = rw::board::ActionTools::Player();
+    const rw::profile::UserData* player = board.Session().Player();
     if (player && player->IsCurrentLevelSaved()) {
         FinishStart();
         return;

@@ -42,13 +42,6 @@ StatisticStrategy::LevelStatistics& StatisticsHooks() {
     return hooks;
 }
 
-rw::core::GameManager* Root() {
-    if (!eng::Engine::HasCurrent() || rw::core::GameManager::IsQuitting()) {
-        return nullptr;
-    }
-    return rw::core::GameManager::Instance();
-}
-
 void BindStatistics() {
     if (const auto& bind = StatisticsHooks().bindStatisticToServerStats) {
         bind();
@@ -221,7 +214,7 @@ void StatisticStrategy::OnWin(MatchBoard& board) {
     HidePowerUpCursor(board);
     BindStatistics();
     SetSessionData(WinKey, WinValue);
-    if (rw::profile::UserData* player = rw::board::ActionTools::Player()) {
+    if (rw::profile::UserData* player = board.Session().Player()) {
         player->LastLevelWinTrigger = true;
         ++player->AdShowLevelCounter;
         player->IsLevelWin = true;
@@ -232,7 +225,7 @@ void StatisticStrategy::OnWin(MatchBoard& board) {
 }
 
 bool StatisticStrategy::MustWaitForLevelSummary() const {
-    const rw::core::GameManager* root = Root();
+    const rw::core::GameManager* root = _board->Session().Root();
     if (root && root->GameFlow && root->GameFlow->IsSomeWindow()) {
         return true;
     }
@@ -254,7 +247,7 @@ void StatisticStrategy::TryToOpenLevelSummary() {
         return;
     }
     EventManager::Current().CallOnNeedSaveLevelEvent(nullptr);
-    rw::core::GameManager* root = Root();
+    rw::core::GameManager* root = _board->Session().Root();
     if (root && root->Settings) {
         root->Settings->Save();
     }
@@ -272,7 +265,7 @@ void StatisticStrategy::TryToOpenLevelSummary() {
 
 void StatisticStrategy::OnOutOfMoves(MatchBoard& board) {
     HidePowerUpCursor(board);
-    if (rw::profile::UserData* player = rw::board::ActionTools::Player()) {
+    if (rw::profile::UserData* player = board.Session().Player()) {
         player->LastLevelWinTrigger = false;
     }
     SetSessionData(WinKey, LossValue);
@@ -323,7 +316,7 @@ void StatisticStrategy::OnNeedOpenRESURRECTEvent(const rw::core::EventDataPtr&) 
         return;
     }
     rw::board::MatchManager* manager = nullptr;
-    if (rw::core::GameManager* root = Root()) {
+    if (rw::core::GameManager* root = _board->Session().Root()) {
         if (rw::core::ProjectCoreHelper* helper = root->projectHelper.Get()) {
             manager = helper->matchManager.Get();
         }

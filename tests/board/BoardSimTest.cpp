@@ -4,6 +4,7 @@
 
 #include "tools/boardsim/BoardSim.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "board/LevelSession.h"
 #include "board/MatchBoard.h"
 #include "board/MatchManager.h"
 #include "board/actions/FallCellAction.h"
@@ -28,6 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using rw::board::LevelSession;
 using rw::tools::BoardSim;
 using rw::tools::BoardSimOptions;
 using rw::tools::RunBoardSim;
@@ -172,6 +175,34 @@ TEST_F(BoardSimTest, AMatchCostsOneMoveASwapBackNoneAndTheBoardComesToRest) {
     EXPECT_EQ(sim.Score(), score);
     EXPECT_EQ(sim.Picture(), before);
     ExpectSettled(sim);
+}
+
+// The harness keeps no tally: every total it prints is the running level's, so the points it
+// reports add up to the level's score and the stars are the level's for that score.
+TEST_F(BoardSimTest, TheTracedScoreIsTheLevelsOwn) {
+    BoardSimOptions options = Fixture("cascade_5x5");
+    options.seed = 11;
+    BoardSim sim(options);
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    ASSERT_TRUE(sim.PlayScript(Script("cascade_5x5"))) << sim.Error();
+    const rw::board::LevelSession& level = sim.Board()->Session();
+    int reported = 0;
+    int lastTotal = -1;
+    std::istringstream lines(sim.Trace());
+    for (std::string line; std::getline(lines, line);) {
+        int points = 0;
+        int total = 0;
+        if (std::sscanf(line.c_str(), "score +%d total %d", &points, &total) == 2) {
+            reported += points;
+            EXPECT_EQ(total, reported) << line;
+            lastTotal = total;
+        }
+    }
+    ASSERT_GT(reported, 0);
+    EXPECT_EQ(lastTotal, level.Score());
+    EXPECT_EQ(sim.Score(), level.Score());
+    EXPECT_EQ(sim.Board()->MatchBoardData().Scores.StarPoints, level.Score());
+    EXPECT_EQ(level.Stars(), LevelSession::StarsFor(level.StarThresholds(), level.Score(), 0));
 }
 
 TEST_F(BoardSimTest, TheGameDoesNotDependOnTheFrameStep) {

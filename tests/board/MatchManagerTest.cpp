@@ -22,6 +22,7 @@
 #include "engine/core/Assets.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "hud/RunningLevel.h"
 #include "rules/BoardFactory.h"
 #include "rules/strategies/BackgroundStrategy.h"
 #include "rules/strategies/BattleLevelStrategy.h"
@@ -258,7 +259,7 @@ TEST_F(MatchManagerTest, BuildsOnceTheCanvasExistsAndHidesTheLoaderATenthLater) 
 
 TEST_F(MatchManagerTest, TheGameFactoryBuildsTheTwentyStrategiesInBroadcastOrder) {
     eng::GameObject* board = engine().CreateGameObject("Board");
-    auto list = rw::rules::CreateBoardStrategies({board, nullptr, true});
+    auto list = rw::rules::CreateBoardStrategies({board, nullptr, true, nullptr});
     const std::vector<const std::type_info*> order = {
         &typeid(rw::rules::ItemInRockStrategy),  &typeid(rw::rules::SaveLoadStrategy),
         &typeid(rw::rules::CrateStrategy),       &typeid(rw::rules::FogStrategy),
@@ -382,6 +383,40 @@ TEST_F(MatchManagerTest, QuickRestartRebuildsWithANewBoardAndTheReloadFlag) {
     ASSERT_EQ(setups.size(), 2u);
     EXPECT_TRUE(setups[1].reloaded);
     EXPECT_EQ(Only("A.OnInit").size(), 1u) << "the new board is set up once";
+}
+
+// One running level per board: the board, its strategies, the profile and the HUD all see the
+// same session; a quick restart retires the old one (it no longer reaches the profile) and a
+// scene change leaves the HUD nothing to read.
+TEST_F(MatchManagerTest, EachBoardPlaysOneLevelThatTheHudFinds) {
+    BuildScene();
+    ASSERT_TRUE(Ready());
+    rw::board::LevelSession* level = manager->Session();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(&manager->GetBoard()->Session(), level);
+    ASSERT_EQ(setups.size(), 1u);
+    EXPECT_EQ(setups[0].session.get(), level);
+    EXPECT_EQ(rw::hud::RunningLevel(), level);
+    EXPECT_EQ(root->Player().MatchBoardData, level->LevelRecord());
+    EXPECT_EQ(level->Player(), &root->Player());
+    EXPECT_EQ(level->MovesLeft(), 20) << "the balance row's moves, set up on the session's record";
+
+    const std::shared_ptr<rw::board::LevelSession> first = manager->GetBoard()->SessionPtr();
+    rw::core::EventManager::Current().CallOnQuickRestartLevelPressed(nullptr);
+    ASSERT_TRUE(RunUntil([&] { return first->IsRetired(); }, 60, "the old level retired"));
+    EXPECT_EQ(first->Player(), nullptr) << "a board on its way out never reaches the profile";
+    ASSERT_TRUE(Ready());
+    rw::board::LevelSession* second = manager->Session();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.get());
+    EXPECT_FALSE(second->IsRetired());
+    EXPECT_EQ(rw::hud::RunningLevel(), second);
+    EXPECT_EQ(root->Player().MatchBoardData, second->LevelRecord());
+
+    engine().RegisterScene("Elsewhere", [](eng::Engine&) {});
+    engine().LoadScene("Elsewhere");
+    Step(2);
+    EXPECT_EQ(rw::hud::RunningLevel(), nullptr);
 }
 
 TEST_F(MatchManagerTest, ASceneChangeMidActionEndsEveryBoardTimer) {

@@ -244,6 +244,10 @@ TEST_F(MovesTest, SpecialPieceSetOffByHandWaitsForItsAreasRefresh) {
 TEST_F(MovesTest, ScoreReportGivesTheCanvasPositionTruncatedTowardZero) {
     Rows({"123", "456"});
     EventTap score(EventManager::OnAddScorePoints);
+    // The level has the points before the HUD hears of them: the dock only shows the total.
+    std::vector<int> totalsHeard;
+    EventManager::OnAddScorePoints += rw::core::MethodContainer(
+        &totalsHeard, [&](const rw::core::EventDataPtr&) { totalsHeard.push_back(board->Session().Score()); });
     // Camera at the origin: cell (0,0) sits at the view's centre, cell (1,1) right of and
     // below it. The canvas is 800 x 600 around a centred pivot.
     struct Case {
@@ -267,6 +271,10 @@ TEST_F(MovesTest, ScoreReportGivesTheCanvasPositionTruncatedTowardZero) {
         EXPECT_EQ(score.last->Get<bool>(rw::core::EventKeys::useOffset), c.x == 1);
     }
     EXPECT_EQ(score.count, 3);
+    EXPECT_EQ(totalsHeard, (std::vector<int>{35, 70, 105}));
+    EXPECT_EQ(board->MatchBoardData().Scores.StarPoints, 105);
+    EventManager::OnAddScorePoints -=
+        rw::core::MethodContainer(&totalsHeard, [](const rw::core::EventDataPtr&) {});
 }
 
 TEST_F(MovesTest, CheatMovePlaysTheFirstPossibleMove) {

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "board/LevelSession.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/ProjectCoreHelper.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"
@@ -38,7 +40,9 @@ protected:
         EngineTest::SetUp();
         MovesCounter::ActiveResurrect = nullptr;
         root = engine().CreateGameObject("GameManager")->AddComponent<rw::core::GameManager>();
-        player().MatchBoardData = std::make_shared<MatchLevelData>();
+        root->projectHelper = root->gameObject().AddComponent<rw::core::ProjectCoreHelper>();
+        session = std::make_shared<rw::board::LevelSession>(root);
+        root->projectHelper->levelSession = session;
         player().CurrentLevelNumber = 12;
         player().SavedLevel = -1;
         level().MoveCount = 25;
@@ -58,7 +62,7 @@ protected:
     void OnResurrectRequest(const rw::core::EventDataPtr&) { ++_resurrectRequests; }
 
     rw::profile::UserData& player() { return root->Player(); }
-    MatchLevelData& level() { return *player().MatchBoardData; }
+    MatchLevelData& level() { return session->Level(); }
 
     // The counter's template parts, built by hand; the pop-up starts hidden as in the HUD.
     MovesCounter* MakeCounter() {
@@ -94,6 +98,7 @@ protected:
     }
 
     rw::core::GameManager* root = nullptr;
+    std::shared_ptr<rw::board::LevelSession> session;
     eng::Text* counterText = nullptr;
     eng::Text* plusMoves = nullptr;
     eng::Text* totalMoves = nullptr;

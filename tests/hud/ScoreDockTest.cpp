@@ -48,8 +48,9 @@ protected:
         return dock;
     }
 
-    static void Award(int points, bool force = true, bool anim = false, int x = 0, int y = 0,
-                      bool offset = false) {
+    // Points as the board scores them: added to the level, then reported to the HUD.
+    void Award(int points, bool force = true, bool anim = false, int x = 0, int y = 0, bool offset = false) {
+        session->AddScore(points);
         auto data = std::make_shared<EventData>("OnAddScorePoints");
         data->Set(EventKeys::points, points)
             .Set(EventKeys::x, x)
@@ -218,10 +219,10 @@ TEST_F(ScoreDockTest, ARestoredLevelShowsItsSavedScoreAtOnce) {
 }
 
 TEST_F(ScoreDockTest, TheDockWaitsForTheBoardData) {
-    Player().MatchBoardData.reset();
+    root->projectHelper->levelSession.reset();
     ASSERT_TRUE(Build());
     EXPECT_FALSE(dock->initialized());
-    Player().MatchBoardData = std::make_shared<rw::profile::MatchLevelData>();
+    root->projectHelper->levelSession = session;
     EXPECT_TRUE(RunUntil([&] { return dock->initialized(); }, 40, "dock initialised"));
 }
 
@@ -229,6 +230,7 @@ TEST_F(ScoreDockTest, PointsTextsFloatFromWherePointsWereScored) {
     ASSERT_TRUE(Build());
     Award(10, false, true, 100, 200, false);
     Award(20, false, true, 100, 200, true);
+    session->AddScore(5);
     auto custom = std::make_shared<EventData>("OnAddScorePoints");
     custom->Set(EventKeys::points, 5).Set(EventKeys::popuptext, "Bonus!");
     EventManager::Current().CallOnAddScorePoints(custom);
@@ -300,7 +302,7 @@ TEST_F(ScoreDockTest, OnACaveLevelTheDockGivesWayToTheCaveCaption) {
     EXPECT_FALSE(object->activeSelf());
     ASSERT_FALSE(window->children().empty());
     EXPECT_EQ(window->children().back()->name(), "StarBurst");
-    // No longer listening: an award changes nothing.
+    // A cave level keeps no score, and the dock no longer listens.
     Award(500);
     EXPECT_EQ(Level().Scores.StarPoints, 0);
 }

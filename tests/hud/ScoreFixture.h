@@ -1,6 +1,6 @@
 #pragma once
 // Shared set-up of the score dock and completion bar tests: a root object with a profile and
-// the board's level data, the shipped assets, a registry with the UI and score components, and
+// a running level (a LevelSession left where the match manager leaves it), the shipped assets, a registry with the UI and score components, and
 // a timeline of sounds and of the events these widgets raise.
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "board/LevelSession.h"
 #include "board/MatchManager.h"
 #include "core/EventManager.h"
 #include "core/GameFlow.h"
@@ -46,7 +47,8 @@ protected:
         root = engine().CreateGameObject("GameManager")->AddComponent<rw::core::GameManager>();
         root->projectHelper = root->gameObject().AddComponent<rw::core::ProjectCoreHelper>();
         root->GameFlow = std::make_unique<rw::core::GameFlow>(*root);
-        Player().MatchBoardData = std::make_shared<rw::profile::MatchLevelData>();
+        session = std::make_shared<rw::board::LevelSession>(root);
+        root->projectHelper->levelSession = session;
         Player().CurrentLevelNumber = 5;
         rw::ui::SetUiSoundPlayer([this](std::string_view name) { Note("sound " + std::string(name)); });
         canvas = engine().CreateGameObject("UICanvas");
@@ -70,7 +72,7 @@ protected:
     }
 
     rw::profile::UserData& Player() { return root->Player(); }
-    rw::profile::MatchLevelData& Level() { return *Player().MatchBoardData; }
+    rw::profile::MatchLevelData& Level() { return session->Level(); }
 
     void Note(std::string line) { timeline.push_back(std::move(line)); }
     int Count(const std::string& line) const {
@@ -99,6 +101,7 @@ protected:
 
     eng::ComponentTypeRegistry registry;
     rw::core::GameManager* root = nullptr;
+    std::shared_ptr<rw::board::LevelSession> session;
     eng::GameObject* canvas = nullptr;
     eng::GameObject* window = nullptr;
     std::vector<std::string> timeline;

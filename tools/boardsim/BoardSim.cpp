@@ -17,6 +17,7 @@
 #include "app/Scenes.h"
 #include "board/BoardEvents.h"
 #include "board/IBoardStrategy.h"
+#include "board/LevelSession.h"
 #include "board/MatchBoard.h"
 #include "board/MatchManager.h"
 #include "board/actions/FallCellAction.h"
@@ -186,8 +187,14 @@ std::string KindName(int kind) {
 struct Recorder {
     std::string trace;
     bool on = true;
-    int score = 0;
     int usedMoves = 0;
+    // The level being played, as the board got it; its score is the one the trace shows.
+    std::weak_ptr<rw::board::LevelSession> level;
+
+    int Score() const {
+        const std::shared_ptr<rw::board::LevelSession> session = level.lock();
+        return session ? session->Score() : 0;
+    }
 
     void Line(const std::string& text) {
         if (on) {
@@ -221,7 +228,7 @@ public:
         _rec->Line(line);
     }
     void Update(MatchBoard&, float) override {}
-    void OnInit(MatchBoard&) override {}
+    void OnInit(MatchBoard& board) override { _rec->level = board.SessionPtr(); }
     void OnUnInit() override {}
     void OnSetValue(MatchBoard&, BoardValueType type, int id, float value, BoardPos boardPos) override {
         if (!_rec->on) {
@@ -722,9 +729,9 @@ struct BoardSim::Impl {
             std::function<void(const rw::core::EventDataPtr&)>([rec = rec](const rw::core::EventDataPtr& d) {
                 const rw::core::EventValue* points = d ? d->Find(rw::core::EventKeys::points) : nullptr;
                 const int value = points ? points->TryAs<int>().value_or(0) : 0;
-                rec->score += value;
+                // The board has added the points to the level before it reports them.
                 if (rec->on) {
-                    rec->Line("score +" + std::to_string(value) + " total " + std::to_string(rec->score));
+                    rec->Line("score +" + std::to_string(value) + " total " + std::to_string(rec->Score()));
                 }
             }));
         rw::core::EventManager::OnUsedMove += rw::core::MethodContainer(
@@ -970,7 +977,7 @@ bool BoardSim::WaitForRest() {
 
 void BoardSim::Finish() {
     if (_impl->Board()) {
-        _impl->rec->Line("end score " + std::to_string(_impl->rec->score));
+        _impl->rec->Line("end score " + std::to_string(_impl->rec->Score()));
         _impl->TracePicture();
     }
 }
@@ -996,7 +1003,7 @@ std::string BoardSim::Picture() const {
 }
 
 int BoardSim::Score() const {
-    return _impl->rec->score;
+    return _impl->rec->Score();
 }
 
 int BoardSim::UsedMoves() const {

@@ -14,7 +14,7 @@
 // What the trace shows, frame by frame in the order it happened:
 //   event NAME [id N] [value V] [at x,y]  every board event, as the strategies receive it
 //   match TYPE last x,y: x,y ...           every match broadcast
-//   score +P total T                       every score report to the HUD
+//   score +P total T                       every score report to the HUD, with the level's total
 //   move used x,y x,y                      every accepted swap, as the HUD hears of it
 //   swap and back x,y x,y                  a swap that matched nothing (the cells stay)
 //   swap / removed / fall / new / changed  the pieces, from the cells' state at each frame's end
@@ -24,7 +24,8 @@
 // the end. Nothing in it depends on the wall clock or on frame numbers.
 //
 // The trace is recorded through a board strategy put in front of the rules' twenty (so events
-// appear in the order they are sent), the bus's score event, and a comparison of the cells at
+// appear in the order they are sent), the bus's score event (the total is the running level's,
+// LevelSession::Score: the harness keeps no tally of its own), and a comparison of the cells at
 // the end of every frame: a piece keeps its art object when it moves, so a moved object is a
 // fall and an unknown one a new piece. Warnings and errors of the log are part of the trace.
 //
@@ -103,7 +104,7 @@ public:
     // The board now: one row per map row ('#' edge, ' ' no cell, '.' empty cell, a letter per
     // piece kind, see the legend in the trace).
     std::string Picture() const;
-    // Points reported so far.
+    // The level's score so far (LevelSession::Score of the board being played).
     int Score() const;
     // Swaps accepted as moves so far (as the HUD hears of them; also where moves do not count).
     int UsedMoves() const;

@@ -202,22 +202,19 @@ public:
             ++_result.movesUsed;
             _result.randomMoves += random ? 1 : 0;
             Line("move " + std::to_string(_result.movesUsed) + (random ? " random " : " hint ") +
-                 Pos(move.first) + " " + Pos(move.second) + " score " + std::to_string(_sim.Score()) +
+                 Pos(move.first) + " " + Pos(move.second) + " score " + std::to_string(board.Session().Score()) +
                  " moves " + MovesLeftText(level) + " gold " + std::to_string(GoalTilesLeft(level)));
         }
         if (_result.outcome == LevelOutcome::Failed) {
             return;
         }
-        _result.score = _sim.Score();
+        // Score and stars are the level's own (the game's rules), read from the running level.
+        const rw::board::LevelSession& session = board.Session();
+        _result.score = session.Score();
         _result.goalTilesLeft = GoalTilesLeft(level);
         _result.movesLeft = _result.movesCount ? level.MoveCount : _result.moveLimit;
         if (_result.outcome == LevelOutcome::Won) {
-            for (int star = 3; star >= 1; --star) {
-                if (_result.starPoints[static_cast<size_t>(star - 1)] <= _result.score) {
-                    _result.stars = star;
-                    break;
-                }
-            }
+            _result.stars = session.Stars();
         }
         _result.frames = _sim.Frames();
         Line(std::string("result ") + OutcomeName(_result.outcome) + " moves " +

@@ -1,0 +1,21 @@
+#pragma once
+// How the HUD finds the level it shows: the LevelSession the match manager left with the root
+// object's ProjectCoreHelper. The HUD reads the level through it (record, score, stars, the
+// profile the level plays for) and keeps no rule of its own; what it may change is said in
+// docs/level.md.
+
+namespace rw::board {
+class LevelSession;
+}
+namespace rw::profile {
+struct MatchLevelData;
+}
+
+namespace rw::hud {
+
+// The running level, or null when no level is on the board.
+board::LevelSession* RunningLevel();
+// The running level's record, or null when no level is on the board.
+profile::MatchLevelData* CurrentMatchLevelData();
+
+} // namespace rw::hud
