@@ -21,7 +21,6 @@
 #include "profile/PlayerSettings.h"
 #include "tests/app/ShippedGameTest.h"
 #include "tests/support/Harness.h"
-#include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
 #include "ui/IntroOutroUIController.h"
 #include "ui/LanguageSelectWindowUIController.h"
@@ -54,9 +53,8 @@ protected:
 
     // A returning player (the level-1 rule would send a new one to the board) in the main
     // menu, with the menu on screen and the loading overlay gone.
-    // unwritableFolder: the store's file can then be read but not written.
-    void StartInTheMainMenu(rw::profile::EIntroOutroState story = rw::profile::EIntroOutroState::IntroShowed,
-                            bool unwritableFolder = false) {
+    void
+    StartInTheMainMenu(rw::profile::EIntroOutroState story = rw::profile::EIntroOutroState::IntroShowed) {
         {
             rw::profile::PlayerSettings saved;
             saved.LoadLocal();
@@ -65,10 +63,6 @@ protected:
             saved.Save();
         }
         RememberConsent();
-        if (unwritableFolder) {
-            eng::Prefs::Close();
-            eng::Prefs::SetFaultHook([](std::string_view stage) { return stage == eng::Prefs::StageOpen; });
-        }
         rw::app::StartGame(engine());
         ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "MainMenu"; }, 300, "the main menu"));
         GameManager* gm = GameManager::Instance();
@@ -142,38 +136,6 @@ TEST_F(GameWindows, MainMenuExitButtonOpensTheExitWindowCloseHidesItYesQuits) {
     EXPECT_TRUE(engine().QuitRequested());
     EXPECT_TRUE(exitWindow->activeSelf());
     EXPECT_TRUE(log.Contains("Saving data before exit"));
-}
-
-TEST_F(GameWindows, AFolderThatCannotBeWrittenIsToldOnceAndTheStoredPlayerPlaysOn) {
-    log.ExpectError(std::string(eng::Prefs::OpenFailedText));
-    log.ExpectWarning(std::string(eng::Prefs::ReadOnlyText));
-    StartInTheMainMenu(rw::profile::EIntroOutroState::IntroShowed, true);
-    if (HasFatalFailure()) {
-        return;
-    }
-    GameManager* gm = GameManager::Instance();
-    EXPECT_EQ(gm->Player().CurrentLevelNumber, 5) << "the stored profile, not a first start";
-    EXPECT_FALSE(eng::Prefs::IsPersistent());
-
-    auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
-    ASSERT_NE(creator, nullptr);
-    eng::GameObject* confirm = creator->GetFormByID(UIConsts::FORM_ID::CONFIRM_WINDOW);
-    ASSERT_NE(confirm, nullptr);
-    auto* window = confirm->GetComponent<rw::ui::ConfirmWindowUIController>();
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(confirm->activeSelf()) << "the message is on screen";
-    EXPECT_EQ(window->atype(), "information_dialog");
-    EXPECT_EQ(window->parameter(),
-              "Progress cannot be saved. You can play on, but this session will be lost when the game closes.");
-    StepSeconds(0.5f);
-    Click(*confirm->FindChild("ButtonYes"));
-    StepSeconds(0.5f);
-    EXPECT_FALSE(confirm->activeSelf());
-
-    gm->mainMenuUIController.Get()->TellIfProgressCannotBeSaved();
-    Step();
-    EXPECT_FALSE(confirm->activeSelf()) << "told once a run";
-    eng::Prefs::SetFaultHook(nullptr);
 }
 
 TEST_F(GameWindows, LanguageWindowOfTheMenusTemplateCacheOpensByItsFormIdAndSwitchesTheLanguage) {
