@@ -83,6 +83,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        rwtest::RegisterShippedComponentTypes();
         Cell::SetHooks({});
         eng::RegisterRenderComponents(registry);
         auto art = CellArtAsset();

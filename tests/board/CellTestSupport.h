@@ -75,6 +75,7 @@ class CellFixture : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        RegisterShippedComponentTypes();
         Cell::SetHooks({});
         cacheObject = engine().CreateGameObject("MatchPrefabsCache");
         cache = cacheObject->AddComponent<rw::board::MatchPrefabsCache>(CellArtAsset());

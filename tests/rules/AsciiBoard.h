@@ -201,6 +201,7 @@ protected:
 
     void SetUp() override {
         EngineTest::SetUp();
+        RegisterShippedComponentTypes();
         root = engine().CreateGameObject("GameManager")->AddComponent<rw::core::GameManager>();
     }
     void TearDown() override {

@@ -31,13 +31,7 @@ protected:
 
     // The shipped board art: cells get their piece and floor objects. Call before Board.
     void AddShippedArt() {
-        eng::ComponentTypeRegistry& types = eng::ComponentTypeRegistry::Global();
-        if (!types.Find("SpriteRenderer")) {
-            eng::RegisterRenderComponents(types);
-        }
-        if (!types.Find("Image")) {
-            eng::RegisterUiComponents(types);
-        }
+        RegisterShippedComponentTypes();
         auto data = rw::board::MatchPrefabsCacheSO::Load();
         ASSERT_NE(data, nullptr);
         engine()

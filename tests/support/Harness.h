@@ -12,8 +12,24 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Templates.h"
+#include "engine/render/RenderTemplates.h"
+#include "engine/ui/UiTemplates.h"
 
 namespace rwtest {
+
+// The game registers the render and UI components in the global registry at start-up, and the
+// board builds its effects (a broken chain's particles, say) through it. A test that builds
+// such a board calls this, so that it does not lean on an earlier test having done it.
+inline void RegisterShippedComponentTypes() {
+    eng::ComponentTypeRegistry& types = eng::ComponentTypeRegistry::Global();
+    if (!types.Find("SpriteRenderer")) {
+        eng::RegisterRenderComponents(types);
+    }
+    if (!types.Find("Image")) {
+        eng::RegisterUiComponents(types);
+    }
+}
 
 struct LogLine {
     eng::LogLevel level;
