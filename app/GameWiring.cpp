@@ -29,6 +29,7 @@
 #include "profile/PlayerSettings.h"
 #include "rules/BoardFactory.h"
 #include "tutorials/MainTutorialsManager.h"
+#include "ui/BackKey.h"
 #include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
 #include "ui/FormComponents.h"
@@ -37,6 +38,7 @@
 #include "ui/IntroOutroTemplates.h"
 #include "ui/IntroOutroUIController.h"
 #include "ui/LanguageSelectWindowUIController.h"
+#include "ui/OptionsWindowUIController.h"
 #include "ui/SafeArea.h"
 #include "ui/SimpleInfoPopUp.h"
 #include "ui/UICreator.h"
@@ -212,6 +214,7 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
         }
     };
     h.drawSceneFader = [](eng::Color color) { DrawSceneFader(color); };
+    h.routeBackKey = [] { return rw::ui::BackKey::Dispatch(); };
     // The online facades put their start-up steps in last, over the defaults above.
     rw::core::InstallOnlineServices(gm);
 }
@@ -231,6 +234,7 @@ void RegisterComponentTypes() {
     rw::ui::FormComponents::Register<rw::ui::LanguageSelectWindowUIController>(
         FORM_ID::LANGUAGE_SELECT_WINDOW);
     rw::ui::FormComponents::Register<rw::ui::IntroOutroUIController>(FORM_ID::INTRO_OUTRO_WINDOW);
+    rw::ui::FormComponents::Register<rw::ui::OptionsWindowUIController>(FORM_ID::OPTIONS_WINDOW);
     auto& registry = eng::ComponentTypeRegistry::Global();
     // Each library once per process, checked one by one: a test may have registered one of
     // them on the global registry before the game starts.
@@ -260,6 +264,9 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("GDPRCanvasControl")) {
         rw::ui::RegisterConsentComponents(registry);
+    }
+    if (!registry.Find("OptionsScrollbar")) {
+        rw::ui::RegisterOptionsComponents(registry);
     }
 }
 

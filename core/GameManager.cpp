@@ -143,8 +143,8 @@ void GameManager::TryApplicationQuit() {
     }
 }
 
-void GameManager::Update() {
-    if (eng::Engine::Current().input().BackKeyDown()) {
+void GameManager::LateUpdate() {
+    if (eng::Engine::Current().input().BackKeyDown() && !Ask(hooks.routeBackKey, false)) {
         MinimizeApp(false);
     }
 }

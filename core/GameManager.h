@@ -91,6 +91,10 @@ public:
         std::function<void()> stopAllMusic = [] {};
         std::function<void()> loadSounds = [] {}; // the current template cache's sounds
         std::function<bool()> switchMusicInStart = [] { return false; };
+        // The back key's common meaning in the scene's windows (ui/BackKey.h), asked in the
+        // late step of the frame the key went down; true when it took the key. Unwired (or
+        // false), the key sends the game to the background.
+        std::function<bool()> routeBackKey = [] { return false; };
         // Initialize steps whose owners live higher up, in their place in the order.
         std::function<void()> startLocalisation = [] {};
         std::function<void(GameManager&)> createGameData = [](GameManager&) {};
@@ -201,7 +205,9 @@ public:
 
 protected:
     void Awake() override;
-    void Update() override;
+    // The back key, after every Update of the frame, so windows that answer it themselves
+    // have had their turn.
+    void LateUpdate() override;
     void OnApplicationFocus(bool focusStatus) override;
     void OnApplicationQuit() override;
 

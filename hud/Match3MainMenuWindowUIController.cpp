@@ -20,10 +20,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "hud/GoldTilesClearedAnim.h"
+#include "hud/MovesCounter.h"
 #include "hud/RunningLevel.h"
+#include "hud/ScoreDock.h"
 #include "hud/StartLevelAnim.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
+#include "ui/OptionsWindowUIController.h"
 #include "ui/UICreator.h"
 #include "ui/UIHelper.h"
 
@@ -55,6 +58,7 @@ const profile::FieldAreaData* ActiveArea() {
     return level ? level->ActiveAreaData() : nullptr;
 }
 
+#if RUNEWICK_DEV_TOOLS
 void SaveProfile() {
     if (core::GameManager* gm = Root()) {
         if (gm->hooks.saveProfile) {
@@ -62,6 +66,7 @@ void SaveProfile() {
         }
     }
 }
+#endif
 
 float ReadFloat(const core::EventData& data, std::string_view key) {
     if (const core::EventValue* value = data.Find(key)) {
@@ -128,6 +133,8 @@ void Match3MainMenuWindowUIController::Awake() {
     EventManager::OnStartFadeToCaveTransition +=
         MethodContainer(this, &Match3MainMenuWindowUIController::OnStartFadeToCaveTransition);
     EventManager::OnBoardTypeSet += MethodContainer(this, &Match3MainMenuWindowUIController::OnBoardTypeSet);
+    EventManager::OnLocalizationLoadedEvent +=
+        MethodContainer(this, &Match3MainMenuWindowUIController::OnLocalizationLoadedEvent);
 }
 
 void Match3MainMenuWindowUIController::OnDestroy() {
@@ -142,6 +149,8 @@ void Match3MainMenuWindowUIController::OnDestroy() {
     EventManager::OnStartFadeToCaveTransition -=
         MethodContainer(this, &Match3MainMenuWindowUIController::OnStartFadeToCaveTransition);
     EventManager::OnBoardTypeSet -= MethodContainer(this, &Match3MainMenuWindowUIController::OnBoardTypeSet);
+    EventManager::OnLocalizationLoadedEvent -=
+        MethodContainer(this, &Match3MainMenuWindowUIController::OnLocalizationLoadedEvent);
     BaseUIController::OnDestroy();
 }
 
@@ -172,6 +181,8 @@ void Match3MainMenuWindowUIController::Start() {
             }
         }
     }
+    // Every window of the scene is built by now: the buttons can tell which exist.
+    ShowAvailableButtons();
     const bool firstLevel = gm && gm->Player().CurrentLevelNumber == 1;
     const bool interstitial = gm && gm->hooks.isInterstitialShowing && gm->hooks.isInterstitialShowing();
     // The music reads its track from the profile, so without the root object there is none.
@@ -188,18 +199,56 @@ void Match3MainMenuWindowUIController::Start() {
 #endif
 }
 
-void Match3MainMenuWindowUIController::Update() {
-    if (!eng::Engine::Current().input().BackKeyDown()) {
-        return;
+bool Match3MainMenuWindowUIController::OnBackKey() {
+    // Nothing else answered the key and no window is open: ask whether to leave the level.
+    // A level that is over has its own windows on the way; the question would only race them.
+    core::GameManager* gm = Root();
+    if (!gm || gm->Player().IsLevelWin) {
+        return true;
     }
-    // The level in progress is saved whatever window is open; only the move to the background
-    // waits until none is.
-    EventManager::Current().CallOnNeedSaveLevelEvent(
-        std::make_shared<core::EventData>("OnNeedSaveLevelEvent"));
-    SaveProfile();
-    if (core::GameManager* gm = Root()) {
-        gm->MinimizeApp(false);
+    auto data = std::make_shared<core::EventData>("OnOpenFormNeededEvent");
+    data->Set(Keys::form, UIConsts::FORM_ID::CONFIRM_WINDOW)
+        .Set(Keys::type, std::string(LeaveQuestionType))
+        .Set(Keys::parameter, std::string());
+    EventManager::Current().CallOnOpenFormNeededEvent(data);
+    return true;
+}
+
+void Match3MainMenuWindowUIController::ShowAvailableButtons() {
+    // A button whose window this build does not have is hidden, never left doing nothing.
+    const bool inventory = ui::OptionsWindowUIController::IsFormAvailable(UIConsts::FORM_ID::INVENTORY);
+    if (eng::GameObject* bag = gameObject().FindChild("RightUIPanel/Top/ButtonInventory")) {
+        bag->SetActive(inventory);
     }
+    const bool shop = ui::OptionsWindowUIController::IsFormAvailable(UIConsts::FORM_ID::SHOP);
+    for (const char* plus : {"RightUIPanel/Top/GoldDock/PlusButton", "GemDock/PlusButton"}) {
+        if (eng::GameObject* button = gameObject().FindChild(plus)) {
+            button->SetActive(shop);
+        }
+    }
+}
+
+void Match3MainMenuWindowUIController::RefreshTexts() {
+    const std::string font = core::Localer::GetLanguageFont(core::Localer::GetSystemLanguage());
+    const auto write = [this, &font](std::string_view path, const std::string& value) {
+        if (eng::GameObject* label = gameObject().FindChild(path)) {
+            if (auto* text = label->GetComponent<eng::Text>()) {
+                text->text = value;
+                text->font = font;
+            }
+        }
+    };
+    write("LevelNameFlag/Text", profile::UserData::GetLevelName());
+    write("ButtonMenu/Label", core::Localer::GetText(MenuTextId));
+    write("CaveBackButton/Label", core::Localer::GetText(CaveBackTextId));
+    write("RightUIPanel/Top/ButtonInventory/ButtonInventory/Label", core::Localer::GetText(BagTextId));
+    // The docks write their fixed captions once, when they start; a new language rewrites them.
+    write("RightUIPanel/Top/MovesCounter/TextLabel", core::Localer::GetText(MovesCounter::MovesTextId));
+    write("ScoreDock/ScoreText", core::Localer::GetText(ScoreDock::ScoreTextId));
+}
+
+void Match3MainMenuWindowUIController::OnLocalizationLoadedEvent(const core::EventDataPtr& /*data*/) {
+    RefreshTexts();
 }
 
 void Match3MainMenuWindowUIController::Show() {
@@ -247,21 +296,7 @@ void Match3MainMenuWindowUIController::BindChildren() {
 void Match3MainMenuWindowUIController::ReInit() {
     BaseUIController::ReInit();
     BindChildren();
-    if (eng::GameObject* flag = gameObject().FindChild("LevelNameFlag/Text")) {
-        if (auto* text = flag->GetComponent<eng::Text>()) {
-            text->text = profile::UserData::GetLevelName();
-        }
-    }
-    const auto caption = [this](std::string_view path, std::string_view textId) {
-        if (eng::GameObject* label = gameObject().FindChild(path)) {
-            if (auto* text = label->GetComponent<eng::Text>()) {
-                text->text = core::Localer::GetText(textId);
-            }
-        }
-    };
-    caption("ButtonMenu/Label", MenuTextId);
-    caption("CaveBackButton/Label", CaveBackTextId);
-    caption("RightUIPanel/Top/ButtonInventory/ButtonInventory/Label", BagTextId);
+    RefreshTexts();
     if (!gameObject().FindChild(CursorControllerName)) {
         // The board cursor's component joins this object once the cursor exists.
         eng::RectTransform::Of(*eng::Engine::Current().CreateGameObject(CursorControllerName, &gameObject()));

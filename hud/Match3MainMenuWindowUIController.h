@@ -1,7 +1,9 @@
 #pragma once
 // The board HUD (form MATCH3_MAIN_MENU), the background window of the board scene. Its layout
 // ("match_3_main_menu") places the docks and counters; the window binds them by child name,
-// adds the level-start title when it is built, answers the back key, flies collected items to
+// adds the level-start title when it is built, asks to leave the level on the back key (when no
+// window is open and nothing else answered it), hides the buttons whose windows do not exist,
+// rewrites its captions when the language changes, flies collected items to
 // the inventory button and the item docks, shows the caption of an item found on the board,
 // runs the cave back button and starts the gold-cleared animation of the completion bar.
 //
@@ -52,6 +54,8 @@ public:
     static constexpr const char* MenuTextId = "UI.Match3.Menu";
     static constexpr const char* CaveBackTextId = "UI.Match3.CaveBack";
     static constexpr const char* BagTextId = "UI.Match3.Bag";
+    // The confirm type of the back key's question on the board.
+    static constexpr const char* LeaveQuestionType = "confirm_leave";
 
     Match3MainMenuWindowUIController();
 
@@ -60,6 +64,8 @@ public:
     void ReInit() override;
     void OnActivate() override;
     void OnDeactivate() override;
+    // The back key with no window open: asks whether to leave the level (the confirm window).
+    bool OnBackKey() override;
 
     void StartGoldClearedAnim();
     eng::Vec3 TransformPositionFromScreenToLocalUI(eng::Vec3 position) const;
@@ -80,6 +86,7 @@ public:
     void OnChangeBoardUIEvent(const core::EventDataPtr& data);
     void OnStartFadeToCaveTransition(const core::EventDataPtr& data);
     void OnBoardTypeSet(const core::EventDataPtr& data);
+    void OnLocalizationLoadedEvent(const core::EventDataPtr& data);
 
     bool allowExitCave() const {
         return _allowExitCave;
@@ -96,10 +103,13 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
 private:
+    // Writes the HUD's own captions, and the docks' fixed ones, in the current language.
+    void RefreshTexts();
+    // Hides the buttons whose windows this scene cannot open (the bag, the shop's "+").
+    void ShowAvailableButtons();
     void BindChildren();
     void CollectItem(const core::EventDataPtr& data, eng::Vec3 stopPosition, bool openBag);
     eng::GameObject* addTreasureImage(eng::Vec3 position, std::string_view itemName, eng::GameObject* parent);

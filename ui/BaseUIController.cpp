@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "ui/BackKey.h"
 #include "ui/WindowFlow.h"
 
 namespace rw::ui {
@@ -92,6 +93,7 @@ void BaseUIController::Slide(eng::Vec3 from, eng::Vec3 to, float duration, eng::
 }
 
 void BaseUIController::Show() {
+    BackKey::NoteWindowChange();
     IWindowFlow* flow = CurrentWindowFlow();
     if (flow) {
         flow->AddActivePopupToList(gameObject().name());
@@ -142,6 +144,7 @@ void BaseUIController::Hide() {
 }
 
 void BaseUIController::SlideOut() {
+    BackKey::NoteWindowChange();
     _isHiding = true;
     const eng::Handle<BaseUIController> self(this);
     Slide(UIConsts::STOP_POSITION, UIConsts::START_POSITION, UIConsts::HIDE_TWEEN_TIME, UIConsts::HIDE_EASE,
@@ -167,6 +170,18 @@ void BaseUIController::OnHided() {
     if (flow && flow->CurrentScene() == UIConsts::SCENE_ID::MAINMENU) {
         core::EventManager::Current().CallOnArrowShowingFinished(nullptr);
     }
+}
+
+bool BaseUIController::OnBackKey() {
+    IWindowFlow* flow = CurrentWindowFlow();
+    if (flow && flow->BaseWindow() == &gameObject()) {
+        return false;
+    }
+    // The close button's operation may do more than hide (go back to the window it came from).
+    if (!Call("ButtonCloseOnClick")) {
+        Hide();
+    }
+    return true;
 }
 
 void BaseUIController::ReInit() {

@@ -27,8 +27,10 @@
 // Neither Show nor Hide cancels a slide that still runs. The slides are tweens bound to the
 // window object, so a window destroyed mid-slide just stops: no step or completion reaches it.
 //
-// The back key is each window's own business: a window that closes on it polls it in its own
-// Update. Main thread only.
+// The back key: a window that gives it a meaning of its own polls it in its own Update; every
+// other window is closed by it when it is the top one (OnBackKey, through ui/BackKey.h). Show
+// and the hide slide note the frame's window change there, which tells the common handling
+// that the key has been answered. Main thread only.
 
 #include <functional>
 
@@ -98,6 +100,11 @@ public:
     // over: gives the window its own canvas above the rest (layer "UI", that order), unless
     // it has a canvas already.
     virtual void SetFormOrderUI(bool over, int layerOrder);
+    // The back key reached this window as the top one and nothing else answered it in this
+    // frame: a window closes (its ButtonCloseOnClick when it has one, else Hide) and answers
+    // true. The scene's background window answers false by default (nothing to close);
+    // background windows that give the key a meaning override it.
+    virtual bool OnBackKey();
 
     eng::GameObject& WindowObject() override { return gameObject(); }
 

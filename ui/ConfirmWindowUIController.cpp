@@ -261,6 +261,7 @@ void ConfirmWindowUIController::ApplyType() {
     static const std::map<std::string, std::pair<std::string_view, bool>, std::less<>> plain = {
         {"delete_user", {"ConfirmDeleteUser", true}},
         {"confirm_quit", {"ConfirmQuitLevel", true}},
+        {"confirm_leave", {"ConfirmQuitLevel", true}},
         {"confirm_restart", {"ConfirmRestartLevel", true}},
         {"confirm_facebook_logout", {"FBLogoutConfirmationText", true}},
         {"final_not_200", {"final_not_200", false}},
@@ -388,7 +389,7 @@ void ConfirmWindowUIController::ButtonYesOnClick() {
     Hide();
     auto& bus = EventManager::Current();
     const std::string& t = _atype;
-    if (t == "confirm_quit") {
+    if (t == "confirm_quit" || t == "confirm_leave") {
         bus.CallOnNeedSaveLevelEvent(Payload("OnNeedSaveLevelEvent"));
         actions.saveProfile();
         actions.transitToScene(UIConsts::SCENE_ID::MAINMENU);

@@ -17,7 +17,11 @@
 // The shadow: an opening whose request carries "shadow" (the outro's darkening overlay) hands
 // that overlay to the window, and ShowShadow makes one. The window holds it while it is open
 // and fades it out and destroys it when it hides, so no overlay outlives its message and
-// covers the screen. Main thread only.
+// covers the screen.
+//
+// "confirm_leave" is the board's back-key question: the caption and Yes of "confirm_quit" (the
+// level in progress saved, the main menu), but No only closes it, since the player did not come
+// from the options window. Main thread only.
 
 #include <functional>
 #include <string>
