@@ -315,6 +315,9 @@ bool StatisticWindowUIController::OpenForm(const core::EventDataPtr&) {
     Settle(player);
 
     if (hud::StarsController* row = StarsRow()) {
+        if (templateRegistry) {
+            row->templateRegistry = templateRegistry;
+        }
         row->PlayStars(_stars);
     }
     SetActive("StatisticWindowOkButton", false);
@@ -619,6 +622,16 @@ eng::Routine StatisticWindowUIController::BadgeChestRoutine() {
     core::GameManager* gm = core::GameManager::Instance();
     if (!gm) {
         co_return;
+    }
+    // The badge's gold rises from the badge.
+    if (eng::GameObject* badge = Part("Panel/Badge")) {
+        const eng::ComponentTypeRegistry& registry =
+            templateRegistry ? *templateRegistry : eng::ComponentTypeRegistry::Global();
+        if (eng::GameObject* amount = eng::Templates::Instantiate(BadgeAnimationTemplate, badge, registry)) {
+            amount->transform().localPosition = {0, 20, 0};
+            amount->SendMessage("PlayAnimation", std::any(profile::Consts::REWARD_FOR_BADGE),
+                                eng::SendMessageOptions::DontRequireReceiver);
+        }
     }
     SetActive("Panel/BadgeChest/OpenedTop", true);
     WriteChestCounter(false, gm->Player().SilverChestPointsCount);

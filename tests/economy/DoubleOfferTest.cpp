@@ -66,7 +66,7 @@ protected:
     int GoldEvents() const {
         int n = 0;
         for (const std::string& line : timeline) {
-            n += line.find("OnGoldCountChangedEvent") != std::string::npos ? 1 : 0;
+            n += line.find("OnResourceCollectedGlobalEvent") != std::string::npos ? 1 : 0;
         }
         return n;
     }
@@ -112,7 +112,8 @@ TEST_F(DoubleOffer, ADeclinedAdLeavesTheOfferUpAndNoThanksLeavesWithoutGold) {
     EXPECT_FALSE(offer->AdPending());
     EXPECT_EQ(Player().Gold, 100);
     EXPECT_TRUE(offer->gameObject().activeSelf());
-    // A second try is its own request, with the next try index.
+    // A second try, once the next ad has loaded, is its own request with the next try index.
+    ASSERT_TRUE(RunUntil([] { return KorvaneAdsManager::CheckNetworkConection(); }, 120, "the next ad"));
     offer->WatchAdButtonOnClick();
     EXPECT_EQ(offer->TryIndex(), 2);
     FinishAd(false);

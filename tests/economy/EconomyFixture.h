@@ -25,6 +25,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTemplates.h"
 #include "hud/EndWindowsTemplates.h"
+#include "hud/NoticesTemplates.h"
 #include "profile/GameData.h"
 #include "profile/PlayerSettings.h"
 #include "profile/StandaloneSavedData.h"
@@ -47,6 +48,7 @@ protected:
         rw::ui::RegisterWindowFrameworkComponents(registry);
         rw::core::RegisterLocalizationComponents(registry);
         rw::hud::RegisterEndWindowsComponents(registry);
+        rw::hud::RegisterNoticesComponents(registry);
         rw::economy::RegisterEconomyComponents(registry);
         eng::Prefs::SetString(rw::core::Localer::SystemLanguageKey, "English");
         rw::core::Localer::Init();

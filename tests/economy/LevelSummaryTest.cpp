@@ -60,10 +60,10 @@ protected:
 };
 
 TEST_F(LevelSummary, SettlesTheWholeLevelWithTheWinInOneSave) {
-    // Level 12 with 2 stars (1500 points + 3 moves x 20 = 1560), 400 gold collected on the
+    // Level 12 with 2 stars (1950 points + 3 moves x 20 = 2010), 400 gold collected on the
     // board, the donkey along (food 80, health 55), three gold nuggets of which a quest takes
     // two, two pipe obstacles and one that is no minigame, a level in progress.
-    SetScores(1500, 3);
+    SetScores(1950, 3);
     Level().Match3Gold = 400;
     Player().ShowDonkeyPanel = true;
     Player().DonkeyFood = 80;
@@ -125,44 +125,44 @@ TEST_F(LevelSummary, SettlesTheWholeLevelWithTheWinInOneSave) {
     EXPECT_EQ(Summary().TextAt("Panel/SellingItems_Fon/Scroll/Row0/GoldCount"), "50");
 }
 
-TEST_F(LevelSummary, StarGoldAndTheBadgeFollowTheStarsAndTheClearedBoard) {
-    struct Case {
-        const char* name;
-        int starPoints;
-        int movesLeft;
-        bool badge;
-        bool relaxed;
-        int stars;
-        int gold; // level gold added (stars and badge)
-        int badgeStage;
-    };
-    const Case cases[] = {
-        {"NoStar", 900, 0, false, false, 0, 0, 0},
-        {"OneStar", 1000, 0, false, false, 1, 50, 0},
-        {"MovesLiftToTwoStars", 1950, 3, false, false, 2, 150, 0},
-        {"RelaxedModeHasNoMovesBonus", 1950, 3, false, true, 1, 50, 0},
-        {"ThreeStars", 3000, 0, false, false, 3, 300, 0},
-        {"ABadgeIsThreeStarsWhateverTheScore", 100, 0, true, false, 3, 300 + 250, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        SetScores(c.starPoints, c.movesLeft);
-        Player().RelaxedMode = c.relaxed;
-        Level().BadgeStatistic.Badge = c.badge;
-        Level().Match3Gold = 0;
-        Summary().OpenForm(nullptr);
-        EXPECT_EQ(Summary().Stars(), c.stars);
-        EXPECT_EQ(Level().Match3Gold, c.gold);
-        EXPECT_EQ(Player().Gold, 1000 + c.gold);
-        EXPECT_EQ(Player().BadgesStage, c.badgeStage);
-        EXPECT_EQ(Player().SilverChestPointsCount, c.badge ? 1 : 0);
-        int finishSteps = 0;
-        Level().TempQuestRequirements.TryGetValue(Requirement::FinishLevelComplete, finishSteps);
-        EXPECT_EQ(finishSteps, c.badge ? 1 : 0);
-    }
+struct StarGoldCase {
+    const char* name;
+    int starPoints;
+    int movesLeft;
+    bool badge;
+    bool relaxed;
+    int stars;
+    int gold; // level gold added (stars and badge)
+};
+
+class StarGold : public LevelSummary, public ::testing::WithParamInterface<StarGoldCase> {};
+
+TEST_P(StarGold, FollowsTheStarsAndTheClearedBoard) {
+    const StarGoldCase& c = GetParam();
+    SetScores(c.starPoints, c.movesLeft);
+    Player().RelaxedMode = c.relaxed;
+    Level().BadgeStatistic.Badge = c.badge;
+    Level().Match3Gold = 0;
+    Summary().OpenForm(nullptr);
+    EXPECT_EQ(Summary().Stars(), c.stars);
+    EXPECT_EQ(Level().Match3Gold, c.gold);
+    EXPECT_EQ(Player().Gold, 1000 + c.gold);
+    EXPECT_EQ(Player().BadgesStage, c.badge ? 1 : 0);
+    EXPECT_EQ(Player().SilverChestPointsCount, c.badge ? 1 : 0);
+    int finishSteps = 0;
+    Level().TempQuestRequirements.TryGetValue(Requirement::FinishLevelComplete, finishSteps);
+    EXPECT_EQ(finishSteps, c.badge ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Summaries, StarGold,
+    ::testing::Values(StarGoldCase{"NoStar", 900, 0, false, false, 0, 0},
+                      StarGoldCase{"OneStar", 1000, 0, false, false, 1, 50},
+                      StarGoldCase{"MovesLiftToTwoStars", 1950, 3, false, false, 2, 150},
+                      StarGoldCase{"RelaxedModeHasNoMovesBonus", 1950, 3, false, true, 1, 50},
+                      StarGoldCase{"ThreeStars", 3000, 0, false, false, 3, 300},
+                      StarGoldCase{"ABadgeIsThreeStarsWhateverTheScore", 100, 0, true, false, 3, 300 + 250}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelSummaryStars, CountStarsAgainstTheThresholds) {
     struct Case {
@@ -269,31 +269,32 @@ TEST_F(LevelSummary, ABadgeChestLeftFullIsGrantedAndCountedAgainstTwenty) {
     EXPECT_EQ(Summary().TextAt("Panel/BadgeChest/Counter"), "Badges 1/20");
 }
 
-TEST_F(LevelSummary, OkGoesToTheMainMenuAfterLevelOneAndToTheOfferAfterLater) {
-    for (int level : {1, 2}) {
-        SCOPED_TRACE(level);
-        TearDown();
-        SetUp();
-        Player().CurrentLevelNumber = level;
-        SetScores(1000, 0);
-        OpenAndRun();
-        EXPECT_EQ(Summary().TextAt("Panel/LevelName"), "Level " + std::to_string(level));
-        Summary().StatisticWindowOkButtonOnClick();
-        Summary().StatisticWindowOkButtonOnClick();
-        EXPECT_EQ(Count("analytics yy_000" + std::to_string(level) + "_" +
-                        (level == 1 ? "060" : "030") + "_summaryscreen_continue"),
-                  1);
-        Step(60);
-        eng::GameObject* offer = canvas->FindChild("DoubleGoldOfferWindow");
-        if (level == 1) {
-            EXPECT_EQ(Count("main menu"), 1);
-            EXPECT_EQ(offer, nullptr);
-        } else {
-            EXPECT_EQ(Count("main menu"), 0);
-            ASSERT_NE(offer, nullptr);
-            EXPECT_TRUE(offer->activeSelf());
-        }
+class OkButton : public LevelSummary, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OkButton, GoesToTheMainMenuAfterLevelOneAndToTheOfferAfterLater) {
+    const int level = GetParam();
+    Player().CurrentLevelNumber = level;
+    SetScores(1000, 0);
+    OpenAndRun();
+    EXPECT_EQ(Summary().TextAt("Panel/LevelName"), "Level " + std::to_string(level));
+    Summary().StatisticWindowOkButtonOnClick();
+    Summary().StatisticWindowOkButtonOnClick();
+    EXPECT_EQ(Count("analytics yy_000" + std::to_string(level) + "_" + (level == 1 ? "060" : "030") +
+                    "_summaryscreen_continue"),
+              1);
+    Step(60);
+    eng::GameObject* offer = canvas->FindChild("DoubleGoldOfferWindow");
+    if (level == 1) {
+        EXPECT_EQ(Count("main menu"), 1);
+        EXPECT_EQ(offer, nullptr);
+    } else {
+        EXPECT_EQ(Count("main menu"), 0);
+        ASSERT_NE(offer, nullptr);
+        EXPECT_TRUE(offer->activeSelf());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WonLevels, OkButton, ::testing::Values(1, 2),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 } // namespace

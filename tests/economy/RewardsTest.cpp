@@ -114,10 +114,11 @@ TEST_F(Rewards, ABoughtDonkeyItemIsOnlyShown) {
     reward.RewardType3 = DailyRewardType::DRT_Hay;
     reward.Amount3 = 2;
     Player().lastLoginDateTicks = 42;
+    const int hay = DonkeyItem(DonkeyItems::Hay);
     Popup().ShowPopUp(reward, nullptr, true);
     ASSERT_TRUE(RunUntil([this] { return Popup().IsShowing(); }, 120, "the pop-up shown"));
     Popup().ButtonClaimOnClick();
-    EXPECT_EQ(DonkeyItem(DonkeyItems::Hay), 0);
+    EXPECT_EQ(DonkeyItem(DonkeyItems::Hay), hay) << "the buy pop-up credited them already";
     EXPECT_EQ(Player().lastLoginDateTicks, 42);
 }
 
