@@ -25,7 +25,14 @@ namespace rw::economy {
 class DailyRewardMechanics : public eng::Component {
 public:
     using DailyRewardType = profile::DailyRewardType;
-    enum class DailyRewardClasses { None = 0, Gem = 1, Gold = 2, Powerups = 3, DonkeyFood = 4, DonkeyCare = 5 };
+    enum class DailyRewardClasses {
+        None = 0,
+        Gem = 1,
+        Gold = 2,
+        Powerups = 3,
+        DonkeyFood = 4,
+        DonkeyCare = 5
+    };
 
     static constexpr const char* RewardNoneText = "Reward type is None!";
     static constexpr const char* UnknownRewardText = "Unknown reward type!";

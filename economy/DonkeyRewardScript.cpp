@@ -33,8 +33,6 @@ eng::Handle<eng::Text> DonkeyRewardScript::Part(const char* name) const {
     return object ? eng::Handle<eng::Text>(object->GetComponent<eng::Text>()) : eng::Handle<eng::Text>();
 }
 
-void DonkeyRewardScript::Awake() {}
-
 void DonkeyRewardScript::OnEnable() {
     if (!_written) {
         WriteLines();

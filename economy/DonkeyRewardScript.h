@@ -43,7 +43,6 @@ public:
     std::string HealthCountText() const;
 
 protected:
-    void Awake() override;
     void OnEnable() override;
 
 private:

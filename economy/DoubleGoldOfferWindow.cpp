@@ -63,10 +63,6 @@ DoubleOfferBase::DoubleOfferBase() {
     NeedRescale = false;
 }
 
-void DoubleOfferBase::Awake() {
-    BaseUIController::Awake();
-}
-
 void DoubleOfferBase::StartOffer() {
     _tryIndex = 0;
     _adPending = false;
@@ -146,7 +142,8 @@ DoubleGoldOfferWindow::DoubleGoldOfferWindow() {
 
 void DoubleGoldOfferWindow::ShowPopup(int gold) {
     goldCount = gold;
-    SetLabel(gameObject(), "Panel/Description", core::FormatText(core::Localer::GetText("UI.DoubleGold"), gold));
+    SetLabel(gameObject(), "Panel/Description",
+             core::FormatText(core::Localer::GetText("UI.DoubleGold"), gold));
     _leaving = false;
     StartOffer();
     core::GameManager* gm = core::GameManager::Instance();
@@ -222,10 +219,6 @@ DoubleGoldClaimWindow::DoubleGoldClaimWindow() {
     RegisterCall("ClaimButtonOnClick", [this] { ClaimButtonOnClick(); });
     RootUIController = false;
     NeedRescale = false;
-}
-
-void DoubleGoldClaimWindow::Awake() {
-    BaseUIController::Awake();
 }
 
 void DoubleGoldClaimWindow::ShowPopup(int gold) {

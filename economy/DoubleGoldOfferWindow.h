@@ -38,7 +38,6 @@ public:
     const eng::ComponentTypeRegistry* templateRegistry = nullptr;
 
 protected:
-    void Awake() override;
     void OnHided() override;
     void Hide() override;
     // Requests an ad unless one is pending or a grant has paid.
@@ -85,7 +84,6 @@ public:
     bool Claimed() const { return _claimed; }
 
 protected:
-    void Awake() override;
     void OnHided() override;
 
 private:

@@ -164,8 +164,9 @@ void SlotsRewardWindowUIController::CheckTypeReward() {
         text = core::FormatText(core::Localer::GetText("UI.StarsGathered"),
                                 player->FirstStarsRewardClaimed ? STARS_FOR_REWARD : STARS_FOR_FIRST_REWARD);
     } else {
-        text = core::FormatText(core::Localer::GetText("UI.BadgesGathered"),
-                                player->FirstBadgesRewardClaimed ? BADGES_FOR_REWARD : BADGES_FOR_FIRST_REWARD);
+        text =
+            core::FormatText(core::Localer::GetText("UI.BadgesGathered"),
+                             player->FirstBadgesRewardClaimed ? BADGES_FOR_REWARD : BADGES_FOR_FIRST_REWARD);
     }
     if (eng::Text* title = _title.Get()) {
         title->text = text;
@@ -323,7 +324,8 @@ void SlotsRewardWindowUIController::ClaimRewardSilent(bool statisticWindow, bool
     }
 }
 
-void SlotsRewardWindowUIController::GetReward(UserData& player, DailyRewardType kind, int amount, bool withSound) {
+void SlotsRewardWindowUIController::GetReward(UserData& player, DailyRewardType kind, int amount,
+                                              bool withSound) {
     if (withSound) {
         ui::PlayUiSound(ChimeSound);
     }
@@ -379,7 +381,8 @@ void SlotsRewardWindowUIController::GetReward(UserData& player, DailyRewardType 
         eng::Log::Warning(eng::Cat(UnknownRewardText, " ", static_cast<int>(kind)));
         return;
     }
-    EventManager::Current().CallOnPowerUpChangedEvent(std::make_shared<core::EventData>("OnPowerUpChangedEvent"));
+    EventManager::Current().CallOnPowerUpChangedEvent(
+        std::make_shared<core::EventData>("OnPowerUpChangedEvent"));
 }
 
 // --- hiding

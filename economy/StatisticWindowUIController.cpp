@@ -95,17 +95,17 @@ StatisticWindowUIController::StatisticWindowUIController() {
 
 void StatisticWindowUIController::Awake() {
     BaseUIController::Awake();
-    EventManager::OnStatisticWindowChestCountersUpdateNeeded += core::MethodContainer(
-        this, &StatisticWindowUIController::OnStatisticWindowChestCountersUpdateNeeded);
-    EventManager::OnRewardTypeForStatisticWindowGenerated += core::MethodContainer(
-        this, &StatisticWindowUIController::OnRewardTypeForStatisticWindowGenerated);
+    EventManager::OnStatisticWindowChestCountersUpdateNeeded +=
+        core::MethodContainer(this, &StatisticWindowUIController::OnStatisticWindowChestCountersUpdateNeeded);
+    EventManager::OnRewardTypeForStatisticWindowGenerated +=
+        core::MethodContainer(this, &StatisticWindowUIController::OnRewardTypeForStatisticWindowGenerated);
 }
 
 void StatisticWindowUIController::OnDestroy() {
-    EventManager::OnStatisticWindowChestCountersUpdateNeeded -= core::MethodContainer(
-        this, &StatisticWindowUIController::OnStatisticWindowChestCountersUpdateNeeded);
-    EventManager::OnRewardTypeForStatisticWindowGenerated -= core::MethodContainer(
-        this, &StatisticWindowUIController::OnRewardTypeForStatisticWindowGenerated);
+    EventManager::OnStatisticWindowChestCountersUpdateNeeded -=
+        core::MethodContainer(this, &StatisticWindowUIController::OnStatisticWindowChestCountersUpdateNeeded);
+    EventManager::OnRewardTypeForStatisticWindowGenerated -=
+        core::MethodContainer(this, &StatisticWindowUIController::OnRewardTypeForStatisticWindowGenerated);
     BaseUIController::OnDestroy();
 }
 
@@ -116,7 +116,8 @@ void StatisticWindowUIController::Start() {
     if (core::GameManager* gm = core::GameManager::Instance()) {
         const UserData& player = gm->Player();
         const int threshold = player.FirstStarsRewardClaimed ? STARS_FOR_REWARD : STARS_FOR_FIRST_REWARD;
-        const int badgeThreshold = player.FirstBadgesRewardClaimed ? BADGES_FOR_REWARD : BADGES_FOR_FIRST_REWARD;
+        const int badgeThreshold =
+            player.FirstBadgesRewardClaimed ? BADGES_FOR_REWARD : BADGES_FOR_FIRST_REWARD;
         _starsForReward = threshold;
         _badgesForReward = badgeThreshold;
         int badges = player.SilverChestPointsCount;
@@ -351,7 +352,8 @@ void StatisticWindowUIController::Settle(UserData& player) {
     _badge = goals.Badge;
     if (_badge) {
         int steps = 0;
-        data.TempQuestRequirements.TryGetValue(profile::QuestsSO::QuestRequirement::FinishLevelComplete, steps);
+        data.TempQuestRequirements.TryGetValue(profile::QuestsSO::QuestRequirement::FinishLevelComplete,
+                                               steps);
         data.TempQuestRequirements.Set(profile::QuestsSO::QuestRequirement::FinishLevelComplete, steps + 1);
         _stars = 3;
     } else {
@@ -366,8 +368,8 @@ void StatisticWindowUIController::Settle(UserData& player) {
             popup->ClaimRewardSilent(true, stars);
             return;
         }
-        const profile::DailyReward reward =
-            SlotsRewardWindowUIController::GenerateRewardForStatisticWindow(player, stars, eng::Random::Rules());
+        const profile::DailyReward reward = SlotsRewardWindowUIController::GenerateRewardForStatisticWindow(
+            player, stars, eng::Random::Rules());
         SlotsRewardWindowUIController::GetRewardSilent(player, reward.RewardType1, reward.Amount1);
         SlotsRewardWindowUIController::GetRewardSilent(player, reward.RewardType2, reward.Amount2);
         SlotsRewardWindowUIController::GetRewardSilent(player, reward.RewardType3, reward.Amount3);
@@ -457,40 +459,46 @@ eng::Routine StatisticWindowUIController::CountCounter(const std::string& name, 
     }
     auto last = std::make_shared<int>(-1);
     eng::Handle<StatisticWindowUIController> self(this);
-    eng::Tweens::Value(0.0f, static_cast<float>(done), 1.0f, [self, path, total, last](float v) {
-        const int whole = static_cast<int>(std::floor(v));
-        if (whole == *last || !self) {
-            return;
-        }
-        *last = whole;
-        self->SetText(path, Counter(whole, total));
-        ui::PlayUiSound(CountingSound);
-    }).SetTarget(&gameObject()).OnComplete([self, path, done, total] {
-        if (self) {
-            self->SetText(path, Counter(done, total));
-        }
-    });
+    eng::Tweens::Value(0.0f, static_cast<float>(done), 1.0f,
+                       [self, path, total, last](float v) {
+                           const int whole = static_cast<int>(std::floor(v));
+                           if (whole == *last || !self) {
+                               return;
+                           }
+                           *last = whole;
+                           self->SetText(path, Counter(whole, total));
+                           ui::PlayUiSound(CountingSound);
+                       })
+        .SetTarget(&gameObject())
+        .OnComplete([self, path, done, total] {
+            if (self) {
+                self->SetText(path, Counter(done, total));
+            }
+        });
     co_await eng::WaitSeconds{1.0f};
 }
 
 eng::Routine StatisticWindowUIController::CountValue(const std::string& path, int to, int soundStep) {
     auto next = std::make_shared<int>(soundStep);
     eng::Handle<StatisticWindowUIController> self(this);
-    eng::Tweens::Value(0.0f, static_cast<float>(to), 1.0f, [self, path, next, soundStep](float v) {
-        if (!self) {
-            return;
-        }
-        const int whole = static_cast<int>(std::floor(v));
-        self->SetText(path, std::to_string(whole));
-        if (whole >= *next) {
-            ui::PlayUiSound(CountingSound);
-            *next = (whole / soundStep + 1) * soundStep;
-        }
-    }).SetTarget(&gameObject()).OnComplete([self, path, to] {
-        if (self) {
-            self->SetText(path, std::to_string(to));
-        }
-    });
+    eng::Tweens::Value(0.0f, static_cast<float>(to), 1.0f,
+                       [self, path, next, soundStep](float v) {
+                           if (!self) {
+                               return;
+                           }
+                           const int whole = static_cast<int>(std::floor(v));
+                           self->SetText(path, std::to_string(whole));
+                           if (whole >= *next) {
+                               ui::PlayUiSound(CountingSound);
+                               *next = (whole / soundStep + 1) * soundStep;
+                           }
+                       })
+        .SetTarget(&gameObject())
+        .OnComplete([self, path, to] {
+            if (self) {
+                self->SetText(path, std::to_string(to));
+            }
+        });
     co_return;
 }
 
@@ -502,31 +510,34 @@ void StatisticWindowUIController::StartMovesCountdown() {
     auto last = std::make_shared<int>(moves);
     const float duration = std::min(static_cast<float>(moves) * EXTRA_MOVE_TIME, 1.0f);
     eng::Handle<StatisticWindowUIController> self(this);
-    eng::Tweens::Value(static_cast<float>(moves), 0.0f, duration, [last](float v) {
-        const int whole = static_cast<int>(std::floor(v));
-        if (whole != *last) {
-            AddScorePoints((*last - whole) * board::MatchConsts::POINTS_FOR_MOVE_BONUS);
-            *last = whole;
-        }
-    }).SetTarget(&gameObject()).OnComplete([self, last] {
-        if (!self) {
-            return;
-        }
-        auto data = std::make_shared<core::EventData>("OnChangeMovesEvent");
-        eng::Vec3 star = self->transform().position();
-        if (eng::GameObject* centre = self->Part("Panel/StarsRow/Star1")) {
-            star = centre->transform().position();
-        }
-        data->Set(Keys::statisticWindowAnim, true)
-            .Set(Keys::finalPos, star)
-            .Set(Keys::textonly, true)
-            .Set(Keys::count, "0")
-            .Set(Keys::UsePowerUpEffect, true);
-        EventManager::Current().CallOnChangeMovesEvent(data);
-        if (*last != 0) {
-            AddScorePoints(*last * board::MatchConsts::POINTS_FOR_MOVE_BONUS, 0, 0, true);
-        }
-    });
+    eng::Tweens::Value(static_cast<float>(moves), 0.0f, duration,
+                       [last](float v) {
+                           const int whole = static_cast<int>(std::floor(v));
+                           if (whole != *last) {
+                               AddScorePoints((*last - whole) * board::MatchConsts::POINTS_FOR_MOVE_BONUS);
+                               *last = whole;
+                           }
+                       })
+        .SetTarget(&gameObject())
+        .OnComplete([self, last] {
+            if (!self) {
+                return;
+            }
+            auto data = std::make_shared<core::EventData>("OnChangeMovesEvent");
+            eng::Vec3 star = self->transform().position();
+            if (eng::GameObject* centre = self->Part("Panel/StarsRow/Star1")) {
+                star = centre->transform().position();
+            }
+            data->Set(Keys::statisticWindowAnim, true)
+                .Set(Keys::finalPos, star)
+                .Set(Keys::textonly, true)
+                .Set(Keys::count, "0")
+                .Set(Keys::UsePowerUpEffect, true);
+            EventManager::Current().CallOnChangeMovesEvent(data);
+            if (*last != 0) {
+                AddScorePoints(*last * board::MatchConsts::POINTS_FOR_MOVE_BONUS, 0, 0, true);
+            }
+        });
 }
 
 eng::Routine StatisticWindowUIController::StartAnimatingStatistic(int stars, int allGold) {
@@ -706,9 +717,8 @@ eng::Routine StatisticWindowUIController::ShowOpenChestAnim(const std::string& c
     fade(chest + "/ClosedTop", 0.0f);
     co_await eng::WaitSeconds{0.5f};
     SlotsRewardWindowUIController* popup = RewardPopup();
-    co_await eng::WaitWhile{[popup = eng::Handle<SlotsRewardWindowUIController>(popup)] {
-        return popup && popup->IsShowing();
-    }};
+    co_await eng::WaitWhile{
+        [popup = eng::Handle<SlotsRewardWindowUIController>(popup)] { return popup && popup->IsShowing(); }};
 }
 
 void StatisticWindowUIController::ShowCloseChestAnim(const std::string& chest) {
@@ -867,11 +877,11 @@ void StatisticWindowUIController::StatisticWindowOkButtonOnClick() {
     core::UIPrefabCache* cache = gm->projectHelper ? gm->projectHelper->prefabCacheLoader.Get() : nullptr;
     std::shared_ptr<const eng::Template> offerTemplate = cache ? cache->Load(OfferTemplateName) : nullptr;
     eng::GameObject* parent = transform().parent() ? &transform().parent()->gameObject() : nullptr;
-    eng::GameObject* offer = offerTemplate
-                                 ? eng::Templates::Instantiate(*offerTemplate, parent,
-                                                               templateRegistry ? *templateRegistry
-                                                                                : eng::ComponentTypeRegistry::Global())
-                                 : nullptr;
+    eng::GameObject* offer =
+        offerTemplate ? eng::Templates::Instantiate(*offerTemplate, parent,
+                                                    templateRegistry ? *templateRegistry
+                                                                     : eng::ComponentTypeRegistry::Global())
+                      : nullptr;
     auto* window = offer ? offer->GetComponent<DoubleGoldOfferWindow>() : nullptr;
     if (!window) {
         // Without the offer the player still gets on: the gold is already paid.

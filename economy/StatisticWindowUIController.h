@@ -74,7 +74,8 @@ public:
     static constexpr const char* CountingSound = "level_summary_counting";
     static constexpr const char* PointsLogText = "Statistic window points: ";
     static constexpr const char* OfferTemplateName = "DoubleGoldOfferWindow";
-    static constexpr const char* BadgeAnimationTemplate = "Prefabs/UI/match_3_main_menu/BadgeCompleteAnimation";
+    static constexpr const char* BadgeAnimationTemplate =
+        "Prefabs/UI/match_3_main_menu/BadgeCompleteAnimation";
 
     StatisticWindowUIController();
 

@@ -31,8 +31,9 @@ protected:
         ads = KorvaneAdsManager::Instance();
         eng::Prefs::SetInt(KorvaneAdsManager::GDPRAcceptedKey, 1);
         ads->Init();
-        ASSERT_TRUE(RunUntil([this] { return ads->finishedInit && KorvaneAdsManager::CheckNetworkConection(); },
-                             60, "a rewarded ad ready"));
+        ASSERT_TRUE(
+            RunUntil([this] { return ads->finishedInit && KorvaneAdsManager::CheckNetworkConection(); }, 60,
+                     "a rewarded ad ready"));
         Listen(rw::core::EventManager::OnResourceCollectedGlobalEvent);
         Player().Gold = 100;
         Player().CurrentLevelNumber = 5;

@@ -73,7 +73,8 @@ protected:
         canvas->AddComponent<eng::Canvas>();
         engine()
             .CreateGameObject("UIPrefabCache")
-            ->AddComponent<rw::core::UIPrefabCache>(rw::core::UIPrefabsCacheSO::Load("Data/UIPrefabs/GameBoardScene"));
+            ->AddComponent<rw::core::UIPrefabCache>(
+                rw::core::UIPrefabsCacheSO::Load("Data/UIPrefabs/GameBoardScene"));
         // The bare flow has no scene records to read.
         log.ExpectWarning("names no background menu");
     }
@@ -101,7 +102,8 @@ protected:
     rw::economy::StatisticWindowUIController& Summary() {
         if (!_summary) {
             auto* cache = root->projectHelper->prefabCacheLoader.Get();
-            auto tmpl = cache ? cache->GetStaticWindowPrefab(rw::core::UIConsts::FORM_ID::STATISTIC_WINDOW) : nullptr;
+            auto tmpl =
+                cache ? cache->GetStaticWindowPrefab(rw::core::UIConsts::FORM_ID::STATISTIC_WINDOW) : nullptr;
             EXPECT_NE(tmpl, nullptr) << "the board scene's template cache lists the summary";
             eng::GameObject* object = tmpl ? eng::Templates::Instantiate(*tmpl, canvas, registry) : nullptr;
             _summary = object ? object->GetComponent<rw::economy::StatisticWindowUIController>() : nullptr;

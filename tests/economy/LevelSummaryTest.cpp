@@ -215,7 +215,8 @@ TEST_F(LevelSummary, TheFirstStarChestOpensAfterTheDisplayAndIsFlaggedOnlyWhenCl
     ASSERT_TRUE(RunUntil([popup] { return popup->IsShowing(); }, 300, "the star chest's pop-up"));
     EXPECT_EQ(popup->Reward().RewardType2, rw::profile::DailyRewardType::DRT_Gold);
     EXPECT_EQ(popup->Reward().Amount2, 1000);
-    EXPECT_EQ(popup->gameObject().FindChild("Panel/Title")->GetComponent<eng::Text>()->text, "9 stars gathered!");
+    EXPECT_EQ(popup->gameObject().FindChild("Panel/Title")->GetComponent<eng::Text>()->text,
+              "9 stars gathered!");
     EXPECT_FALSE(Player().FirstStarsRewardClaimed) << "a quit now must still owe the first chest";
     Summary().StatisticWindowOkButtonOnClick();
     EXPECT_EQ(Count("main menu"), 0) << "OK waits for the chest";

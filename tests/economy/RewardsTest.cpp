@@ -91,7 +91,8 @@ TEST_F(Rewards, ARecordClaimCountsOnceAndCallsBackOnceWhenHidden) {
     reward.Amount2 = 3;
     reward.RewardType3 = DailyRewardType::None;
     int callbacks = 0;
-    Popup().ShowPopUp(reward, [&] { ++callbacks; }, false);
+    Popup().ShowPopUp(
+        reward, [&] { ++callbacks; }, false);
     ASSERT_TRUE(RunUntil([this] { return Popup().IsShowing(); }, 120, "the pop-up shown"));
     const int gold = Player().Gold, gems = Player().Gem;
     clock->Advance(3600);
@@ -125,14 +126,16 @@ TEST_F(Rewards, ABoughtDonkeyItemIsOnlyShown) {
 TEST_F(Rewards, ChestRecordsAreTheFirstThousandThenDrawnGifts) {
     eng::Random random(7);
     Player().CurrentLevelNumber = 30;
-    DailyReward first = SlotsRewardWindowUIController::GenerateRewardForStatisticWindow(Player(), true, random);
+    DailyReward first =
+        SlotsRewardWindowUIController::GenerateRewardForStatisticWindow(Player(), true, random);
     EXPECT_EQ(first.RewardType1, DailyRewardType::None);
     EXPECT_EQ(first.RewardType2, DailyRewardType::DRT_Gold);
     EXPECT_EQ(first.Amount2, 1000);
     Player().FirstStarsRewardClaimed = true;
     for (int i = 0; i < 200; ++i) {
         for (bool stars : {true, false}) {
-            const DailyReward gift = SlotsRewardWindowUIController::GenerateRewardForStatisticWindow(Player(), stars, random);
+            const DailyReward gift =
+                SlotsRewardWindowUIController::GenerateRewardForStatisticWindow(Player(), stars, random);
             EXPECT_NE(DailyRewardMechanics::GetRewardClass(gift.RewardType1),
                       DailyRewardMechanics::GetRewardClass(gift.RewardType2));
             EXPECT_EQ(gift.RewardType3, DailyRewardType::None);
@@ -152,11 +155,9 @@ TEST(DonkeyBonus, IsIntegerMathsOnHalfTheLevelGold) {
     };
     const Case cases[] = {
         {1001, 80, 55, 400, 275}, // half 500
-        {400, 0, 100, 0, 200},
-        {0, 100, 100, 0, 0},
-        {1, 100, 100, 0, 0},
-        {1001, 100, 100, 500, 500}, // the level gold rounded down to an even number
-        {333, 33, 67, 54, 111},     // half 166: 33 x 166 / 100 = 54.78, 67 x 166 / 100 = 111.22
+        {400, 0, 100, 0, 200},    {0, 100, 100, 0, 0},
+        {1, 100, 100, 0, 0},      {1001, 100, 100, 500, 500}, // the level gold rounded down to an even number
+        {333, 33, 67, 54, 111}, // half 166: 33 x 166 / 100 = 54.78, 67 x 166 / 100 = 111.22
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.gold);
@@ -177,14 +178,15 @@ TEST(DailyGift, DrawGatesByLevel) {
         std::set<DailyRewardType> allowed;
     };
     using K = DailyRewardType;
-    const std::set<K> donkey = {K::DRT_Carrot, K::DRT_Apple, K::DRT_Hay, K::DRT_Brush, K::DRT_Horseshoe,
-                                K::DRT_BucketOfWater};
+    const std::set<K> donkey = {K::DRT_Carrot, K::DRT_Apple,     K::DRT_Hay,
+                                K::DRT_Brush,  K::DRT_Horseshoe, K::DRT_BucketOfWater};
     auto with = [](std::set<K> a, const std::set<K>& b) {
         a.insert(b.begin(), b.end());
         return a;
     };
     const std::set<K> base = {K::DRT_Gem, K::DRT_Gold};
-    const std::set<K> all = with(with(base, donkey), {K::DRT_Bomb_PowerUp, K::DRT_Lightning_PowerUp, K::DRT_Boots_PowerUp});
+    const std::set<K> all =
+        with(with(base, donkey), {K::DRT_Bomb_PowerUp, K::DRT_Lightning_PowerUp, K::DRT_Boots_PowerUp});
     const Case cases[] = {
         {"Level1", 1, false, base},
         {"Level7", 7, false, base},
@@ -254,10 +256,8 @@ TEST_F(Rewards, ADailyQuestRewardOfAnUnknownKindStaysOpen) {
         bool completed;
     };
     const Case cases[] = {
-        {DailyRewardType::DRT_Gold, true},
-        {DailyRewardType::DRT_Gem, true},
-        {DailyRewardType::DRT_Boots_PowerUp, true},
-        {DailyRewardType::None, true},
+        {DailyRewardType::DRT_Gold, true},          {DailyRewardType::DRT_Gem, true},
+        {DailyRewardType::DRT_Boots_PowerUp, true}, {DailyRewardType::None, true},
         {DailyRewardType::DRT_Carrot, false},
     };
     log.ExpectWarning(DailyRewardMechanics::UnknownRewardText);
