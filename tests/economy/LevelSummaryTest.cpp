@@ -270,6 +270,39 @@ TEST_F(LevelSummary, ABadgeChestLeftFullIsGrantedAndCountedAgainstTwenty) {
     EXPECT_EQ(Summary().TextAt("Panel/BadgeChest/Counter"), "Badges 1/20");
 }
 
+TEST_F(LevelSummary, WithBothChestsFullTheBadgeChestComesFirst) {
+    // A cleared board: 3 stars and a badge; 6 badges and 7 stars stored, both first chests due.
+    Level().BadgeStatistic.Badge = true;
+    Player().SilverChestPointsCount = 6;
+    Player().GoldChestPointsCount = 7;
+    OpenAndRun();
+    SlotsRewardWindowUIController* popup = Summary().RewardPopup();
+    ASSERT_NE(popup, nullptr);
+    auto title = [popup] {
+        return popup->gameObject().FindChild("Panel/Title")->GetComponent<eng::Text>()->text;
+    };
+    ASSERT_TRUE(RunUntil([popup] { return popup->IsShowing(); }, 300, "the first chest's pop-up"));
+    EXPECT_EQ(title(), "7 badges gathered!");
+    popup->ButtonClaimOnClick();
+    EXPECT_TRUE(Player().FirstBadgesRewardClaimed);
+    EXPECT_FALSE(Player().FirstStarsRewardClaimed);
+    EXPECT_EQ(Player().SilverChestPointsCount, 0);
+    ASSERT_TRUE(RunUntil([popup] { return !popup->IsShowing(); }, 120, "the badge pop-up hidden"));
+    ASSERT_TRUE(RunUntil([popup] { return popup->IsShowing(); }, 300, "the star chest's pop-up"));
+    EXPECT_EQ(title(), "9 stars gathered!");
+    EXPECT_EQ(popup->Reward().Amount2, 1000);
+    const int gold = Player().Gold;
+    popup->ButtonClaimOnClick();
+    EXPECT_EQ(Player().Gold, gold + 1000);
+    EXPECT_EQ(Player().GoldChestPointsCount, 1);
+    ASSERT_TRUE(
+        RunUntil([popup] { return !popup->gameObject().activeSelf(); }, 120, "the star pop-up hidden"));
+    Summary().StatisticWindowOkButtonOnClick();
+    Step(60);
+    EXPECT_NE(canvas->FindChild("DoubleGoldOfferWindow"), nullptr)
+        << "OK goes on once both chests are claimed";
+}
+
 class OkButton : public LevelSummary, public ::testing::WithParamInterface<int> {};
 
 TEST_P(OkButton, GoesToTheMainMenuAfterLevelOneAndToTheOfferAfterLater) {
