@@ -9,6 +9,7 @@
 #include "board/model/MatchPrefabsCacheSO.h"
 #include "core/StartGamePoint.h"
 #include "core/UIPrefabCache.h"
+#include "economy/EconomyModule.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
@@ -56,6 +57,7 @@ void BuildBoardInterface(eng::Engine& e, bool hasInterfaceBuilder) {
         return;
     }
     rw::hud::RegisterHudModule();
+    rw::economy::RegisterEconomyModule();
     const std::string cachePath =
         "Data/UIPrefabs/" + std::string(UIConsts::SceneName(UIConsts::SCENE_ID::MATCH3));
     if (eng::Assets::Exists(cachePath)) {

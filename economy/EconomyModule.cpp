@@ -1,0 +1,32 @@
+#include "economy/EconomyModule.h"
+
+#include "economy/DonkeyRewardScript.h"
+#include "economy/DoubleGoldOfferWindow.h"
+#include "economy/SlotsRewardWindowUIController.h"
+#include "economy/StatisticWindowUIController.h"
+#include "ui/FrameworkTemplates.h"
+
+namespace rw::economy {
+
+void RegisterEconomyComponents(eng::ComponentTypeRegistry& registry) {
+    if (registry.Find("StatisticWindowUIController")) {
+        return;
+    }
+    auto summary = registry.Register<StatisticWindowUIController>("StatisticWindowUIController");
+    ui::WindowProperties(summary);
+    auto popup = registry.Register<SlotsRewardWindowUIController>("SlotsRewardWindowUIController");
+    ui::WindowProperties(popup);
+    auto offer = registry.Register<DoubleGoldOfferWindow>("DoubleGoldOfferWindow");
+    ui::WindowProperties(offer);
+    auto claim = registry.Register<DoubleGoldClaimWindow>("DoubleGoldClaimWindow");
+    ui::WindowProperties(claim);
+    auto cave = registry.Register<DoubleRewardWindow>("DoubleRewardWindow");
+    ui::WindowProperties(cave);
+    registry.Register<DonkeyRewardScript>("DonkeyRewardScript");
+}
+
+void RegisterEconomyModule() {
+    RegisterEconomyComponents(eng::ComponentTypeRegistry::Global());
+}
+
+} // namespace rw::economy
