@@ -23,6 +23,7 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/ui/UiTemplates.h"
 #include "meta/MainMenuUIController.h"
+#include "meta/MetaTemplates.h"
 #include "profile/Consts.h"
 #include "profile/FirebaseManager.h"
 #include "profile/GameData.h"
@@ -260,6 +261,9 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("GDPRCanvasControl")) {
         rw::ui::RegisterConsentComponents(registry);
+    }
+    if (!registry.Find("UISetsChanger")) {
+        rw::meta::RegisterMetaComponents(registry);
     }
 }
 

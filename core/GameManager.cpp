@@ -144,7 +144,8 @@ void GameManager::TryApplicationQuit() {
 }
 
 void GameManager::Update() {
-    if (eng::Engine::Current().input().BackKeyDown()) {
+    // The main menu answers the back key itself (it opens the exit window).
+    if (eng::Engine::Current().input().BackKeyDown() && !eng::ResolveObject(mainMenuUIController.Id())) {
         MinimizeApp(false);
     }
 }
