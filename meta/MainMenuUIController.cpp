@@ -301,6 +301,11 @@ void MainMenuUIController::OnStartWithoutDonkeyConfirmed(const rw::core::EventDa
 }
 
 void MainMenuUIController::StartLevel() {
+    // One level per visit: a second request during the scene change would ask for a second ad.
+    if (_levelStarting) {
+        return;
+    }
+    _levelStarting = true;
     GameManager* gm = Root();
     const rw::profile::UserData* player = Player();
     if (player && player->ShowAds) {

@@ -124,6 +124,7 @@ private:
     int _shownGold = -1;
     int _shownGems = -1;
     bool _inFrontLastFrame = false;
+    bool _levelStarting = false;
 };
 
 } // namespace rw::meta

@@ -332,8 +332,11 @@ TEST_F(MainMenu, PlayStartsTheBoardAtThePlayersLevelOnceTheChainHasEnded) {
     ASSERT_TRUE(RunUntilChainEnds());
 
     Menu().ButtonPlayNextOnClick();
+    EXPECT_FALSE(PlayNextEnabled());
+    Step(27); // past the button's cool-down, before the scene changes
     EXPECT_FALSE(PlayNextEnabled()) << "one tap starts one level";
-    EXPECT_TRUE(log.Contains(MainMenuUIController::StartingLevelText)) << "the interstitial rule was asked";
+    Menu().ButtonPlayNextOnClick();
+    EXPECT_EQ(log.Count(MainMenuUIController::StartingLevelText), 1) << "the interstitial rule is asked once";
     ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "GameBoardScene"; }, 120, "the board"));
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -344,6 +347,16 @@ TEST_F(MainMenu, PlayStartsTheBoardAtThePlayersLevelOnceTheChainHasEnded) {
     EXPECT_EQ(Root().projectHelper->matchManager->LoadedMap()->MapObject.Get()->name(),
               Root().GameData->LevelsData.dataArray[4].filename);
     EXPECT_EQ(Root().Player().CurrentLevelNumber, 5);
+
+    // Back in the menu after the level (as a won level's summary does), the chain runs again
+    // and Play-next offers the next level.
+    Root().Player().CurrentLevelNumber = 6;
+    Root().GameFlow->TransitToScene(UIConsts::SCENE_ID::MAINMENU);
+    ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "MainMenu" && Root().mainMenuUIController; }, 120,
+                         "the main menu again"));
+    ASSERT_TRUE(RunUntilChainEnds());
+    label = Menu().gameObject().FindChild("ButtonPlayNext/ButtonPlayNext/LevelText")->GetComponent<eng::Text>();
+    EXPECT_EQ(label->text, rw::core::Localer::GetText("LevelName") + " 6");
 }
 
 struct LandingCase {
