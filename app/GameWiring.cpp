@@ -23,6 +23,7 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/ui/UiTemplates.h"
 #include "meta/MainMenuUIController.h"
+#include "meta/MetaTemplates.h"
 #include "profile/Consts.h"
 #include "profile/FirebaseManager.h"
 #include "profile/GameData.h"
@@ -267,6 +268,9 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("OptionsScrollbar")) {
         rw::ui::RegisterOptionsComponents(registry);
+    }
+    if (!registry.Find("UISetsChanger")) {
+        rw::meta::RegisterMetaComponents(registry);
     }
 }
 

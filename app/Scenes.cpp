@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "hud/HudModule.h"
+#include "meta/ChainController.h"
 #include "ui/IntroScene.h"
 #include "ui/UICreator.h"
 
@@ -87,6 +88,11 @@ void RegisterScenes(eng::Engine& engine, SceneOptions options) {
             }
             if (id == UIConsts::SCENE_ID::INTRO_SCENE) {
                 rw::ui::BuildIntroScene(e);
+            }
+            if (id == UIConsts::SCENE_ID::MAINMENU) {
+                // Before the interface: the menu's elements register with the runner's
+                // element-set manager as they are built.
+                e.CreateGameObject("ChainController")->AddComponent<rw::meta::ChainController>();
             }
             if (options.buildSceneInterface) {
                 options.buildSceneInterface(e, id);

@@ -1,0 +1,10 @@
+#pragma once
+// The main menu's component types that templates name: the element-set changer.
+
+#include "engine/core/Templates.h"
+
+namespace rw::meta {
+
+void RegisterMetaComponents(eng::ComponentTypeRegistry& registry);
+
+} // namespace rw::meta
