@@ -1,6 +1,6 @@
 // One frame's UI pass (canvas update, layout, drawing) over the same number of objects laid
 // out flat under the canvas or as one deep chain: its cost should grow with the objects, not
-// with how deep they sit.
+// with how deep they sit: doubling the chain about doubles the time.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +39,6 @@ void BM_UiFramePass(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_UiFramePass)->ArgsProduct({{16, 64, 128}, {0, 1}})->ArgNames({"objects", "chain"});
+BENCHMARK(BM_UiFramePass)->ArgsProduct({{16, 32, 64, 128}, {0, 1}})->ArgNames({"objects", "chain"});
 
 } // namespace

@@ -150,8 +150,13 @@ ConfirmWindowUIController::ConfirmWindowUIController() {
 }
 
 void ConfirmWindowUIController::Start() {
+    _started = true;
     LookUpChildren();
-    gameObject().SetActive(false);
+    // A window built hidden parks itself; one the flow has already opened stays on screen, or
+    // the message would vanish while the flow still counts it open and refuses every other.
+    if (!_openedBeforeStart) {
+        gameObject().SetActive(false);
+    }
 }
 
 void ConfirmWindowUIController::LookUpChildren() {
@@ -180,6 +185,7 @@ void ConfirmWindowUIController::LookUpChildren() {
 }
 
 bool ConfirmWindowUIController::OpenForm(const core::EventDataPtr& data) {
+    _openedBeforeStart = !_started;
     LookUpChildren();
     SendAnalyticsBattleWin();
     RescaleForDonkeyOutOfEnergy(data);

@@ -130,6 +130,10 @@ private:
     eng::Handle<eng::GameObject> _usePhoenixFeatherObject;
     eng::Handle<eng::GameObject> _donkeyOutOfEnergyObject;
     bool _childrenFound = false;
+    // Opened by the flow before its first Start (built and asked for in the scene's first
+    // frame, as the main menu's notice is): Start then must not park it hidden.
+    bool _openedBeforeStart = false;
+    bool _started = false;
 };
 
 } // namespace rw::ui

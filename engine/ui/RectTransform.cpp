@@ -74,6 +74,20 @@ RectCache& Rects() {
 
 } // namespace
 
+Rect RectTransform::ParentRect() const {
+    RectTransform* parent = parentRect();
+    return parent ? parent->rect() : Rect{};
+}
+
+Rect RectTransform::RectIn(const Rect& p) const {
+    const Vec2 pmin{p.x, p.y};
+    const Vec2 psize{p.width, p.height};
+    const Vec2 amin = pmin + Mul(_anchorMin, psize);
+    const Vec2 amax = pmin + Mul(_anchorMax, psize);
+    const Vec2 size = (amax - amin) + _sizeDelta;
+    return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+}
+
 Rect RectTransform::rect() const {
     const uint64_t serial = TransformPoseScope::Open();
     const ObjectId id = GetObjectId();
@@ -83,16 +97,7 @@ Rect RectTransform::rect() const {
             return e.rect;
         }
     }
-    Rect p;
-    if (RectTransform* parent = parentRect()) {
-        p = parent->rect();
-    }
-    const Vec2 pmin{p.x, p.y};
-    const Vec2 psize{p.width, p.height};
-    const Vec2 amin = pmin + Mul(_anchorMin, psize);
-    const Vec2 amax = pmin + Mul(_anchorMax, psize);
-    const Vec2 size = (amax - amin) + _sizeDelta;
-    const Rect r{-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
+    const Rect r = RectIn(ParentRect());
     if (serial != 0 && id.index != 0) {
         auto& entries = Rects().entries;
         if (id.index >= entries.size()) {
@@ -103,21 +108,17 @@ Rect RectTransform::rect() const {
     return r;
 }
 
-Vec2 RectTransform::AnchorReference() const {
-    Rect p;
-    if (RectTransform* parent = parentRect()) {
-        p = parent->rect();
-    }
+void RectTransform::Sync() const {
+    SyncIn(ParentRect());
+}
+
+void RectTransform::SyncIn(const Rect& p) const {
+    Vec3& local = transform().localPosition;
     const Vec2 pmin{p.x, p.y};
     const Vec2 psize{p.width, p.height};
     const Vec2 amin = pmin + Mul(_anchorMin, psize);
     const Vec2 amax = pmin + Mul(_anchorMax, psize);
-    return amin + Mul(amax - amin, _pivot);
-}
-
-void RectTransform::Sync() const {
-    Vec3& local = transform().localPosition;
-    const Vec2 reference = AnchorReference();
+    const Vec2 reference = amin + Mul(amax - amin, _pivot);
     if (!_hasSynced || local.x != _syncedLocal.x || local.y != _syncedLocal.y) {
         // Someone moved the Transform directly: that is the element's new place.
         _anchoredPosition = Vec2(local.x, local.y) - reference;
@@ -142,24 +143,33 @@ void RectTransform::SyncUpward() const {
 }
 
 void RectTransform::ForceUpdateRectTransforms(bool includeInactive) {
-    Sync();
+    SyncTree(ParentRect(), includeInactive);
+}
+
+void RectTransform::SyncTree(const Rect& parent, bool includeInactive) const {
+    // Rewriting positions changes no rect, so each element's rect is worked out once from its
+    // parent's and handed down: the walk costs the elements, not the elements times their depth.
+    SyncIn(parent);
+    const Rect own = RectIn(parent);
     for (GameObject* child : gameObject().children()) {
         if (!includeInactive && !child->activeSelf()) {
             continue;
         }
         // Below a plain object the parent rect is empty whatever happens here: nothing to redo.
         if (auto* rt = child->GetComponent<RectTransform>()) {
-            rt->ForceUpdateRectTransforms(includeInactive);
+            rt->SyncTree(own, includeInactive);
         }
     }
 }
 
 void RectTransform::AfterShapeChange(Rect before) {
-    Sync();
-    if (rect() != before) {
+    const Rect parent = ParentRect();
+    SyncIn(parent);
+    const Rect own = RectIn(parent);
+    if (own != before) {
         for (GameObject* child : gameObject().children()) {
             if (auto* rt = child->GetComponent<RectTransform>()) {
-                rt->ForceUpdateRectTransforms();
+                rt->SyncTree(own, true);
             }
         }
     }

@@ -93,8 +93,13 @@ protected:
     void Awake() override;
 
 private:
-    Vec2 AnchorReference() const;
+    // The parent's rect (empty without a parent RectTransform), and this element's rect and
+    // place inside a given parent rect: the top-down walks hand the parent's rect down.
+    Rect ParentRect() const;
+    Rect RectIn(const Rect& parentRect) const;
     void Sync() const;
+    void SyncIn(const Rect& parentRect) const;
+    void SyncTree(const Rect& parentRect, bool includeInactive) const;
     void AfterShapeChange(Rect before);
 
     Vec2 _anchorMin{0.5f, 0.5f};

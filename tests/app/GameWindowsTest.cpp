@@ -15,8 +15,10 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "meta/MainMenuUIController.h"
 #include "profile/PlayerSettings.h"
 #include "tests/app/ShippedGameTest.h"
@@ -53,8 +55,10 @@ protected:
 
     // A returning player (the level-1 rule would send a new one to the board) in the main
     // menu, with the menu on screen and the loading overlay gone.
-    void
-    StartInTheMainMenu(rw::profile::EIntroOutroState story = rw::profile::EIntroOutroState::IntroShowed) {
+    // readOnly: the data folder can be read but not written, as a folder the game may not
+    // write to: the store plays on in memory with what it read.
+    void StartInTheMainMenu(rw::profile::EIntroOutroState story = rw::profile::EIntroOutroState::IntroShowed,
+                            bool readOnly = false) {
         {
             rw::profile::PlayerSettings saved;
             saved.LoadLocal();
@@ -63,6 +67,12 @@ protected:
             saved.Save();
         }
         RememberConsent();
+        if (readOnly) {
+            log.ExpectError(std::string(eng::Prefs::OpenFailedText));
+            log.ExpectWarning(std::string(eng::Prefs::ReadOnlyText));
+            eng::Prefs::Close();
+            eng::Prefs::SetFaultHook([](std::string_view stage) { return stage == eng::Prefs::StageOpen; });
+        }
         rw::app::StartGame(engine());
         ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "MainMenu"; }, 300, "the main menu"));
         GameManager* gm = GameManager::Instance();
@@ -136,6 +146,69 @@ TEST_F(GameWindows, MainMenuExitButtonOpensTheExitWindowCloseHidesItYesQuits) {
     EXPECT_TRUE(engine().QuitRequested());
     EXPECT_TRUE(exitWindow->activeSelf());
     EXPECT_TRUE(log.Contains("Saving data before exit"));
+}
+
+// The data folder cannot be written: the first menu of the run shows the one-button message on
+// screen, in the player's language; OK closes it and a later menu does not show it again.
+TEST_F(GameWindows, UnwritableDataFolderShowsTheProgressNotSavedMessageOnceOnScreen) {
+    StartInTheMainMenu(rw::profile::EIntroOutroState::IntroShowed, true);
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_FALSE(eng::Prefs::IsPersistent());
+    GameManager* gm = GameManager::Instance();
+    auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
+    ASSERT_NE(creator, nullptr);
+    eng::GameObject* confirm = creator->GetFormByID(UIConsts::FORM_ID::CONFIRM_WINDOW);
+    ASSERT_NE(confirm, nullptr) << "the message's window was never asked for";
+    StepSeconds(0.5f);
+    ASSERT_TRUE(confirm->activeInHierarchy());
+    eng::GameObject* caption = confirm->FindChild("ConfirmWindowFon/CaptionText");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->activeInHierarchy());
+    const std::string message = rw::core::Localer::GetText(rw::meta::MainMenuUIController::ProgressNotSavedTextId);
+    EXPECT_NE(message, std::string(rw::meta::MainMenuUIController::ProgressNotSavedTextId)) << "localised";
+    EXPECT_EQ(caption->GetComponent<eng::Text>()->text, message);
+    const eng::Vec2 screen = eng::UiSystem::ScreenSize();
+    for (eng::GameObject* shown : {caption, confirm->FindChild("ConfirmWindowFon"), confirm->FindChild("ButtonYes")}) {
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->activeInHierarchy()) << shown->name();
+        const eng::Rect r = eng::RectTransform::Of(*shown)->GetScreenRect();
+        EXPECT_TRUE(r.width > 0 && r.height > 0 && r.x >= 0 && r.y >= 0 && r.x + r.width <= screen.x &&
+                    r.y + r.height <= screen.y)
+            << shown->name() << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    // Drawn: the caption's text is in this frame's draw list.
+    eng::DrawList frame;
+    eng::UiSystem::Draw(frame, screen);
+    bool drawn = false;
+    for (const auto& command : frame.commands()) {
+        if (const auto* text = std::get_if<eng::TextCommand>(&command)) {
+            drawn = drawn || text->text == message;
+        }
+    }
+    EXPECT_TRUE(drawn) << "the message is not drawn";
+
+    Click(*confirm->FindChild("ButtonYes"));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(confirm->activeInHierarchy());
+    // Closed, it no longer holds the flow: the menu's windows open again.
+    Click(*gm->mainMenuUIController.Get()->gameObject().FindChild("ButtonExit"));
+    eng::GameObject* exitWindow = creator->GetFormByID(UIConsts::FORM_ID::EXIT_GAME_WINDOW);
+    ASSERT_NE(exitWindow, nullptr);
+    EXPECT_TRUE(exitWindow->activeInHierarchy());
+
+    // Back to the menu: once a run is enough.
+    const auto firstMenu = gm->mainMenuUIController;
+    gm->GameFlow->TransitToScene(UIConsts::SCENE_ID::MAINMENU);
+    ASSERT_TRUE(RunUntil([&] { return !firstMenu.Get() && gm->mainMenuUIController.Get(); }, 300,
+                         "the menu built again"));
+    StepSeconds(1.5f);
+    creator = engine().FindObjectOfType<rw::ui::UICreator>();
+    ASSERT_NE(creator, nullptr);
+    eng::GameObject* again = creator->GetFormByID(UIConsts::FORM_ID::CONFIRM_WINDOW);
+    EXPECT_TRUE(!again || !again->activeInHierarchy()) << "shown a second time";
+    eng::Prefs::SetFaultHook(nullptr);
 }
 
 TEST_F(GameWindows, LanguageWindowOfTheMenusTemplateCacheOpensByItsFormIdAndSwitchesTheLanguage) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/render/FontMetrics.h"
@@ -160,6 +161,34 @@ TEST_F(Ui, ChildrenFollowTheirAnchorsWhenTheParentChangesOrIsMovedDirectly) {
     c = fill->GetWorldCorners();
     EXPECT_NEAR(c[0].x, 640 - 250 + 20, 1e-3f);
     EXPECT_NEAR(c[2].x, 640 - 250 + 50, 1e-3f);
+}
+
+// The canvas update hands each rect down its chain: deep in a chain of stretched elements, each
+// inset 4 units on every side, an element follows a new screen size and keeps a tween's write.
+TEST_F(Ui, ADeepChainFollowsTheScreenDownToItsLastElement) {
+    constexpr int kDepth = 60;
+    eng::GameObject* parent = nullptr;
+    RectTransform* last = nullptr;
+    for (int i = 0; i < kDepth; ++i) {
+        last = Element("Link" + std::to_string(i), parent, {0, 0}, {1, 1}, {}, {-8, -8});
+        parent = &last->gameObject();
+    }
+    RectTransform* corner = Element("Corner", parent, {1, 1}, {1, 1}, {}, {10, 10});
+    corner->SetPivot({1, 1});
+    for (Vec2 screen : {kScreen, Vec2{1600, 900}}) {
+        eng::DrawList list;
+        eng::UiSystem::Draw(list, screen);
+        const float inset = 4.0f * kDepth;
+        ExpectRect(last->rect(), {-(screen.x / 2 - inset), -(screen.y / 2 - inset), screen.x - 2 * inset,
+                                  screen.y - 2 * inset},
+                   "the last link");
+        const auto c = corner->GetWorldCorners();
+        ExpectVec({c[2].x, c[2].y}, {screen.x - inset, screen.y - inset}, "its corner child");
+    }
+    corner->transform().localPosition.x -= 5;
+    eng::UiSystem::UpdateCanvases();
+    const auto c = corner->GetWorldCorners();
+    EXPECT_NEAR(c[2].x, 1600 - 4.0f * kDepth - 5, 1e-3f) << "the outside write is kept";
 }
 
 TEST_F(Ui, CanvasScalerBlendsWidthAndHeightInLogSpace) {
