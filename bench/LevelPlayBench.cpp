@@ -1,15 +1,11 @@
 #include <benchmark/benchmark.h>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 #include "tools/leveltool/LevelPlayer.h"
 #include "tools/leveltool/LevelTool.h"
 
@@ -20,31 +16,11 @@
 
 namespace {
 
-class ScratchData {
-public:
-    ScratchData()
-        : _path(std::filesystem::temp_directory_path() / ("leveltool-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(_path);
-        setenv("XDG_DATA_HOME", _path.c_str(), 1);
-        setenv("XDG_CACHE_HOME", (_path / "cache").c_str(), 1);
-        setenv("XDG_STATE_HOME", (_path / "state").c_str(), 1);
-        eng::Prefs::Reset();
-    }
-    ~ScratchData() {
-        eng::Prefs::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-
-private:
-    std::filesystem::path _path;
-};
-
 // range(0): the level; the seed changes every run, as a report's runs do.
 void BM_LevelPlayedToItsEnd(benchmark::State& state) {
     eng::Log::SetStderrEnabled(false);
     eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-    ScratchData data;
+    rw::tools::ScratchProfile profile;
     rw::tools::LevelPlayOptions options;
     options.level = static_cast<int>(state.range(0));
     int64_t levels = 0;
@@ -82,7 +58,7 @@ constexpr int ReportRuns = 2;
 void BM_ReportOverShippedLevels(benchmark::State& state) {
     eng::Log::SetStderrEnabled(false);
     eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-    ScratchData data;
+    rw::tools::ScratchProfile profile;
     std::string error;
     const std::optional<std::vector<rw::tools::LevelRow>> rows = rw::tools::LoadLevelRows(error);
     if (!rows || rows->empty()) {
