@@ -16,7 +16,7 @@ namespace {
 
 template <typename... Args> std::string Streamed(const Args&... args) {
     std::ostringstream out;
-    (out << ... << args);
+    ((out << args), ...);
     return out.str();
 }
 
