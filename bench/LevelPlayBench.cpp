@@ -1,14 +1,13 @@
 #include <benchmark/benchmark.h>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 #include "tools/leveltool/LevelPlayer.h"
+#include "tools/leveltool/LevelTool.h"
 
 // Whole levels played headless by the level tool's standard player, in fast frames: every
 // run builds the board scene on an engine of its own, plays to the level's end and tears it
@@ -17,30 +16,11 @@
 
 namespace {
 
-class ScratchData {
-public:
-    ScratchData()
-        : _path(std::filesystem::temp_directory_path() / ("leveltool-bench-" + std::to_string(::getpid()))) {
-        std::filesystem::create_directories(_path);
-        setenv("XDG_DATA_HOME", _path.c_str(), 1);
-        setenv("XDG_CACHE_HOME", (_path / "cache").c_str(), 1);
-        eng::Prefs::Reset();
-    }
-    ~ScratchData() {
-        eng::Prefs::Reset();
-        std::error_code ec;
-        std::filesystem::remove_all(_path, ec);
-    }
-
-private:
-    std::filesystem::path _path;
-};
-
 // range(0): the level; the seed changes every run, as a report's runs do.
 void BM_LevelPlayedToItsEnd(benchmark::State& state) {
     eng::Log::SetStderrEnabled(false);
     eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-    ScratchData data;
+    rw::tools::ScratchProfile profile;
     rw::tools::LevelPlayOptions options;
     options.level = static_cast<int>(state.range(0));
     int64_t levels = 0;
@@ -66,5 +46,42 @@ void BM_LevelPlayedToItsEnd(benchmark::State& state) {
 // The first level whose moves count, and the largest tutorial map; the tutorial levels are
 // the ones whose maps stay put.
 BENCHMARK(BM_LevelPlayedToItsEnd)->Arg(9)->Arg(13)->Unit(benchmark::kMillisecond);
+
+// A report over the shipped level set, as `leveltool report` plays it: every ReportStride-th
+// row of the balance table (early tutorial levels, mid levels, the last ones), each with
+// ReportRuns seeded runs, all in one process. An iteration is the whole sweep, so the
+// figure does not depend on how many iterations the library picks; levels_per_second is
+// what a report of the whole table divides by.
+constexpr int ReportStride = 25;
+constexpr int ReportRuns = 2;
+
+void BM_ReportOverShippedLevels(benchmark::State& state) {
+    eng::Log::SetStderrEnabled(false);
+    eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
+    rw::tools::ScratchProfile profile;
+    std::string error;
+    const std::optional<std::vector<rw::tools::LevelRow>> rows = rw::tools::LoadLevelRows(error);
+    if (!rows || rows->empty()) {
+        state.SkipWithError(error.empty() ? "the balance table has no rows" : error.c_str());
+        return;
+    }
+    int64_t levels = 0;
+    int64_t failed = 0;
+    for (auto _ : state) {
+        for (size_t row = 0; row < rows->size(); row += ReportStride) {
+            rw::tools::LevelPlayOptions options;
+            options.level = (*rows)[row].level;
+            const rw::tools::LevelStats stats = rw::tools::ReportLevel(options, ReportRuns);
+            levels += stats.runs;
+            failed += stats.failed;
+        }
+    }
+    if (failed > 0) {
+        state.SkipWithError("some runs failed");
+    }
+    state.counters["levels_per_second"] =
+        benchmark::Counter(static_cast<double>(levels), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReportOverShippedLevels)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <utility>
 
 #include "core/EventManager.h"
@@ -81,11 +83,15 @@ bool IsPlainName(std::string_view name) {
            name.find('\\') == std::string_view::npos && name != "." && name != "..";
 }
 
-std::shared_ptr<const QG::LocalizationTextContainer> LoadTable(std::string_view locale) {
-    if (!IsPlainName(locale)) {
-        return nullptr;
-    }
-    const std::string path = eng::Cat(Localer::default_Path, "/", locale);
+// Text tables read without a problem, by path, while the asset store keeps their texts: a
+// table never changes once read, and a process that starts the game again and again (the
+// level tool, once per level) would otherwise read the same table every time.
+struct CachedTable {
+    uint64_t generation = 0;
+    std::shared_ptr<const QG::LocalizationTextContainer> table;
+};
+
+std::shared_ptr<const QG::LocalizationTextContainer> ReadTable(const std::string& path) {
     if (!eng::Assets::Exists(path)) {
         return nullptr;
     }
@@ -103,6 +109,24 @@ std::shared_ptr<const QG::LocalizationTextContainer> LoadTable(std::string_view 
     } catch (const std::exception& e) {
         eng::Log::Error(eng::Cat("Text table ", path, " could not be read: ", e.what()));
         return nullptr;
+    }
+    return table;
+}
+
+std::shared_ptr<const QG::LocalizationTextContainer> LoadTable(std::string_view locale) {
+    if (!IsPlainName(locale)) {
+        return nullptr;
+    }
+    const std::string path = eng::Cat(Localer::default_Path, "/", locale);
+    static std::map<std::string, CachedTable, std::less<>> cache;
+    const uint64_t generation = eng::Assets::CacheGeneration();
+    if (auto it = cache.find(path); it != cache.end() && it->second.generation == generation) {
+        return it->second.table;
+    }
+    const uint64_t problems = eng::Log::ProblemCount();
+    std::shared_ptr<const QG::LocalizationTextContainer> table = ReadTable(path);
+    if (table && eng::Log::ProblemCount() == problems) {
+        cache[path] = {generation, table};
     }
     return table;
 }

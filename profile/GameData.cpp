@@ -193,9 +193,44 @@ bool IsLowerCaseName(const NamedMember<E> (&members)[N], std::string_view name) 
                        [&](const auto& member) { return Lower(member.name) == name; });
 }
 
+// Every table Load reads, and nothing that is written while the game runs.
+void CopyTables(const GameData& from, GameData& to) {
+    to.XMLshopItemsData = from.XMLshopItemsData;
+    to.FlashSaleData = from.FlashSaleData;
+    to.XMLIntroOutroData = from.XMLIntroOutroData;
+    to.XMLPowerUpData = from.XMLPowerUpData;
+    to.XMLSplineData = from.XMLSplineData;
+    to.XMLItemsData = from.XMLItemsData;
+    to.XMLfakePointsData = from.XMLfakePointsData;
+    to.ShowMoreGames = from.ShowMoreGames;
+    to.ShowLogo = from.ShowLogo;
+    to.MoreGamesLinks = from.MoreGamesLinks;
+    to.LevelsData = from.LevelsData;
+    to.TestLevelsData = from.TestLevelsData;
+    to.QuestsData = from.QuestsData;
+}
+
+// The tables of the last load that logged nothing, and the asset generation they were read in.
+struct LoadedTables {
+    uint64_t generation = 0;
+    std::unique_ptr<const GameData> tables;
+};
+
+LoadedTables& Loaded() {
+    static LoadedTables loaded;
+    return loaded;
+}
+
 } // namespace
 
 void GameData::Load() {
+    LoadedTables& loaded = Loaded();
+    const uint64_t generation = eng::Assets::CacheGeneration();
+    if (loaded.tables && loaded.generation == generation) {
+        CopyTables(*loaded.tables, *this);
+        return;
+    }
+    const uint64_t problems = eng::Log::ProblemCount();
     LoadShopItems();
     LoadIntroOutro();
     LoadPowerUps();
@@ -209,6 +244,11 @@ void GameData::Load() {
     LoadDataAsset(TestLevelsPath, TestLevelsData);
     QuestsData = QuestsSO{};
     LoadDataAsset(QuestsPath, QuestsData);
+    if (eng::Log::ProblemCount() == problems) {
+        auto tables = std::make_unique<GameData>();
+        CopyTables(*this, *tables);
+        loaded = {generation, std::move(tables)};
+    }
 }
 
 void GameData::LoadShopItems() {

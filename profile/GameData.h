@@ -15,6 +15,12 @@
 // its table with one error line starting with DataErrorText; the entries read before it stay,
 // and the later tables are loaded as usual. The file formats are in docs/data-formats.md.
 //
+// The tables of a load that logged no warning or error are kept for the process, unchanged,
+// as long as the asset store keeps the texts they came from (Assets::CacheGeneration); a later
+// Load copies them instead of reading the files again (the level tool builds a root object
+// for every level it plays). A load that logged a problem is not kept, so each load of a
+// faulty file reports it. A table added to Load is added to CopyTables (GameData.cpp) too.
+//
 // Lookups by an enumeration value never index anything with it: a value no member has (from a
 // save, a data file or a tuning value) is simply not found.
 

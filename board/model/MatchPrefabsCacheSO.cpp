@@ -1,7 +1,11 @@
 #include "board/model/MatchPrefabsCacheSO.h"
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 
 namespace rw::board {
 
@@ -10,6 +14,33 @@ namespace {
 std::string_view LastSegment(std::string_view path) {
     const auto slash = path.rfind('/');
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Atlases read without a problem, by path, for as long as the asset texts and the texture ids
+// they hold stay valid: every board scene lists the same atlases, and reading one (its frames
+// from JSON, twice) costs more than the rest of the list.
+struct CachedAtlas {
+    uint64_t assets = 0;
+    uint64_t textures = 0;
+    std::shared_ptr<const TiledAtlasScriptableObject> atlas;
+};
+
+std::shared_ptr<const TiledAtlasScriptableObject> LoadAtlas(std::string_view path) {
+    static std::unordered_map<std::string, CachedAtlas> cache;
+    const uint64_t assets = eng::Assets::CacheGeneration();
+    const uint64_t textures = eng::Textures::Generation();
+    auto it = cache.find(std::string(path));
+    if (it != cache.end() && it->second.assets == assets && it->second.textures == textures) {
+        return it->second.atlas;
+    }
+    const uint64_t problems = eng::Log::ProblemCount();
+    std::shared_ptr<const TiledAtlasScriptableObject> atlas = TiledAtlasScriptableObject::Load(path);
+    if (atlas && eng::Log::ProblemCount() == problems && eng::Textures::Generation() == textures) {
+        cache[std::string(path)] = {assets, textures, atlas};
+    } else if (it != cache.end()) {
+        cache.erase(it);
+    }
+    return atlas;
 }
 
 void ReadTemplates(const pugi::xml_node& list, std::vector<MatchPrefabsCacheSO::TemplatePtr>& out) {
@@ -64,7 +95,7 @@ std::shared_ptr<MatchPrefabsCacheSO> MatchPrefabsCacheSO::Load(std::string_view 
             }
         } else if (tag == "Atlases") {
             for (pugi::xml_node entry : list.children("atlas")) {
-                if (auto atlas = TiledAtlasScriptableObject::Load(entry.attribute("path").value())) {
+                if (auto atlas = LoadAtlas(entry.attribute("path").value())) {
                     asset->Atlases.push_back(std::move(atlas));
                 }
             }

@@ -15,6 +15,8 @@
 // sprite under its name (the path's last segment unless "name" says otherwise). An entry that
 // cannot be loaded is left out; the template, texture or atlas reader says why in the log.
 // The arrays keep the file's order, which decides which of two same-named entries wins.
+// Atlases are shared between loads: one read without a problem is kept by path while the asset
+// store keeps its text and the texture store its ids (templates are cached by the store).
 
 #include <memory>
 #include <string>

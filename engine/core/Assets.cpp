@@ -18,6 +18,7 @@ struct AssetsState {
     fs::path root;
     bool rootSet = false;
     std::unordered_map<std::string, std::string> textCache;
+    uint64_t generation = 1;
 };
 
 AssetsState& State() {
@@ -124,6 +125,7 @@ void Assets::SetRoot(fs::path root) {
     s.root = std::move(root);
     s.rootSet = true;
     s.textCache.clear();
+    ++s.generation;
 }
 
 const fs::path& Assets::Root() {
@@ -258,6 +260,11 @@ std::vector<std::string> Assets::List(std::string_view folder) {
 
 void Assets::ClearCache() {
     State().textCache.clear();
+    ++State().generation;
+}
+
+uint64_t Assets::CacheGeneration() {
+    return State().generation;
 }
 
 } // namespace eng

@@ -18,6 +18,7 @@
 // Main thread only: the cache and the root are unguarded statics.
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -87,6 +88,12 @@ public:
     static std::vector<std::string> List(std::string_view folder);
 
     static void ClearCache();
+
+    // Counts the times the cached texts were dropped (ClearCache, SetRoot). What is made from
+    // assets and kept beyond one use (a parsed table, an atlas) is kept with the generation it
+    // was read in, and read again once the generation has moved on: it lives exactly as long
+    // as the texts it came from would.
+    static uint64_t CacheGeneration();
 };
 
 } // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -16,6 +17,7 @@ struct LogState {
     int nextId = 1;
     bool stderrEnabled = true;
     std::ofstream file;
+    std::atomic<uint64_t> problems{0};
 };
 
 LogState& State() {
@@ -52,6 +54,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::vector<Sink> sinks;
     {
         auto& s = State();
+        if (level != LogLevel::Info) {
+            ++s.problems;
+        }
         std::lock_guard lock(s.mutex);
         if (s.stderrEnabled) {
             std::cerr << "[" << LogLevelName(level) << "] " << line << '\n';
@@ -102,6 +107,10 @@ bool Log::SetFile(const std::string& path) {
     }
     s.file.open(path, std::ios::app);
     return s.file.is_open();
+}
+
+uint64_t Log::ProblemCount() {
+    return State().problems.load();
 }
 
 } // namespace eng

@@ -138,7 +138,10 @@ OpenOutcome TryOpen(PrefsState& s, const std::string& filename, std::string& rea
     }
     // Another running copy of the game may hold the write lock for a moment.
     sqlite3_busy_timeout(s.db, 2000);
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    // A throwaway profile's commits need not wait for the disk (UserFolders::DurableWrites).
+    // Before the journal mode, whose switch is the first write.
+    const char* synchronous = UserFolders::DurableWrites() ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=OFF";
+    for (const char* sql : {synchronous, "PRAGMA journal_mode=WAL"}) {
         if ((rc = sqlite3_exec(s.db, sql, nullptr, nullptr, nullptr)) != SQLITE_OK) {
             return fail(rc);
         }

@@ -4,9 +4,11 @@
 //
 // Durability: every write (set, delete, delete-all) is one transaction (BEGIN IMMEDIATE ...
 // COMMIT) in a WAL journal with synchronous FULL, so a write that returns true survives a
-// crash and Save has nothing left to flush. A write that fails is rolled back: the previous
-// value stays, in the file and in the in-memory mirror that serves reads (the mirror is only
-// changed after the commit succeeded). The setter returns false and logs WriteFailedText.
+// crash and Save has nothing left to flush (unless a tool on a throwaway profile turned the
+// waits for the disk off before the store opened: UserFolders::DurableWrites). A write that
+// fails is rolled back: the previous value stays, in the file and in the in-memory mirror that
+// serves reads (the mirror is only changed after the commit succeeded). The setter returns
+// false and logs WriteFailedText.
 //
 // Types: each key holds one type, the type of its last write. Getting it as another type
 // gives the default, as if the key were absent; HasKey is true whatever the type.

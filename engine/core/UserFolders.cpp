@@ -25,11 +25,48 @@ fs::path Resolve(const char* xdgVariable, const char* homeFallback) {
     return base / UserFolders::AppFolderName;
 }
 
+bool& Durable() {
+    static bool durable = true;
+    return durable;
+}
+
 bool Fail(std::string* reason, const std::string& what) {
     if (reason) {
         *reason = what + ": " + std::strerror(errno);
     }
     return false;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The file overwritten where it is and cut to the new length. Not truncated to nothing first
+// and no rename over it: on ext4 either makes the kernel write the file out at once, which
+// is the wait a throwaway profile does without.
+bool WriteInPlace(const fs::path& file, std::string_view bytes, std::string* reason) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return Fail(reason, "cannot create " + file.string());
+    }
+    bool ok = WriteAll(fd, bytes) || Fail(reason, "cannot write " + file.string());
+    ok = ok && (::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 ||
+                Fail(reason, "cannot write " + file.string()));
+    ok = (::close(fd) == 0 || Fail(reason, "cannot close " + file.string())) && ok;
+    return ok;
 }
 
 } // namespace
@@ -62,27 +99,16 @@ bool UserFolders::WriteFileAtomic(const fs::path& file, std::string_view bytes, 
         }
         return false;
     }
+    if (!Durable()) {
+        return WriteInPlace(file, bytes, reason);
+    }
     fs::path temp = file;
     temp += ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return Fail(reason, "cannot create " + temp.string());
     }
-    const char* data = bytes.data();
-    size_t left = bytes.size();
-    bool ok = true;
-    while (ok && left > 0) {
-        const ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = n > 0;
-        if (ok) {
-            data += n;
-            left -= static_cast<size_t>(n);
-        }
-    }
-    ok = ok || Fail(reason, "cannot write " + temp.string());
+    bool ok = WriteAll(fd, bytes) || Fail(reason, "cannot write " + temp.string());
     ok = ok && (::fsync(fd) == 0 || Fail(reason, "cannot flush " + temp.string()));
     ok = (::close(fd) == 0 || Fail(reason, "cannot close " + temp.string())) && ok;
     ok = ok && (::rename(temp.c_str(), file.c_str()) == 0 || Fail(reason, "cannot rename over " + file.string()));
@@ -98,6 +124,14 @@ bool UserFolders::WriteFileAtomic(const fs::path& file, std::string_view bytes, 
         ::close(dir);
     }
     return true;
+}
+
+void UserFolders::SetDurableWrites(bool durable) {
+    Durable() = durable;
+}
+
+bool UserFolders::DurableWrites() {
+    return Durable();
 }
 
 fs::path UserFolders::MoveAside(const fs::path& file) {

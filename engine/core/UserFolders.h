@@ -39,6 +39,15 @@ public:
     static bool WriteFileAtomic(const std::filesystem::path& file, std::string_view bytes,
                                 std::string* reason = nullptr);
 
+    // Whether writes are made to survive a crash: WriteFileAtomic as above, and the preference
+    // store's synchronous commits (read when the store opens its file). On, unless a tool that
+    // plays on a throwaway profile (a temporary folder it removes at its end) turns it off: a
+    // crash there loses nothing worth keeping, and the waits for the disk are most of the
+    // tool's time on a busy disk. Off, WriteFileAtomic overwrites the file in place and
+    // flushes nothing; what is read back afterwards is the same. The game never turns it off.
+    static void SetDurableWrites(bool durable);
+    static bool DurableWrites();
+
     // Renames a damaged file to the first free "<file>.corrupt-<n>" (n from 1), so that what
     // the player owned is kept for recovery by hand and a fresh file can take its place.
     // Answers the new name; empty when the file could not be renamed.

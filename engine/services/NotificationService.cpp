@@ -18,6 +18,8 @@ struct State {
     // changes (each test has its own) or a new engine starts (a new run).
     std::filesystem::path file;
     bool loaded = false;
+    // The file holds exactly the state below (read whole, or written since).
+    bool fileMatches = false;
     std::vector<NotificationChannel> channels;
     std::map<int, HeldNotification> notifications;
 };
@@ -57,6 +59,7 @@ nlohmann::json ToJson(const HeldNotification& h) {
 void Load(State& s) {
     s.channels.clear();
     s.notifications.clear();
+    s.fileMatches = false;
     if (s.file.empty() || !std::filesystem::exists(s.file)) {
         return;
     }
@@ -90,6 +93,7 @@ void Load(State& s) {
                                                                         : NotificationStyle::None;
             s.notifications[held.id] = std::move(held);
         }
+        s.fileMatches = true;
     } catch (const nlohmann::json::exception& ex) {
         Log::Warning(Cat("NotificationService: damaged entry in ", s.file.string(), " (", ex.what(),
                          "); keeping the entries before it"));
@@ -107,7 +111,7 @@ State& Current() {
     return s;
 }
 
-void Store(const State& s) {
+void Store(State& s) {
     if (s.file.empty()) {
         return;
     }
@@ -120,7 +124,8 @@ void Store(const State& s) {
         notifications.push_back(ToJson(held));
     }
     const nlohmann::json doc = {{"channels", channels}, {"notifications", notifications}};
-    if (!WriteTextFileAtomic(s.file, doc.dump(2))) {
+    s.fileMatches = WriteTextFileAtomic(s.file, doc.dump(2));
+    if (!s.fileMatches) {
         Log::Warning(Cat("NotificationService: could not write ", s.file.string()));
     }
 }
@@ -150,6 +155,12 @@ void NotificationService::RegisterNotificationChannel(const NotificationChannel&
     auto it = std::find_if(s.channels.begin(), s.channels.end(),
                            [&](const NotificationChannel& c) { return c.id == channel.id; });
     if (it != s.channels.end()) {
+        // The game registers its channels at every start: the same channel again changes
+        // nothing, and a file that holds the state already need not be written again.
+        if (it->name == channel.name && it->description == channel.description &&
+            it->importance == channel.importance && s.fileMatches && std::filesystem::exists(s.file)) {
+            return;
+        }
         *it = channel;
     } else {
         s.channels.push_back(channel);

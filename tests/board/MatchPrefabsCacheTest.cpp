@@ -292,6 +292,35 @@ TEST_F(MatchPrefabsCacheTest, AtlasSpritesByNameTheLaterWinning) {
     EXPECT_EQ(TiledAtlasScriptableObject::FromJson("test/bad", "[1, 2]"), nullptr);
 }
 
+// Every board scene loads the list again; its atlases are read once, and again when the
+// texts or the texture ids they hold are gone.
+TEST_F(MatchPrefabsCacheTest, AtlasesAreSharedWhileTheirTextsAndTexturesLast) {
+    auto first = MatchPrefabsCacheSO::Load();
+    auto second = MatchPrefabsCacheSO::Load();
+    ASSERT_TRUE(first && second);
+    ASSERT_FALSE(first->Atlases.empty());
+    ASSERT_EQ(first->Atlases.size(), second->Atlases.size());
+    for (size_t i = 0; i < first->Atlases.size(); ++i) {
+        EXPECT_EQ(first->Atlases[i], second->Atlases[i]);
+    }
+
+    eng::Textures::Clear();
+    auto afterTextures = MatchPrefabsCacheSO::Load();
+    ASSERT_EQ(afterTextures->Atlases.size(), first->Atlases.size());
+    EXPECT_NE(afterTextures->Atlases[0], first->Atlases[0]);
+    for (const auto& atlas : afterTextures->Atlases) {
+        EXPECT_NE(eng::Textures::Info(atlas->AtlasTexture), nullptr) << atlas->AtlasTextureName;
+        ASSERT_FALSE(atlas->Sprites.empty());
+        EXPECT_EQ(atlas->Sprites[0].texture, atlas->AtlasTexture);
+    }
+
+    eng::Assets::ClearCache();
+    auto afterTexts = MatchPrefabsCacheSO::Load();
+    ASSERT_FALSE(afterTexts->Atlases.empty());
+    EXPECT_NE(afterTexts->Atlases[0], afterTextures->Atlases[0]);
+    EXPECT_EQ(afterTexts->Atlases[0]->AtlasTexture, afterTextures->Atlases[0]->AtlasTexture);
+}
+
 // ---------------------------------------------------------------- registration
 
 TEST_F(MatchPrefabsCacheTest, RegistersWithTheRootAndClearsOnlyItsOwnPlace) {

@@ -121,6 +121,14 @@ TEST_F(LocalerTest, InitLoadsThePreferredLanguageAndAnnouncesEveryLoad) {
     EXPECT_EQ(Localer::GetText("Play"), "Play");
     EXPECT_EQ(Localer::systemLanguage(), "German") << "Reload changes the table only";
     EXPECT_EQ(loadedEvents, 3);
+
+    // A table is kept while the asset store keeps its text, and read again once it has
+    // dropped it (the file changed).
+    Localer::Reload("English");
+    EXPECT_EQ(Localer::GetText("Play"), "Play");
+    WriteTable("English", {{"Play", "Go"}});
+    Localer::Reload("English");
+    EXPECT_EQ(Localer::GetText("Play"), "Go");
 }
 
 TEST_F(LocalerTest, AMissingTableFallsBackToEnglishKeepingTheRequestedName) {

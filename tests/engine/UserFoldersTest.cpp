@@ -95,4 +95,39 @@ TEST(UserFolders, AnAtomicWriteReplacesTheFileWholeOrNotAtAll) {
     EXPECT_FALSE(fs::exists(blocked.string() + ".tmp"));
 }
 
+// A throwaway profile (the level tool's) writes without waiting for the disk: a file still
+// reads back as last written, however its length changed, and the preference store keeps
+// its values across a reopen.
+TEST(UserFolders, WritesThatDoNotWaitForTheDiskReadBackTheSame) {
+    struct DurableAgain {
+        ~DurableAgain() {
+            eng::Prefs::Reset();
+            eng::UserFolders::SetDurableWrites(true);
+        }
+    } durableAgain;
+    rwtest::TempDir temp;
+    ScopedEnv d("XDG_DATA_HOME", (temp.path() / "data").c_str());
+    eng::UserFolders::SetDurableWrites(false);
+    const fs::path file = temp.path() / "notices.json";
+    std::string reason;
+    for (const std::string& text : {std::string("a longer first text"), std::string("short"), std::string(),
+                                     std::string("sec\0ond", 7)}) {
+        ASSERT_TRUE(eng::UserFolders::WriteFileAtomic(file, text, &reason)) << reason;
+        EXPECT_EQ(rwtest::ReadFile(file), text);
+    }
+    EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+    const fs::path blocked = temp.path() / "blocked";
+    fs::create_directories(blocked / "inside");
+    EXPECT_FALSE(eng::UserFolders::WriteFileAtomic(blocked, "x", &reason));
+    EXPECT_NE(reason.find(blocked.string()), std::string::npos) << reason;
+
+    eng::Prefs::Reset();
+    ASSERT_TRUE(eng::Prefs::SetInt("level", 12));
+    ASSERT_TRUE(eng::Prefs::SetString("name", "scratch"));
+    eng::Prefs::Reset();
+    EXPECT_TRUE(eng::Prefs::IsPersistent());
+    EXPECT_EQ(eng::Prefs::GetInt("level"), 12);
+    EXPECT_EQ(eng::Prefs::GetString("name"), "scratch");
+}
+
 } // namespace

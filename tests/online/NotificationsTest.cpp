@@ -382,6 +382,11 @@ TEST_F(NotificationServiceTest, DamagedFileCostsOnlyWhatIsDamaged) {
          R"({"channels":[{"id":"reminders"}],"notifications":[{"id":9,"channel":"reminders","fireTicks":1},)"
          R"({"id":11,"channel":"reminders"}]})",
          "damaged entry", 1},
+        // The channel registered below is already in the file: the file is written all the same.
+        {"damaged entry of a known channel",
+         R"({"channels":[{"id":"reminders","name":"Reminders","description":"Reminders","importance":3}],)"
+         R"("notifications":[{"id":11,"channel":"reminders"}]})",
+         "damaged entry", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

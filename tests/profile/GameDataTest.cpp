@@ -4,6 +4,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,53 @@ TEST_F(GameData, ShippedDataLoadsCleanly) {
     EXPECT_EQ(prices.priceA.size(), prices.priceB.size());
     EXPECT_EQ(prices.priceA.size(), prices.priceC.size());
     EXPECT_TRUE(log.lines().empty());
+}
+
+// What a reader of the tables sees of each of them, to compare two loads.
+std::string Summary(const Tables& d) {
+    std::ostringstream out;
+    out << "shop " << d.XMLshopItemsData.Count() << " flash " << d.FlashSaleData.Count() << " subtitles "
+        << d.XMLIntroOutroData.Count() << " power-ups " << d.XMLPowerUpData.Count() << " paths "
+        << d.XMLSplineData.Count() << " items " << d.XMLItemsData.ItemsData.Count() << " rocks "
+        << d.XMLItemsData.ItemsInRocks.size() << " fake points " << d.XMLfakePointsData.size() << " more games "
+        << d.ShowMoreGames << d.ShowLogo << d.MoreGamesLinks.size() << " quests " << d.QuestsData.Quests.size()
+        << " test levels " << d.TestLevelsData.dataArray.size() << " levels";
+    for (const Match3BalanceData& row : d.LevelsData.dataArray) {
+        out << " " << row.filename << "/" << row.moves << "/" << row.score;
+    }
+    return out.str();
+}
+
+// A second load of the same texts copies the tables the first one read (a process that builds
+// the root object once per level reads the files once), and leaves alone what the game writes
+// while it runs; a load that logged a problem is read again, and logs it again.
+TEST_F(GameData, ALoadOfTheSameTextsGivesTheSameTablesAndAFaultIsReportedEveryTime) {
+    LoadFrom(RUNEWICK_SOURCE_ASSETS);
+    ASSERT_TRUE(log.lines().empty());
+    Tables again;
+    again.LevelTestingEnabled = true;
+    again.TimedSaleItems.push_back({});
+    again.Load();
+    EXPECT_EQ(Summary(again), Summary(data));
+    EXPECT_FALSE(data.LevelsData.dataArray.empty());
+    EXPECT_TRUE(again.LevelTestingEnabled);
+    EXPECT_EQ(again.TimedSaleItems.size(), 1u);
+    // Changing a copy changes no later load.
+    again.LevelsData.dataArray.clear();
+    Tables third;
+    third.Load();
+    EXPECT_EQ(Summary(third), Summary(data));
+
+    const std::string line = "Data error in Data/ItemsData: Item 2: cost 'lots' is not a number";
+    log.Expect(eng::LogLevel::Error, "Data error in ");
+    log.Expect(eng::LogLevel::Error, "JSON parse error in ");
+    log.Expect(eng::LogLevel::Warning, "Stored member 'moves' could not be read");
+    LoadFrom(Fixture("broken"));
+    EXPECT_EQ(log.Count(line), 1);
+    Tables broken;
+    broken.Load();
+    EXPECT_EQ(log.Count(line), 2) << "a faulty table is read, and reported, on every load";
+    EXPECT_EQ(Summary(broken), Summary(data));
 }
 
 TEST_F(GameData, ActiveTimedSalesLieStrictlyInsideTheirWindow) {

@@ -13,6 +13,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/UserFolders.h"
 #include "profile/GameData.h"
 #include "profile/Match3Balance.h"
 
@@ -482,27 +483,33 @@ int LevelToolMain(int argc, char** argv) {
     }
     eng::Assets::SetRoot(line.assets.empty() ? eng::Assets::FindDefaultRoot(argc > 0 ? argv[0] : nullptr)
                                              : fs::path(line.assets));
-    // Never the user's own settings or saves: a fresh player in a folder of its own.
-    const fs::path data = MakeTempFolder();
-    if (!data.empty()) {
-        setenv("XDG_DATA_HOME", data.c_str(), 1);
-        setenv("XDG_CACHE_HOME", (data / "cache").c_str(), 1);
-    }
-    eng::Prefs::Reset();
-    int code = 0;
+    ScratchProfile profile;
     if (line.command == "play") {
-        code = Play(line);
-    } else if (line.command == "report") {
-        code = Report(line);
-    } else {
-        code = Check(line);
+        return Play(line);
+    }
+    if (line.command == "report") {
+        return Report(line);
+    }
+    return Check(line);
+}
+
+ScratchProfile::ScratchProfile() : _folder(MakeTempFolder()) {
+    if (!_folder.empty()) {
+        setenv("XDG_DATA_HOME", _folder.c_str(), 1);
+        setenv("XDG_CACHE_HOME", (_folder / "cache").c_str(), 1);
+        setenv("XDG_STATE_HOME", (_folder / "state").c_str(), 1);
+        eng::UserFolders::SetDurableWrites(false);
     }
     eng::Prefs::Reset();
-    if (!data.empty()) {
+}
+
+ScratchProfile::~ScratchProfile() {
+    eng::Prefs::Reset();
+    eng::UserFolders::SetDurableWrites(true);
+    if (!_folder.empty()) {
         std::error_code ec;
-        fs::remove_all(data, ec);
+        fs::remove_all(_folder, ec);
     }
-    return code;
 }
 
 } // namespace rw::tools

@@ -5,6 +5,7 @@
 // Commands, output and exit codes: docs/leveltool.md.
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,26 @@
 #include "tools/leveltool/LevelPlayer.h"
 
 namespace rw::tools {
+
+// The player the tool plays as: a fresh one in a temporary folder of its own, never the user's
+// settings or saves. While it lives, XDG_DATA_HOME, XDG_CACHE_HOME and XDG_STATE_HOME point
+// into the folder and the preference store opens there on its next use; writes do not wait
+// for the disk (UserFolders::SetDurableWrites), since the folder is removed at the end, with
+// the store closed. Without a temporary folder (none can be made) the variables stay as they
+// are and writes stay durable. One at a time.
+class ScratchProfile {
+public:
+    ScratchProfile();
+    ~ScratchProfile();
+    ScratchProfile(const ScratchProfile&) = delete;
+    ScratchProfile& operator=(const ScratchProfile&) = delete;
+
+    // Empty when no folder could be made.
+    const std::filesystem::path& Folder() const { return _folder; }
+
+private:
+    std::filesystem::path _folder;
+};
 
 // One row of the balance table, as the tool needs it.
 struct LevelRow {
