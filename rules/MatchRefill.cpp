@@ -284,14 +284,21 @@ void MatchStrategy::CheckFallDiagonal(MatchBoard& board) {
                (CellAvailableForChipButEmpty(side) && CellAvailableForChipButEmpty(bottomCell) &&
                 CellAvailableForChipButEmpty(grid.At(beyondX, sideY)));
     };
+    auto filled = [](const Cell* c) { return !c || c->IsChip(); };
     bool slid = false;
+    CellList path;
     for (int y = bottom; y >= top; --y) {
         for (int x = left; x <= right; ++x) {
             Cell* cell = grid.At(x, y);
             if (!CanFall(cell) || x <= 1) {
                 continue;
             }
-            CellList path;
+            // Both ways start beside the cell below: with a piece (or no cell) on both sides,
+            // neither path has a first step (the right one is only tried before the last column).
+            if (filled(grid.At(x - 1, y + 1)) && (x >= width - 1 || filled(grid.At(x + 1, y + 1)))) {
+                continue;
+            }
+            path.clear();
             Cell* target = nullptr;
             for (int k = 1;; ++k) {
                 Cell* bottomCell = grid.At(x - k, y + k);
