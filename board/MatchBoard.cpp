@@ -180,9 +180,10 @@ void MatchBoard::UpdateHover() {
 
 void MatchBoard::AdvanceCellAnimations(float dt) {
     // One row above the rectangle too: new pieces drop in from there.
+    const CellGrid grid = Cells();
     for (int x = static_cast<int>(ActiveRect.left); static_cast<float>(x) <= ActiveRect.right; ++x) {
         for (int y = static_cast<int>(ActiveRect.top) - 1; static_cast<float>(y) <= ActiveRect.bottom; ++y) {
-            if (Cell* cell = GetCell(x, y)) {
+            if (Cell* cell = grid.At(x, y)) {
                 cell->UpdateAnimations(dt);
             }
         }
@@ -346,10 +347,6 @@ void MatchBoard::OnMatch(rw::board::RefreshType type, BoardPos lastCell,
 }
 
 // --- cell queries
-
-Cell* MatchBoard::GetCell(int x, int y) const {
-    return MapData ? MapData->GetCell(x, y) : nullptr;
-}
 
 Cell* MatchBoard::GetCellOnPoint(eng::Vec2 screenPos) const {
     const eng::Camera* camera = _camera.Get();

@@ -49,6 +49,7 @@
 #include "board/model/BoardPos.h"
 #include "board/model/BoardRect.h"
 #include "board/model/Cell.h"
+#include "board/model/Mapweave.h"
 #include "core/QActionWorker.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -68,9 +69,6 @@ using EventDataPtr = std::shared_ptr<EventData>;
 
 namespace rw::board {
 
-namespace Mapweave {
-class Map;
-}
 class BoardMouseStateBase;
 class MatchBoardShaker;
 
@@ -143,8 +141,10 @@ public:
     BoardValueType CurrentBoardValue() const { return _currentBoardValue; }
 
     // --- cell queries
-    Cell* GetCell(int x, int y) const;
+    Cell* GetCell(int x, int y) const { return MapData ? MapData->GetCell(x, y) : nullptr; }
     Cell* GetCell(BoardPos pos) const { return GetCell(pos.x, pos.y); }
+    // The map's cells for one scan (see CellGrid.h); an empty view without a map.
+    CellGrid Cells() const { return MapData ? MapData->Grid() : CellGrid{}; }
     // The cell under a screen point in pixels, or none.
     Cell* GetCellOnPoint(eng::Vec2 screenPos) const;
     Cell* GetCellOnPoint(eng::Vec3 screenPos) const {

@@ -62,7 +62,11 @@ void EraseFirst(CellList& list, const Cell* cell) {
 }
 
 // Three cells of one run ending at c0: all may take part and each matches the others.
-bool IsTriple(const Cell* c0, const Cell* c1, const Cell* c2) {
+// The kinds are compared first: the tests only read the cells, and most triples differ there.
+inline bool IsTriple(const Cell* c0, const Cell* c1, const Cell* c2) {
+    if (!c0 || !c1 || !c2 || c0->ChipType != c1->ChipType || c1->ChipType != c2->ChipType) {
+        return false;
+    }
     return MatchStrategy::CanGet(c0) && MatchStrategy::CanGet(c1) && MatchStrategy::CanGet(c2) &&
            MatchStrategy::EqualCell(*c0, *c1) && MatchStrategy::EqualCell(*c1, *c2) &&
            MatchStrategy::EqualCell(*c0, *c2);
@@ -195,26 +199,34 @@ void MatchStrategy::GetMachedCells(MatchBoard& board, CellList& aCell, bool bTes
     const int top = ClampToMap(rect.top, map->Height);
     const int right = LastIndexAtMost(rect.right, map->Width);
     const int bottom = LastIndexAtMost(rect.bottom, map->Height);
-    // Rows, each from left to right; a triple ends at x, so x starts two columns in.
+    const rw::board::CellGrid grid = board.Cells();
+    // Rows, each from left to right; a triple ends at x, so x starts two columns in. The two
+    // cells behind x slide along with it: each cell is looked up once per row.
     for (int y = std::max(top, 0); y <= bottom; ++y) {
-        for (int x = std::max(ClampToMap(rect.left + 2.0f, map->Width), 0); x <= right; ++x) {
-            Cell* c0 = board.GetCell(x, y);
-            Cell* c1 = board.GetCell(x - 1, y);
-            Cell* c2 = board.GetCell(x - 2, y);
+        const int firstX = std::max(ClampToMap(rect.left + 2.0f, map->Width), 0);
+        Cell* c1 = grid.At(firstX - 1, y);
+        Cell* c2 = grid.At(firstX - 2, y);
+        for (int x = firstX; x <= right; ++x) {
+            Cell* c0 = grid.At(x, y);
             if (IsTriple(c0, c1, c2)) {
                 AddTriple(aCell, ids, c0, c1, c2);
             }
+            c2 = c1;
+            c1 = c0;
         }
     }
     // Columns, each from the top down, the same two rows in.
     for (int x = std::max(left, 0); x <= right; ++x) {
-        for (int y = std::max(ClampToMap(rect.top + 2.0f, map->Height), 0); y <= bottom; ++y) {
-            Cell* c0 = board.GetCell(x, y);
-            Cell* c1 = board.GetCell(x, y - 1);
-            Cell* c2 = board.GetCell(x, y - 2);
+        const int firstY = std::max(ClampToMap(rect.top + 2.0f, map->Height), 0);
+        Cell* c1 = grid.At(x, firstY - 1);
+        Cell* c2 = grid.At(x, firstY - 2);
+        for (int y = firstY; y <= bottom; ++y) {
+            Cell* c0 = grid.At(x, y);
             if (IsTriple(c0, c1, c2)) {
                 AddTriple(aCell, ids, c0, c1, c2);
             }
+            c2 = c1;
+            c1 = c0;
         }
     }
     if (bTestCheck) {

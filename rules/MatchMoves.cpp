@@ -203,7 +203,8 @@ void MatchStrategy::GetCanMatch(MatchBoard& board, CellList& aCell, const BoardR
         region.CreateFullFieldMatrix();
     }
 
-    auto cellAt = [&board](int x, int y) { return board.GetCell(x, y); };
+    const rw::board::CellGrid grid = board.Cells();
+    auto cellAt = [&grid](int x, int y) { return grid.At(x, y); };
     auto chipAt = [&](int x, int y) {
         const Cell* cell = cellAt(x, y);
         return cell && cell->IsChip() ? static_cast<int>(cell->ChipType) : -1;
@@ -436,8 +437,9 @@ void MatchStrategy::TryToDisableHintsAroundCells() {
 // ---------------------------------------------------------------- special pieces
 
 void MatchStrategy::GetBombsInActiveArea(MatchBoard& board, CellList& list) {
+    const rw::board::CellGrid grid = board.Cells();
     ForInterior(board.ActiveRect, true, [&](int x, int y) {
-        if (Cell* cell = board.GetCell(x, y); cell && cell->IsGlowingChip()) {
+        if (Cell* cell = grid.At(x, y); cell && cell->IsGlowingChip()) {
             list.push_back(cell);
         }
     });

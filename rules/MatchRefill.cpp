@@ -145,17 +145,21 @@ bool MatchStrategy::CheckFallStraightDown(MatchBoard& board) {
         return false;
     }
     const int lastRow = board.MapData->Height - 1;
+    const rw::board::CellGrid grid = board.Cells();
     bool fell = false;
     for (int y = bottom; y >= top; --y) {
         for (int x = left; x <= right; ++x) {
-            Cell* cell = board.GetCell(x, y);
-            Cell* below = board.GetCell(x, y + 1);
-            if (!CanFall(cell) || !CanFallIn(below) || !board.IsCellInActiveRect(*below) || cell->Locked) {
+            Cell* cell = grid.At(x, y);
+            if (!CanFall(cell)) {
+                continue;
+            }
+            Cell* below = grid.At(x, y + 1);
+            if (!CanFallIn(below) || !board.IsCellInActiveRect(*below) || cell->Locked) {
                 continue;
             }
             Cell* landing = nullptr;
             for (int ly = y + 1; ly <= lastRow; ++ly) {
-                Cell* walked = board.GetCell(x, ly);
+                Cell* walked = grid.At(x, ly);
                 if (!walked || !walked->Enabled || walked->IsChip() || walked->IsChain() ||
                     walked->IsBlocker() || walked->Locked) {
                     break;
@@ -183,6 +187,7 @@ void MatchStrategy::CheckNewChip(MatchBoard& board) {
         return;
     }
     const BoardRect& rect = board.ActiveRect;
+    const rw::board::CellGrid grid = board.Cells();
     // A neighbour that holds, or will hold, a piece that can move: a source beside one would
     // drop pieces into the middle of the field.
     auto holdsMovable = [](const Cell* n) {
@@ -198,7 +203,7 @@ void MatchStrategy::CheckNewChip(MatchBoard& board) {
         return !n->IsIce() && !n->IsChain();
     };
     auto isSource = [&](const Cell* g, int x, int y) {
-        if (!g || holdsMovable(board.GetCell(x - 1, y)) || holdsMovable(board.GetCell(x + 1, y))) {
+        if (!g || holdsMovable(grid.At(x - 1, y)) || holdsMovable(grid.At(x + 1, y))) {
             return false;
         }
         const bool disabledFeature = !g->Enabled && (g->CellType == CellType::CT_ResourceVein ||
@@ -211,8 +216,9 @@ void MatchStrategy::CheckNewChip(MatchBoard& board) {
     const int firstY = std::max(FirstIndex(rect.top, map->Height) - 1, 0);
     for (int x = firstX; x < map->Width && static_cast<float>(x) < rect.right; ++x) {
         for (int y = firstY; y < map->Height && static_cast<float>(y) < rect.bottom - 1.0f; ++y) {
-            Cell* source = board.GetCell(x, y);
-            if (!isSource(source, x, y) || source->Enabled) {
+            Cell* source = grid.At(x, y);
+            // The cheap half first: most cells are enabled playing cells and no source.
+            if (!source || source->Enabled || !isSource(source, x, y)) {
                 continue;
             }
             // Each round fills at least one cell, so a column can take no more rounds than it
@@ -220,7 +226,7 @@ void MatchStrategy::CheckNewChip(MatchBoard& board) {
             for (int round = 0; round <= map->Height; ++round) {
                 CellList column;
                 for (int cy = y + 1;; ++cy) {
-                    Cell* cell = board.GetCell(x, cy);
+                    Cell* cell = grid.At(x, cy);
                     if (!cell || !board.IsCellInActiveRect(*cell) || !CanFallIn(cell)) {
                         break;
                     }
@@ -263,45 +269,57 @@ void MatchStrategy::CheckFallDiagonal(MatchBoard& board) {
         return;
     }
     const int width = board.MapData->Width;
+    const rw::board::CellGrid grid = board.Cells();
     // One step is good when the hole cannot be fed from straight above (or something above it
     // holds the pieces back), or when the hole, the cell above it and the one beyond are all
     // empty playing cells.
-    auto goodStep = [&](Cell* bottomCell, Cell* side, Cell* beyond) {
+    // Either way needs an empty bottom cell, so a piece there (or no cell) ends the path before
+    // the cells beside it are looked up: on a full board that is nearly every step.
+    auto goodStep = [&](Cell* bottomCell, int sideX, int sideY, int beyondX) {
+        if (!bottomCell || bottomCell->IsChip()) {
+            return false;
+        }
+        Cell* side = grid.At(sideX, sideY);
         return CheckCanFallDiagonal(board, bottomCell, side) ||
                (CellAvailableForChipButEmpty(side) && CellAvailableForChipButEmpty(bottomCell) &&
-                CellAvailableForChipButEmpty(beyond));
+                CellAvailableForChipButEmpty(grid.At(beyondX, sideY)));
     };
+    auto filled = [](const Cell* c) { return !c || c->IsChip(); };
     bool slid = false;
+    CellList path;
     for (int y = bottom; y >= top; --y) {
         for (int x = left; x <= right; ++x) {
-            Cell* cell = board.GetCell(x, y);
+            Cell* cell = grid.At(x, y);
             if (!CanFall(cell) || x <= 1) {
                 continue;
             }
-            CellList path;
+            // Both ways start beside the cell below: with a piece (or no cell) on both sides,
+            // neither path has a first step (the right one is only tried before the last column).
+            if (filled(grid.At(x - 1, y + 1)) && (x >= width - 1 || filled(grid.At(x + 1, y + 1)))) {
+                continue;
+            }
+            path.clear();
             Cell* target = nullptr;
             for (int k = 1;; ++k) {
-                Cell* bottomCell = board.GetCell(x - k, y + k);
-                if (!goodStep(bottomCell, board.GetCell(x - k, y + k - 1),
-                              board.GetCell(x - k - 1, y + k - 1))) {
+                Cell* bottomCell = grid.At(x - k, y + k);
+                if (!goodStep(bottomCell, x - k, y + k - 1, x - k - 1)) {
                     break;
                 }
                 path.push_back(bottomCell);
                 target = bottomCell;
-                if (CanFallIn(board.GetCell(x - k, y + k + 1)) || x - k <= 1) {
+                if (CanFallIn(grid.At(x - k, y + k + 1)) || x - k <= 1) {
                     break;
                 }
             }
             if (!target && x < width - 1) {
                 for (int k = 0; k < x - 1; ++k) {
-                    Cell* bottomCell = board.GetCell(x + k + 1, y + k + 1);
-                    if (!goodStep(bottomCell, board.GetCell(x + k + 1, y + k),
-                                  board.GetCell(x + k + 2, y + k))) {
+                    Cell* bottomCell = grid.At(x + k + 1, y + k + 1);
+                    if (!goodStep(bottomCell, x + k + 1, y + k, x + k + 2)) {
                         break;
                     }
                     path.push_back(bottomCell);
                     target = bottomCell;
-                    if (CanFallIn(board.GetCell(x + k + 1, y + k + 2))) {
+                    if (CanFallIn(grid.At(x + k + 1, y + k + 2))) {
                         break;
                     }
                 }

@@ -390,9 +390,7 @@ void Cell::SwapChip(Cell& other) {
         theirs->transform().localPosition = {0, 0, 0};
 }
 
-void Cell::UpdateAnimations(float dt) {
-    if (!ChipTremble)
-        return;
+void Cell::AdvanceTremble(float dt) {
     ChipTremble->Update(dt);
     eng::GameObject* chip = ChipObject.Get();
     if (chip)

@@ -192,7 +192,13 @@ public:
 
     // --- chips
     void SwapChip(Cell& other);
-    void UpdateAnimations(float dt);
+    // Inline: the board calls it for every cell of its rectangle each frame, and most cells do
+    // not tremble.
+    void UpdateAnimations(float dt) {
+        if (ChipTremble) {
+            AdvanceTremble(dt);
+        }
+    }
 
     // The first child of the cell whose name starts with the text (tile art is named after its
     // layer), or null.
@@ -231,6 +237,7 @@ private:
     void ApplyItemsLayer(Mapweave::Tile& tile);
     void ApplyGamePiecesLayer(Mapweave::Tile& tile);
 
+    void AdvanceTremble(float dt);
     void MarkSuperMapDirty() const;
     void DestroyArt(ObjectRef& ref);
     void MoveToSuperMapLayer(const ObjectRef& ref) const;

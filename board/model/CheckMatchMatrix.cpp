@@ -62,14 +62,4 @@ void CheckMatchMatrix::CreateCircularMatrix(float radiusInPixels, BoardPos offse
     }
 }
 
-bool CheckMatchMatrix::Test(int x, int y) const {
-    // In 64 bits: a position far from the origin must not wrap back into the mask.
-    const long long i = static_cast<long long>(x) - _originOffsetX;
-    const long long j = static_cast<long long>(y) - _originOffsetY;
-    if (i < 0 || j < 0 || i >= _matrixWidth || j >= _matrixHeight) {
-        return false;
-    }
-    return _matrix[static_cast<size_t>(i) * static_cast<size_t>(_matrixHeight) + static_cast<size_t>(j)] != 0;
-}
-
 } // namespace rw::board

@@ -28,8 +28,18 @@ public:
     // is the mask's middle cell moved by offset cells.
     void CreateCircularMatrix(float radiusInPixels, BoardPos offset);
 
-    // Whether the move search may use the board position; false outside the mask.
-    bool Test(int x, int y) const;
+    // Whether the move search may use the board position; false outside the mask. Inline: the
+    // search asks for nearly every cell it reads.
+    bool Test(int x, int y) const {
+        // In 64 bits: a position far from the origin must not wrap back into the mask.
+        const long long i = static_cast<long long>(x) - _originOffsetX;
+        const long long j = static_cast<long long>(y) - _originOffsetY;
+        if (i < 0 || j < 0 || i >= _matrixWidth || j >= _matrixHeight) {
+            return false;
+        }
+        return _matrix[static_cast<size_t>(i) * static_cast<size_t>(_matrixHeight) + static_cast<size_t>(j)] !=
+               0;
+    }
 
     int Width() const { return _matrixWidth; }
     int Height() const { return _matrixHeight; }

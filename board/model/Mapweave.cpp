@@ -492,6 +492,7 @@ void Map::CreateCells() {
     eng::GameObject* cellsObject = engine.CreateGameObject("Cells", mapObject);
     CellsObject = cellsObject;
     _cells.assign(static_cast<size_t>(Width) * static_cast<size_t>(Height), {});
+    _resolvedEpoch = 0;
     for (int y = 0; y < Height; ++y) {
         for (int x = 0; x < Width; ++x) {
             eng::GameObject* object =
@@ -500,6 +501,7 @@ void Map::CreateCells() {
             Cell* cell = object->AddComponent<Cell>();
             cell->Initialize(rw::profile::BoardPos{x, y});
             _cells[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)] = cell;
+            _resolvedEpoch = 0;
         }
     }
     mapObject->transform().localPosition = eng::Vec3(0, 0, 0);
@@ -765,6 +767,7 @@ void Map::DiscardBuild() {
     _pendingLayers.clear();
     _pendingTileSets.clear();
     _cells.clear();
+    _resolvedEpoch = 0;
     CellsObject.Reset();
     if (eng::GameObject* object = MapObject.Get(); object && !object->IsDestroying()) {
         eng::Engine::Current().Destroy(object);
@@ -803,11 +806,12 @@ void Map::HostDestroyed() {
 
 // --- queries
 
-Cell* Map::GetCell(int x, int y) const {
-    if (x < 0 || y < 0 || x >= Width || y >= Height || _cells.empty()) {
-        return nullptr;
+void Map::ResolveCells() const {
+    _resolvedCells.resize(_cells.size());
+    for (size_t i = 0; i < _cells.size(); ++i) {
+        _resolvedCells[i] = _cells[i].Get();
     }
-    return _cells[static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x)].Get();
+    _resolvedEpoch = eng::detail::g_registryEpoch;
 }
 
 void Map::TryUninitCell(int x, int y) {

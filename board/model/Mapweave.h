@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "board/model/Cell.h"
+#include "board/model/CellGrid.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -319,8 +321,11 @@ public:
     FinishedCallback OnMapFinishedLoading;
 
     // --- operations
+    // Inline: the match rules look cells up thousands of times a frame.
     Cell* GetCell(int x, int y) const;
     Cell* GetCell(rw::profile::BoardPos pos) const { return GetCell(pos.x, pos.y); }
+    // The cells as GetCell finds them, for one scan (see CellGrid.h).
+    CellGrid Grid() const;
     void TryUninitCell(int x, int y);
     Layer* GetLayer(std::string_view name) const;
     TileLayer* GetTileLayer(std::string_view name) const;
@@ -360,6 +365,12 @@ private:
     int _numberOfTileSetsToLoad = 0;
     int _tileSetsToLoaded = 0;
     std::vector<eng::Handle<Cell>> _cells; // row-major, Width x Height
+    // What _cells resolved to while the registry's epoch was _resolvedEpoch: a handle resolves
+    // to the same cell until something leaves the registry, so the rules' thousands of look-ups
+    // a frame read plain pointers. Any change to _cells sets the epoch to 0 (never current).
+    void ResolveCells() const;
+    mutable std::vector<Cell*> _resolvedCells;
+    mutable uint64_t _resolvedEpoch = 0;
     std::vector<std::unique_ptr<TileSet>> _pendingTileSets;
     std::vector<std::unique_ptr<TileLayer>> _pendingLayers;
     std::vector<MaterialPtr> _materials;
@@ -370,5 +381,23 @@ private:
     PlayerView _player;
     eng::Handle<MapBuildHost> _host;
 };
+
+inline CellGrid Map::Grid() const {
+    if (_resolvedEpoch != eng::detail::g_registryEpoch) {
+        ResolveCells();
+    }
+    return CellGrid{_resolvedCells.data(), _resolvedCells.size(), Width, Height, _resolvedEpoch};
+}
+
+inline Cell* Map::GetCell(int x, int y) const {
+    if (x < 0 || y < 0 || x >= Width || y >= Height) {
+        return nullptr;
+    }
+    if (_resolvedEpoch != eng::detail::g_registryEpoch) {
+        ResolveCells();
+    }
+    const size_t index = static_cast<size_t>(y) * static_cast<size_t>(Width) + static_cast<size_t>(x);
+    return index < _resolvedCells.size() ? _resolvedCells[index] : nullptr;
+}
 
 } // namespace rw::board::Mapweave

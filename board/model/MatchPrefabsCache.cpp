@@ -34,12 +34,17 @@ std::shared_ptr<const eng::Template> EmptyTemplate(std::string_view name) {
 }
 
 // "Chip_5_1" for the ordinary kinds, "Chip_Bomb" for the special ones above them.
+// Built without a stream: every new piece and every removed one's fading copy asks for one.
 std::string ChipName(std::string_view prefix, ChipType chipType) {
     const int type = static_cast<int>(chipType);
+    std::string name(prefix);
     if (type <= MatchConsts::MaxChipsCount) {
-        return eng::Cat(prefix, type, "_1");
+        name += std::to_string(type);
+        name += "_1";
+    } else {
+        name += rw::profile::EnumName(chipType);
     }
-    return eng::Cat(prefix, rw::profile::EnumName(chipType));
+    return name;
 }
 
 template <typename Map> auto FindExact(const Map& map, std::string_view name) {

@@ -96,6 +96,10 @@ private:
     enum : uint8_t { NoUpdate = 1, NoLateUpdate = 2, NoFixedUpdate = 4 };
     uint8_t _noSteps = 0;
     size_t _updateIndex = 0; // position in the engine's update list
+    // Position in each of the engine's step lists (FixedUpdate, Update, LateUpdate), or
+    // NotInStepList once it has left that list.
+    static constexpr size_t NotInStepList = static_cast<size_t>(-1);
+    size_t _stepIndex[3] = {NotInStepList, NotInStepList, NotInStepList};
     std::unordered_map<std::string, CallFn> _calls;
 };
 

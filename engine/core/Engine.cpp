@@ -19,6 +19,7 @@ uint64_t Engine::s_serialCounter = 0;
 Engine::Engine() : _serial(++s_serialCounter), _tweens(std::make_unique<TweenManager>()) {
     assert(s_current == nullptr && "only one Engine may exist at a time");
     s_current = this;
+    ++detail::g_registryEpoch;
     _slots.emplace_back(); // index 0 stays empty so that a default ObjectId resolves to nothing
     _owned.emplace_back();
     PublishRegistry();
@@ -34,6 +35,7 @@ Engine::~Engine() {
     _tweens->KillAll();
     s_current = nullptr;
     detail::g_registry = {};
+    ++detail::g_registryEpoch;
 }
 
 void Engine::PublishRegistry() {
@@ -74,6 +76,7 @@ void Engine::Unregister(Object& object) {
     detail::RegistrySlot& slot = _slots[id.index];
     slot.object = nullptr;
     ++slot.generation;
+    ++detail::g_registryEpoch;
     _freeSlots.push_back(id.index);
 }
 
@@ -164,7 +167,31 @@ void Engine::RegisterComponent(Component& component) {
     Register(component);
     component._updateIndex = _components.size();
     _components.push_back(&component);
+    for (size_t slot = 0; slot < 3; ++slot) {
+        component._stepIndex[slot] = _stepLists[slot].items.size();
+        _stepLists[slot].items.push_back(&component);
+    }
     UpdateEnabledState(component);
+}
+
+size_t Engine::StepSlot(uint8_t noStep) {
+    switch (noStep) {
+    case Component::NoFixedUpdate:
+        return 0;
+    case Component::NoUpdate:
+        return 1;
+    default:
+        return 2;
+    }
+}
+
+void Engine::LeaveStepList(size_t slot, size_t index) {
+    StepList& list = _stepLists[slot];
+    if (Component* c = list.items[index]) {
+        c->_stepIndex[slot] = Component::NotInStepList;
+    }
+    list.items[index] = nullptr;
+    list.holes = true;
 }
 
 bool Engine::ShouldBeEnabled(const Component& c) const {
@@ -301,6 +328,13 @@ void Engine::TearDownComponent(Component& c) {
     }
     if (c._updateIndex < _components.size() && _components[c._updateIndex] == &c) {
         _components[c._updateIndex] = nullptr;
+        _componentHoles = true;
+    }
+    for (size_t slot = 0; slot < 3; ++slot) {
+        const size_t index = c._stepIndex[slot];
+        if (index < _stepLists[slot].items.size() && _stepLists[slot].items[index] == &c) {
+            LeaveStepList(slot, index);
+        }
     }
     Unregister(c);
 }
@@ -355,9 +389,29 @@ void Engine::Sweep() {
             }
         }
     }
-    std::erase(_components, nullptr);
-    for (size_t i = 0; i < _components.size(); ++i) {
-        _components[i]->_updateIndex = i;
+    // The holes are closed from the first one on: what comes before keeps its place and index.
+    // Pieces come and go at the end of the lists, so that is usually a short tail.
+    if (_componentHoles) {
+        _componentHoles = false;
+        auto first = std::find(_components.begin(), _components.end(), nullptr);
+        auto end = std::remove(first, _components.end(), nullptr);
+        _components.erase(end, _components.end());
+        for (size_t i = static_cast<size_t>(first - _components.begin()); i < _components.size(); ++i) {
+            _components[i]->_updateIndex = i;
+        }
+    }
+    for (size_t slot = 0; slot < 3; ++slot) {
+        StepList& list = _stepLists[slot];
+        if (!list.holes) {
+            continue;
+        }
+        list.holes = false;
+        auto first = std::find(list.items.begin(), list.items.end(), nullptr);
+        auto end = std::remove(first, list.items.end(), nullptr);
+        list.items.erase(end, list.items.end());
+        for (size_t i = static_cast<size_t>(first - list.items.begin()); i < list.items.size(); ++i) {
+            list.items[i]->_stepIndex[slot] = i;
+        }
     }
     _sweeping = false;
 }
@@ -455,11 +509,27 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdate(void (Component::*step)(), uint8_t noStep) {
-    const size_t count = _components.size();
-    for (size_t i = 0; i < count && i < _components.size(); ++i) {
-        Component* c = _components[i];
-        if (c && !(c->_noSteps & noStep) && !c->IsDestroying() && c->_started && c->_enabledCalled) {
+    // The same components in the same order as a walk over the whole update list: only those
+    // known to leave the step empty are missing, and they would be skipped there.
+    const size_t slot = StepSlot(noStep);
+    std::vector<Component*>& items = _stepLists[slot].items;
+    const size_t count = items.size();
+    for (size_t i = 0; i < count && i < items.size(); ++i) {
+        Component* c = items[i];
+        if (!c) {
+            continue;
+        }
+        if (c->_noSteps & noStep) {
+            LeaveStepList(slot, i);
+            continue;
+        }
+        if (!c->IsDestroying() && c->_started && c->_enabledCalled) {
             (c->*step)();
+            // The base's empty step has just marked the class. A component torn down by its own
+            // step has left its place already (and must not be read).
+            if (i < items.size() && items[i] == c && (c->_noSteps & noStep)) {
+                LeaveStepList(slot, i);
+            }
         }
     }
 }

@@ -169,9 +169,21 @@ private:
     std::vector<GameObject*> _roots; // root objects, in sibling order
     size_t _objectCount = 0;
     std::vector<Component*> _components; // update order
+    // Per step (FixedUpdate, Update, LateUpdate) the components that may still have one, in
+    // update order. A component leaves a list the first time its class shows that it leaves the
+    // step empty (Component.h), so the frame's walks visit the few components that do something
+    // instead of every sprite and cell. Torn-down members leave a hole, closed at the sweep.
+    struct StepList {
+        std::vector<Component*> items;
+        bool holes = false;
+    };
+    StepList _stepLists[3];
+    static size_t StepSlot(uint8_t noStep);
+    void LeaveStepList(size_t slot, size_t index);
     std::vector<Component*> _pendingStart;
     std::vector<ObjectId> _pendingDestroy;
     bool _sweeping = false;
+    bool _componentHoles = false; // a torn-down component left a null in _components
 
     std::map<std::string, SceneBuilder, std::less<>> _scenes;
     std::string _activeScene;

@@ -51,6 +51,10 @@ struct RegistryView {
     size_t count = 0;
 };
 inline constinit RegistryView g_registry;
+// Moves on whenever a handle may stop resolving to what it resolved to before: an object leaves
+// the registry, or an engine starts or ends. While it stands still every handle resolves as it
+// did, so a cache of resolved handles is valid as long as the epoch it was filled in.
+inline constinit uint64_t g_registryEpoch = 1;
 } // namespace detail
 
 // Looks an id up in the current engine; nullptr when the object is gone or no engine runs.

@@ -16,27 +16,49 @@ namespace eng {
 
 namespace {
 
-template <typename T> void AddOnce(std::vector<Handle<T>>& list, T* item) {
-    std::erase_if(list, [](const Handle<T>& h) { return !h; });
-    if (std::find(list.begin(), list.end(), Handle<T>(item)) != list.end()) {
-        return;
-    }
-    auto at = std::upper_bound(list.begin(), list.end(), item, [](const T* a, const Handle<T>& b) {
-        return a->creationOrder() < b->creationOrder();
-    });
-    list.insert(at, Handle<T>(item));
-}
-
-template <typename T> void RemoveFrom(std::vector<Handle<T>>& list, T* item) {
-    const Handle<T> handle(item);
-    std::erase_if(list, [&handle](const Handle<T>& h) { return h == handle || !h; });
-}
-
 bool Draws(const Component& c) {
     return c.isActiveAndEnabled();
 }
 
 } // namespace
+
+// Creation orders are unique and only grow, so the list is sorted by them and a new member
+// nearly always goes at the end; a member that is gone without leaving keeps its place until the
+// next purge and is skipped by every reader.
+template <typename T> void RenderSystem::AddOnce(MemberList<T>& list, T* item) {
+    if (!item) {
+        return;
+    }
+    std::vector<Member<T>>& members = list.members;
+    if (++list.addsSincePurge > members.size()) {
+        list.addsSincePurge = 0;
+        std::erase_if(members, [](const Member<T>& m) { return !m.handle; });
+    }
+    const uint64_t order = item->creationOrder();
+    if (members.empty() || members.back().order < order) {
+        members.push_back({order, Handle<T>(item)});
+        return;
+    }
+    auto at = std::lower_bound(members.begin(), members.end(), order,
+                               [](const Member<T>& m, uint64_t o) { return m.order < o; });
+    if (at != members.end() && at->order == order) {
+        return; // already a member: one order is one object
+    }
+    members.insert(at, {order, Handle<T>(item)});
+}
+
+template <typename T> void RenderSystem::RemoveFrom(MemberList<T>& list, T* item) {
+    if (!item) {
+        return;
+    }
+    std::vector<Member<T>>& members = list.members;
+    const uint64_t order = item->creationOrder();
+    auto at = std::lower_bound(members.begin(), members.end(), order,
+                               [](const Member<T>& m, uint64_t o) { return m.order < o; });
+    if (at != members.end() && at->order == order) {
+        members.erase(at);
+    }
+}
 
 RenderSystem& RenderSystem::Current() {
     static uint64_t serial = 0;
@@ -83,8 +105,8 @@ void RenderSystem::Remove(SpriteMask* mask) {
 
 Camera* RenderSystem::MainCamera() const {
     Camera* first = nullptr;
-    for (const Handle<Camera>& handle : _cameras) {
-        Camera* camera = handle.Get();
+    for (const Member<Camera>& member : _cameras.members) {
+        Camera* camera = member.handle.Get();
         if (!camera || !Draws(*camera)) {
             continue;
         }
@@ -106,8 +128,8 @@ const SpriteMask* RenderSystem::MaskFor(const SpriteRenderer& renderer) const {
             }
         }
     }
-    for (const Handle<SpriteMask>& handle : _masks) {
-        const SpriteMask* mask = handle.Get();
+    for (const Member<SpriteMask>& member : _masks.members) {
+        const SpriteMask* mask = member.handle.Get();
         if (mask && Draws(*mask)) {
             return mask;
         }
@@ -160,9 +182,9 @@ void RenderSystem::BuildWorld(DrawList& list, Vec2 screenSize) {
         int layer;
     };
     std::vector<Item> items;
-    items.reserve(_renderers.size());
-    for (const Handle<SpriteRenderer>& handle : _renderers) {
-        SpriteRenderer* r = handle.Get();
+    items.reserve(_renderers.members.size());
+    for (const Member<SpriteRenderer>& member : _renderers.members) {
+        SpriteRenderer* r = member.handle.Get();
         if (r && Draws(*r) && r->sprite.IsValid() && r->color.a > 0) {
             items.push_back({r, SortingLayers::Order(r->sortingLayerName)});
         }

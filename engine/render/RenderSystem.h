@@ -67,10 +67,25 @@ public:
 private:
     const SpriteMask* MaskFor(const SpriteRenderer& renderer) const;
 
+    // A member with its creation order beside it, so a list can be searched without resolving
+    // its handles (pieces come and go by the dozen every move, among hundreds of renderers).
+    template <typename T> struct Member {
+        uint64_t order;
+        Handle<T> handle;
+    };
+    template <typename T> struct MemberList {
+        std::vector<Member<T>> members;
+        // Adds since dead members were last dropped; they are dropped once per list length of
+        // adds, so a list holds at most about twice its live members.
+        size_t addsSincePurge = 0;
+    };
+    template <typename T> static void AddOnce(MemberList<T>& list, T* item);
+    template <typename T> static void RemoveFrom(MemberList<T>& list, T* item);
+
     // Kept in creation order: main-camera and mask choice read the lists front to back.
-    std::vector<Handle<SpriteRenderer>> _renderers;
-    std::vector<Handle<Camera>> _cameras;
-    std::vector<Handle<SpriteMask>> _masks;
+    MemberList<SpriteRenderer> _renderers;
+    MemberList<Camera> _cameras;
+    MemberList<SpriteMask> _masks;
     struct Provider {
         int id;
         int layer;
