@@ -33,7 +33,7 @@ constexpr float PointsLifeTime = 1.1f;
 constexpr float TrailFlightTime = 1.0f;
 constexpr float TrailLifeTime = 2.0f;
 constexpr float StarBurstLifeTime = 4.0f;
-constexpr eng::Vec3 StarBurstScale{1.5f, 1.5f, 1};
+constexpr eng::Vec3 StarBurstScale{1.3f, 1.3f, 1};
 constexpr eng::Vec3 StarPulseScale{1.1f, 1.1f, 1};
 constexpr float StarPulseTime = 0.2f;
 
@@ -364,16 +364,26 @@ void ScoreDock::CreateEffect(int star) {
         return;
     }
     const size_t s = static_cast<size_t>(star);
-    if (eng::GameObject* glow = Glows[s].Get(); glow && !starEffectTemplate.empty()) {
-        if (eng::GameObject* burst = Instantiate(starEffectTemplate, glow)) {
-            burst->transform().localPosition = {0, 0, 0};
+    eng::GameObject* image = Stars[s].Get();
+    // The burst goes behind the star (a sibling drawn first, at the star's place), so the star
+    // stays on top and the burst, of the star's size, never reaches the gauge above it.
+    eng::GameObject* holder = image ? image->parent() : nullptr;
+    if (holder && !starEffectTemplate.empty()) {
+        if (eng::GameObject* burst = Instantiate(starEffectTemplate, holder)) {
+            eng::RectTransform* at = eng::RectTransform::Of(*burst);
+            const eng::RectTransform* star = eng::RectTransform::Of(*image);
+            at->SetAnchors(star->anchorMin(), star->anchorMax());
+            at->SetPivot(star->pivot());
+            at->SetSizeDelta(star->sizeDelta());
+            at->SetAnchoredPosition(star->anchoredPosition());
+            burst->transform().SetSiblingIndex(image->transform().GetSiblingIndex());
             burst->transform().localScale = StarBurstScale;
             eng::Tweens::DelayedCall(StarBurstLifeTime, [burst] {
                 eng::Engine::Current().Destroy(burst);
             }).SetTarget(burst);
         }
     }
-    if (eng::GameObject* image = Stars[s].Get()) {
+    if (image) {
         eng::Tweens::Scale(image->transform(), StarPulseScale, StarPulseTime)
             .SetLoops(2, eng::LoopType::Yoyo)
             .SetEase(eng::Ease::InOutSine);

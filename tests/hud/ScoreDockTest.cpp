@@ -284,9 +284,10 @@ TEST_F(ScoreDockTest, NoStarSoundWhileTheLevelIsBeingWon) {
     Award(2000);
     EXPECT_EQ(Count("sound new_star_achieved"), 0);
     EXPECT_TRUE(GlowShown(0) && GlowShown(1) && GlowShown(2));
-    EXPECT_NE(dock->Glows[2]->FindChild("StarBurst"), nullptr);
+    eng::GameObject* gauge = dock->Stars[2]->parent();
+    EXPECT_NE(gauge->FindChild("StarBurst"), nullptr);
     Step(241, kDt);
-    EXPECT_EQ(dock->Glows[2]->FindChild("StarBurst"), nullptr);
+    EXPECT_EQ(gauge->FindChild("StarBurst"), nullptr);
 }
 
 TEST_F(ScoreDockTest, OnACaveLevelTheDockGivesWayToTheCaveCaption) {
