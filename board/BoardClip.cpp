@@ -5,7 +5,6 @@
 
 #include "board/LevelSession.h"
 #include "board/model/Cell.h"
-#include "board/model/MatchConsts.h"
 #include "board/model/Mapweave.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
@@ -85,7 +84,8 @@ void BoardClip::Refresh() {
     if (!bounds(area, l, b, r, t) && !bounds(-1, l, b, r, t)) {
         return;
     }
-    const eng::Vec2 half = MatchConsts::HALF_CELL_SIZE;
+    // Half a cell in the map's units (the map places its cells a tile's pixels / 100 apart).
+    const eng::Vec2 half{static_cast<float>(_map->TileWidth) / 200.0f, static_cast<float>(_map->TileHeight) / 200.0f};
     _rect = {l - half.x, b - half.y, (r - l) + 2 * half.x, (t - b) + 2 * half.y};
     mask->size = {_rect.width, _rect.height};
     mask->offset = {_rect.x + _rect.width / 2, _rect.y + _rect.height / 2};

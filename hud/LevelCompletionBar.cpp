@@ -274,6 +274,27 @@ void LevelCompletionBar::CheckProgressState(const core::EventDataPtr& ob) {
     ShowGoal();
 }
 
+void LevelCompletionBar::ShowGoalTilesLeft() {
+    const profile::MatchLevelData* data = CurrentMatchLevelData();
+    if (!data || !goalText) {
+        return;
+    }
+    const profile::BadgeStatistic& goal = data->BadgeStatistic;
+    const int left = std::max(0, goal.TotalLevelTiles - goal.ClearedLevelTiles);
+    if (left != _goalTilesShown) {
+        _goalTilesShown = left;
+        goalText->text = GoalText(left);
+    }
+}
+
+void LevelCompletionBar::Update() {
+    // The board counts each cleared gold tile without an event of its own: the goal line
+    // follows the count.
+    if (goalShown) {
+        ShowGoalTilesLeft();
+    }
+}
+
 bool LevelCompletionBar::GoalWanted() const {
     const profile::MatchLevelData* data = CurrentMatchLevelData();
     board::MatchManager* manager = CurrentMatchManager();
@@ -360,11 +381,14 @@ bool LevelCompletionBar::LevelIsReadyToFinish() {
 }
 
 void LevelCompletionBar::FillBar() {
-    if (const profile::MatchLevelData* data = CurrentMatchLevelData(); data && goalText) {
-        const profile::BadgeStatistic& goal = data->BadgeStatistic;
-        goalText->text = GoalText(std::max(0, goal.TotalLevelTiles - goal.ClearedLevelTiles));
-    }
+    ShowGoalTilesLeft();
     badgePoints = ReadBadgePoints();
+    // A board with nothing but gold tiles to clear has no per cent to show.
+    for (const char* part : {"Track", "PercentText"}) {
+        if (eng::GameObject* object = gameObject().FindChild(part)) {
+            object->SetActive(badgePoints != -1.0f);
+        }
+    }
     if (badgePoints == -1.0f) {
         return;
     }

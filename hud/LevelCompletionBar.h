@@ -105,6 +105,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -124,6 +125,7 @@ private:
     void OnOpened();
     bool GoalWanted() const;
     void SetFinishButtonShown(bool on);
+    void ShowGoalTilesLeft();
     eng::Routine WaitForLevelStart();
     eng::Routine Blink();
 
@@ -132,6 +134,7 @@ private:
     bool _blinking = false;
     bool _goldClearedAnimStarted = false;
     bool _goalSliding = false;
+    int _goalTilesShown = -1;
 };
 
 } // namespace rw::hud

@@ -283,13 +283,21 @@ void ScoreDock::OnAddScorePoints(const core::EventDataPtr& ob) {
 }
 
 void ScoreDock::FlyTrail(eng::GameObject* /*pointsText*/, eng::Vec3 from) {
-    eng::GameObject* trail = Instantiate(TrailTemplate, &gameObject());
+    // The spark flies in the HUD window's first place, so every panel and button of the HUD is
+    // drawn over it (it slips under the dock as it lands), to the dock's score number.
+    eng::GameObject* holder = gameObject().parent() ? gameObject().parent() : &gameObject();
+    eng::GameObject* trail = Instantiate(TrailTemplate, holder);
     if (!trail) {
         return;
     }
-    eng::RectTransform::Of(*trail)->SetAnchoredPosition3D(from);
+    trail->transform().SetSiblingIndex(0);
+    const eng::Transform& dock = transform();
+    const eng::Vec3 target = pointsText ? pointsText->transform().position() : dock.position();
+    const eng::Vec3 start = holder->transform().InverseTransformPoint(dock.TransformPoint(from));
+    const eng::Vec3 end = holder->transform().InverseTransformPoint(target);
+    eng::RectTransform::Of(*trail)->SetAnchoredPosition3D(start);
     _actionWorker.AddParalelAction(std::make_shared<board::MoveSplineAction>(
-        trail, TrailSpline(RunningLevel()), from, eng::Vec3{0, 0, 0}, TrailFlightTime));
+        trail, TrailSpline(RunningLevel()), start, end, TrailFlightTime));
     eng::Tweens::DelayedCall(TrailLifeTime, [trail] {
         eng::Engine::Current().Destroy(trail);
     }).SetTarget(trail);
