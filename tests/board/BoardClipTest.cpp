@@ -97,7 +97,8 @@ TEST_F(BoardClipTest, PiecesEnteringFromAboveAreClippedToTheActiveArea) {
     // A piece made after the set-up (a refill) is clipped as well, from the next frame on.
     GivePiece(4, 3);
     Step(1, kDt);
-    const std::vector<eng::Rect>* refill = ClipsOf(Draw(), "piece 4,3");
+    const Frame after = Draw();
+    const std::vector<eng::Rect>* refill = ClipsOf(after, "piece 4,3");
     ASSERT_NE(refill, nullptr);
     EXPECT_EQ(refill->size(), 1u);
 
