@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/AdsHooks.h"
+#include "core/AppLovinAdsManager.h"
 #include "core/EventKeys.h"
+#include "core/KorvaneAdsManager.h"
+#include "engine/core/Prefs.h"
+#include "engine/services/AdMediationService.h"
 #include "core/EventManager.h"
 #include "core/UIConsts.h"
 #include "engine/core/GameObject.h"
@@ -86,6 +91,7 @@ protected:
         log.ExpectWarning("names no background menu");
     }
     void TearDown() override {
+        rw::core::AdsHooks::Set(rw::core::AdsHooks{}); // nothing may call into this test later
         rw::profile::UserData::OnSendProgressionEvent = nullptr;
         ResurrectWindowUIController::ResetStatics();
         rw::ui::FormComponents::Register(FORM_ID::RESURRECT_WINDOW, _previous);
@@ -351,6 +357,45 @@ TEST_F(ResurrectWindowTest, AdLimitVariantRefusesTheFourthAdAndShowsTheLights) {
     EXPECT_FALSE(ButtonOf("WatchAdButton")->interactable());
     Press("WatchAdButton");
     EXPECT_EQ(adRequests.size(), 1u) << "the fourth is refused";
+}
+
+// Through the game's own ads facade and the stand-in ad service: the ad watched to its end
+// gives the first extension's moves once; one closed early gives nothing and the window stays.
+TEST_F(ResurrectWindowTest, TheStandInRewardedAdGivesTheMovesOnlyWhenWatchedToTheEnd) {
+    using eng::services::AdMediationService;
+    ResurrectWindowUIController::requestRewardedAd = nullptr; // the facade
+    rw::core::AdsHooks hooks;
+    hooks.experimentFetchEnded = [] { return true; };
+    hooks.resurrectionsWithAds = [this] { return Level().ResurrectionsWithAds; };
+    rw::core::AdsHooks::Set(hooks);
+    root->appLovinAdsManager = root->gameObject().AddComponent<rw::core::AppLovinAdsManager>();
+    AdMediationService::behaviour().rewarded.seconds = 0.5f;
+    eng::Prefs::SetInt(rw::core::KorvaneAdsManager::GDPRAcceptedKey, 1);
+    rw::core::KorvaneAdsManager* ads = rw::core::KorvaneAdsManager::Instance();
+    ads->Init();
+    ASSERT_TRUE(RunUntil([&] { return ads->finishedInit && root->appLovinAdsManager->IsAppLovinRewardedAddReady(); },
+                         60, "the ad service"));
+    Open();
+    for (const bool toTheEnd : {false, true}) {
+        SCOPED_TRACE(toTheEnd ? "watched" : "closed early");
+        Press("WatchAdButton");
+        ASSERT_TRUE(RunUntil([] { return AdMediationService::Showing() != nullptr; }, 30, "the ad"));
+        eng::services::AdPlaceholder* ad = AdMediationService::Showing();
+        Press("WatchAdButton"); // a second tap while the ad plays asks for nothing
+        if (toTheEnd) {
+            ASSERT_TRUE(RunUntil([ad] { return ad->Finished(); }, 120, "the end of the ad"));
+        }
+        ad->Close();
+        ASSERT_TRUE(RunUntil([&] { return !window->adPending(); }, 30, "the ad's answer"));
+        Step(3);
+        EXPECT_EQ(Level().MoveCount, toTheEnd ? 20 : 0);
+        EXPECT_EQ(Level().ResurrectionsWithAds, toTheEnd ? 1 : 0);
+        if (!toTheEnd) {
+            EXPECT_TRUE(Shown()) << "an ad closed early leaves the window open";
+            ASSERT_TRUE(RunUntil([&] { return root->appLovinAdsManager->IsAppLovinRewardedAddReady(); }, 60,
+                                 "the next ad"));
+        }
+    }
 }
 
 // Retry and leave both drop the level in progress and ask for their scene (checked before the
