@@ -38,27 +38,26 @@ void BoardClip::Awake() {
 }
 
 void BoardClip::Bind(Mapweave::Map* map, std::weak_ptr<LevelSession> session) {
-    _map = map;
+    // Only the cell size is kept: the cells are this object's children, so the clip never
+    // reaches into a map that may be gone before it.
+    if (map) {
+        _halfCell = {static_cast<float>(map->TileWidth) / 200.0f, static_cast<float>(map->TileHeight) / 200.0f};
+    }
     _session = std::move(session);
     Refresh();
 }
 
 void BoardClip::ForEachCell(const std::function<void(Cell&)>& visit) const {
-    if (!_map) {
-        return;
-    }
-    for (int y = 0; y < _map->Height; ++y) {
-        for (int x = 0; x < _map->Width; ++x) {
-            if (Cell* cell = _map->GetCell(x, y)) {
-                visit(*cell);
-            }
+    for (eng::GameObject* child : gameObject().children()) {
+        if (Cell* cell = child->GetComponent<Cell>()) {
+            visit(*cell);
         }
     }
 }
 
 void BoardClip::Refresh() {
     eng::SpriteMask* mask = _mask.Get();
-    if (!mask || !_map) {
+    if (!mask || (_halfCell.x <= 0 && _halfCell.y <= 0)) {
         return;
     }
     int area = -1;
@@ -84,8 +83,7 @@ void BoardClip::Refresh() {
     if (!bounds(area, l, b, r, t) && !bounds(-1, l, b, r, t)) {
         return;
     }
-    // Half a cell in the map's units (the map places its cells a tile's pixels / 100 apart).
-    const eng::Vec2 half{static_cast<float>(_map->TileWidth) / 200.0f, static_cast<float>(_map->TileHeight) / 200.0f};
+    const eng::Vec2 half = _halfCell;
     _rect = {l - half.x, b - half.y, (r - l) + 2 * half.x, (t - b) + 2 * half.y};
     mask->size = {_rect.width, _rect.height};
     mask->offset = {_rect.x + _rect.width / 2, _rect.y + _rect.height / 2};

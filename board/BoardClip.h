@@ -30,7 +30,8 @@ class Map;
 
 class BoardClip : public eng::Component {
 public:
-    // The map whose cells are clipped and the level that says which area is active.
+    // The map whose cells (this object's children) are clipped, read for its cell size, and
+    // the level that says which area is active.
     void Bind(Mapweave::Map* map, std::weak_ptr<LevelSession> session);
     // Recomputes the rectangle and marks the pieces now (the frame step does it too).
     void Refresh();
@@ -48,7 +49,8 @@ protected:
 private:
     void ForEachCell(const std::function<void(Cell&)>& visit) const;
 
-    Mapweave::Map* _map = nullptr;
+    // Half a cell in the map's units (the map places its cells a tile's pixels / 100 apart).
+    eng::Vec2 _halfCell{0, 0};
     std::weak_ptr<LevelSession> _session;
     eng::Handle<eng::SpriteMask> _mask;
     eng::Rect _rect;

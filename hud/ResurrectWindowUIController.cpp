@@ -483,6 +483,20 @@ void ResurrectWindowUIController::OpenShop() {
     data->Set(EventKeys::tab, std::string(ShopTab));
     data->Set(EventKeys::fromScreen, std::string(ShopFromScreen));
     EventManager::Current().CallOnOpenFormNeededEvent(data);
+    // The shop brings this window back when it closes. A scene without a shop (or one that
+    // refuses to open) would leave the player out of moves with no window at all: then the
+    // moves counter's request is made again, which reopens this window.
+    eng::Tweens::DelayedCall(ShopCheckDelay, [] {
+        core::GameManager* gm = Root();
+        const bool shopOpen =
+            gm && gm->GameFlow && gm->GameFlow->ContainsWindowInTheOpenedList(UIConsts::FORM_ID::SHOP);
+        const profile::MatchLevelData* level = Level();
+        if (!shopOpen && level && level->MoveCount == 0) {
+            eng::Log::Info(NoShopText);
+            EventManager::Current().CallOnNeedOpenRESURRECTEvent(
+                std::make_shared<core::EventData>("OnNeedOpenRESURRECTEvent"));
+        }
+    }).SetTarget(this);
 }
 
 void ResurrectWindowUIController::RetryButtonOnClick() {

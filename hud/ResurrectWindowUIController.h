@@ -18,6 +18,10 @@
 // request's first answer counts, so two granted callbacks can never add moves twice. A false
 // answer ends the wait and leaves the window open for another try.
 //
+// Too few gems, or no boots, send the player to the shop, which reopens this window when it
+// closes; when no shop has opened a second later, the window asks to be opened again, so a
+// player out of moves is never left without it.
+//
 // The 0.35 s step between a gem or boots choice and its handling is bound to the window, and
 // the ad's answer holds the window by a weak handle, so a window gone meanwhile is never
 // called. The one-second ActiveResurrect flag is class-wide (the moves counter reads it);
@@ -67,6 +71,9 @@ public:
     // Payload keys of the shop request.
     static constexpr const char* ShopTab = "gold";
     static constexpr const char* ShopFromScreen = "resurrect";
+    // Seconds after a shop request by which the shop must be open, else this window returns.
+    static constexpr float ShopCheckDelay = 1.0f;
+    static constexpr const char* NoShopText = "The shop did not open; the extra-moves window comes back";
     static constexpr const char* NoStatisticsText = "Level statistics not recorded (no statistics service): ";
 
     // Set for one second after the boots choice: the moves counter does not ask for this

@@ -13,6 +13,7 @@
 #include "core/AppLovinAdsManager.h"
 #include "core/EventKeys.h"
 #include "core/KorvaneAdsManager.h"
+#include "core/MusicManager.h"
 #include "engine/core/Prefs.h"
 #include "engine/services/AdMediationService.h"
 #include "core/EventManager.h"
@@ -83,6 +84,7 @@ protected:
             rw::core::MethodContainer(this, [this](const EventDataPtr& ob) { formRequests.push_back(ob); });
         Listen(EventManager::OnChangeMovesEvent);
         Listen(EventManager::OnNeedSaveLevelEvent);
+        Listen(EventManager::OnNeedOpenRESURRECTEvent);
         Player().CurrentLevelNumber = 12;
         Level().MoveCount = 0;
         Level().BadgeStatistic.TotalLevelTiles = 6;
@@ -92,6 +94,7 @@ protected:
     }
     void TearDown() override {
         rw::core::AdsHooks::Set(rw::core::AdsHooks{}); // nothing may call into this test later
+        rw::core::MusicManager::SetHooks({});
         rw::profile::UserData::OnSendProgressionEvent = nullptr;
         ResurrectWindowUIController::ResetStatics();
         rw::ui::FormComponents::Register(FORM_ID::RESURRECT_WINDOW, _previous);
@@ -218,6 +221,9 @@ TEST_F(ResurrectWindowTest, GemsBuyMovesOrOpenTheShopWhenShort) {
         EXPECT_FALSE(Shown());
         ASSERT_EQ(formRequests.size(), c.shop ? 1u : 0u);
         if (c.shop) {
+            // The fixture's scene has no shop: a second later the window asks to come back.
+            Seconds(1.0f);
+            EXPECT_EQ(Count("Event: OnNeedOpenRESURRECTEvent()"), 1);
             const auto& shop = *formRequests[0];
             EXPECT_EQ(shop.Get<FORM_ID>(rw::core::EventKeys::form), FORM_ID::SHOP);
             EXPECT_EQ(shop.Get<std::string>(rw::core::EventKeys::tab), "gold");
@@ -364,6 +370,8 @@ TEST_F(ResurrectWindowTest, AdLimitVariantRefusesTheFourthAdAndShowsTheLights) {
 TEST_F(ResurrectWindowTest, TheStandInRewardedAdGivesTheMovesOnlyWhenWatchedToTheEnd) {
     using eng::services::AdMediationService;
     ResurrectWindowUIController::requestRewardedAd = nullptr; // the facade
+    // The facade mutes the music while an ad shows: plain hooks, not what an earlier test left.
+    rw::core::MusicManager::SetHooks({});
     rw::core::AdsHooks hooks;
     hooks.experimentFetchEnded = [] { return true; };
     hooks.resurrectionsWithAds = [this] { return Level().ResurrectionsWithAds; };
