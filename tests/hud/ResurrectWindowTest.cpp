@@ -19,6 +19,7 @@
 #include "core/EventManager.h"
 #include "core/UIConsts.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -444,9 +445,12 @@ TEST_F(LivesPopupsTest, PlusPopupShowsTheIncreaseRisesAndGoes) {
     EXPECT_EQ(rw::hud::HeartDockPlusPopup::AmountText(25), "+25");
     EXPECT_EQ(rw::hud::HeartDockPlusPopup::AmountText(0), "0");
     EXPECT_EQ(rw::hud::HeartDockPlusPopup::AmountText(-3), "-3");
-    eng::GameObject* object = engine().CreateGameObject("HeartDockPlusPopup", canvas);
-    auto* text = engine().CreateGameObject("CounterText", object)->AddComponent<eng::Text>();
-    auto* popup = object->AddComponent<rw::hud::HeartDockPlusPopup>();
+    eng::GameObject* object =
+        eng::Templates::Instantiate(rw::hud::HeartDockPlusPopup::TemplatePath, canvas, registry);
+    ASSERT_NE(object, nullptr);
+    auto* popup = object->GetComponent<rw::hud::HeartDockPlusPopup>();
+    ASSERT_TRUE(popup && popup->CounterText);
+    eng::Text* text = popup->CounterText.Get();
     Step();
     EXPECT_EQ(text->color.a, 0.0f);
     popup->SetAmount(25);
