@@ -313,7 +313,21 @@ void ResurrectWindowUIController::Hide() {
 
 void ResurrectWindowUIController::OnResurrectWindowHideNeeded(const core::EventDataPtr& /*ob*/) {
     if (gameObject().activeInHierarchy() && !isHiding()) {
+        _hideRequested = true;
         Hide();
+    }
+}
+
+void ResurrectWindowUIController::OnHided() {
+    // Closed without an answer (a generic close, the back key) while the level still has no
+    // moves: the board would wait for ever, so the moves counter's request is made again.
+    const bool answered = _claimed || _hideRequested || adPending();
+    _hideRequested = false;
+    BaseUIController::OnHided();
+    const profile::MatchLevelData* level = Level();
+    if (!answered && level && level->MoveCount == 0) {
+        EventManager::Current().CallOnNeedOpenRESURRECTEvent(
+            std::make_shared<core::EventData>("OnNeedOpenRESURRECTEvent"));
     }
 }
 

@@ -18,6 +18,9 @@
 // request's first answer counts, so two granted callbacks can never add moves twice. A false
 // answer ends the wait and leaves the window open for another try.
 //
+// Closed without an answer (a generic close or the back key) while the level has no moves, the
+// window asks to be opened again; the finish button's hide request is an answer.
+//
 // Too few gems, or no boots, send the player to the shop, which reopens this window when it
 // closes; when no shop has opened a second later, the window asks to be opened again, so a
 // player out of moves is never left without it.
@@ -106,6 +109,7 @@ public:
     bool OpenForm(const core::EventDataPtr& data) override;
     void OnShowed() override;
     void Hide() override;
+    void OnHided() override;
 
     void UseBootsButtonOnClick();
     void BuyResurrectButtonOnClick();
@@ -150,6 +154,7 @@ private:
     int _pendingAd = 0;
     int _lastAdRequest = 0;
     bool _subscribed = false;
+    bool _hideRequested = false;
 };
 
 // Records one value of the level statistics through the installed record (or the log line).

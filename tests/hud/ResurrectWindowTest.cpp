@@ -407,6 +407,20 @@ TEST_F(ResurrectWindowTest, TheStandInRewardedAdGivesTheMovesOnlyWhenWatchedToTh
     }
 }
 
+// Closing the window without an answer leaves the level without moves: the window asks to
+// come back. The finish button's hide request is an answer and asks for nothing.
+TEST_F(ResurrectWindowTest, ClosedWithoutAnAnswerItAsksToComeBack) {
+    Open();
+    window->Hide();
+    Seconds(0.6f);
+    EXPECT_EQ(Count("Event: OnNeedOpenRESURRECTEvent()"), 1);
+    Open();
+    EventManager::Current().CallOnResurrectWindowHideNeeded(nullptr);
+    Seconds(0.6f);
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(Count("Event: OnNeedOpenRESURRECTEvent()"), 1);
+}
+
 // Retry and leave both drop the level in progress and ask for their scene (checked before the
 // fade ends: the fixture registers no scenes); only leaving costs the finished castles a point
 // of health per zone, or a unit of a zone's grace counter instead.
