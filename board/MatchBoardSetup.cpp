@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/MatchBoard.h"
+#include "board/BoardClip.h"
 #include "board/model/LevelRecords.h"
 #include "board/model/Mapweave.h"
 #include "board/model/MatchConsts.h"
@@ -118,6 +119,15 @@ void MatchBoard::Init(Mapweave::Map* map, eng::Camera* camera, eng::Canvas* canv
     }
 
     BreakStartRuns();
+
+    // The pieces are drawn inside the board's frame only.
+    if (eng::GameObject* cells = map->CellsObject.Get()) {
+        BoardClip* clip = cells->GetComponent<BoardClip>();
+        if (!clip) {
+            clip = cells->AddComponent<BoardClip>();
+        }
+        clip->Bind(map, _session);
+    }
 
     for (size_t i = 0; i < _strategiesList.size(); ++i) {
         _strategiesList[i]->OnInit(*this);

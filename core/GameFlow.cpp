@@ -287,6 +287,7 @@ void GameFlow::TransitToScene(SCENE_ID nextScene) {
 
     // Only the last request of the fade's half-second is loaded (see the header).
     _pendingTransit.Kill();
+    _pendingScene = nextScene;
     _pendingTransit = eng::Tweens::DelayedCall(FadeTime, [this, nextScene] {
                           RunDelayedTransit(nextScene);
                       }).SetTarget(&_owner.gameObject());

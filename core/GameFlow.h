@@ -104,6 +104,8 @@ public:
     std::vector<POP_UP_ID> ReadScenePopUps(std::string_view sceneName) const;
     // True while a scene change waits for its delayed part.
     bool IsTransitPending() const { return _pendingTransit.IsActive(); }
+    // The scene the pending change goes to (NONE when none is pending).
+    SCENE_ID PendingTransitScene() const { return IsTransitPending() ? _pendingScene : SCENE_ID::NONE; }
     // The background loads started this run, by scene.
     const std::map<SCENE_ID, std::shared_ptr<eng::AsyncOperation>>& ScenePreloads() const {
         return _scenePreloadersOperations;
@@ -192,6 +194,7 @@ private:
     bool _isUIBlocked = false;
     std::shared_ptr<std::vector<std::string>> _UIBlockIgnore;
     eng::Tween _pendingTransit;
+    SCENE_ID _pendingScene = SCENE_ID::NONE;
     bool _exitStarted = false;
 };
 

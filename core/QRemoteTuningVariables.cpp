@@ -1,5 +1,6 @@
 #include "core/QRemoteTuningVariables.h"
 
+#include <algorithm>
 #include <climits>
 #include <nlohmann/json.hpp>
 
@@ -51,6 +52,19 @@ int ReadInt(std::string_view key, int fallback, Range range) {
     eng::Log::Warning(
         eng::Cat("Remote value ", key, "=", value, " is out of range; using the default ", fallback));
     return fallback;
+}
+
+// Move counts and gem prices of the extra-moves offers: a stray value would give a lost level
+// endless moves, make the gem offer free, or price it out of reach. Out of its bounds the
+// value is clamped to the nearest one, and the log says so.
+int ReadClampedInt(std::string_view key, int fallback, int low, int high) {
+    const long long value = Service().GetInt(key, fallback);
+    const int clamped = static_cast<int>(std::clamp<long long>(value, low, high));
+    if (clamped != value) {
+        eng::Log::Warning(eng::Cat("Remote value ", key, "=", value, " is out of range ", low, "..", high,
+                                   "; clamped to ", clamped));
+    }
+    return clamped;
 }
 
 // Event-castle ids other than "no event" (-1) must stay inside the window above the first
@@ -217,12 +231,12 @@ void QRemoteTuningVariables::UpdateVariables() {
     PowerupLightningCost = ReadInt("PowerUp.Lightning", 4, Range::NotNegative);
     PowerupBootsCost = ReadInt("PowerUp.Boots", 5, Range::NotNegative);
     LevelToReviewGame = ReadInt("LevelToReviewGame", 15, Range::Any);
-    OutOfMoves01Ads1 = ReadInt("OutOfMoves01Ads1", 20, Range::NotNegative);
-    OutOfMoves01Ads2 = ReadInt("OutOfMoves01Ads2", 25, Range::NotNegative);
-    OutOfMoves01Ads3Plus = ReadInt("OutOfMoves01Ads3Plus", 30, Range::NotNegative);
-    OutOfMoves02Gems = ReadInt("OutOfMoves02Gems", 60, Range::NotNegative);
-    OutOfMoves02GemsCost = ReadInt("OutOfMoves02GemsCost", 10, Range::NotNegative);
-    OutOfMoves02Boots = ReadInt("OutOfMoves02Boots", 30, Range::NotNegative);
+    OutOfMoves01Ads1 = ReadClampedInt("OutOfMoves01Ads1", 20, MinExtraMoves, MaxExtraMoves);
+    OutOfMoves01Ads2 = ReadClampedInt("OutOfMoves01Ads2", 25, MinExtraMoves, MaxExtraMoves);
+    OutOfMoves01Ads3Plus = ReadClampedInt("OutOfMoves01Ads3Plus", 30, MinExtraMoves, MaxExtraMoves);
+    OutOfMoves02Gems = ReadClampedInt("OutOfMoves02Gems", 60, MinExtraMoves, MaxExtraMoves);
+    OutOfMoves02GemsCost = ReadClampedInt("OutOfMoves02GemsCost", 10, MinExtraMovesCost, MaxExtraMovesCost);
+    OutOfMoves02Boots = ReadClampedInt("OutOfMoves02Boots", 30, MinExtraMoves, MaxExtraMoves);
     TimedSalesBonus = s.GetBool("TimedSalesBonus", false);
     MineCartFeatureActive = s.GetBool("MineCartFeatureActive", true);
     EventManager::Current().CallOnMineCartButtonNeeded(nullptr);
@@ -261,7 +275,7 @@ void QRemoteTuningVariables::UpdateVariables() {
     gems_use_donkey_items = ReadInt("gems_use_donkey_items", m, Range::NotNegative);
     gems_phoenix_feather = ReadInt("gems_phoenix_feather", m, Range::NotNegative);
     gems_use_buy_powerup = ReadInt("gems_use_buy_powerup", m, Range::NotNegative);
-    gems_use_buy_moves = ReadInt("gems_use_buy_moves", m, Range::NotNegative);
+    gems_use_buy_moves = ReadClampedInt("gems_use_buy_moves", m, MinGemsMultiplier, MaxGemsMultiplier);
     gems_bingo_tickets = ReadInt("gems_bingo_tickets", m, Range::NotNegative);
 
     Lvl_Interstitial_NonOrganic_GP = ReadInt("Lvl_Interstitial_NonOrganic_GP", 4, Range::Any);

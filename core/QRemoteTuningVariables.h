@@ -93,6 +93,14 @@ public:
     int PowerupLightningCost = 4; // "PowerUp.Lightning"
     int PowerupBootsCost = 5;     // "PowerUp.Boots"
     int LevelToReviewGame = 15;
+    // Bounds of the extra-moves values (moves of one extension, the gem price before its
+    // multiplier, the multiplier); the service's values are clamped into them.
+    static constexpr int MinExtraMoves = 1;
+    static constexpr int MaxExtraMoves = 100;
+    static constexpr int MinExtraMovesCost = 1;
+    static constexpr int MaxExtraMovesCost = 1000;
+    static constexpr int MinGemsMultiplier = 1;
+    static constexpr int MaxGemsMultiplier = 10;
     int OutOfMoves01Ads1 = 20;
     int OutOfMoves01Ads2 = 25;
     int OutOfMoves01Ads3Plus = 30;

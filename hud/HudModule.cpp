@@ -5,6 +5,11 @@
 #include "hud/DocksTemplates.h"
 #include "hud/EndWindowsTemplates.h"
 #include "hud/FinishLevelWindowController.h"
+#include "hud/LivesPopups.h"
+#include "hud/MovesCounter.h"
+#include "hud/ResurrectWindowUIController.h"
+#include "core/GameFlow.h"
+#include "core/GameManager.h"
 #include "hud/Match3MainMenuWindowUIController.h"
 #include "hud/MovesTemplates.h"
 #include "hud/NoticesTemplates.h"
@@ -96,6 +101,19 @@ void RegisterHudModule() {
     if (!registry.Find("FinishLevelWindowController")) {
         RegisterEndWindowsComponents(registry);
     }
+    // the extra-moves window; the moves counter waits while it is open or just used boots
+    ui::FormComponents::Register<ResurrectWindowUIController>(core::UIConsts::FORM_ID::RESURRECT_WINDOW);
+    if (!registry.Find("ResurrectWindowUIController")) {
+        auto resurrect = registry.Register<ResurrectWindowUIController>("ResurrectWindowUIController");
+        ui::WindowProperties(resurrect);
+        RegisterLivesComponents(registry);
+    }
+    MovesCounter::ActiveResurrect = [] {
+        core::GameManager* gm = core::GameManager::Instance();
+        return ResurrectWindowUIController::ActiveResurrect ||
+               (gm && gm->GameFlow &&
+                gm->GameFlow->ContainsWindowInTheOpenedList(core::UIConsts::FORM_ID::RESURRECT_WINDOW));
+    };
     // level notices and animations
     ui::FormComponents::Register<ReshuffleAnimationController>(core::UIConsts::FORM_ID::RESHUFFLE_ANIMATION);
     if (!registry.Find("GoldTilesClearedAnim")) {

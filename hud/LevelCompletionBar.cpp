@@ -1,5 +1,6 @@
 #include "hud/LevelCompletionBar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "board/MatchBoard.h"
@@ -7,6 +8,7 @@
 #include "core/EventManager.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
+#include "core/Localer.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIConsts.h"
 #include "engine/core/Engine.h"
@@ -79,6 +81,16 @@ float LevelCompletionBar::ShowBarDelay() {
     return UIConsts::EFFECTS_FLY_OBSTACLE_TWEEN_TIME + ShowBarDelayExtra;
 }
 
+std::string LevelCompletionBar::GoalText(int tilesLeft) {
+    std::string text = core::Localer::GetText(GoalTextId);
+    const std::string count = std::to_string(tilesLeft);
+    const size_t at = text.find("{0}");
+    if (at == std::string::npos) {
+        return text + " " + count;
+    }
+    return text.replace(at, 3, count);
+}
+
 std::string LevelCompletionBar::PercentText(float points) {
     return std::to_string(static_cast<int>(std::floor(points))) + "%";
 }
@@ -143,12 +155,18 @@ void LevelCompletionBar::BindParts() {
     if (!glowImageSparkles) {
         glowImageSparkles = self.FindChild("Glow/Sparkles");
     }
+    if (!goalText) {
+        if (eng::GameObject* text = self.FindChild("GoalText")) {
+            goalText = text->GetComponent<eng::Text>();
+        }
+    }
 }
 
 void LevelCompletionBar::Start() {
     isShown = false;
     isMoving = false;
     finishLevelWindowShowed = false;
+    goalShown = false;
     if (levelCompletionFiller) {
         minx = -levelCompletionFiller->rect().width;
         maxx = 0;
@@ -169,6 +187,8 @@ eng::Routine LevelCompletionBar::WaitForLevelStart() {
     const profile::MatchLevelData* data = CurrentMatchLevelData();
     if (data && CurrentLevel() > 1 && AllGoldCleared(*data)) {
         TryToShowForce();
+    } else {
+        ShowGoal();
     }
 }
 
@@ -245,10 +265,52 @@ void LevelCompletionBar::CheckProgressState(const core::EventDataPtr& ob) {
             CheckBadge();
             StartGoldClearedAnim();
             EventManager::Current().CallFinishLevelAnimBeforeStartEvent(nullptr);
+            // The goal is reached: the goal display gives way to the finish rules.
+            Hide();
             return;
         }
     }
     FillBar();
+    ShowGoal();
+}
+
+void LevelCompletionBar::ShowGoalTilesLeft() {
+    const profile::MatchLevelData* data = CurrentMatchLevelData();
+    if (!data || !goalText) {
+        return;
+    }
+    const profile::BadgeStatistic& goal = data->BadgeStatistic;
+    const int left = std::max(0, goal.TotalLevelTiles - goal.ClearedLevelTiles);
+    if (left != _goalTilesShown) {
+        _goalTilesShown = left;
+        goalText->text = GoalText(left);
+    }
+}
+
+void LevelCompletionBar::Update() {
+    // The board counts each cleared gold tile without an event of its own: the goal line
+    // follows the count.
+    if (goalShown) {
+        ShowGoalTilesLeft();
+    }
+}
+
+bool LevelCompletionBar::GoalWanted() const {
+    const profile::MatchLevelData* data = CurrentMatchLevelData();
+    board::MatchManager* manager = CurrentMatchManager();
+    return data && manager && manager->LevelIntroIsDone && data->BadgeStatistic.TotalLevelTiles > 0 &&
+           !AllGoldCleared(*data) && !finishLevelWindowShowed && !ActiveAreaIs(BoardType::Cave) &&
+           !ActiveAreaIs(BoardType::Battle);
+}
+
+void LevelCompletionBar::ShowGoal() {
+    if (goalShown || isShown || isMoving || !GoalWanted()) {
+        return;
+    }
+    goalShown = true;
+    SetFinishButtonShown(false);
+    FillBar();
+    SlideTo(openedPosition.y, UIConsts::ONE_SECOND_TIME, nullptr);
 }
 
 void LevelCompletionBar::OnGoldClearedAnimationFinished(const core::EventDataPtr& /*ob*/) {
@@ -319,7 +381,14 @@ bool LevelCompletionBar::LevelIsReadyToFinish() {
 }
 
 void LevelCompletionBar::FillBar() {
+    ShowGoalTilesLeft();
     badgePoints = ReadBadgePoints();
+    // A board with nothing but gold tiles to clear has no per cent to show.
+    for (const char* part : {"Track", "PercentText"}) {
+        if (eng::GameObject* object = gameObject().FindChild(part)) {
+            object->SetActive(badgePoints != -1.0f);
+        }
+    }
     if (badgePoints == -1.0f) {
         return;
     }
@@ -333,20 +402,30 @@ void LevelCompletionBar::FillBar() {
     }
 }
 
+void LevelCompletionBar::SetFinishButtonShown(bool on) {
+    if (finishLvlBtn) {
+        finishLvlBtn->gameObject().SetActive(on);
+    }
+}
+
 void LevelCompletionBar::SetFinishButtonInteractable(bool on) {
     if (finishLvlBtn) {
         finishLvlBtn->SetInteractable(on);
     }
 }
 
-void LevelCompletionBar::SlideTo(float y, float time, bool opening) {
+void LevelCompletionBar::SlideTo(float y, float time, std::function<void()> done) {
     eng::RectTransform* r = rect.Get();
     if (!r) {
         return;
     }
     // Only the slide stops: the finish window's delayed request is bound to the bar as well.
     _slideTween.Kill();
-    isMoving = true;
+    // The goal display's own slides do not count as moving: the finish rules may take the bar
+    // over in the middle of one.
+    const bool counts = done != nullptr;
+    isMoving = counts;
+    _goalSliding = !counts;
     const eng::Handle<eng::RectTransform> handle = r;
     const eng::Vec2 from = r->anchoredPosition();
     _slideTween = eng::Tweens::Value(from, eng::Vec2{from.x, y}, time,
@@ -356,19 +435,22 @@ void LevelCompletionBar::SlideTo(float y, float time, bool opening) {
                                          }
                                      })
                       .SetTarget(&gameObject())
-                      .OnComplete([this, opening] {
+                      .OnComplete([this, done = std::move(done)] {
                           isMoving = false;
-                          if (opening) {
-                              FillBar();
-                              isShown = true;
-                              if (CurrentLevel() <= FinishButtonLevel && !_blinking) {
-                                  StartCoroutine(Blink());
-                              }
-                              SetFinishButtonInteractable(true);
-                          } else {
-                              isShown = false;
+                          _goalSliding = false;
+                          if (done) {
+                              done();
                           }
                       });
+}
+
+void LevelCompletionBar::OnOpened() {
+    FillBar();
+    isShown = true;
+    if (CurrentLevel() <= FinishButtonLevel && !_blinking) {
+        StartCoroutine(Blink());
+    }
+    SetFinishButtonInteractable(true);
 }
 
 void LevelCompletionBar::ActivatePanel(bool force) {
@@ -376,7 +458,16 @@ void LevelCompletionBar::ActivatePanel(bool force) {
         return;
     }
     FillBar();
-    SlideTo(openedPosition.y, force ? ForcedSlideTime : UIConsts::ONE_SECOND_TIME, true);
+    SetFinishButtonShown(true);
+    const bool up = rect && rect->anchoredPosition().y == openedPosition.y && !_goalSliding;
+    goalShown = false;
+    if (up) {
+        // Already up as the goal display: it only takes its finish button.
+        _slideTween.Kill();
+        OnOpened();
+    } else {
+        SlideTo(openedPosition.y, force ? ForcedSlideTime : UIConsts::ONE_SECOND_TIME, [this] { OnOpened(); });
+    }
     auto data = std::make_shared<core::EventData>(PopUpActionName);
     data->Set(EventKeys::actionType, UIConsts::POP_UP_ACTION_TYPE::OPENED)
         .Set(EventKeys::popUpID, UIConsts::POP_UP_ID::LEVEL_COMPLETION_BAR);
@@ -384,11 +475,17 @@ void LevelCompletionBar::ActivatePanel(bool force) {
 }
 
 void LevelCompletionBar::Hide() {
+    if (goalShown && !isShown) {
+        // The goal display goes down even while it is still rising.
+        goalShown = false;
+        SlideTo(closedPosition.y, UIConsts::ONE_SECOND_TIME, nullptr);
+        return;
+    }
     if (isMoving || !isShown) {
         return;
     }
     SetFinishButtonInteractable(false);
-    SlideTo(closedPosition.y, UIConsts::ONE_SECOND_TIME, false);
+    SlideTo(closedPosition.y, UIConsts::ONE_SECOND_TIME, [this] { isShown = false; });
 }
 
 void LevelCompletionBar::OnLevelFinished() {

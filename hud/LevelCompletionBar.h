@@ -10,6 +10,13 @@
 // "PercentText" (levelCompletionText), "ButtonFinishLvl" (finishLvlBtn), "Glow" and
 // "Glow/Sparkles" (the blink of levels up to 9). openedPosition is the shown height (its y).
 //
+// The bar also shows the level's goal while gold tiles are left ("GoalText": the gold tiles
+// still to clear, with the cleared per cent beside it): once the level intro is done it rises
+// without its finish button (goalShown), on every level, so the player sees what the level asks
+// before the goal is reached. Clearing the last gold tile, a cave or battle area, or the level
+// finishing take the goal display down; the finish rules below then run as if the bar had been
+// down (isShown stays false in the goal display).
+//
 // States: down -> up by ShowBar, TryToShowForce, or the finish window closing without
 // finishing; up -> down by the finish button, the level finishing, or a cave or battle area.
 // Once the level is finishing the bar never comes up again. The gold-cleared animation is
@@ -19,6 +26,7 @@
 // delayed show is an Invoke and the blink and the start wait are routines of this component,
 // so nothing outlives it. Main thread only.
 
+#include <functional>
 #include <string>
 
 #include "core/EventData.h"
@@ -45,6 +53,7 @@ public:
     static constexpr float BlinkFadeTime = 1.0f;
     static constexpr float BlinkHoldTime = 1.1f;
     static constexpr float BlinkPause = 10.0f;
+    static constexpr const char* GoalTextId = "GoalTilesLeft";
 
     // --- template parts
     eng::Handle<eng::RectTransform> levelCompletionFiller;
@@ -53,6 +62,7 @@ public:
     eng::Vec2 openedPosition{0, 0};
     eng::Handle<eng::GameObject> glowImage;
     eng::Handle<eng::GameObject> glowImageSparkles;
+    eng::Handle<eng::Text> goalText;
 
     // --- state
     eng::Vec2 closedPosition{0, ClosedY};
@@ -63,6 +73,8 @@ public:
     bool isShown = false;
     bool isMoving = false;
     bool finishLevelWindowShowed = false;
+    // Up as the goal display (gold tiles left), without the finish button.
+    bool goalShown = false;
 
     LevelCompletionBar();
 
@@ -76,6 +88,8 @@ public:
     void ActivatePanel(bool force);
     void Hide();
     void OnLevelFinished();
+    // Raises the bar as the goal display when the level still has gold tiles to clear.
+    void ShowGoal();
     void BadgeOnClick() {}
     void BadgeBlackOnClick() {}
 
@@ -83,12 +97,15 @@ public:
     static float ShowBarDelay();
     // The per-cent text for a completion ("99%" for 99.9).
     static std::string PercentText(float points);
+    // The goal line for that many gold tiles left.
+    static std::string GoalText(int tilesLeft);
 
     bool blinking() const { return _blinking; }
 
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -104,7 +121,11 @@ private:
     void CheckBadge() const;
     void StartGoldClearedAnim();
     void SetFinishButtonInteractable(bool on);
-    void SlideTo(float y, float time, bool opening);
+    void SlideTo(float y, float time, std::function<void()> done);
+    void OnOpened();
+    bool GoalWanted() const;
+    void SetFinishButtonShown(bool on);
+    void ShowGoalTilesLeft();
     eng::Routine WaitForLevelStart();
     eng::Routine Blink();
 
@@ -112,6 +133,8 @@ private:
     bool _subscribed = false;
     bool _blinking = false;
     bool _goldClearedAnimStarted = false;
+    bool _goalSliding = false;
+    int _goalTilesShown = -1;
 };
 
 } // namespace rw::hud

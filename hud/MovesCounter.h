@@ -61,8 +61,9 @@ public:
     static constexpr eng::Color MinusColor{1, 0, 0, 1};
     static constexpr eng::Color NeutralColor{255.0f / 255.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1};
 
-    // Whether the extra-moves window is open. That window belongs to a later subsystem, which
-    // sets this at start-up; unset, the flow's list of open windows answers. Tests reset it.
+    // Whether the extra-moves window is open or its boots were just used. The HUD module sets
+    // it at start-up (ResurrectWindowUIController); unset, the flow's list of open windows
+    // answers. Tests reset it.
     static inline std::function<bool()> ActiveResurrect;
 
     // --- template parts

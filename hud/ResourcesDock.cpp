@@ -218,6 +218,9 @@ void ResourcesDock::OnShowAddResourceEffect(const core::EventDataPtr& ob) {
         return;
     }
     DrawWithCanvas(*effect);
+    // First in the HUD window: every panel and button is drawn over the flying effect, which
+    // slips under the dock as it lands.
+    effect->transform().SetSiblingIndex(0);
     const eng::Vec3 from{PayloadNumber(ob, EventKeys::x), PayloadNumber(ob, EventKeys::y), 0};
     eng::RectTransform::Of(*effect)->SetAnchoredPosition3D(from);
     const eng::Vec3 dock = gameObject().transform().localPosition;

@@ -33,7 +33,7 @@ constexpr float PointsLifeTime = 1.1f;
 constexpr float TrailFlightTime = 1.0f;
 constexpr float TrailLifeTime = 2.0f;
 constexpr float StarBurstLifeTime = 4.0f;
-constexpr eng::Vec3 StarBurstScale{1.5f, 1.5f, 1};
+constexpr eng::Vec3 StarBurstScale{1.3f, 1.3f, 1};
 constexpr eng::Vec3 StarPulseScale{1.1f, 1.1f, 1};
 constexpr float StarPulseTime = 0.2f;
 
@@ -283,13 +283,21 @@ void ScoreDock::OnAddScorePoints(const core::EventDataPtr& ob) {
 }
 
 void ScoreDock::FlyTrail(eng::GameObject* /*pointsText*/, eng::Vec3 from) {
-    eng::GameObject* trail = Instantiate(TrailTemplate, &gameObject());
+    // The spark flies in the HUD window's first place, so every panel and button of the HUD is
+    // drawn over it (it slips under the dock as it lands), to the dock's score number.
+    eng::GameObject* holder = gameObject().parent() ? gameObject().parent() : &gameObject();
+    eng::GameObject* trail = Instantiate(TrailTemplate, holder);
     if (!trail) {
         return;
     }
-    eng::RectTransform::Of(*trail)->SetAnchoredPosition3D(from);
+    trail->transform().SetSiblingIndex(0);
+    const eng::Transform& dock = transform();
+    const eng::Vec3 target = pointsText ? pointsText->transform().position() : dock.position();
+    const eng::Vec3 start = holder->transform().InverseTransformPoint(dock.TransformPoint(from));
+    const eng::Vec3 end = holder->transform().InverseTransformPoint(target);
+    eng::RectTransform::Of(*trail)->SetAnchoredPosition3D(start);
     _actionWorker.AddParalelAction(std::make_shared<board::MoveSplineAction>(
-        trail, TrailSpline(RunningLevel()), from, eng::Vec3{0, 0, 0}, TrailFlightTime));
+        trail, TrailSpline(RunningLevel()), start, end, TrailFlightTime));
     eng::Tweens::DelayedCall(TrailLifeTime, [trail] {
         eng::Engine::Current().Destroy(trail);
     }).SetTarget(trail);
@@ -364,16 +372,26 @@ void ScoreDock::CreateEffect(int star) {
         return;
     }
     const size_t s = static_cast<size_t>(star);
-    if (eng::GameObject* glow = Glows[s].Get(); glow && !starEffectTemplate.empty()) {
-        if (eng::GameObject* burst = Instantiate(starEffectTemplate, glow)) {
-            burst->transform().localPosition = {0, 0, 0};
+    eng::GameObject* image = Stars[s].Get();
+    // The burst goes behind the star (a sibling drawn first, at the star's place), so the star
+    // stays on top and the burst, of the star's size, never reaches the gauge above it.
+    eng::GameObject* holder = image ? image->parent() : nullptr;
+    if (holder && !starEffectTemplate.empty()) {
+        if (eng::GameObject* burst = Instantiate(starEffectTemplate, holder)) {
+            eng::RectTransform* at = eng::RectTransform::Of(*burst);
+            const eng::RectTransform* star = eng::RectTransform::Of(*image);
+            at->SetAnchors(star->anchorMin(), star->anchorMax());
+            at->SetPivot(star->pivot());
+            at->SetSizeDelta(star->sizeDelta());
+            at->SetAnchoredPosition(star->anchoredPosition());
+            burst->transform().SetSiblingIndex(image->transform().GetSiblingIndex());
             burst->transform().localScale = StarBurstScale;
             eng::Tweens::DelayedCall(StarBurstLifeTime, [burst] {
                 eng::Engine::Current().Destroy(burst);
             }).SetTarget(burst);
         }
     }
-    if (eng::GameObject* image = Stars[s].Get()) {
+    if (image) {
         eng::Tweens::Scale(image->transform(), StarPulseScale, StarPulseTime)
             .SetLoops(2, eng::LoopType::Yoyo)
             .SetEase(eng::Ease::InOutSine);

@@ -185,7 +185,7 @@ TEST_F(LevelCompletionBarTest, PercentTextShowsWholePerCents) {
     Level().BadgeStatistic.ClearedCratesAndDirt = 999;
     bar->FillBar();
     EXPECT_EQ(bar->levelCompletionText->text, "99%");
-    const float width = 330;
+    const float width = 240;
     EXPECT_FLOAT_EQ(bar->minx, -width);
     EXPECT_NEAR(bar->levelCompletionFiller->anchoredPosition().x, -width + width * 0.999f, 1e-2);
 

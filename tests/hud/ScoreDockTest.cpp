@@ -261,17 +261,21 @@ TEST_F(ScoreDockTest, TrailsFlyIntoTheDockWhenAnimationsAreOn) {
     Award(10, false, true, 300, -200);
     ASSERT_EQ(PointsTexts().size(), 1u);
     EXPECT_TRUE(PointsTexts()[0]->FindChild("Particle System")->activeSelf());
-    eng::GameObject* trail = dock->gameObject().FindChild("ScroreTrail_particle");
+    // The spark flies first in the HUD window, under every panel and button drawn after it,
+    // and lands on the dock's score number.
+    eng::GameObject* trail = window->FindChild("ScroreTrail_particle");
     ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->transform().GetSiblingIndex(), 0);
     EXPECT_TRUE(dock->actionWorker().HasActions());
     const eng::Vec3 start = trail->transform().localPosition;
+    const eng::Vec3 end = window->transform().InverseTransformPoint(dock->pointsText->transform().position());
     Step(61, kDt);
-    // The last step may carry it a frame's travel past the dock's origin.
-    const float frameTravel = std::hypot(start.x, start.y) * 2 * kDt;
-    EXPECT_NEAR(trail->transform().localPosition.x, 0, frameTravel);
-    EXPECT_NEAR(trail->transform().localPosition.y, 0, frameTravel);
+    // The last step may carry it a frame's travel past the target.
+    const float frameTravel = std::hypot(start.x - end.x, start.y - end.y) * 2 * kDt;
+    EXPECT_NEAR(trail->transform().localPosition.x, end.x, frameTravel);
+    EXPECT_NEAR(trail->transform().localPosition.y, end.y, frameTravel);
     Step(63, kDt);
-    EXPECT_EQ(dock->gameObject().FindChild("ScroreTrail_particle"), nullptr);
+    EXPECT_EQ(window->FindChild("ScroreTrail_particle"), nullptr);
 
     Player().ShowAnimations = false;
     Award(10, false, true, 300, -200);
@@ -284,9 +288,10 @@ TEST_F(ScoreDockTest, NoStarSoundWhileTheLevelIsBeingWon) {
     Award(2000);
     EXPECT_EQ(Count("sound new_star_achieved"), 0);
     EXPECT_TRUE(GlowShown(0) && GlowShown(1) && GlowShown(2));
-    EXPECT_NE(dock->Glows[2]->FindChild("StarBurst"), nullptr);
+    eng::GameObject* gauge = dock->Stars[2]->parent();
+    EXPECT_NE(gauge->FindChild("StarBurst"), nullptr);
     Step(241, kDt);
-    EXPECT_EQ(dock->Glows[2]->FindChild("StarBurst"), nullptr);
+    EXPECT_EQ(gauge->FindChild("StarBurst"), nullptr);
 }
 
 TEST_F(ScoreDockTest, OnACaveLevelTheDockGivesWayToTheCaveCaption) {

@@ -299,9 +299,9 @@ TEST_F(RemoteTuning, ValuesOutOfRangeFallBackToTheirDefaults) {
         {"BingoFreePlaysResetTime", 0, &QRemoteTuningVariables::BingoFreePlaysResetTime, 24},
         {"RuvureduvResetTime", 1, &QRemoteTuningVariables::RuvureduvResetTime, 1},
         {"gems_get_quests_reward", -2, &QRemoteTuningVariables::gems_get_quests_reward, 1},
-        {"gems_use_buy_moves", 0, &QRemoteTuningVariables::gems_use_buy_moves, 0},
+        {"gems_use_buy_moves", 0, &QRemoteTuningVariables::gems_use_buy_moves, 1}, // clamped
         {"PowerUp.Bomb", -6, &QRemoteTuningVariables::PowerupBombCost, 6},
-        {"OutOfMoves01Ads1", -20, &QRemoteTuningVariables::OutOfMoves01Ads1, 20},
+        {"OutOfMoves01Ads1", -20, &QRemoteTuningVariables::OutOfMoves01Ads1, 1}, // clamped
         {"gems_castle_part", -12, &QRemoteTuningVariables::gems_castle_part, 12},
         {"BingoFreePlays", -3, &QRemoteTuningVariables::BingoFreePlays, 3},
         {"LevelToReviewGame", -1, &QRemoteTuningVariables::LevelToReviewGame, -1}, // 0 or less: never asked
@@ -336,6 +336,46 @@ TEST_F(RemoteTuning, ValuesOutOfRangeFallBackToTheirDefaults) {
     EXPECT_EQ(t.CastleEventNextId,
               QRemoteTuningVariables::FirstEventCastleId + QRemoteTuningVariables::EventCastleIdWindow - 1);
     EXPECT_EQ(gm->FreeSpinTimeSeconds, 21600);
+}
+
+// The extra-moves values decide how many moves a lost level gets and what they cost: each is
+// clamped into its bounds with a warning naming the sent value and the one kept, and values
+// inside the bounds pass silently.
+TEST_F(RemoteTuning, ExtraMovesValuesAreClampedIntoTheirBounds) {
+    struct Case {
+        const char* key;
+        int sent;
+        int QRemoteTuningVariables::*property;
+        int expected;
+    };
+    const Case cases[] = {
+        {"OutOfMoves01Ads1", 0, &QRemoteTuningVariables::OutOfMoves01Ads1, 1},
+        {"OutOfMoves01Ads2", 5000, &QRemoteTuningVariables::OutOfMoves01Ads2, 100},
+        {"OutOfMoves01Ads3Plus", 35, &QRemoteTuningVariables::OutOfMoves01Ads3Plus, 35},
+        {"OutOfMoves02Gems", 1000000, &QRemoteTuningVariables::OutOfMoves02Gems, 100},
+        {"OutOfMoves02GemsCost", 0, &QRemoteTuningVariables::OutOfMoves02GemsCost, 1},
+        {"OutOfMoves02Boots", -30, &QRemoteTuningVariables::OutOfMoves02Boots, 1},
+        {"gems_use_buy_moves", 50, &QRemoteTuningVariables::gems_use_buy_moves, 10},
+    };
+    std::string server = "{";
+    for (const Case& c : cases) {
+        server += eng::Cat(server.size() > 1 ? "," : "", "\"", c.key, "\":", c.sent);
+        if (c.expected != c.sent) {
+            log.ExpectWarning(eng::Cat("Remote value ", c.key, "=", c.sent, " is out of range"));
+        }
+    }
+    WriteServer(server + "}");
+
+    QRemoteTuningVariables& t = StartHolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(t.*c.property, c.expected);
+        EXPECT_EQ(log.Contains(eng::Cat("Remote value ", c.key, "=", c.sent, " is out of range ")),
+                  c.expected != c.sent);
+        if (c.expected != c.sent) {
+            EXPECT_TRUE(log.Contains(eng::Cat("; clamped to ", c.expected)));
+        }
+    }
 }
 
 } // namespace
