@@ -47,10 +47,25 @@ void BoardClip::Bind(Mapweave::Map* map, std::weak_ptr<LevelSession> session) {
     Refresh();
 }
 
-void BoardClip::ForEachCell(const std::function<void(Cell&)>& visit) const {
-    for (eng::GameObject* child : gameObject().children()) {
+void BoardClip::CollectCells() {
+    const auto& children = gameObject().children();
+    if (_cellsFrom == children.size() && !_cells.empty()) {
+        return;
+    }
+    _cells.clear();
+    for (eng::GameObject* child : children) {
         if (Cell* cell = child->GetComponent<Cell>()) {
-            visit(*cell);
+            _cells.push_back({eng::Handle<Cell>(cell), {}, 0});
+        }
+    }
+    _cellsFrom = children.size();
+}
+
+template <typename Visit>
+void BoardClip::ForEachCell(Visit&& visit) {
+    for (Clipped& entry : _cells) {
+        if (Cell* cell = entry.cell.Get()) {
+            visit(*cell, entry);
         }
     }
 }
@@ -64,10 +79,11 @@ void BoardClip::Refresh() {
     if (const std::shared_ptr<LevelSession> session = _session.lock()) {
         area = session->Level().ActiveArea;
     }
+    CollectCells();
     constexpr float inf = std::numeric_limits<float>::infinity();
     const auto bounds = [this](int onlyArea, float& l, float& b, float& r, float& t) {
         l = inf, b = inf, r = -inf, t = -inf;
-        ForEachCell([&](Cell& cell) {
+        ForEachCell([&](Cell& cell, Clipped&) {
             if (!IsPlayingCell(cell) || (onlyArea >= 0 && cell.AreaIndex != onlyArea)) {
                 return;
             }
@@ -87,9 +103,20 @@ void BoardClip::Refresh() {
     _rect = {l - half.x, b - half.y, (r - l) + 2 * half.x, (t - b) + 2 * half.y};
     mask->size = {_rect.width, _rect.height};
     mask->offset = {_rect.x + _rect.width / 2, _rect.y + _rect.height / 2};
-    ForEachCell([](Cell& cell) {
-        if (eng::GameObject* piece = cell.ChipObject.Get()) {
+    // A piece is marked once, when it first sits in a cell, and again if its own parts change
+    // (a piece turned special gets new children); walking every piece's tree every frame
+    // cost more than the rules of the move.
+    ForEachCell([](Cell& cell, Clipped& entry) {
+        eng::GameObject* piece = cell.ChipObject.Get();
+        if (!piece) {
+            entry.piece = {};
+            return;
+        }
+        const size_t parts = piece->children().size();
+        if (entry.piece != piece->GetObjectId() || entry.pieceParts != parts) {
             MaskPiece(*piece);
+            entry.piece = piece->GetObjectId();
+            entry.pieceParts = parts;
         }
     });
 }

@@ -12,11 +12,13 @@
 // board whose top edge steps (columns starting lower) keeps pieces visible above the lower
 // columns' top cells, inside the rectangle. Main thread only.
 
-#include <functional>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 #include "engine/render/SpriteMask.h"
 
 namespace rw::board {
@@ -47,7 +49,17 @@ protected:
     void LateUpdate() override;
 
 private:
-    void ForEachCell(const std::function<void(Cell&)>& visit) const;
+    struct Clipped {
+        eng::Handle<Cell> cell;
+        eng::ObjectId piece{};
+        size_t pieceParts = 0;
+    };
+    void CollectCells();
+    template <typename Visit>
+    void ForEachCell(Visit&& visit);
+
+    std::vector<Clipped> _cells;
+    size_t _cellsFrom = 0;
 
     // Half a cell in the map's units (the map places its cells a tile's pixels / 100 apart).
     eng::Vec2 _halfCell{0, 0};
