@@ -1,0 +1,193 @@
+#include "tools/gamebot/GameBotStates.h"
+
+#include "board/MatchBoard.h"
+#include "board/MatchManager.h"
+#include "core/GameFlow.h"
+#include "core/GameManager.h"
+#include "core/ProjectCoreHelper.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace rw::tools {
+
+namespace {
+
+using rw::board::GameBoardState;
+
+// Depth first, in the hierarchy's order: the first active object of that name.
+eng::GameObject* FindActive(eng::GameObject& from, std::string_view name) {
+    if (!from.activeInHierarchy()) {
+        return nullptr;
+    }
+    if (from.name() == name) {
+        return &from;
+    }
+    for (eng::GameObject* child : from.children()) {
+        if (eng::GameObject* found = FindActive(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+rw::core::GameManager* Root(eng::Engine& engine) {
+    // Not GameManager::Instance: a look must never create the root object.
+    return engine.FindObjectOfType<rw::core::GameManager>();
+}
+
+} // namespace
+
+const std::string& BotView::Scene() const {
+    return _engine.ActiveSceneName();
+}
+
+eng::GameObject* BotView::Shown(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (eng::GameObject* root : _engine.RootObjects()) {
+        eng::GameObject* found = FindActive(*root, first);
+        if (!found) {
+            continue;
+        }
+        if (slash == std::string_view::npos) {
+            return found;
+        }
+        eng::GameObject* child = found->FindChild(path.substr(slash + 1));
+        if (child && child->activeInHierarchy()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+rw::board::MatchBoard* BotView::Board() const {
+    rw::core::GameManager* gm = Root(_engine);
+    rw::core::ProjectCoreHelper* helper = gm ? gm->projectHelper.Get() : nullptr;
+    rw::board::MatchManager* mm = helper ? helper->matchManager.Get() : nullptr;
+    return mm && mm->MapInitialized() ? mm->GetBoard() : nullptr;
+}
+
+bool BotView::WindowOpen() const {
+    rw::core::GameManager* gm = Root(_engine);
+    return gm && gm->GameFlow && gm->GameFlow->IsSomeWindow();
+}
+
+std::vector<BotState> DefaultBotStates() {
+    using rw::board::MatchBoard;
+    std::vector<BotState> states;
+
+    // --- The first launch: the language panel, then the consent panel (start scene).
+    states.push_back({.name = "language",
+                      .shown = {"LanguageSelectionPanel"},
+                      .action = BotAction::Press,
+                      .buttons = {"LanguageSelectionPanel/ButtonOk"},
+                      .next = {"consent"}});
+    states.push_back({.name = "consent",
+                      .shown = {"GDPRPanel"},
+                      .action = BotAction::Press,
+                      .buttons = {"GDPRPanel/Frame/Accept"},
+                      // A new player goes to the board, a returning one to the main menu.
+                      .next = {"level", "main_menu"},
+                      .seconds = 60.0f});
+
+    // --- Windows over the board, topmost first.
+    // Offered when the level's gold tiles are cleared: finish the level.
+    states.push_back({.name = "finishlevel",
+                      .scene = "GameBoardScene",
+                      .shown = {"finishlevel_window"},
+                      .action = BotAction::Press,
+                      .buttons = {"FinishLevelButton"},
+                      .next = {"level_finishing", "level_won"}});
+    // The double-reward offers after the summary: declined on one visit, a stand-in ad
+    // accepted on the next.
+    states.push_back({.name = "offer",
+                      .shown = {"double_reward_window"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonClose", "ButtonWatch"},
+                      .next = {"summary", "main_menu"},
+                      .pending = "the double-reward offer window"});
+    // The level summary: stars, gold, chests; its continue button leads on.
+    states.push_back({.name = "summary",
+                      .shown = {"level_summary_window"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonContinue"},
+                      .next = {"offer", "main_menu"},
+                      .seconds = 60.0f,
+                      .pending = "the level summary window"});
+    // Moves used up: buy extra moves once, decline them the next time.
+    states.push_back({.name = "extra_moves",
+                      .scene = "GameBoardScene",
+                      .shown = {"extra_moves_window"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonBuy", "ButtonClose"},
+                      .next = {"level", "level_lost", "lost"},
+                      .pending = "the extra-moves window"});
+    // A lost level: retry it, or leave to the main menu on the next visit.
+    states.push_back({.name = "lost",
+                      .scene = "GameBoardScene",
+                      .shown = {"loose_window"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonRetry", "ButtonLeave"},
+                      .next = {"level", "main_menu"},
+                      .pending = "the lost-level window"});
+
+    // --- The main menu: Play starts the next level. The game has saved the settled level.
+    states.push_back({.name = "main_menu",
+                      .scene = "MainMenu",
+                      .shown = {"main_menu"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonPlay"},
+                      .next = {"level"},
+                      .settled = true,
+                      .pending = "the main menu's Play button"});
+
+    // --- The board itself, when no window is over it.
+    // The level's finish plays out by itself (the special pieces left set off), then the board
+    // declares the win and the summary follows.
+    states.push_back({.name = "level_finishing",
+                      .scene = "GameBoardScene",
+                      .when = [](const BotView& view) {
+                          const MatchBoard* board = view.Board();
+                          return board && board->BoardState == GameBoardState::GBS_BlowingAllBeforeFinish &&
+                                 !view.WindowOpen();
+                      },
+                      .action = BotAction::Wait,
+                      .next = {"level_won"},
+                      .seconds = 60.0f});
+    states.push_back({.name = "level_won",
+                      .scene = "GameBoardScene",
+                      .when = [](const BotView& view) {
+                          const MatchBoard* board = view.Board();
+                          return board && board->BoardState == GameBoardState::GBS_Win && !view.WindowOpen();
+                      },
+                      .action = BotAction::Wait,
+                      .next = {"summary"},
+                      .seconds = 20.0f,
+                      .outcome = BotOutcome::Won});
+    states.push_back({.name = "level_lost",
+                      .scene = "GameBoardScene",
+                      .when = [](const BotView& view) {
+                          const MatchBoard* board = view.Board();
+                          return board && board->BoardState == GameBoardState::GBS_Failed && !view.WindowOpen();
+                      },
+                      .action = BotAction::Wait,
+                      .next = {"extra_moves", "lost"},
+                      .seconds = 30.0f,
+                      .outcome = BotOutcome::Lost});
+    // At rest and taking moves (also after the gold tiles are cleared, when the player keeps
+    // playing for the badge).
+    states.push_back({.name = "level",
+                      .scene = "GameBoardScene",
+                      .when = [](const BotView& view) {
+                          const MatchBoard* board = view.Board();
+                          return board && view.BoardAtRest() && !view.WindowOpen() &&
+                                 (board->BoardState == GameBoardState::GBS_Normal ||
+                                  board->BoardState == GameBoardState::GBS_LevelTilesCleared);
+                      },
+                      .action = BotAction::PlayLevel,
+                      .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves"},
+                      .seconds = 30.0f});
+    return states;
+}
+
+} // namespace rw::tools
