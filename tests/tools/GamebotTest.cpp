@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
+#include "engine/core/Engine.h"
+#include "profile/PlayerSettings.h"
 #include "tests/support/OwnEngineTest.h"
 
 namespace {
@@ -59,6 +62,26 @@ TEST_F(Gamebot, ANewPlayerWinsTheFirstLevelThroughTheInterfaceAndTheProfileRound
         EXPECT_TRUE(result.pendingStop) << result.reason;
         EXPECT_NE(result.reason.find("not built yet"), std::string::npos) << result.reason;
     }
+}
+
+TEST_F(Gamebot, ASaveThatFailsStopsTheRunAtItsStep) {
+    log.ExpectError(std::string(rw::profile::PlayerSettings::SaveFailedText));
+    GameBotOptions options = Options();
+    options.onEnter = [](eng::Engine& engine, const std::string& state) {
+        if (state != "consent") {
+            return;
+        }
+        auto* gm = engine.FindObjectOfType<rw::core::GameManager>();
+        ASSERT_TRUE(gm && gm->Settings);
+        gm->Settings->saveFaultHook = [](std::string_view step) {
+            return step == rw::profile::PlayerSettings::StepFlush;
+        };
+    };
+    const GameBotResult result = RunGameBot(options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.stoppedAt, "consent") << Report();
+    EXPECT_EQ(result.reason, "the game's save of the profile failed");
+    EXPECT_FALSE(result.pendingStop);
 }
 
 // Tables in which the game never gets where a row says it goes: the bot stops at that row and

@@ -192,6 +192,8 @@ private:
             _removeData = data;
         }
         std::error_code ec;
+        fs::create_directories(data / "gamebot", ec);
+        _scratch = data / "gamebot" / "check.db";
         fs::create_directories(data / "cache", ec);
         fs::create_directories(data / "state", ec);
         _env.Set("XDG_DATA_HOME", data.string());
@@ -488,6 +490,9 @@ private:
             }
             ++_result.steps;
             _result.trail.push_back(state.name);
+            if (_options.onEnter) {
+                _options.onEnter(*_engine, state.name);
+            }
             const BotState* next = Act(state);
             if (!next) {
                 return;
@@ -522,8 +527,12 @@ private:
                  state.name);
             return;
         }
-        if (state.settled && !CheckStored(state)) {
-            return;
+        // After a level, the game has saved by itself by the time it shows a settled state.
+        if (state.settled && _levelEnded) {
+            _levelEnded = false;
+            if (!CheckStored(state)) {
+                return;
+            }
         }
         if (state.action == BotAction::PlayLevel && !_inLevel) {
             _inLevel = true;
@@ -541,6 +550,7 @@ private:
         }
         if (state.outcome != BotOutcome::None && _inLevel) {
             _inLevel = false;
+            _levelEnded = true;
             MatchBoard* board = _view->Board();
             const int score = board ? board->Session().Score() : 0;
             const bool won = state.outcome == BotOutcome::Won;
@@ -636,8 +646,9 @@ private:
             eng::Rect before{-1, -1, 0, 0};
             eng::Rect rect{};
             std::string why;
+            eng::GameObject* button = nullptr;
             while (true) {
-                eng::GameObject* button = FindButton(state, name);
+                button = FindButton(state, name);
                 const eng::RectTransform* transform = button ? eng::RectTransform::Of(*button) : nullptr;
                 rect = transform ? transform->GetScreenRect() : eng::Rect{};
                 why = Unpressable(button, rect, before);
@@ -650,8 +661,13 @@ private:
                 }
                 if (used >= budget) {
                     if (presses == 0) {
-                        Stop(state.name, "button " + name + " could not be pressed within " +
-                                             std::to_string(budget) + " frames: " + why + "; " + Showing());
+                        // A row whose button is not built yet says so.
+                        const bool pending = !state.pending.empty() && !button;
+                        Stop(state.name,
+                             "button " + name + " could not be pressed within " + std::to_string(budget) +
+                                 " frames: " + why + "; " + Showing() +
+                                 (pending ? "; not built yet: " + state.name + " (" + state.pending + ")" : ""),
+                             pending);
                     } else {
                         StopWaiting(state.next, budget, state.name, after);
                     }
@@ -835,33 +851,57 @@ private:
         return CheckProfile(state);
     }
 
-    // The profile, saved by the game and read back from the disk, equals the one in memory.
+    // The profile, saved by the game's own save and read back from the disk, equals the one in
+    // memory. The save goes to a preference file of the bot's own, so the game's store keeps
+    // only what the game itself saved (which the settled states check) and the bot's checks
+    // leave no trace in what a relaunch would load.
     bool CheckProfile(const BotState& state) {
         rw::core::GameManager* gm = Root();
-        if (!gm || !gm->Settings) {
+        if (!gm || !gm->Settings || !gm->hooks.saveProfile) {
             return true; // before the root object has its profile
         }
-        bool saved = false;
-        gm->hooks.saveProfile([&saved](bool ok) { saved = ok; });
-        if (!saved) {
-            Stop(state.name, "the game's save of the profile failed");
+        const fs::path game = eng::Prefs::Path();
+        if (game.empty()) {
+            Stop(state.name, "the preference store runs in memory: the profile cannot be saved");
             return false;
         }
-        ++_result.profileChecks;
-        return CompareStored(state, "saved and read back, ");
+        rw::profile::UserData& user = gm->Player();
+        // The save stamps the profile with its time; the game's own stamp stays.
+        const int64_t stamp = user.LastSaveTime;
+        eng::Prefs::Open(_scratch);
+        bool saved = false;
+        gm->hooks.saveProfile([&saved](bool ok) { saved = ok; });
+        // Closed and opened again: the read comes from the file on the disk.
+        eng::Prefs::Close();
+        eng::Prefs::Open(_scratch);
+        const std::string text = eng::Prefs::GetString(rw::profile::Consts::APP_NAME);
+        eng::Prefs::Open(game);
+        bool same = saved;
+        if (!saved) {
+            Stop(state.name, "the game's save of the profile failed");
+        } else {
+            ++_result.profileChecks;
+            same = Compare(state, text, "saved and read back, ");
+        }
+        user.LastSaveTime = stamp;
+        return same;
     }
 
     // At a settled state the game has saved by itself: what it stored equals memory.
-    bool CheckStored(const BotState& state) { return CompareStored(state, "as the game stored it by itself, "); }
-
-    bool CompareStored(const BotState& state, const std::string& how) {
+    bool CheckStored(const BotState& state) {
         rw::core::GameManager* gm = Root();
-        if (!gm || !gm->Settings) {
+        const fs::path game = eng::Prefs::Path();
+        if (!gm || !gm->Settings || game.empty()) {
             return true;
         }
-        // Closed and opened again: the next read comes from the file on the disk.
-        eng::Prefs::Reset();
-        const std::string text = eng::Prefs::GetString(rw::profile::Consts::APP_NAME);
+        eng::Prefs::Close();
+        eng::Prefs::Open(game);
+        return Compare(state, eng::Prefs::GetString(rw::profile::Consts::APP_NAME),
+                       "as the game stored it by itself, ");
+    }
+
+    bool Compare(const BotState& state, const std::string& text, const std::string& how) {
+        rw::core::GameManager* gm = Root();
         std::string json;
         std::string error;
         const std::optional<rw::profile::StandaloneSavedData> record =
@@ -898,6 +938,8 @@ private:
 
     Environment _env;
     fs::path _removeData;
+    // The preference file the profile checks save to.
+    fs::path _scratch;
     bool _prefsReset = false;
     fs::path _savedRoot;
     bool _rootChanged = false;
@@ -923,6 +965,8 @@ private:
     std::map<std::string, int> _visits;
     std::map<int, int> _attempts;
     bool _inLevel = false;
+    // A level has ended since the last settled state.
+    bool _levelEnded = false;
     bool _wonLast = false;
     int _level = 0;
     int _levelMoves = 0;

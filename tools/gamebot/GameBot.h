@@ -16,9 +16,10 @@
 //   - the game reached one of the states the row says may follow, within the row's bound of
 //     game time (a soft-lock is a step that never gets there);
 //   - the game logged no warning and no error;
-//   - the profile, saved by the game's own save and read back from the preference file on
-//     the disk, equals the profile in memory (at rows marked `settled`, the file must also
-//     equal it before the bot's save: the game has saved there by itself).
+//   - the profile, saved by the game's own save (to a preference file of the bot's, so the
+//     game's store holds only what the game saved) and read back from that file on the disk,
+//     equals the profile in memory; and at a row marked `settled` reached after a level, the
+//     game's own store read from the disk equals it too (the game has saved by itself there).
 // A stop names the state and the reason: "stopped at <state>: <reason>". When every state
 // that could have followed is marked pending (its window is not built yet), the stop says so;
 // with `allowPending` such a stop counts as the end of what the game can do today.
@@ -66,6 +67,9 @@ struct GameBotOptions {
     std::vector<BotState> states;
     // Starts the game on the bot's engine; empty: the game's own start (rw::app::StartGame).
     std::function<void(eng::Engine&)> start;
+    // Called as the bot enters each state, before it acts there (to watch the game, or for a
+    // test to break something).
+    std::function<void(eng::Engine&, const std::string& state)> onEnter;
     // Called with each line of the report; verbose adds one line per move.
     std::function<void(const std::string&)> onLine;
     bool verbose = false;

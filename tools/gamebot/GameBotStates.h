@@ -73,7 +73,8 @@ struct BotState {
     // Game time the step may take to reach a row of `next`.
     float seconds = 30.0f;
     BotOutcome outcome = BotOutcome::None;
-    // The game has saved by itself when it gets here: the stored profile equals memory.
+    // After a level, the game has saved by itself by the time it gets here: the profile in its
+    // store equals memory.
     bool settled = false;
     // Not empty: the window of this row is not built yet; what is missing.
     std::string pending{};
