@@ -53,7 +53,8 @@ TEST_F(Gamebot, ANewPlayerWinsTheFirstLevelThroughTheInterfaceAndTheProfileRound
     EXPECT_EQ(result.trail[0], "language");
     EXPECT_EQ(result.trail[1], "consent");
     EXPECT_EQ(result.trail[2], "level");
-    EXPECT_NE(std::find(result.trail.begin(), result.trail.end(), "level_won"), result.trail.end()) << Report();
+    EXPECT_NE(std::find(result.trail.begin(), result.trail.end(), "level_won"), result.trail.end())
+        << Report();
     EXPECT_GE(result.presses, 2);
     // Every step passed its profile round trip (the steps before the profile exists have none).
     EXPECT_GE(result.profileChecks, result.steps - 2);
@@ -105,7 +106,8 @@ std::vector<StuckCase> StuckCases() {
                      .next = {"main_menu"},
                      .seconds = 3.0f},
                     {.name = "main_menu", .shown = {"main_menu"}}},
-         .reason = "pressed LanguageSelectionPanel/ButtonOk: the game reached none of main_menu within 36 frames"},
+         .reason =
+             "pressed LanguageSelectionPanel/ButtonOk: the game reached none of main_menu within 36 frames"},
         // Nobody answers the panel, so the game waits for ever.
         {.name = "GameWaitsForThePlayer",
          .states = {{.name = "language",

@@ -58,6 +58,7 @@ using rw::board::Cell;
 using rw::board::MatchBoard;
 
 constexpr float SlowFrameStep = 1.0f / 60.0f;
+constexpr const char* BoardScene = "GameBoardScene";
 // Game time the first state may take to show after the start.
 constexpr float StartSeconds = 60.0f;
 // A press the game has not answered after this long is pressed again (a finger would); the
@@ -154,7 +155,8 @@ eng::Vec2 Centre(const eng::Rect& r) {
 class Bot {
 public:
     Bot(const GameBotOptions& options, GameBotResult& result)
-        : _options(options), _result(result), _states(options.states.empty() ? DefaultBotStates() : options.states),
+        : _options(options), _result(result),
+          _states(options.states.empty() ? DefaultBotStates() : options.states),
           _random(options.seed ^ BotStreamSalt) {}
 
     ~Bot() { TearDown(); }
@@ -163,6 +165,10 @@ public:
         const auto wallStart = std::chrono::steady_clock::now();
         if (SetUp()) {
             Loop();
+        }
+        if (_inLevel && _outOfMoves) {
+            // Stopped while out of moves: the attempt is lost.
+            ++_result.levelsLost;
         }
         _result.frames = _frames;
         _result.gameSeconds = static_cast<double>(_frames) * _step;
@@ -178,7 +184,8 @@ private:
 
     bool SetUp() {
         if (eng::Engine::HasCurrent()) {
-            return Stop("start", "an engine is already running; the bot runs the game on an engine of its own");
+            return Stop("start",
+                        "an engine is already running; the bot runs the game on an engine of its own");
         }
         if (_options.firstLevel < 1 || _options.lastLevel < _options.firstLevel) {
             return Stop("start", "no levels to play (" + std::to_string(_options.firstLevel) + "-" +
@@ -187,8 +194,8 @@ private:
         fs::path data = _options.dataDir;
         if (data.empty()) {
             std::random_device entropy;
-            data = fs::temp_directory_path() / ("gamebot-" + std::to_string(entropy()) + "-" +
-                                                std::to_string(_options.seed));
+            data = fs::temp_directory_path() /
+                   ("gamebot-" + std::to_string(entropy()) + "-" + std::to_string(_options.seed));
             _removeData = data;
         }
         std::error_code ec;
@@ -211,11 +218,13 @@ private:
         _clockSet = true;
         eng::Random::Rules().Seed(_options.seed);
         eng::Random::Cosmetic().Seed(_options.seed);
-        _logSink = eng::Log::AddSink([this](eng::LogLevel level, const std::string& text) { OnLog(level, text); });
+        _logSink =
+            eng::Log::AddSink([this](eng::LogLevel level, const std::string& text) { OnLog(level, text); });
         // Every swap the board accepts as a move, as the HUD hears of it (also on the first
         // levels, whose moves are not counted).
-        rw::core::EventManager::OnUsedMove += rw::core::MethodContainer(
-            this, std::function<void(const rw::core::EventDataPtr&)>([this](const rw::core::EventDataPtr&) { ++_usedMoves; }));
+        rw::core::EventManager::OnUsedMove +=
+            rw::core::MethodContainer(this, std::function<void(const rw::core::EventDataPtr&)>(
+                                                [this](const rw::core::EventDataPtr&) { ++_usedMoves; }));
         _subscribed = true;
 
         _step = _options.fast ? LevelPlayOptions::FastFrameStep : SlowFrameStep;
@@ -228,9 +237,10 @@ private:
         _engine->targetFrameRate = 60;
         _engine->time().maximumDeltaTime = std::max(_engine->time().maximumDeltaTime, _step);
         _view = std::make_unique<BotView>(*_engine);
-        Line("gamebot: levels " + std::to_string(_options.firstLevel) + "-" + std::to_string(_options.lastLevel) +
-             " seed " + std::to_string(_options.seed) + (_options.fast ? " fast" : "") + ", profile " +
-             data.string() + (_options.dataDir.empty() ? " (fresh)" : ""));
+        Line("gamebot: levels " + std::to_string(_options.firstLevel) + "-" +
+             std::to_string(_options.lastLevel) + " seed " + std::to_string(_options.seed) +
+             (_options.fast ? " fast" : "") + ", profile " + data.string() +
+             (_options.dataDir.empty() ? " (fresh)" : ""));
         if (_options.firstLevel > 1) {
             // A player who has got as far: the profile saved before the start.
             rw::profile::PlayerSettings saved;
@@ -249,7 +259,8 @@ private:
 
     void TearDown() {
         if (_subscribed) {
-            const std::function<void(const rw::core::EventDataPtr&)> none = [](const rw::core::EventDataPtr&) {};
+            const std::function<void(const rw::core::EventDataPtr&)> none =
+                [](const rw::core::EventDataPtr&) {};
             rw::core::EventManager::OnUsedMove -= rw::core::MethodContainer(this, none);
             _subscribed = false;
         }
@@ -346,8 +357,11 @@ private:
             _view->SetQuietFrames(0);
             return;
         }
-        size_t signature = std::hash<int>{}(static_cast<int>(board->BoardState) * 16 + static_cast<int>(board->PauseType));
-        auto mix = [&signature](size_t value) { signature ^= value + 0x9e3779b97f4a7c15ull + (signature << 6) + (signature >> 2); };
+        size_t signature =
+            std::hash<int>{}(static_cast<int>(board->BoardState) * 16 + static_cast<int>(board->PauseType));
+        auto mix = [&signature](size_t value) {
+            signature ^= value + 0x9e3779b97f4a7c15ull + (signature << 6) + (signature >> 2);
+        };
         for (int y = 0; y < board->MapData->Height; ++y) {
             for (int x = 0; x < board->MapData->Width; ++x) {
                 const Cell* cell = board->GetCell(x, y);
@@ -420,7 +434,8 @@ private:
         std::string text = "scene " + _view->Scene();
         text += shown.empty() ? ", none of the table's objects shown" : ", shown " + Join(shown);
         const eng::Vec2 screen = eng::UiSystem::ScreenSize();
-        if (const eng::RaycastResult top = eng::UiSystem::RaycastTopmost({screen.x / 2, screen.y / 2}); top.gameObject) {
+        if (const eng::RaycastResult top = eng::UiSystem::RaycastTopmost({screen.x / 2, screen.y / 2});
+            top.gameObject) {
             text += ", on top " + top.gameObject->name();
         }
         if (const MatchBoard* board = _view->Board()) {
@@ -441,8 +456,8 @@ private:
     }
 
     // The same, for the frames left of a step's bound of which `used` are gone.
-    const BotState* WaitFrames(const std::vector<std::string>& names, int budget, int used, const std::string& from,
-                               const std::string& after) {
+    const BotState* WaitFrames(const std::vector<std::string>& names, int budget, int used,
+                               const std::string& from, const std::string& after) {
         for (; used <= budget; ++used) {
             if (const BotState* state = Recognise(); IsNext(state, names)) {
                 return state;
@@ -520,8 +535,23 @@ private:
     }
 
     // What entering a state counts: a level's start and end, the end of the range.
+    //   - A board with a new running level (LevelSession) is a new attempt of the level.
+    //   - A win is counted at a row with outcome Won.
+    //   - Moves running out (a row with outcome Lost) make the attempt lost unless the same
+    //     board plays on (extra moves); the loss is counted when a new attempt starts or the
+    //     player is back off the board.
     void Enter(const BotState& state) {
-        if (_wonLast && (state.action == BotAction::PlayLevel ? !_inLevel : state.name == "main_menu")) {
+        MatchBoard* board = state.scene == BoardScene ? _view->Board() : nullptr;
+        const void* session = board ? &board->Session() : nullptr;
+        const bool newAttempt = state.action == BotAction::PlayLevel && (!_inLevel || session != _session);
+        const bool offBoard = !state.scene.empty() && state.scene != BoardScene;
+        if (_inLevel && _outOfMoves && (newAttempt || offBoard)) {
+            CountLoss(state);
+            if (_stopped) {
+                return;
+            }
+        }
+        if (_wonLast && (newAttempt || offBoard)) {
             _result.finished = true;
             Line("done: level " + std::to_string(_options.lastLevel) + " won and the game moved on to " +
                  state.name);
@@ -534,37 +564,53 @@ private:
                 return;
             }
         }
-        if (state.action == BotAction::PlayLevel && !_inLevel) {
+        if (newAttempt) {
             _inLevel = true;
+            _outOfMoves = false;
+            _session = session;
             _level = LevelNumber();
             ++_attempts[_level];
             _levelMoves = 0;
             _levelFrames = _frames;
             _idleSwaps = 0;
-            MatchBoard* board = _view->Board();
             const rw::profile::MatchLevelData& data = board->MatchBoardData();
             _movesCount = _level > MatchBoard::FreeMovesLastLevel && !board->MovesCounterDisabled();
             Line("level " + std::to_string(_level) + " start" +
                  (_attempts[_level] > 1 ? " (attempt " + std::to_string(_attempts[_level]) + ")" : "") +
                  " moves " + (_movesCount ? std::to_string(data.MoveCount) : std::string("free")));
+        } else if (state.action == BotAction::PlayLevel && _outOfMoves) {
+            _outOfMoves = false;
+            Line("level " + std::to_string(_level) + ": plays on with extra moves " +
+                 std::to_string(board->MatchBoardData().MoveCount));
         }
-        if (state.outcome != BotOutcome::None && _inLevel) {
+        if (state.outcome == BotOutcome::Won && _inLevel) {
             _inLevel = false;
+            _outOfMoves = false;
             _levelEnded = true;
-            MatchBoard* board = _view->Board();
-            const int score = board ? board->Session().Score() : 0;
-            const bool won = state.outcome == BotOutcome::Won;
-            (won ? _result.levelsWon : _result.levelsLost) += 1;
-            Line("level " + std::to_string(_level) + (won ? " won" : " lost") + ": moves " +
-                 std::to_string(_levelMoves) + " score " + std::to_string(score) + " frames " +
+            ++_result.levelsWon;
+            Line("level " + std::to_string(_level) + " won: moves " + std::to_string(_levelMoves) +
+                 " score " + std::to_string(board ? board->Session().Score() : 0) + " frames " +
                  std::to_string(_frames - _levelFrames));
-            if (won && _level >= _options.lastLevel) {
+            if (_level >= _options.lastLevel) {
                 _wonLast = true;
             }
-            if (!won && _attempts[_level] >= _options.maxAttempts) {
-                Stop(state.name, "level " + std::to_string(_level) + " lost " + std::to_string(_attempts[_level]) +
-                                     " times");
-            }
+        } else if (state.outcome == BotOutcome::Lost && _inLevel && !_outOfMoves) {
+            _outOfMoves = true;
+            Line("level " + std::to_string(_level) + " out of moves: moves " + std::to_string(_levelMoves) +
+                 " score " + std::to_string(board ? board->Session().Score() : 0));
+        }
+    }
+
+    void CountLoss(const BotState& state) {
+        _inLevel = false;
+        _outOfMoves = false;
+        _levelEnded = true;
+        ++_result.levelsLost;
+        Line("level " + std::to_string(_level) + " lost: moves " + std::to_string(_levelMoves) + " frames " +
+             std::to_string(_frames - _levelFrames));
+        if (_attempts[_level] >= _options.maxAttempts) {
+            Stop(state.name,
+                 "level " + std::to_string(_level) + " lost " + std::to_string(_attempts[_level]) + " times");
         }
     }
 
@@ -602,10 +648,12 @@ private:
         if (!button) {
             return "it is not shown";
         }
-        if (auto* selectable = button->GetComponent<eng::Selectable>(); selectable && !selectable->IsInteractable()) {
+        if (auto* selectable = button->GetComponent<eng::Selectable>();
+            selectable && !selectable->IsInteractable()) {
             return "it is not interactable";
         }
-        if (auto* gameButton = button->GetComponent<rw::ui::UIButton>(); gameButton && !gameButton->IsActive()) {
+        if (auto* gameButton = button->GetComponent<rw::ui::UIButton>();
+            gameButton && !gameButton->IsActive()) {
             return "it is cooling down or disabled";
         }
         if (rect.width <= 0 || rect.height <= 0) {
@@ -629,7 +677,8 @@ private:
     // A finger's tap: down in the next frame, up in the one after.
     void Tap(eng::Vec2 at) {
         const long long frame = _engine->time().frameCount + 1;
-        _backend->SetScript(eng::InputScript().PointerMove(frame, at).PointerDown(frame, at).PointerUp(frame + 1, at));
+        _backend->SetScript(
+            eng::InputScript().PointerMove(frame, at).PointerDown(frame, at).PointerUp(frame + 1, at));
     }
 
     const BotState* Press(const BotState& state) {
@@ -666,7 +715,8 @@ private:
                         Stop(state.name,
                              "button " + name + " could not be pressed within " + std::to_string(budget) +
                                  " frames: " + why + "; " + Showing() +
-                                 (pending ? "; not built yet: " + state.name + " (" + state.pending + ")" : ""),
+                                 (pending ? "; not built yet: " + state.name + " (" + state.pending + ")"
+                                          : ""),
                              pending);
                     } else {
                         StopWaiting(state.next, budget, state.name, after);
@@ -738,8 +788,8 @@ private:
         for (eng::Vec2 point : {*from, *to}) {
             const eng::RaycastResult hit = eng::UiSystem::RaycastTopmost(point);
             if (hit.gameObject) {
-                why = "the board under " + Pos(point == *from ? move.first : move.second) + " is covered by " +
-                      hit.gameObject->name();
+                why = "the board under " + Pos(point == *from ? move.first : move.second) +
+                      " is covered by " + hit.gameObject->name();
                 return false;
             }
         }
@@ -762,8 +812,8 @@ private:
     const BotState* PlayMove(const BotState& state) {
         MatchBoard* board = _view->Board();
         if (_levelMoves >= _options.maxMoves) {
-            Stop(state.name, "level " + std::to_string(_level) + ": gave up after " + std::to_string(_levelMoves) +
-                                 " moves");
+            Stop(state.name, "level " + std::to_string(_level) + ": gave up after " +
+                                 std::to_string(_levelMoves) + " moves");
             return nullptr;
         }
         std::vector<LevelMove> moves = Candidates(*board, false);
@@ -786,7 +836,8 @@ private:
                 }
             }
             if (moves.empty()) {
-                Stop(state.name, "level " + std::to_string(_level) + ": no move, and the game did not reshuffle the board within " +
+                Stop(state.name, "level " + std::to_string(_level) +
+                                     ": no move, and the game did not reshuffle the board within " +
                                      std::to_string(budget) + " frames");
                 return nullptr;
             }
@@ -799,8 +850,9 @@ private:
         std::string why;
         for (int frame = 0; !Swipe(*board, chosen.move, why); ++frame) {
             if (frame >= FramesFor(state.seconds)) {
-                Stop(state.name, "level " + std::to_string(_level) + " move " + std::to_string(_levelMoves + 1) +
-                                     ": " + why + " for " + std::to_string(frame) + " frames");
+                Stop(state.name, "level " + std::to_string(_level) + " move " +
+                                     std::to_string(_levelMoves + 1) + ": " + why + " for " +
+                                     std::to_string(frame) + " frames");
                 return nullptr;
             }
             if (!Frame()) {
@@ -809,7 +861,8 @@ private:
             if (_view->Board() != board || !_view->BoardAtRest()) {
                 // The board moved on by itself meanwhile: choose again.
                 return WaitFor(state.next, state.seconds, state.name,
-                               "level " + std::to_string(_level) + " move " + std::to_string(_levelMoves + 1) + ": ");
+                               "level " + std::to_string(_level) + " move " +
+                                   std::to_string(_levelMoves + 1) + ": ");
             }
         }
         // Until the board counts the move (or the swap has gone there and back).
@@ -965,6 +1018,10 @@ private:
     std::map<std::string, int> _visits;
     std::map<int, int> _attempts;
     bool _inLevel = false;
+    // The running level of the attempt being played.
+    const void* _session = nullptr;
+    // The attempt's moves ran out; lost unless the same board plays on.
+    bool _outOfMoves = false;
     // A level has ended since the last settled state.
     bool _levelEnded = false;
     bool _wonLast = false;

@@ -98,45 +98,46 @@ std::vector<BotState> DefaultBotStates() {
                       .action = BotAction::Press,
                       .buttons = {"FinishLevelButton"},
                       .next = {"level_finishing", "level_won"}});
-    // The double-reward offers after the summary: declined on one visit, a stand-in ad
-    // accepted on the next.
-    states.push_back({.name = "offer",
-                      .shown = {"double_reward_window"},
+    // The double-gold offer of the summary: declined on one visit, a stand-in ad accepted on
+    // the next; an accepted ad's gold is claimed in its own window.
+    states.push_back({.name = "offer_claim",
+                      .shown = {"DoubleGoldClaimWindow"},
                       .action = BotAction::Press,
-                      .buttons = {"ButtonClose", "ButtonWatch"},
+                      .buttons = {"ClaimButton"},
                       .next = {"summary", "main_menu"},
-                      .pending = "the double-reward offer window"});
-    // The level summary: stars, gold, chests; its continue button leads on.
-    states.push_back({.name = "summary",
-                      .shown = {"level_summary_window"},
+                      .pending = "the double-gold claim window"});
+    states.push_back({.name = "offer",
+                      .shown = {"DoubleGoldOfferWindow"},
                       .action = BotAction::Press,
-                      .buttons = {"ButtonContinue"},
+                      .buttons = {"NoThanksButton", "WatchAdButton"},
+                      .next = {"offer_claim", "summary", "main_menu"},
+                      .pending = "the double-gold offer window"});
+    // The level summary (form STATISTIC_WINDOW): stars, gold, chests; OK leads on once its
+    // sequence has played.
+    states.push_back({.name = "summary",
+                      .shown = {"statistic_window"},
+                      .action = BotAction::Press,
+                      .buttons = {"StatisticWindowOkButton"},
                       .next = {"offer", "main_menu"},
                       .seconds = 60.0f,
                       .pending = "the level summary window"});
-    // Moves used up: buy extra moves once, decline them the next time.
+    // Moves used up (form RESURRECT_WINDOW): extra moves for a stand-in ad on one visit, a
+    // retry on the next, the way back to the main menu on the third.
     states.push_back({.name = "extra_moves",
                       .scene = "GameBoardScene",
-                      .shown = {"extra_moves_window"},
+                      .shown = {"resurrect_window"},
                       .action = BotAction::Press,
-                      .buttons = {"ButtonBuy", "ButtonClose"},
-                      .next = {"level", "level_lost", "lost"},
-                      .pending = "the extra-moves window"});
-    // A lost level: retry it, or leave to the main menu on the next visit.
-    states.push_back({.name = "lost",
-                      .scene = "GameBoardScene",
-                      .shown = {"loose_window"},
-                      .action = BotAction::Press,
-                      .buttons = {"ButtonRetry", "ButtonLeave"},
+                      .buttons = {"WatchAdButton", "RetryButton", "ExitButton"},
                       .next = {"level", "main_menu"},
-                      .pending = "the lost-level window"});
+                      .outcome = BotOutcome::Lost,
+                      .pending = "the extra-moves window"});
 
     // --- The main menu: Play starts the next level. The game has saved the settled level.
     states.push_back({.name = "main_menu",
                       .scene = "MainMenu",
                       .shown = {"main_menu"},
                       .action = BotAction::Press,
-                      .buttons = {"ButtonPlay"},
+                      .buttons = {"ButtonPlayNext"},
                       .next = {"level"},
                       .settled = true,
                       .pending = "the main menu's Play button"});
@@ -146,47 +147,55 @@ std::vector<BotState> DefaultBotStates() {
     // declares the win and the summary follows.
     states.push_back({.name = "level_finishing",
                       .scene = "GameBoardScene",
-                      .when = [](const BotView& view) {
-                          const MatchBoard* board = view.Board();
-                          return board && board->BoardState == GameBoardState::GBS_BlowingAllBeforeFinish &&
-                                 !view.WindowOpen();
-                      },
+                      .when =
+                          [](const BotView& view) {
+                              const MatchBoard* board = view.Board();
+                              return board &&
+                                     board->BoardState == GameBoardState::GBS_BlowingAllBeforeFinish &&
+                                     !view.WindowOpen();
+                          },
                       .action = BotAction::Wait,
                       .next = {"level_won"},
                       .seconds = 60.0f});
     states.push_back({.name = "level_won",
                       .scene = "GameBoardScene",
-                      .when = [](const BotView& view) {
-                          const MatchBoard* board = view.Board();
-                          return board && board->BoardState == GameBoardState::GBS_Win && !view.WindowOpen();
-                      },
+                      .when =
+                          [](const BotView& view) {
+                              const MatchBoard* board = view.Board();
+                              return board && board->BoardState == GameBoardState::GBS_Win &&
+                                     !view.WindowOpen();
+                          },
                       .action = BotAction::Wait,
                       .next = {"summary"},
                       .seconds = 20.0f,
                       .outcome = BotOutcome::Won});
     states.push_back({.name = "level_lost",
                       .scene = "GameBoardScene",
-                      .when = [](const BotView& view) {
-                          const MatchBoard* board = view.Board();
-                          return board && board->BoardState == GameBoardState::GBS_Failed && !view.WindowOpen();
-                      },
+                      .when =
+                          [](const BotView& view) {
+                              const MatchBoard* board = view.Board();
+                              return board && board->BoardState == GameBoardState::GBS_Failed &&
+                                     !view.WindowOpen();
+                          },
                       .action = BotAction::Wait,
-                      .next = {"extra_moves", "lost"},
+                      .next = {"extra_moves"},
                       .seconds = 30.0f,
                       .outcome = BotOutcome::Lost});
     // At rest and taking moves (also after the gold tiles are cleared, when the player keeps
     // playing for the badge).
-    states.push_back({.name = "level",
-                      .scene = "GameBoardScene",
-                      .when = [](const BotView& view) {
-                          const MatchBoard* board = view.Board();
-                          return board && view.BoardAtRest() && !view.WindowOpen() &&
-                                 (board->BoardState == GameBoardState::GBS_Normal ||
-                                  board->BoardState == GameBoardState::GBS_LevelTilesCleared);
-                      },
-                      .action = BotAction::PlayLevel,
-                      .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves"},
-                      .seconds = 30.0f});
+    states.push_back(
+        {.name = "level",
+         .scene = "GameBoardScene",
+         .when =
+             [](const BotView& view) {
+                 const MatchBoard* board = view.Board();
+                 return board && view.BoardAtRest() && !view.WindowOpen() &&
+                        (board->BoardState == GameBoardState::GBS_Normal ||
+                         board->BoardState == GameBoardState::GBS_LevelTilesCleared);
+             },
+         .action = BotAction::PlayLevel,
+         .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves"},
+         .seconds = 30.0f});
     return states;
 }
 

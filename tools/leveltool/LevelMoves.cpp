@@ -78,9 +78,8 @@ ChosenMove ChooseMove(MatchBoard& board, const std::vector<LevelMove>& moves, en
                       float randomShare) {
     ChosenMove chosen;
     chosen.random = random.Chance(randomShare);
-    chosen.move = chosen.random
-                      ? moves[static_cast<size_t>(random.Range(0, static_cast<int>(moves.size())))]
-                      : HintMove(board, moves);
+    chosen.move = chosen.random ? moves[static_cast<size_t>(random.Range(0, static_cast<int>(moves.size())))]
+                                : HintMove(board, moves);
     return chosen;
 }
 
