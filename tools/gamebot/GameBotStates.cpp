@@ -98,24 +98,39 @@ std::vector<BotState> DefaultBotStates() {
                       .action = BotAction::Press,
                       .buttons = {"FinishLevelButton"},
                       .next = {"level_finishing", "level_won"}});
-    // The double-gold offer of the summary: declined on one visit, a stand-in ad accepted on
-    // the next; an accepted ad's gold is claimed in its own window.
+    // After the summary of a level past the first, the double-gold offer: declined on one
+    // visit, a stand-in ad accepted on the next, whose gold is claimed in its own window.
     states.push_back({.name = "offer_claim",
                       .shown = {"DoubleGoldClaimWindow"},
                       .action = BotAction::Press,
                       .buttons = {"ClaimButton"},
-                      .next = {"summary", "main_menu"},
+                      .next = {"main_menu"},
                       .pending = "the double-gold claim window"});
     states.push_back({.name = "offer",
                       .shown = {"DoubleGoldOfferWindow"},
                       .action = BotAction::Press,
                       .buttons = {"NoThanksButton", "WatchAdButton"},
-                      .next = {"offer_claim", "summary", "main_menu"},
+                      .next = {"offer_claim", "main_menu"},
                       .pending = "the double-gold offer window"});
-    // The level summary (form STATISTIC_WINDOW): stars, gold, chests; OK leads on once its
-    // sequence has played.
+    // The double-reward offer (a chest's or a gift's reward), declined, then accepted.
+    states.push_back({.name = "double_reward",
+                      .shown = {"DoubleRewardWindow"},
+                      .action = BotAction::Press,
+                      .buttons = {"NoThanksButton", "WatchAdButton"},
+                      .next = {"reward", "summary", "main_menu"},
+                      .pending = "the double-reward offer window"});
+    // A chest's reward over the summary: claimed.
+    states.push_back({.name = "reward",
+                      .shown = {"RewardPopup"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonClaim"},
+                      .next = {"double_reward", "summary", "offer", "main_menu"},
+                      .pending = "the reward pop-up"});
+    // The level summary (form STATISTIC_WINDOW): stars, gold, chests counted for about ten
+    // seconds; OK leads on once the sequence has played (to the main menu after level 1, to
+    // the double-gold offer after later levels).
     states.push_back({.name = "summary",
-                      .shown = {"statistic_window"},
+                      .shown = {"StatisticWindow"},
                       .action = BotAction::Press,
                       .buttons = {"StatisticWindowOkButton"},
                       .next = {"offer", "main_menu"},
@@ -166,7 +181,7 @@ std::vector<BotState> DefaultBotStates() {
                                      !view.WindowOpen();
                           },
                       .action = BotAction::Wait,
-                      .next = {"summary"},
+                      .next = {"reward", "summary"},
                       .seconds = 20.0f,
                       .outcome = BotOutcome::Won});
     states.push_back({.name = "level_lost",
