@@ -92,6 +92,7 @@ struct StuckCase {
     std::vector<BotState> states;
     const char* reason;
     bool pending = false;
+    int maxMoves = 300;
 };
 
 std::vector<StuckCase> StuckCases() {
@@ -126,6 +127,14 @@ std::vector<StuckCase> StuckCases() {
                      .seconds = 3.0f},
                     consent},
          .reason = "button ButtonNobodyMade could not be pressed within 36 frames: it is not shown"},
+        // Every step gets where it may go, but the game never gets anywhere.
+        {.name = "GoesRoundInCircles",
+         .states = {{.name = "language",
+                     .shown = {"LanguageSelectionPanel"},
+                     .action = BotAction::Wait,
+                     .next = {"language"}}},
+         .reason = "going round in circles: 100 steps without a level started, won or lost",
+         .maxMoves = 0},
         // The next window is not built yet: the stop says so.
         {.name = "NextWindowPending",
          .states = {{.name = "language",
@@ -146,6 +155,7 @@ TEST_P(GamebotStuck, StopsAtTheRowWithTheReason) {
     const StuckCase& c = GetParam();
     GameBotOptions options = Options();
     options.states = c.states;
+    options.maxMoves = c.maxMoves;
     const GameBotResult result = RunGameBot(options);
     EXPECT_FALSE(result.ok) << "without allowPending every stop fails the run";
     EXPECT_FALSE(result.finished);

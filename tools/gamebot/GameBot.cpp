@@ -70,6 +70,9 @@ constexpr float MoveTakenSeconds = 2.0f;
 // Swaps in a row that the board does not count before the bot gives the level up (the rules'
 // search only offers matching swaps, so this is a guard, as in the level player).
 constexpr int MaxIdleSwaps = 20;
+// Steps beside a level's moves after which a run that starts, wins and loses no level is
+// going round in circles (windows opening each other without end).
+constexpr int MaxStepsBesideMoves = 100;
 // Mixed into the seed so the bot's choices differ from the board's own streams.
 constexpr uint64_t BotStreamSalt = 0x6a09e667f3bcc909ull;
 
@@ -346,6 +349,7 @@ private:
         ++_frames;
         _clock->Advance(_step);
         TrackRest();
+        Observe();
         return true;
     }
 
@@ -411,6 +415,18 @@ private:
         return nullptr;
     }
 
+    // A state counts once it has been recognised in StableFrames frames in a row: a window
+    // built shown and hidden by its first update is no state of the game.
+    static constexpr int StableFrames = 2;
+
+    void Observe() {
+        const BotState* now = Recognise();
+        _seenFrames = now == _seen ? _seenFrames + 1 : 1;
+        _seen = now;
+    }
+
+    const BotState* Stable() const { return _seenFrames >= StableFrames ? _seen : nullptr; }
+
     const BotState* Find(const std::string& name) const {
         for (const BotState& state : _states) {
             if (state.name == name) {
@@ -445,8 +461,17 @@ private:
         return text;
     }
 
+    // Whether `state` may follow a step whose row names `names`; an empty list (after an
+    // interrupt) takes any state but the interrupt itself.
     bool IsNext(const BotState* state, const std::vector<std::string>& names) const {
-        return state && std::find(names.begin(), names.end(), state->name) != names.end();
+        if (!state) {
+            return false;
+        }
+        if (names.empty()) {
+            return state != _current;
+        }
+        return (state->interrupt && state != _current) ||
+               std::find(names.begin(), names.end(), state->name) != names.end();
     }
 
     // Steps until a state of `names` shows; null (and a stop naming `from`) after `seconds`.
@@ -459,7 +484,7 @@ private:
     const BotState* WaitFrames(const std::vector<std::string>& names, int budget, int used,
                                const std::string& from, const std::string& after) {
         for (; used <= budget; ++used) {
-            if (const BotState* state = Recognise(); IsNext(state, names)) {
+            if (const BotState* state = Stable(); IsNext(state, names)) {
                 return state;
             }
             if (used == budget || !Frame()) {
@@ -482,8 +507,9 @@ private:
             }
         }
         const BotState* seen = Recognise();
-        std::string reason = after + "the game reached none of " + Join(names, "/") + " within " +
-                             std::to_string(budget) + " frames (" + Fixed(budget * _step, 0) +
+        std::string reason = after + "the game reached " +
+                             (names.empty() ? std::string("no other state") : "none of " + Join(names, "/")) +
+                             " within " + std::to_string(budget) + " frames (" + Fixed(budget * _step, 0) +
                              " s of game time); " + Showing() + (seen ? ", recognised as " + seen->name : "");
         const bool allPending = !names.empty() && pending.size() == names.size();
         if (!pending.empty()) {
@@ -505,6 +531,15 @@ private:
             }
             ++_result.steps;
             _result.trail.push_back(state.name);
+            // Every step reaches its next state, yet the game may still go round in circles.
+            if (++_stepsSinceProgress > _options.maxMoves + MaxStepsBesideMoves) {
+                const size_t from = _result.trail.size() > 8 ? _result.trail.size() - 8 : 0;
+                Stop(state.name,
+                     "going round in circles: " + std::to_string(_stepsSinceProgress - 1) +
+                         " steps without a level started, won or lost; the last states: " +
+                         Join({_result.trail.begin() + static_cast<long>(from), _result.trail.end()}, " > "));
+                return;
+            }
             if (_options.onEnter) {
                 _options.onEnter(*_engine, state.name);
             }
@@ -558,13 +593,14 @@ private:
             return;
         }
         // After a level, the game has saved by itself by the time it shows a settled state.
-        if (state.settled && _levelEnded) {
+        if (state.settled && _levelEnded && _options.checkSettled) {
             _levelEnded = false;
             if (!CheckStored(state)) {
                 return;
             }
         }
         if (newAttempt) {
+            _stepsSinceProgress = 0;
             _inLevel = true;
             _outOfMoves = false;
             _session = session;
@@ -587,6 +623,7 @@ private:
             _inLevel = false;
             _outOfMoves = false;
             _levelEnded = true;
+            _stepsSinceProgress = 0;
             ++_result.levelsWon;
             Line("level " + std::to_string(_level) + " won: moves " + std::to_string(_levelMoves) +
                  " score " + std::to_string(board ? board->Session().Score() : 0) + " frames " +
@@ -605,6 +642,7 @@ private:
         _inLevel = false;
         _outOfMoves = false;
         _levelEnded = true;
+        _stepsSinceProgress = 0;
         ++_result.levelsLost;
         Line("level " + std::to_string(_level) + " lost: moves " + std::to_string(_levelMoves) + " frames " +
              std::to_string(_frames - _levelFrames));
@@ -705,8 +743,14 @@ private:
                     break;
                 }
                 before = rect;
-                if (presses > 0 && IsNext(Recognise(), state.next)) {
-                    return Pressed(state, name, Recognise());
+                if (const BotState* now = Stable(); presses > 0 && IsNext(now, state.next)) {
+                    return Pressed(state, name, now);
+                }
+                if (const BotState* now = Stable(); presses == 0 && now && now != &state) {
+                    // The game moved on by itself before the press.
+                    Line("step " + std::to_string(_result.steps) + " " + state.name +
+                         ": the game moved on to " + now->name);
+                    return now;
                 }
                 if (used >= budget) {
                     if (presses == 0) {
@@ -737,11 +781,11 @@ private:
                 if (!Frame()) {
                     return nullptr;
                 }
-                if (const BotState* now = Recognise(); IsNext(now, state.next)) {
+                if (const BotState* now = Stable(); IsNext(now, state.next)) {
                     return Pressed(state, name, now);
                 }
             }
-            if (used >= budget || Recognise() != &state) {
+            if (used >= budget || Stable() != &state) {
                 // Out of time, or the game took the press and is on its way.
                 break;
             }
@@ -828,7 +872,7 @@ private:
                     return nullptr;
                 }
                 board = _view->Board();
-                if (const BotState* now = Recognise(); now && now != &state) {
+                if (const BotState* now = Stable(); now && now != &state) {
                     return now;
                 }
                 if (board && _view->BoardAtRest()) {
@@ -1014,6 +1058,10 @@ private:
     size_t _signature = 0;
 
     const BotState* _current = nullptr;
+    int _stepsSinceProgress = 0;
+    // The state recognised after the last frame, and in how many frames in a row.
+    const BotState* _seen = nullptr;
+    int _seenFrames = 0;
     bool _stopped = false;
     std::map<std::string, int> _visits;
     std::map<int, int> _attempts;
@@ -1065,8 +1113,8 @@ namespace {
 
 const char* const UsageText =
     "usage: gamebot [--levels A-B] [--seed S] [--random P] [--slow] [--max-moves N] [--attempts N]\n"
-    "               [--allow-pending] [--allow-log TEXT]... [--profile DIR] [--assets DIR] [--log FILE]\n"
-    "               [--verbose]\n"
+    "               [--allow-pending] [--no-settled-check] [--allow-log TEXT]... [--profile DIR]\n"
+    "               [--assets DIR] [--log FILE] [--verbose]\n"
     "Plays the game headless through its interface from a fresh profile and reports where it\n"
     "stopped and why (docs/gamebot.md). Exit code 0: done (or, with --allow-pending, stopped where\n"
     "the game is not built yet); 1: stopped; 2: bad command line.\n";
@@ -1146,6 +1194,8 @@ int GameBotMain(int argc, char** argv) {
                 options.maxAttempts = std::stoi(text);
             } else if (arg == "--allow-pending") {
                 options.allowPending = true;
+            } else if (arg == "--no-settled-check") {
+                options.checkSettled = false;
             } else if (arg == "--allow-log") {
                 if (!value(text)) {
                     return usage("--allow-log needs a text");

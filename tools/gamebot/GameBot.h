@@ -56,6 +56,9 @@ struct GameBotOptions {
     int maxAttempts = 3;
     // A stop at a state whose possible next states are all pending ends the run as done.
     bool allowPending = false;
+    // At a settled row after a level, the game's own store must equal memory (off: only the
+    // bot's own round trip is checked).
+    bool checkSettled = true;
     // Warnings and errors containing one of these texts do not stop the run.
     std::vector<std::string> allowedLog;
     // The profile folder (XDG_DATA_HOME of the run); empty: a fresh temporary folder, removed

@@ -7,6 +7,7 @@
 #include "core/ProjectCoreHelper.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/services/AdMediationService.h"
 
 namespace rw::tools {
 
@@ -76,6 +77,27 @@ std::vector<BotState> DefaultBotStates() {
     using rw::board::MatchBoard;
     std::vector<BotState> states;
 
+    // --- A stand-in ad, over everything: watched to its end (a rewarded ad pays only then),
+    // then closed by its close button.
+    states.push_back({.name = "ad_playing",
+                      .shown = {"AdPlaceholder"},
+                      .when =
+                          [](const BotView& view) {
+                              const eng::GameObject* ad = view.Shown("AdPlaceholder");
+                              const auto* placeholder =
+                                  ad ? ad->GetComponent<eng::services::AdPlaceholder>() : nullptr;
+                              return placeholder && !placeholder->Finished();
+                          },
+                      .action = BotAction::Wait,
+                      .next = {"ad"},
+                      .seconds = 60.0f,
+                      .interrupt = true});
+    states.push_back({.name = "ad",
+                      .shown = {"AdPlaceholder"},
+                      .action = BotAction::Press,
+                      .buttons = {"Close"},
+                      .interrupt = true});
+
     // --- The first launch: the language panel, then the consent panel (start scene).
     states.push_back({.name = "language",
                       .shown = {"LanguageSelectionPanel"},
@@ -133,7 +155,7 @@ std::vector<BotState> DefaultBotStates() {
                       .shown = {"StatisticWindow"},
                       .action = BotAction::Press,
                       .buttons = {"StatisticWindowOkButton"},
-                      .next = {"offer", "main_menu"},
+                      .next = {"reward", "double_reward", "offer", "main_menu"},
                       .seconds = 60.0f,
                       .pending = "the level summary window"});
     // Moves used up (form RESURRECT_WINDOW): extra moves for a stand-in ad on one visit, a

@@ -14,8 +14,9 @@
 //   PlayLevel  makes one move on the board at rest (the level player's choice).
 //   Wait       presses nothing: the game moves on by itself (a level's finish, a loading).
 // The step then waits until a row of `next` is recognised, for at most `seconds` of game
-// time. A row whose window is not built yet carries a `pending` note; a stop waiting only
-// for pending rows says so.
+// time. A row marked `interrupt` (a stand-in ad shown over everything) may follow any step,
+// and any state may follow it when its `next` is empty. A row whose window is not built yet
+// carries a `pending` note; a stop waiting only for pending rows says so.
 
 #include <functional>
 #include <string>
@@ -76,6 +77,8 @@ struct BotState {
     // After a level, the game has saved by itself by the time it gets here: the profile in its
     // store equals memory.
     bool settled = false;
+    // May follow any step (an ad over everything); with `next` empty, any state may follow it.
+    bool interrupt = false;
     // Not empty: the window of this row is not built yet; what is missing.
     std::string pending{};
 };
