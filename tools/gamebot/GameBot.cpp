@@ -65,6 +65,8 @@ constexpr float StartSeconds = 60.0f;
 // step's own bound still holds.
 constexpr float PressAgainSeconds = 2.0f;
 constexpr int MaxPresses = 3;
+// Pixels a button's centre may move in a frame and still be pressed (a finger can hit it).
+constexpr float MaxCentreDrift = 2.0f;
 // A swap not taken as a move within this long went there and back.
 constexpr float MoveTakenSeconds = 2.0f;
 // Swaps in a row that the board does not count before the bot gives the level up (the rules'
@@ -697,7 +699,10 @@ private:
         if (rect.width <= 0 || rect.height <= 0) {
             return "it has no size on the screen";
         }
-        if (rect.x != before.x || rect.y != before.y) {
+        // A window sliding in moves its buttons; a button that only pulses keeps its centre.
+        const eng::Vec2 now = Centre(rect);
+        const eng::Vec2 was = Centre(before);
+        if (std::fabs(now.x - was.x) > MaxCentreDrift || std::fabs(now.y - was.y) > MaxCentreDrift) {
             return "it is moving";
         }
         const eng::Vec2 centre = Centre(rect);

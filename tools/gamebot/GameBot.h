@@ -15,6 +15,7 @@
 // After every step (a press, a move, a wait) it checks, and stops at the first failure:
 //   - the game reached one of the states the row says may follow, within the row's bound of
 //     game time (a soft-lock is a step that never gets there);
+//   - the run is not going round in circles (steps without a level started, won or lost);
 //   - the game logged no warning and no error;
 //   - the profile, saved by the game's own save (to a preference file of the bot's, so the
 //     game's store holds only what the game saved) and read back from that file on the disk,
