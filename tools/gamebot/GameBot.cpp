@@ -375,15 +375,18 @@ private:
                     continue;
                 }
                 mix(static_cast<size_t>(cell->ChipType));
+                // Which art object a cell holds, not where it is drawn: the hint's wobble and
+                // the pieces' idle animations move them on a board at rest.
                 if (const eng::GameObject* piece = cell->ChipObject.Get()) {
-                    const eng::Vec3 p = piece->transform().position();
-                    mix(std::hash<int>{}(static_cast<int>(std::lround(p.x * 1000))));
-                    mix(std::hash<int>{}(static_cast<int>(std::lround(p.y * 1000))));
+                    const eng::ObjectId id = piece->GetObjectId();
+                    mix((static_cast<size_t>(id.index) << 20) ^ static_cast<size_t>(id.generation));
                 }
             }
         }
+        // Not the board's MousePressed: a release the board does not hear (over a window that
+        // opened meanwhile) leaves it set, and it only stops the hover effect.
         const bool still = rw::board::FallCellAction::FallCount() == 0 && !board->IsCameraMoving &&
-                           board->PauseType == rw::board::BoardPauseType::BPT_None && !board->MousePressed;
+                           board->PauseType == rw::board::BoardPauseType::BPT_None;
         _quiet = still && signature == _signature ? _quiet + 1 : 0;
         _signature = signature;
         _view->SetQuietFrames(_quiet);
@@ -458,7 +461,14 @@ private:
         }
         if (const MatchBoard* board = _view->Board()) {
             text += ", board state " + std::to_string(static_cast<int>(board->BoardState)) + " pause " +
-                    std::to_string(static_cast<int>(board->PauseType));
+                    std::to_string(static_cast<int>(board->PauseType)) +
+                    (_view->BoardAtRest() ? ", at rest" : ", not at rest") +
+                    (rw::board::FallCellAction::FallCount() > 0 ? ", pieces falling" : "") +
+                    (board->IsCameraMoving ? ", camera moving" : "") +
+                    (board->MousePressed ? ", pressed" : "");
+        }
+        if (_view->WindowOpen()) {
+            text += ", the flow has a window open";
         }
         return text;
     }
