@@ -464,8 +464,7 @@ private:
                     std::to_string(static_cast<int>(board->PauseType)) +
                     (_view->BoardAtRest() ? ", at rest" : ", not at rest") +
                     (rw::board::FallCellAction::FallCount() > 0 ? ", pieces falling" : "") +
-                    (board->IsCameraMoving ? ", camera moving" : "") +
-                    (board->MousePressed ? ", pressed" : "");
+                    (board->IsCameraMoving ? ", camera moving" : "");
         }
         if (_view->WindowOpen()) {
             text += ", the flow has a window open";
