@@ -676,8 +676,10 @@ private:
     }
 
     // The button to press on this visit, as the row names it.
+    // (A visit counts once its button has been pressed: a visit the game ends by itself, before
+    // the press, leaves the turn to the next one.)
     std::string ButtonFor(const BotState& state) {
-        const int visit = _visits[state.name]++;
+        const int visit = _visits[state.name];
         return state.buttons[static_cast<size_t>(visit) % state.buttons.size()];
     }
 
@@ -787,6 +789,9 @@ private:
                 ++used;
             }
             Tap(Centre(rect));
+            if (presses == 0) {
+                ++_visits[state.name];
+            }
             ++presses;
             ++_result.presses;
             // The answer; pressed again (as a finger would) while the game shows the same state.
