@@ -14,6 +14,7 @@
 #include "profile/BoardRecords.h"
 #include "rules/MatchStrategy.h"
 #include "tools/boardsim/BoardSim.h"
+#include "tools/leveltool/LevelMoves.h"
 
 namespace rw::tools {
 
@@ -36,69 +37,10 @@ constexpr int MaxIdleSwaps = 20;
 // Mixed into the seed so the player's stream differs from the board's own streams.
 constexpr uint64_t PlayerStreamSalt = 0x9e3779b97f4a7c15ull;
 
-using Move = std::pair<BoardPos, BoardPos>;
+using Move = LevelMove;
 
 std::string Pos(BoardPos pos) {
     return std::to_string(pos.x) + "," + std::to_string(pos.y);
-}
-
-bool Before(BoardPos a, BoardPos b) {
-    return a.y != b.y ? a.y < b.y : a.x < b.x;
-}
-
-// The rules' swap candidates as distinct moves, in the order the search found them.
-std::vector<Move> Candidates(MatchBoard& board, bool gold) {
-    std::vector<Cell*> found;
-    board.MatchCore->GetCanMatch(board, found, board.ActiveRect, false, gold);
-    std::vector<Move> moves;
-    std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> seen;
-    for (size_t i = 0; i + 1 < found.size(); i += 2) {
-        if (!found[i] || !found[i + 1]) {
-            continue;
-        }
-        BoardPos a = found[i]->BoardPos;
-        BoardPos b = found[i + 1]->BoardPos;
-        if (Before(b, a)) {
-            std::swap(a, b);
-        }
-        if (seen.insert({{a.x, a.y}, {b.x, b.y}}).second) {
-            moves.emplace_back(found[i]->BoardPos, found[i + 1]->BoardPos);
-        }
-    }
-    return moves;
-}
-
-// The move the game's own hint would show.
-Move HintMove(MatchBoard& board, const std::vector<Move>& all) {
-    Move move = all.front();
-    if (auto* rules = dynamic_cast<rw::rules::MatchStrategy*>(board.MatchCore.get())) {
-        rules->FindHintMove(board, move.first, move.second);
-    }
-    return move;
-}
-
-// A special piece swapped with a neighbour is a move even without a run. The rules do not
-// reshuffle a board that still holds one, so without it such a board would end the run.
-std::vector<Move> SpecialPieceMoves(MatchBoard& board) {
-    std::vector<Move> moves;
-    if (!board.MapData) {
-        return moves;
-    }
-    for (int y = 0; y < board.MapData->Height; ++y) {
-        for (int x = 0; x < board.MapData->Width; ++x) {
-            Cell* cell = board.GetCell(x, y);
-            if (!cell || !cell->IsGlowingChip()) {
-                continue;
-            }
-            for (BoardPos step : {BoardPos{1, 0}, BoardPos{0, 1}, BoardPos{-1, 0}, BoardPos{0, -1}}) {
-                Cell* other = board.GetCell(x + step.x, y + step.y);
-                if (other && other->IsChip() && board.MatchCore->CanSwap(board, cell, other)) {
-                    moves.emplace_back(cell->BoardPos, other->BoardPos);
-                }
-            }
-        }
-    }
-    return moves;
 }
 
 int GoalTilesLeft(const rw::profile::MatchLevelData& level) {
@@ -180,10 +122,9 @@ public:
             if (moves.empty() && !AwaitMove(board, moves)) {
                 break;
             }
-            const bool random = _random.Chance(_options.randomShare);
-            const Move move =
-                random ? moves[static_cast<size_t>(_random.Range(0, static_cast<int>(moves.size())))]
-                       : HintMove(board, moves);
+            const ChosenMove chosen = ChooseMove(board, moves, _random, _options.randomShare);
+            const bool random = chosen.random;
+            const Move move = chosen.move;
             const int usedBefore = _sim.UsedMoves();
             if (!_sim.Play(std::to_string(move.first.x) + " " + std::to_string(move.first.y) + " " +
                            std::to_string(move.second.x) + " " + std::to_string(move.second.y))) {

@@ -1,0 +1,173 @@
+// gamebot on the shipped game: a new player's first level played through the interface from a
+// fresh profile, and the bot's stops when the game never reaches the next state of its table.
+
+#include "tools/gamebot/GameBot.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "engine/core/Engine.h"
+#include "profile/PlayerSettings.h"
+#include "tests/support/OwnEngineTest.h"
+
+namespace {
+
+using rw::tools::BotAction;
+using rw::tools::BotState;
+using rw::tools::GameBotOptions;
+using rw::tools::GameBotResult;
+using rw::tools::RunGameBot;
+
+class Gamebot : public rwtest::OwnEngineTest {
+protected:
+    GameBotOptions Options() {
+        GameBotOptions options;
+        options.dataDir = (temp->path() / "bot").string();
+        options.onLine = [this](const std::string& line) { lines.push_back(line); };
+        return options;
+    }
+    std::string Report() const {
+        std::string text;
+        for (const std::string& line : lines) {
+            text += line + "\n";
+        }
+        return text;
+    }
+
+    std::vector<std::string> lines;
+};
+
+TEST_F(Gamebot, ANewPlayerWinsTheFirstLevelThroughTheInterfaceAndTheProfileRoundTrips) {
+    GameBotOptions options = Options();
+    options.allowPending = true;
+    const GameBotResult result = RunGameBot(options);
+    ASSERT_TRUE(result.ok) << Report();
+    EXPECT_EQ(result.levelsWon, 1) << Report();
+    EXPECT_EQ(result.levelsLost, 0);
+    EXPECT_GT(result.moves, 0);
+    // The first launch's panels were answered by presses, and the level was played to its end.
+    ASSERT_GE(result.trail.size(), 4u) << Report();
+    EXPECT_EQ(result.trail[0], "language");
+    EXPECT_EQ(result.trail[1], "consent");
+    EXPECT_EQ(result.trail[2], "level");
+    EXPECT_NE(std::find(result.trail.begin(), result.trail.end(), "level_won"), result.trail.end())
+        << Report();
+    EXPECT_GE(result.presses, 2);
+    // Every step passed its profile round trip (the steps before the profile exists have none).
+    EXPECT_GE(result.profileChecks, result.steps - 2);
+    if (!result.finished) {
+        // Only where the game is not built yet, never on a check.
+        EXPECT_TRUE(result.pendingStop) << result.reason;
+        EXPECT_NE(result.reason.find("not built yet"), std::string::npos) << result.reason;
+    }
+}
+
+TEST_F(Gamebot, ASaveThatFailsStopsTheRunAtItsStep) {
+    log.ExpectError(std::string(rw::profile::PlayerSettings::SaveFailedText));
+    GameBotOptions options = Options();
+    options.onEnter = [](eng::Engine& engine, const std::string& state) {
+        if (state != "consent") {
+            return;
+        }
+        auto* gm = engine.FindObjectOfType<rw::core::GameManager>();
+        ASSERT_TRUE(gm && gm->Settings);
+        gm->Settings->saveFaultHook = [](std::string_view step) {
+            return step == rw::profile::PlayerSettings::StepFlush;
+        };
+    };
+    const GameBotResult result = RunGameBot(options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.stoppedAt, "consent") << Report();
+    EXPECT_EQ(result.reason, "the game's save of the profile failed");
+    EXPECT_FALSE(result.pendingStop);
+}
+
+// Tables in which the game never gets where a row says it goes: the bot stops at that row and
+// says why, within the row's bound.
+struct StuckCase {
+    const char* name;
+    std::vector<BotState> states;
+    const char* reason;
+    bool pending = false;
+    int maxMoves = 300;
+};
+
+std::vector<StuckCase> StuckCases() {
+    const BotState consent{.name = "consent", .shown = {"GDPRPanel"}, .action = BotAction::Wait};
+    return {
+        // The press is taken, but what it leads to is not a row the step may go to.
+        {.name = "PressLeadsNowhere",
+         .states = {{.name = "language",
+                     .shown = {"LanguageSelectionPanel"},
+                     .action = BotAction::Press,
+                     .buttons = {"LanguageSelectionPanel/ButtonOk"},
+                     .next = {"main_menu"},
+                     .seconds = 3.0f},
+                    {.name = "main_menu", .shown = {"main_menu"}}},
+         .reason =
+             "pressed LanguageSelectionPanel/ButtonOk: the game reached none of main_menu within 36 frames"},
+        // Nobody answers the panel, so the game waits for ever.
+        {.name = "GameWaitsForThePlayer",
+         .states = {{.name = "language",
+                     .shown = {"LanguageSelectionPanel"},
+                     .action = BotAction::Wait,
+                     .next = {"consent"},
+                     .seconds = 3.0f},
+                    consent},
+         .reason = "the game reached none of consent within 36 frames"},
+        {.name = "ButtonNeverShown",
+         .states = {{.name = "language",
+                     .shown = {"LanguageSelectionPanel"},
+                     .action = BotAction::Press,
+                     .buttons = {"ButtonNobodyMade"},
+                     .next = {"consent"},
+                     .seconds = 3.0f},
+                    consent},
+         .reason = "button ButtonNobodyMade could not be pressed within 36 frames: it is not shown"},
+        // Every step gets where it may go, but the game never gets anywhere.
+        {.name = "GoesRoundInCircles",
+         .states = {{.name = "language",
+                     .shown = {"LanguageSelectionPanel"},
+                     .action = BotAction::Wait,
+                     .next = {"language"}}},
+         .reason = "going round in circles: 100 steps without a level started, won or lost",
+         .maxMoves = 0},
+        // The next window is not built yet: the stop says so.
+        {.name = "NextWindowPending",
+         .states = {{.name = "language",
+                     .shown = {"LanguageSelectionPanel"},
+                     .action = BotAction::Press,
+                     .buttons = {"LanguageSelectionPanel/ButtonOk"},
+                     .next = {"welcome"},
+                     .seconds = 3.0f},
+                    {.name = "welcome", .shown = {"welcome_window"}, .pending = "the welcome window"}},
+         .reason = "not built yet: welcome (the welcome window)",
+         .pending = true},
+    };
+}
+
+class GamebotStuck : public Gamebot, public ::testing::WithParamInterface<StuckCase> {};
+
+TEST_P(GamebotStuck, StopsAtTheRowWithTheReason) {
+    const StuckCase& c = GetParam();
+    GameBotOptions options = Options();
+    options.states = c.states;
+    options.maxMoves = c.maxMoves;
+    const GameBotResult result = RunGameBot(options);
+    EXPECT_FALSE(result.ok) << "without allowPending every stop fails the run";
+    EXPECT_FALSE(result.finished);
+    EXPECT_EQ(result.stoppedAt, "language") << Report();
+    EXPECT_NE(result.reason.find(c.reason), std::string::npos) << result.reason;
+    EXPECT_EQ(result.pendingStop, c.pending) << result.reason;
+    EXPECT_EQ(result.levelsWon, 0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(Report().find("stopped at language: "), std::string::npos) << Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GamebotStuck, ::testing::ValuesIn(StuckCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,239 @@
+#include "tools/gamebot/GameBotStates.h"
+
+#include "board/MatchBoard.h"
+#include "board/MatchManager.h"
+#include "core/GameFlow.h"
+#include "core/GameManager.h"
+#include "core/ProjectCoreHelper.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/services/AdMediationService.h"
+
+namespace rw::tools {
+
+namespace {
+
+using rw::board::GameBoardState;
+
+// Depth first, in the hierarchy's order: the first active object of that name.
+eng::GameObject* FindActive(eng::GameObject& from, std::string_view name) {
+    if (!from.activeInHierarchy()) {
+        return nullptr;
+    }
+    if (from.name() == name) {
+        return &from;
+    }
+    for (eng::GameObject* child : from.children()) {
+        if (eng::GameObject* found = FindActive(*child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+rw::core::GameManager* Root(eng::Engine& engine) {
+    // Not GameManager::Instance: a look must never create the root object.
+    return engine.FindObjectOfType<rw::core::GameManager>();
+}
+
+} // namespace
+
+const std::string& BotView::Scene() const {
+    return _engine.ActiveSceneName();
+}
+
+eng::GameObject* BotView::Shown(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (eng::GameObject* root : _engine.RootObjects()) {
+        eng::GameObject* found = FindActive(*root, first);
+        if (!found) {
+            continue;
+        }
+        if (slash == std::string_view::npos) {
+            return found;
+        }
+        eng::GameObject* child = found->FindChild(path.substr(slash + 1));
+        if (child && child->activeInHierarchy()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+rw::board::MatchBoard* BotView::Board() const {
+    rw::core::GameManager* gm = Root(_engine);
+    rw::core::ProjectCoreHelper* helper = gm ? gm->projectHelper.Get() : nullptr;
+    rw::board::MatchManager* mm = helper ? helper->matchManager.Get() : nullptr;
+    return mm && mm->MapInitialized() ? mm->GetBoard() : nullptr;
+}
+
+bool BotView::WindowOpen() const {
+    rw::core::GameManager* gm = Root(_engine);
+    return gm && gm->GameFlow && gm->GameFlow->IsSomeWindow();
+}
+
+std::vector<BotState> DefaultBotStates() {
+    using rw::board::MatchBoard;
+    std::vector<BotState> states;
+
+    // --- A stand-in ad, over everything: watched to its end (a rewarded ad pays only then),
+    // then closed by its close button.
+    states.push_back({.name = "ad_playing",
+                      .shown = {"AdPlaceholder"},
+                      .when =
+                          [](const BotView& view) {
+                              const eng::GameObject* ad = view.Shown("AdPlaceholder");
+                              const auto* placeholder =
+                                  ad ? ad->GetComponent<eng::services::AdPlaceholder>() : nullptr;
+                              return placeholder && !placeholder->Finished();
+                          },
+                      .action = BotAction::Wait,
+                      .next = {"ad"},
+                      .seconds = 60.0f,
+                      .interrupt = true});
+    states.push_back({.name = "ad",
+                      .shown = {"AdPlaceholder"},
+                      .action = BotAction::Press,
+                      .buttons = {"Close"},
+                      .interrupt = true});
+
+    // --- The first launch: the language panel, then the consent panel (start scene).
+    states.push_back({.name = "language",
+                      .shown = {"LanguageSelectionPanel"},
+                      .action = BotAction::Press,
+                      .buttons = {"LanguageSelectionPanel/ButtonOk"},
+                      .next = {"consent"}});
+    states.push_back({.name = "consent",
+                      .shown = {"GDPRPanel"},
+                      .action = BotAction::Press,
+                      .buttons = {"GDPRPanel/Frame/Accept"},
+                      // A new player goes to the board, a returning one to the main menu.
+                      .next = {"level", "main_menu"},
+                      .seconds = 60.0f});
+
+    // --- Windows over the board, topmost first.
+    // Offered when the level's gold tiles are cleared: finish the level.
+    states.push_back({.name = "finishlevel",
+                      .scene = "GameBoardScene",
+                      .shown = {"finishlevel_window"},
+                      .action = BotAction::Press,
+                      .buttons = {"FinishLevelButton"},
+                      .next = {"level_finishing", "level_won"}});
+    // After the summary of a level past the first, the double-gold offer: declined on one
+    // visit, a stand-in ad accepted on the next, whose gold is claimed in its own window.
+    states.push_back({.name = "offer_claim",
+                      .shown = {"DoubleGoldClaimWindow"},
+                      .action = BotAction::Press,
+                      .buttons = {"ClaimButton"},
+                      .next = {"main_menu"},
+                      .pending = "the double-gold claim window"});
+    states.push_back({.name = "offer",
+                      .shown = {"DoubleGoldOfferWindow"},
+                      .action = BotAction::Press,
+                      .buttons = {"NoThanksButton", "WatchAdButton"},
+                      .next = {"offer_claim", "main_menu"},
+                      .pending = "the double-gold offer window"});
+    // The double-reward offer (a chest's or a gift's reward), declined, then accepted.
+    states.push_back({.name = "double_reward",
+                      .shown = {"DoubleRewardWindow"},
+                      .action = BotAction::Press,
+                      .buttons = {"NoThanksButton", "WatchAdButton"},
+                      .next = {"reward", "summary", "main_menu"},
+                      .pending = "the double-reward offer window"});
+    // A chest's reward over the summary: claimed.
+    states.push_back({.name = "reward",
+                      .shown = {"RewardPopup"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonClaim"},
+                      .next = {"double_reward", "summary", "offer", "main_menu"},
+                      .pending = "the reward pop-up"});
+    // The level summary (form STATISTIC_WINDOW): stars, gold, chests counted for about ten
+    // seconds; OK leads on once the sequence has played (to the main menu after level 1, to
+    // the double-gold offer after later levels).
+    states.push_back({.name = "summary",
+                      .shown = {"StatisticWindow"},
+                      .action = BotAction::Press,
+                      .buttons = {"StatisticWindowOkButton"},
+                      .next = {"reward", "double_reward", "offer", "main_menu"},
+                      .seconds = 60.0f,
+                      .pending = "the level summary window"});
+    // Moves used up (form RESURRECT_WINDOW): extra moves for a stand-in ad on one visit, a
+    // retry on the next, the way back to the main menu on the third.
+    states.push_back({.name = "extra_moves",
+                      .scene = "GameBoardScene",
+                      .shown = {"resurrect_window"},
+                      .action = BotAction::Press,
+                      .buttons = {"WatchAdButton", "RetryButton", "ExitButton"},
+                      .next = {"level", "main_menu"},
+                      .outcome = BotOutcome::Lost,
+                      .pending = "the extra-moves window"});
+
+    // --- The main menu: Play starts the next level. The game has saved the settled level.
+    states.push_back({.name = "main_menu",
+                      .scene = "MainMenu",
+                      .shown = {"main_menu"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonPlayNext"},
+                      .next = {"level"},
+                      .settled = true,
+                      .pending = "the main menu's Play button"});
+
+    // --- The board itself, when no window is over it.
+    // The level's finish plays out by itself (the special pieces left set off), then the board
+    // declares the win and the summary follows.
+    states.push_back({.name = "level_finishing",
+                      .scene = "GameBoardScene",
+                      .when =
+                          [](const BotView& view) {
+                              const MatchBoard* board = view.Board();
+                              return board &&
+                                     board->BoardState == GameBoardState::GBS_BlowingAllBeforeFinish &&
+                                     !view.WindowOpen();
+                          },
+                      .action = BotAction::Wait,
+                      .next = {"level_won"},
+                      .seconds = 60.0f});
+    states.push_back({.name = "level_won",
+                      .scene = "GameBoardScene",
+                      .when =
+                          [](const BotView& view) {
+                              const MatchBoard* board = view.Board();
+                              return board && board->BoardState == GameBoardState::GBS_Win &&
+                                     !view.WindowOpen();
+                          },
+                      .action = BotAction::Wait,
+                      .next = {"reward", "summary"},
+                      .seconds = 20.0f,
+                      .outcome = BotOutcome::Won});
+    states.push_back({.name = "level_lost",
+                      .scene = "GameBoardScene",
+                      .when =
+                          [](const BotView& view) {
+                              const MatchBoard* board = view.Board();
+                              return board && board->BoardState == GameBoardState::GBS_Failed &&
+                                     !view.WindowOpen();
+                          },
+                      .action = BotAction::Wait,
+                      .next = {"extra_moves"},
+                      .seconds = 30.0f,
+                      .outcome = BotOutcome::Lost});
+    // At rest and taking moves (also after the gold tiles are cleared, when the player keeps
+    // playing for the badge).
+    states.push_back(
+        {.name = "level",
+         .scene = "GameBoardScene",
+         .when =
+             [](const BotView& view) {
+                 const MatchBoard* board = view.Board();
+                 return board && view.BoardAtRest() && !view.WindowOpen() &&
+                        (board->BoardState == GameBoardState::GBS_Normal ||
+                         board->BoardState == GameBoardState::GBS_LevelTilesCleared);
+             },
+         .action = BotAction::PlayLevel,
+         .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves"},
+         .seconds = 30.0f});
+    return states;
+}
+
+} // namespace rw::tools

@@ -1,0 +1,90 @@
+#pragma once
+// The states of the game's loop as gamebot recognises them, and what it does in each.
+//
+// A row is recognised when its scene is the active one (if it names one), every object of
+// `shown` is active in the hierarchy, none of `hidden` is, and its `when` test (if any) holds.
+// The rows are tried in order and the first that matches is the state: windows go before the
+// scene below them. An object is named by its object name ("finishlevel_window") or by a path
+// from such an object to a child ("GDPRPanel/Frame/Accept").
+//
+// What the bot does there:
+//   Press      presses one button: on the k-th visit of the row, buttons[k % size] (so a row
+//              with two buttons alternates, e.g. decline an offer, then accept it). A button
+//              is looked up first below the row's first shown object, then anywhere.
+//   PlayLevel  makes one move on the board at rest (the level player's choice).
+//   Wait       presses nothing: the game moves on by itself (a level's finish, a loading).
+// The step then waits until a row of `next` is recognised, for at most `seconds` of game
+// time. A row marked `interrupt` (a stand-in ad shown over everything) may follow any step,
+// and any state may follow it when its `next` is empty. A row whose window is not built yet
+// carries a `pending` note; a stop waiting only for pending rows says so.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+class Engine;
+class GameObject;
+} // namespace eng
+
+namespace rw::board {
+class MatchBoard;
+}
+
+namespace rw::tools {
+
+// What the rows' tests may look at: the game as the player sees it.
+class BotView {
+public:
+    explicit BotView(eng::Engine& engine) : _engine(engine) {}
+
+    const std::string& Scene() const;
+    // The active object of that name (or name/child path), or null.
+    eng::GameObject* Shown(std::string_view path) const;
+    // The board of the running level, once built; null elsewhere.
+    rw::board::MatchBoard* Board() const;
+    // The board has been still for a few frames with no window over it: it takes a move.
+    bool BoardAtRest() const { return _quietFrames >= QuietFramesForRest && Board(); }
+    // A window of the scene flow is open (the board takes no touch then).
+    bool WindowOpen() const;
+
+    static constexpr int QuietFramesForRest = 3;
+    // Set by the bot after each frame.
+    void SetQuietFrames(int frames) { _quietFrames = frames; }
+
+private:
+    eng::Engine& _engine;
+    int _quietFrames = 0;
+};
+
+enum class BotAction { Press, PlayLevel, Wait };
+// Counted when the row is entered (once per attempt of a level).
+enum class BotOutcome { None, Won, Lost };
+
+struct BotState {
+    std::string name{};
+    std::string scene{};
+    std::vector<std::string> shown{};
+    std::vector<std::string> hidden{};
+    std::function<bool(const BotView&)> when{};
+    BotAction action = BotAction::Wait;
+    std::vector<std::string> buttons{};
+    std::vector<std::string> next{};
+    // Game time the step may take to reach a row of `next`.
+    float seconds = 30.0f;
+    BotOutcome outcome = BotOutcome::None;
+    // After a level, the game has saved by itself by the time it gets here: the profile in its
+    // store equals memory.
+    bool settled = false;
+    // May follow any step (an ad over everything); with `next` empty, any state may follow it.
+    bool interrupt = false;
+    // Not empty: the window of this row is not built yet; what is missing.
+    std::string pending{};
+};
+
+// The loop of the shipped game: language and consent, main menu, the level, its finish,
+// summary and offers, the extra-moves window and the lost level.
+std::vector<BotState> DefaultBotStates();
+
+} // namespace rw::tools

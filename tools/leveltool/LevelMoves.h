@@ -1,0 +1,46 @@
+#pragma once
+// The level player's choice of move on a board at rest, apart from its run: `leveltool` plays
+// the board harness with it and `gamebot` plays the shipped game with it, so both make the
+// same kind of choice on the same board.
+//
+// The moves are the swaps the rules' move search offers (each counted once, in the order the
+// search found them); the player takes the move the game's own hint would show or, with a
+// given probability, a random one of them, drawn from a random stream of the caller's.
+
+#include <utility>
+#include <vector>
+
+#include "board/model/BoardPos.h"
+
+namespace eng {
+class Random;
+}
+
+namespace rw::board {
+class MatchBoard;
+}
+
+namespace rw::tools {
+
+using LevelMove = std::pair<rw::board::BoardPos, rw::board::BoardPos>;
+
+// The rules' swap candidates as distinct moves, in the order the search found them.
+std::vector<LevelMove> Candidates(rw::board::MatchBoard& board, bool gold);
+
+// The move the game's own hint would show; `all` must not be empty.
+LevelMove HintMove(rw::board::MatchBoard& board, const std::vector<LevelMove>& all);
+
+// A special piece swapped with a neighbour is a move even without a run. The rules do not
+// reshuffle a board that still holds one, so without it such a board would end the run.
+std::vector<LevelMove> SpecialPieceMoves(rw::board::MatchBoard& board);
+
+struct ChosenMove {
+    LevelMove move;
+    bool random = false;
+};
+
+// With probability randomShare a random one of `moves` (not empty), else the hint's move.
+ChosenMove ChooseMove(rw::board::MatchBoard& board, const std::vector<LevelMove>& moves, eng::Random& random,
+                      float randomShare);
+
+} // namespace rw::tools
