@@ -46,11 +46,20 @@ void SetLabel(eng::GameObject& root, const char* path, const std::string& text) 
 } // namespace
 
 void ChangeToMainMenu(const std::function<void()>& change) {
+    core::GameManager* gm = core::GameManager::Instance();
+    // The offers mark their once-only analytics after the summary's save: saved with the way
+    // back, a quit in the main menu keeps the profile as it is in memory.
+    if (gm && gm->Settings) {
+        gm->Settings->Save([](bool success) {
+            if (!success) {
+                eng::Log::Error(std::string(profile::PlayerSettings::SaveFailedCallbackText));
+            }
+        });
+    }
     if (change) {
         change();
         return;
     }
-    core::GameManager* gm = core::GameManager::Instance();
     if (gm && gm->GameFlow) {
         gm->GameFlow->TransitToScene(core::UIConsts::SCENE_ID::MAINMENU);
     }

@@ -868,6 +868,15 @@ void StatisticWindowUIController::StatisticWindowOkButtonOnClick() {
         player.UpdateDonkeyState(_data->MovesUsed + _data->MoveCount, _data->Match3Gold);
     }
     player.LevelWithoutDonkey = false;
+    // The donkey's wear and the continue event are changed here, after the settlement's save:
+    // saved now, a quit in the main menu keeps the profile as the player left the summary.
+    if (gm->Settings) {
+        gm->Settings->Save([](bool success) {
+            if (!success) {
+                eng::Log::Error(std::string(profile::PlayerSettings::SaveFailedCallbackText));
+            }
+        });
+    }
     Hide();
     if (_wonLevel <= 1) {
         GoToMainMenu();

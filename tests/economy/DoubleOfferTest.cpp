@@ -122,7 +122,7 @@ TEST_F(DoubleOffer, ADeclinedAdLeavesTheOfferUpAndNoThanksLeavesWithoutGold) {
     offer->NoThanksButtonOnClick();
     EXPECT_EQ(Count("main menu"), 1);
     EXPECT_EQ(Player().Gold, 100);
-    EXPECT_TRUE(saves.empty());
+    EXPECT_EQ(saves.size(), 1u) << "no gold, but the way back saves what the offer marked";
 }
 
 TEST_F(DoubleOffer, TheBackKeyLeavesTheOfferForTheMainMenu) {

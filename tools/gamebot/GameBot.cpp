@@ -1012,11 +1012,15 @@ private:
         }
         eng::Prefs::Close();
         eng::Prefs::Open(game);
+        // "The last level was just won" is cleared at every scene load and read only in the
+        // scene after the win; the game does not save for it, and a stored true is cleared by
+        // the next launch's first scene.
         return Compare(state, eng::Prefs::GetString(rw::profile::Consts::APP_NAME),
-                       "as the game stored it by itself, ");
+                       "as the game stored it by itself, ", {"IsLevelWin"});
     }
 
-    bool Compare(const BotState& state, const std::string& text, const std::string& how) {
+    bool Compare(const BotState& state, const std::string& text, const std::string& how,
+                 const std::vector<std::string>& transient = {}) {
         rw::core::GameManager* gm = Root();
         std::string json;
         std::string error;
@@ -1026,8 +1030,12 @@ private:
             Stop(state.name, "the profile " + how + "does not decode: " + error);
             return false;
         }
-        const nlohmann::ordered_json stored(record->User);
-        const nlohmann::ordered_json memory(gm->Player());
+        nlohmann::ordered_json stored(record->User);
+        nlohmann::ordered_json memory(gm->Player());
+        for (const std::string& field : transient) {
+            stored.erase(field);
+            memory.erase(field);
+        }
         if (stored == memory) {
             return true;
         }

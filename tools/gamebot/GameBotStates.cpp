@@ -126,28 +126,24 @@ std::vector<BotState> DefaultBotStates() {
                       .shown = {"DoubleGoldClaimWindow"},
                       .action = BotAction::Press,
                       .buttons = {"ClaimButton"},
-                      .next = {"main_menu"},
-                      .pending = "the double-gold claim window"});
+                      .next = {"main_menu"}});
     states.push_back({.name = "offer",
                       .shown = {"DoubleGoldOfferWindow"},
                       .action = BotAction::Press,
                       .buttons = {"NoThanksButton", "WatchAdButton"},
-                      .next = {"offer_claim", "main_menu"},
-                      .pending = "the double-gold offer window"});
+                      .next = {"offer_claim", "main_menu"}});
     // The double-reward offer (a chest's or a gift's reward), declined, then accepted.
     states.push_back({.name = "double_reward",
                       .shown = {"DoubleRewardWindow"},
                       .action = BotAction::Press,
                       .buttons = {"NoThanksButton", "WatchAdButton"},
-                      .next = {"reward", "summary", "main_menu"},
-                      .pending = "the double-reward offer window"});
+                      .next = {"reward", "summary", "main_menu"}});
     // A chest's reward over the summary: claimed.
     states.push_back({.name = "reward",
                       .shown = {"RewardPopup"},
                       .action = BotAction::Press,
                       .buttons = {"ButtonClaim"},
-                      .next = {"double_reward", "summary", "offer", "main_menu"},
-                      .pending = "the reward pop-up"});
+                      .next = {"double_reward", "summary", "offer", "main_menu"}});
     // The level summary (form STATISTIC_WINDOW): stars, gold, chests counted for about ten
     // seconds; OK leads on once the sequence has played (to the main menu after level 1, to
     // the double-gold offer after later levels).
@@ -156,8 +152,7 @@ std::vector<BotState> DefaultBotStates() {
                       .action = BotAction::Press,
                       .buttons = {"StatisticWindowOkButton"},
                       .next = {"reward", "double_reward", "offer", "main_menu"},
-                      .seconds = 60.0f,
-                      .pending = "the level summary window"});
+                      .seconds = 60.0f});
     // Moves used up (form RESURRECT_WINDOW): extra moves for a stand-in ad on one visit, a
     // retry on the next, the way back to the main menu on the third.
     states.push_back({.name = "extra_moves",
@@ -166,8 +161,7 @@ std::vector<BotState> DefaultBotStates() {
                       .action = BotAction::Press,
                       .buttons = {"WatchAdButton", "RetryButton", "ExitButton"},
                       .next = {"level", "main_menu"},
-                      .outcome = BotOutcome::Lost,
-                      .pending = "the extra-moves window"});
+                      .outcome = BotOutcome::Lost});
 
     // --- The main menu: Play starts the next level. The game has saved the settled level.
     states.push_back({.name = "main_menu",
@@ -176,8 +170,7 @@ std::vector<BotState> DefaultBotStates() {
                       .action = BotAction::Press,
                       .buttons = {"ButtonPlayNext"},
                       .next = {"level"},
-                      .settled = true,
-                      .pending = "the main menu's Play button"});
+                      .settled = true});
 
     // --- The board itself, when no window is over it.
     // The level's finish plays out by itself (the special pieces left set off), then the board
