@@ -14,7 +14,8 @@ using rw::profile::DonkeyItems;
 using rw::profile::PowerUpType;
 using rw::profile::UserData;
 using rw::profile::ZoneTypes;
-using CastleUpgradeState = rw::profile::CastleData::CastleUpgradeState;
+using rw::profile::CastleData;
+using CastleUpgradeState = CastleData::CastleUpgradeState;
 
 namespace {
 

@@ -167,10 +167,32 @@ struct NeededCase {
     int expected = 0;
 };
 
-class NeededCastle : public CastleRules, public ::testing::WithParamInterface<NeededCase> {};
+constexpr CastleState A = CastleState::available;
+constexpr CastleState L = CastleState::locked;
+constexpr CastleState F = CastleState::finished;
 
-TEST_P(NeededCastle, Chooses) {
-    const NeededCase& c = GetParam();
+const std::vector<NeededCase>& NeededCases() {
+    static const std::vector<NeededCase> cases{
+
+        NeededCase{"new profile", {A, L, L, L, L, L, L}, {}, 1, -1, 0, false, 0},
+        NeededCase{"no records", {}, {}, 1, -1, 0, false, 0},
+        NeededCase{"in progress", {F, F, F, F, A, L, L}, {}, 10, -1, 0, false, 4},
+        NeededCase{"story level shows the newest open castle", {F, F, A, L, L, L, L}, {}, 10, 10, 0, false, 2},
+        NeededCase{"story level with only castle 0 open", {A, L, L, L, L, L, L}, {}, 10, 10, 0, false, 0},
+        NeededCase{"castle 1 neglected", {F, A, L, L, L, L, L}, {}, 10, -1, 5, false, 1},
+        NeededCase{"castle 1 neglected", {F, A, F, F, A, L, L}, {}, 10, -1, 5, false, 1},
+        NeededCase{"castle 1 neglected only at five", {F, A, F, F, A, L, L}, {}, 10, -1, 4, false, 4},
+        NeededCase{"damaged castle first", {F, F, F, A, L, L, L}, {100, 60}, 10, -1, 0, false, 1},
+        NeededCase{"most damaged, lower id on a tie", {F, F, F, A, L, L, L}, {50, 30, 30}, 10, -1, 0, false, 1},
+        NeededCase{"running event castle", {F, F, F, F, A, L, L}, {}, 10, -1, 0, true, 30},
+        NeededCase{"damage beats the event", {F, F, F, F, A, L, L}, {100, 100, 70}, 10, -1, 0, true, 2},
+        NeededCase{"all finished and healthy", {F, F, F, F, F, F, F}, {}, 10, -1, 0, false, 6},
+        NeededCase{"castle 6 present but locked", {F, F, A, L, L, L, L}, {}, 10, -1, 0, false, 2}};
+    return cases;
+}
+
+// Castles 0..6 in the given states, zones healthy but for the given Towers health.
+void FillCastles(rw::profile::UserData& player, const NeededCase& c) {
     for (size_t id = 0; id < c.states.size(); ++id) {
         CastleData castle;
         castle.Id = static_cast<int>(id);
@@ -196,31 +218,20 @@ TEST_P(NeededCastle, Chooses) {
     player.CurrentLevelNumber = c.level;
     player.RiviveDialogLevelNumber = c.storyLevel;
     player.WithoutBuiltUpgradesCounter = c.withoutBuilt;
-    CastleCatalogues none;
-    EXPECT_EQ(CastleProgress(player, none, random).GetNeededCastleID(200), c.expected) << c.what;
 }
 
-constexpr CastleState A = CastleState::available;
-constexpr CastleState L = CastleState::locked;
-constexpr CastleState F = CastleState::finished;
-
-INSTANTIATE_TEST_SUITE_P(
-    CastleRules, NeededCastle,
-    ::testing::Values(
-        NeededCase{"new profile", {A, L, L, L, L, L, L}, {}, 1, -1, 0, false, 0},
-        NeededCase{"no records", {}, {}, 1, -1, 0, false, 0},
-        NeededCase{"in progress", {F, F, F, F, A, L, L}, {}, 10, -1, 0, false, 4},
-        NeededCase{"story level shows the newest open castle", {F, F, A, L, L, L, L}, {}, 10, 10, 0, false, 2},
-        NeededCase{"story level with only castle 0 open", {A, L, L, L, L, L, L}, {}, 10, 10, 0, false, 0},
-        NeededCase{"castle 1 neglected", {F, A, L, L, L, L, L}, {}, 10, -1, 5, false, 1},
-        NeededCase{"castle 1 neglected", {F, A, F, F, A, L, L}, {}, 10, -1, 5, false, 1},
-        NeededCase{"castle 1 neglected only at five", {F, A, F, F, A, L, L}, {}, 10, -1, 4, false, 4},
-        NeededCase{"damaged castle first", {F, F, F, A, L, L, L}, {100, 60}, 10, -1, 0, false, 1},
-        NeededCase{"most damaged, lower id on a tie", {F, F, F, A, L, L, L}, {50, 30, 30}, 10, -1, 0, false, 1},
-        NeededCase{"running event castle", {F, F, F, F, A, L, L}, {}, 10, -1, 0, true, 30},
-        NeededCase{"damage beats the event", {F, F, F, F, A, L, L}, {100, 100, 70}, 10, -1, 0, true, 2},
-        NeededCase{"all finished and healthy", {F, F, F, F, F, F, F}, {}, 10, -1, 0, false, 6},
-        NeededCase{"castle 6 present but locked", {F, F, A, L, L, L, L}, {}, 10, -1, 0, false, 2}));
+TEST_F(CastleRules, NeededCastleTable) {
+    CastleCatalogues none;
+    for (const NeededCase& c : NeededCases()) {
+        rw::profile::UserData fresh;
+        FillCastles(fresh, c);
+        EXPECT_EQ(CastleProgress(fresh, none, random).GetNeededCastleID(200), c.expected) << c.what;
+    }
+    // The event castle only while its event runs.
+    rw::profile::UserData late;
+    FillCastles(late, NeededCase{"event over", {F, F, F, F, A, L, L}, {}, 10, -1, 0, true, 4});
+    EXPECT_EQ(CastleProgress(late, none, random).GetNeededCastleID(300), 4);
+}
 
 TEST_F(CastleRules, RetiredDamagedCastleIsOnlyAFallback) {
     for (int id : {0, 7}) {
@@ -397,7 +408,7 @@ TEST_F(CastleCatalogueAsset, ReadsTheRecordFields) {
 
 TEST_F(CastleCatalogueAsset, BrokenOrMissingAssetsGiveEmptyCatalogues) {
     log.ExpectError("Castle catalogue is not a record: Data/Castles/CastleUpgrades_1");
-    log.ExpectWarning("Asset not found: Data/Castles/CastleUpgrades_2");
+    log.ExpectWarning("Asset not found: Data/Castles/CastleUpgrades_"); // 2 to 6
     EXPECT_TRUE(CastleUpgradesSO::Load(CastleUpgradesSO::AssetPath(1)).castleUpgradeItems.empty());
 
     CastleCatalogues loaded = CastleCatalogues::LoadRegular();
