@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "castles/CastleProgress.h"
+#include "castles/CastlesUpgradesController.h"
 #include "castles/CastleUpgradesSO.h"
 #include "castles/RestorePurchase.h"
 #include "engine/core/Assets.h"
@@ -609,6 +610,30 @@ TEST_F(CastleRules, EventRewardAlwaysHasEightEntries) {
         EXPECT_EQ(first[i].sprite, second[i].sprite);
         EXPECT_EQ(first[i].amount, second[i].amount);
     }
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// The chain link.
+
+class NextLink : public eng::Component, public rw::core::IChainHandler {
+public:
+    int handled = 0;
+    IChainHandler* SetNext(IChainHandler* handler) override { return handler; }
+    void Handle() override { ++handled; }
+    eng::Component& LinkComponent() override { return *this; }
+};
+
+TEST_F(CastleRules, ChainLinkHandsOverAtOnceWithoutASwitch) {
+    auto* castles = engine().CreateGameObject("castles")->AddComponent<rw::castles::CastlesUpgradesController>();
+    auto* next = engine().CreateGameObject("next")->AddComponent<NextLink>();
+    rw::core::ChainLinkRef ref = rw::core::ChainLinkRef::Of(castles);
+    ASSERT_TRUE(ref);
+    ref.Get()->Handle(); // no successor yet: nothing to call
+    EXPECT_EQ(ref.Get()->SetNext(next), next);
+    ref.Get()->Handle();
+    EXPECT_EQ(next->handled, 1); // within the call, no frame stepped
+    EXPECT_EQ(log.Count("CastlesUpgradesController is handling"), 2);
 }
 
 } // namespace
