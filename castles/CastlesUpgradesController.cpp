@@ -39,4 +39,29 @@ CastleProgress* CastlesUpgradesController::Progress() {
     return _progress.get();
 }
 
+CastleReward CastlesUpgradesController::CreateCastleCompletionReward(bool tutorial50Shown) {
+    if (CastleProgress* progress = Progress()) {
+        castleCompletionReward = progress->CreateCastleCompletionReward(tutorial50Shown);
+        castleCompletionRewardCreated = true;
+    }
+    return castleCompletionReward;
+}
+
+CastleReward CastlesUpgradesController::GetCastleCompletionReward(bool tutorial50Shown) {
+    if (!castleCompletionRewardCreated) {
+        CreateCastleCompletionReward(tutorial50Shown);
+    }
+    return castleCompletionReward;
+}
+
+const std::vector<CastleReward>& CastlesUpgradesController::GetEventCastleCompletionReward() {
+    if (!eventCastleCompletionRewardCreated) {
+        if (CastleProgress* progress = Progress()) {
+            eventCastleCompletionReward = progress->CreateEventCastleReward();
+            eventCastleCompletionRewardCreated = true;
+        }
+    }
+    return eventCastleCompletionReward;
+}
+
 } // namespace rw::castles

@@ -5,6 +5,7 @@
 // Handle. It names the castle on screen, which the window flow asks about in the main menu.
 
 #include <memory>
+#include <vector>
 
 #include "castles/CastleProgress.h"
 #include "castles/CastleUpgradesSO.h"
@@ -33,7 +34,18 @@ public:
     // The rules over the root object's current profile; null when there is none.
     CastleProgress* Progress();
 
+    // Completion rewards of this scene visit. A regular reward is drawn and granted by each
+    // CreateCastleCompletionReward; Get draws one only when none was drawn in this visit. The
+    // event reward is drawn and granted at most once per visit. Empty without a profile.
+    CastleReward CreateCastleCompletionReward(bool tutorial50Shown);
+    CastleReward GetCastleCompletionReward(bool tutorial50Shown);
+    const std::vector<CastleReward>& GetEventCastleCompletionReward();
+
     rw::core::ChainLinkState link;
+    bool castleCompletionRewardCreated = false;
+    CastleReward castleCompletionReward;
+    bool eventCastleCompletionRewardCreated = false;
+    std::vector<CastleReward> eventCastleCompletionReward;
 
 protected:
     void Awake() override;

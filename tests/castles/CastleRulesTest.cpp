@@ -10,6 +10,7 @@
 #include "castles/CastlesUpgradesController.h"
 #include "castles/CastleUpgradesSO.h"
 #include "castles/RestorePurchase.h"
+#include "core/GameManager.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
 #include "profile/Consts.h"
@@ -634,6 +635,30 @@ TEST_F(CastleRules, ChainLinkHandsOverAtOnceWithoutASwitch) {
     ref.Get()->Handle();
     EXPECT_EQ(next->handled, 1); // within the call, no frame stepped
     EXPECT_EQ(log.Count("CastlesUpgradesController is handling"), 2);
+}
+
+
+TEST_F(CastleRules, ShownRewardsAreDrawnOncePerVisit) {
+    auto* gm = engine().CreateGameObject("GameManager")->AddComponent<rw::core::GameManager>();
+    auto* castles = engine().CreateGameObject("castles")->AddComponent<rw::castles::CastlesUpgradesController>();
+    eng::Random::Rules().Seed(11);
+    rw::profile::UserData& player = gm->Player();
+    player.Gem = 0;
+    const auto& first = castles->GetEventCastleCompletionReward();
+    ASSERT_EQ(first.size(), 8u);
+    int gems = player.Gem;
+    EXPECT_EQ(castles->GetEventCastleCompletionReward().size(), 8u);
+    EXPECT_EQ(player.Gem, gems); // nothing granted twice
+
+    // Get draws only when nothing was drawn in this visit, and then grants nothing more.
+    auto drawn = castles->GetCastleCompletionReward(false);
+    EXPECT_TRUE(castles->castleCompletionRewardCreated);
+    int gold = player.Gold;
+    int gem = player.Gem;
+    auto again = castles->GetCastleCompletionReward(false);
+    EXPECT_EQ(again.sprite, drawn.sprite);
+    EXPECT_EQ(again.amount, drawn.amount);
+    EXPECT_EQ(std::make_tuple(player.Gold, player.Gem), std::make_tuple(gold, gem));
 }
 
 } // namespace
