@@ -327,6 +327,11 @@ public:
     void CheckProcent();
     // The castle at that position is finished.
     bool IsCastleUpgraded(int id) const;
+    // The record whose Id is `id`: the one at position id when its Id agrees, else the first
+    // with that Id in list order; null when none has it (a list that missed a castle has its
+    // later records shifted, and a position alone would name the wrong castle).
+    CastleData* FindCastleById(int id);
+    const CastleData* FindCastleById(int id) const;
     // Recomputes CastleMoves: keys 0 to 6, each finished regular castle summing -3 per ruined
     // zone and the remote moves per healthy zone.
     void ChangeMovesByDerelict();

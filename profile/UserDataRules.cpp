@@ -19,6 +19,8 @@
 #include "profile/Match3Balance.h"
 #include "profile/UserData.h"
 
+#include <utility>
+
 namespace rw::profile {
 
 std::function<void(const std::string& id, bool flag)> UserData::OnSendProgressionEvent;
@@ -337,6 +339,25 @@ bool UserData::IsCastleUpgraded(int id) const {
         return false;
     }
     return IsFinished(CastlesData[static_cast<size_t>(id)]);
+}
+
+const CastleData* UserData::FindCastleById(int id) const {
+    if (id < 0) {
+        return nullptr;
+    }
+    if (static_cast<size_t>(id) < CastlesData.size() && CastlesData[static_cast<size_t>(id)].Id == id) {
+        return &CastlesData[static_cast<size_t>(id)];
+    }
+    for (const CastleData& castle : CastlesData) {
+        if (castle.Id == id) {
+            return &castle;
+        }
+    }
+    return nullptr;
+}
+
+CastleData* UserData::FindCastleById(int id) {
+    return const_cast<CastleData*>(std::as_const(*this).FindCastleById(id));
 }
 
 void UserData::ChangeMovesByDerelict() {

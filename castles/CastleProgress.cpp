@@ -1,0 +1,479 @@
+#include "castles/CastleProgress.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "profile/Consts.h"
+
+namespace rw::castles {
+
+using rw::profile::CastleCompletionRewardType;
+using rw::profile::Consts;
+using rw::profile::DonkeyItems;
+using rw::profile::PowerUpType;
+using rw::profile::UserData;
+using rw::profile::ZoneTypes;
+using rw::profile::CastleData;
+using CastleUpgradeState = CastleData::CastleUpgradeState;
+
+namespace {
+
+constexpr std::array<ZoneTypes, 4> kZones{ZoneTypes::Entrance, ZoneTypes::Outer_wall, ZoneTypes::Residence,
+                                          ZoneTypes::Towers};
+
+bool IsAvailable(const CastleData& castle) { return castle.castleState == CastleUpgradeState::available; }
+bool IsFinished(const CastleData& castle) { return castle.castleState == CastleUpgradeState::finished; }
+
+int ZoneHealthSum(const CastleData& castle) {
+    int sum = 0;
+    for (int health : castle._zonesState.Values()) {
+        sum += health;
+    }
+    return sum;
+}
+
+bool HasDamagedZone(const CastleData& castle) {
+    for (int health : castle._zonesState.Values()) {
+        if (health < Consts::ZONE_100_PERCENT) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Both ends included.
+int Draw(eng::Random& random, int min, int max) { return random.Range(min, max + 1); }
+
+void AddDonkeyItem(UserData& player, DonkeyItems item, int amount) {
+    int held = 0;
+    player.DonkeyItems.TryGetValue(item, held);
+    player.DonkeyItems.Set(item, held + amount);
+}
+
+} // namespace
+
+bool IsRetiredCastleId(int id) { return id >= Consts::CASTLES_AMOUNT && id < Consts::AVAILABLE_EVENT_START_ID; }
+
+int CastleProgress::GetNeededCastleID(int64_t nowTicks) const {
+    const std::vector<CastleData>& castles = _player.CastlesData;
+
+    // The story dialogue about the next castle is due: the newest unlocked regular castle.
+    if (_player.CurrentLevelNumber == _player.RiviveDialogLevelNumber) {
+        for (auto it = castles.rbegin(); it != castles.rend(); ++it) {
+            if (IsAvailable(*it) && it->AppearingDate.empty()) {
+                if ((it->Id >= 1 && it->Id < Consts::CASTLES_AMOUNT) || it->Id >= Consts::AVAILABLE_EVENT_START_ID) {
+                    return it->Id;
+                }
+                break;
+            }
+        }
+    }
+
+    // Castle 1 neglected for five won levels.
+    const CastleData* castle1 = _player.FindCastleById(1);
+    if (castle1 != nullptr && IsAvailable(*castle1) && _player.WithoutBuiltUpgradesCounter == 5) {
+        return 1;
+    }
+
+    // The most damaged finished regular castle; the first in list order wins a tie.
+    const CastleData* damaged = nullptr;
+    int lowestSum = 999;
+    for (const CastleData& castle : castles) {
+        if (!IsFinished(castle) || !castle.AppearingDate.empty() || !HasDamagedZone(castle)) {
+            continue;
+        }
+        int sum = ZoneHealthSum(castle);
+        if (sum < lowestSum) {
+            lowestSum = sum;
+            damaged = &castle;
+        }
+    }
+    if (damaged != nullptr && !IsRetiredCastleId(damaged->Id)) {
+        return damaged->Id;
+    }
+
+    // The castle in progress: the running event's castle at once, else the last unlocked one.
+    bool eventRunning = nowTicks > _player.CastleEventCurrentStartDate && nowTicks < _player.CastleEventCurrentEndDate;
+    const CastleData* candidate = nullptr;
+    for (const CastleData& castle : castles) {
+        if (!IsAvailable(castle)) {
+            continue;
+        }
+        if (castle.Id == _player.CastleEventCurrentId && !castle.AppearingDate.empty() &&
+            castle.Id >= Consts::AVAILABLE_EVENT_START_ID && eventRunning) {
+            return castle.Id;
+        }
+        if (castle.AppearingDate.empty() && !IsRetiredCastleId(castle.Id)) {
+            candidate = &castle;
+        }
+    }
+    if (candidate != nullptr) {
+        return candidate->Id;
+    }
+    if (damaged != nullptr) {
+        return damaged->Id;
+    }
+
+    const CastleData* castle6 = _player.FindCastleById(Consts::CASTLES_AMOUNT - 1);
+    if (castle6 != nullptr && castle6->castleState != CastleUpgradeState::locked) {
+        return Consts::CASTLES_AMOUNT - 1;
+    }
+    return 0;
+}
+
+void CastleProgress::CheckRiviveNewCastleDialog() {
+    if (_player.CurrentLevelNumber != _player.RiviveDialogLevelNumber) {
+        return;
+    }
+    for (int id : {3, 2, 1}) {
+        const CastleData* castle = _player.FindCastleById(id);
+        if (castle != nullptr && IsAvailable(*castle)) {
+            _player.CurrentCastle = id;
+            return;
+        }
+    }
+}
+
+void CastleProgress::CheckCastlesData() {
+    if (_player.CastlesData.empty()) {
+        _player.CurrentCastle = 0;
+    }
+    // Each new castle looks at the one added just before it, so a run of missing castles
+    // unlocks no further than the finished castle before them.
+    for (int id = 0; id < Consts::CASTLES_AMOUNT; ++id) {
+        if (_player.FindCastleById(id) == nullptr) {
+            AddCastleFromSO(id, id - 1);
+        }
+    }
+    CheckRiviveNewCastleDialog();
+}
+
+void CastleProgress::AddCastleFromSO(int index, int previousId) {
+    CastleData castle;
+    castle.Id = index;
+    castle.SetState(rw::profile::EDerelictionState::None);
+    const CastleData* previous = _player.FindCastleById(previousId);
+    bool unlocked = index == 0 || (previous != nullptr && IsFinished(*previous));
+    castle.castleState = unlocked ? CastleUpgradeState::available : CastleUpgradeState::locked;
+
+    const CastleTemplate* castleTemplate = _catalogues.Find(index);
+    if (castleTemplate == nullptr) {
+        // A regular castle keeps its place in the list even without content; an event castle
+        // without a template does not exist.
+        if (index < Consts::CASTLES_AMOUNT) {
+            _player.CastlesData.push_back(std::move(castle));
+        }
+        return;
+    }
+    castle.upgradesStates = GetCastleUpgradeStates(castleTemplate->upgradesData);
+    _player.CastlesData.push_back(std::move(castle));
+    CreateZonesDerelictData(index);
+}
+
+std::vector<CastleData::UpgradeState> CastleProgress::GetCastleUpgradeStates(const CastleUpgradesSO& catalogue) {
+    std::vector<CastleData::UpgradeState> states;
+    states.reserve(catalogue.castleUpgradeItems.size());
+    for (const CastleUpgradeItemSOData& item : catalogue.castleUpgradeItems) {
+        CastleData::UpgradeState state;
+        state.upgradeName = item.upgradeName;
+        state.elementState = states.size() < 4 ? ElementState::available : ElementState::locked;
+        states.push_back(std::move(state));
+    }
+    return states;
+}
+
+void CastleProgress::CreateZonesDerelictData(int castleId) {
+    CastleData* castle = _player.FindCastleById(castleId);
+    if (castle == nullptr) {
+        return;
+    }
+    if (castle->_zonesDerelict.Count() == 0) {
+        for (ZoneTypes zone : kZones) {
+            castle->_zonesDerelict.Add(zone, Draw(_random, ZONE_DECAY_MIN, ZONE_DECAY_MAX));
+        }
+    }
+    if (castle->_zonesState.Count() == 0) {
+        for (ZoneTypes zone : kZones) {
+            castle->_zonesState.Add(zone, Consts::ZONE_100_PERCENT);
+        }
+    }
+    if (castle->_notDerelictCounter.Count() == 0) {
+        for (ZoneTypes zone : kZones) {
+            castle->_notDerelictCounter.Add(zone, ZONE_GRACE_LEVELS);
+        }
+    }
+}
+
+int CastleProgress::PriceAdjuster(int defaultPrice, int castleId) {
+    // Single precision, rounded down: 999 costs 749 in castle 1 (749.25).
+    if (castleId == 1) {
+        return static_cast<int>(std::floor(static_cast<float>(defaultPrice) * PRICE_ADJUSTMENT_CASTLE_2));
+    }
+    if (castleId == 2) {
+        return static_cast<int>(std::floor(static_cast<float>(defaultPrice) * PRICE_ADJUSTMENT_CASTLE_3));
+    }
+    return defaultPrice;
+}
+
+const CastleUpgradesSO* CastleProgress::CurrentCatalogue() const {
+    const CastleTemplate* castleTemplate = _catalogues.Find(_player.CurrentCastle);
+    return castleTemplate == nullptr ? nullptr : &castleTemplate->upgradesData;
+}
+
+int CastleProgress::GetUpgradePrice(std::string_view neededUpgradeName) const {
+    const CastleUpgradesSO* catalogue = CurrentCatalogue();
+    if (catalogue == nullptr) {
+        return 0;
+    }
+    const CastleUpgradeItemSOData* item = catalogue->FindItem(neededUpgradeName);
+    return item == nullptr ? 0 : PriceAdjuster(item->price, _player.CurrentCastle);
+}
+
+void CastleProgress::ChangeUpgradesStateInUserData() {
+    CastleData* castle = CurrentCastleData();
+    if (castle == nullptr) {
+        return;
+    }
+    int changed = 0;
+    for (CastleData::UpgradeState& state : castle->upgradesStates) {
+        if (state.elementState == ElementState::waitingForQueue) {
+            state.elementState = ElementState::finished;
+            if (++changed == 4) {
+                return;
+            }
+        }
+    }
+}
+
+bool CastleProgress::CheckTheLastUpgradedCastleElement() const {
+    const CastleData* castle = CurrentCastleData();
+    if (castle == nullptr) {
+        return false;
+    }
+    for (const CastleData::UpgradeState& state : castle->upgradesStates) {
+        if (state.elementState != ElementState::finished) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int CastleProgress::CheckFinalBougthUpgrade(bool final) {
+    if (!final) {
+        return -1;
+    }
+    CastleData* castle = CurrentCastleData();
+    if (castle == nullptr) {
+        eng::Log::Warning(eng::Cat("CheckFinalBougthUpgrade: no record for castle ", _player.CurrentCastle));
+        return -1;
+    }
+    castle->castleState = CastleUpgradeState::finished;
+    int id = castle->Id;
+    if (id == Consts::CASTLES_AMOUNT - 1 || !castle->AppearingDate.empty()) {
+        return -1;
+    }
+    CastleData* next = _player.FindCastleById(id + 1);
+    if (next == nullptr) {
+        return -1;
+    }
+    if (next->castleState == CastleUpgradeState::locked) {
+        next->castleState = CastleUpgradeState::available;
+    }
+    return id + 1;
+}
+
+CastleProgress::ElementState CastleProgress::GetUpgradeElementState(std::string_view neededUpgradeName) const {
+    for (const CastleData& castle : _player.CastlesData) {
+        for (const CastleData::UpgradeState& state : castle.upgradesStates) {
+            if (state.upgradeName == neededUpgradeName) {
+                return state.elementState;
+            }
+        }
+    }
+    return ElementState::locked;
+}
+
+bool CastleProgress::IsAllUpgraded() const {
+    for (const CastleData& castle : _player.CastlesData) {
+        if (!IsFinished(castle)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CastleProgress::CheckAvailableUpgrades(const std::vector<int>& currentUpgradesQueue) const {
+    const CastleData* castle = CurrentCastleData();
+    if (castle == nullptr) {
+        return false;
+    }
+    for (int number : currentUpgradesQueue) {
+        if (number < 0 || static_cast<size_t>(number) >= castle->upgradesStates.size()) {
+            continue;
+        }
+        const CastleData::UpgradeState& state = castle->upgradesStates[static_cast<size_t>(number)];
+        if (state.elementState == ElementState::available && _player.CanPayGold(GetUpgradePrice(state.upgradeName))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int CastleProgress::GetPercentOfAllDerelictParts(int castleID) const {
+    const CastleData* castle = _player.FindCastleById(castleID);
+    if (castle == nullptr || castle->_zonesState.Count() == 0) {
+        return 0;
+    }
+    int sum = ZoneHealthSum(*castle);
+    if (sum < 1) {
+        return 0;
+    }
+    return std::min(sum / castle->_zonesState.Count(), Consts::ZONE_100_PERCENT);
+}
+
+CastleReward CastleProgress::CreateCastleCompletionReward(bool tutorial50Shown) {
+    CastleReward reward;
+    int k = Draw(_random, 0, tutorial50Shown ? 5 : 4);
+    switch (k) {
+    case 0:
+        reward.type = CastleCompletionRewardType::Gold;
+        reward.amount = Draw(_random, 3000, 5000);
+        _player.AddGold(reward.amount, UserData::CurrencyBelongingType::Global, false, true);
+        break;
+    case 1:
+        reward.type = CastleCompletionRewardType::Gem;
+        reward.amount = Draw(_random, 5, 9);
+        _player.AddGems(reward.amount, false);
+        break;
+    case 2: {
+        static constexpr std::array<std::pair<CastleCompletionRewardType, PowerUpType>, 3> kPowerUps{
+            {{CastleCompletionRewardType::Bomb_PowerUp, PowerUpType::Bomb},
+             {CastleCompletionRewardType::Boots_PowerUp, PowerUpType::Boots},
+             {CastleCompletionRewardType::Lightning_PowerUp, PowerUpType::Lightning}}};
+        const auto& choice = kPowerUps[static_cast<size_t>(Draw(_random, 0, 2))];
+        reward.type = choice.first;
+        reward.amount = Draw(_random, 1, 2);
+        _player.AddPowerup(choice.second, reward.amount);
+        break;
+    }
+    case 3:
+    case 4: {
+        static constexpr std::array<std::pair<CastleCompletionRewardType, DonkeyItems>, 3> kFood{
+            {{CastleCompletionRewardType::Carrot, DonkeyItems::Carrots},
+             {CastleCompletionRewardType::Apple, DonkeyItems::Apples},
+             {CastleCompletionRewardType::Hay, DonkeyItems::Hay}}};
+        static constexpr std::array<std::pair<CastleCompletionRewardType, DonkeyItems>, 3> kCare{
+            {{CastleCompletionRewardType::Brush, DonkeyItems::Brush},
+             {CastleCompletionRewardType::Horseshoe, DonkeyItems::Horseshoe},
+             {CastleCompletionRewardType::BucketOfWater, DonkeyItems::BucketOfWater}}};
+        const auto& choice = (k == 3 ? kFood : kCare)[static_cast<size_t>(Draw(_random, 0, 2))];
+        reward.type = choice.first;
+        reward.amount = k == 3 ? Draw(_random, 2, 4) : Draw(_random, 1, 3);
+        AddDonkeyItem(_player, choice.second, reward.amount);
+        break;
+    }
+    default:
+        reward.type = CastleCompletionRewardType::PhoenixFeather;
+        reward.amount = 1;
+        _player.PhoenixFeathersCount += 1;
+        break;
+    }
+    reward.sprite = GetCastleRewardSprite(reward.type);
+    return reward;
+}
+
+std::vector<CastleReward> CastleProgress::CreateEventCastleReward() {
+    std::vector<CastleReward> rewards;
+    auto add = [&rewards](CastleCompletionRewardType type, int amount) {
+        rewards.push_back(CastleReward{type, GetCastleRewardSprite(type), amount});
+    };
+    int gems = 5 * Draw(_random, 3, 6);
+    int tickets = Draw(_random, 2, 4);
+    int feathers = Draw(_random, 1, 2);
+    add(CastleCompletionRewardType::Gem, gems);
+    add(CastleCompletionRewardType::BingoTickets, tickets);
+    add(CastleCompletionRewardType::PhoenixFeather, feathers);
+
+    // A walk with skips: with as many skips as items to spare, one pass always gives the count.
+    static constexpr std::array<std::pair<CastleCompletionRewardType, DonkeyItems>, 6> kDonkey{
+        {{CastleCompletionRewardType::Carrot, DonkeyItems::Carrots},
+         {CastleCompletionRewardType::Apple, DonkeyItems::Apples},
+         {CastleCompletionRewardType::Hay, DonkeyItems::Hay},
+         {CastleCompletionRewardType::Brush, DonkeyItems::Brush},
+         {CastleCompletionRewardType::Horseshoe, DonkeyItems::Horseshoe},
+         {CastleCompletionRewardType::BucketOfWater, DonkeyItems::BucketOfWater}}};
+    int skips = 3;
+    int added = 0;
+    for (const auto& [type, item] : kDonkey) {
+        if (added == 3) {
+            break;
+        }
+        if (_random.Range(0, 2) == 1 && skips > 0) {
+            --skips;
+            continue;
+        }
+        int amount = Draw(_random, 1, 2);
+        AddDonkeyItem(_player, item, amount);
+        add(type, amount);
+        ++added;
+    }
+
+    static constexpr std::array<std::pair<CastleCompletionRewardType, PowerUpType>, 3> kPowerUps{
+        {{CastleCompletionRewardType::Bomb_PowerUp, PowerUpType::Bomb},
+         {CastleCompletionRewardType::Boots_PowerUp, PowerUpType::Boots},
+         {CastleCompletionRewardType::Lightning_PowerUp, PowerUpType::Lightning}}};
+    skips = 1;
+    added = 0;
+    for (const auto& [type, powerUp] : kPowerUps) {
+        if (added == 2) {
+            break;
+        }
+        if (_random.Range(0, 2) == 1 && skips > 0) {
+            --skips;
+            continue;
+        }
+        int amount = Draw(_random, 1, 3);
+        _player.AddPowerup(powerUp, amount);
+        add(type, amount);
+        ++added;
+    }
+
+    _player.AddGems(gems, false);
+    _player.BingoTickets += tickets;
+    _player.PhoenixFeathersCount += feathers;
+    return rewards;
+}
+
+std::string CastleProgress::GetCastleRewardSprite(CastleCompletionRewardType rewardType) {
+    switch (rewardType) {
+    case CastleCompletionRewardType::Gold:
+        return "DR_Gold";
+    case CastleCompletionRewardType::Bomb_PowerUp:
+        return "Bomb";
+    case CastleCompletionRewardType::Boots_PowerUp:
+        return "PowerUpBoots_big";
+    case CastleCompletionRewardType::Lightning_PowerUp:
+        return "PowerUpLightning_big";
+    case CastleCompletionRewardType::Carrot:
+        return "carrot";
+    case CastleCompletionRewardType::Apple:
+        return "apple";
+    case CastleCompletionRewardType::Hay:
+        return "hay";
+    case CastleCompletionRewardType::Brush:
+        return "brush";
+    case CastleCompletionRewardType::Horseshoe:
+        return "horseshoe";
+    case CastleCompletionRewardType::BucketOfWater:
+        return "bucket";
+    case CastleCompletionRewardType::PhoenixFeather:
+        return "PhoenixFeather";
+    case CastleCompletionRewardType::BingoTickets:
+        return "ticket";
+    default:
+        return "icon_gem";
+    }
+}
+
+} // namespace rw::castles
