@@ -137,6 +137,34 @@ Random& ParticleSystem::Source() {
     return *_ownRandom;
 }
 
+void ParticleSystem::CopySettingsFrom(const ParticleSystem& other) {
+    playOnAwake = other.playOnAwake;
+    looping = other.looping;
+    duration = other.duration;
+    rateOverTime = other.rateOverTime;
+    bursts = other.bursts;
+    maxParticles = other.maxParticles;
+    startLifetime = other.startLifetime;
+    startSpeed = other.startSpeed;
+    startSize = other.startSize;
+    startColorMode = other.startColorMode;
+    startColor = other.startColor;
+    startColorMax = other.startColorMax;
+    startColorGradient = other.startColorGradient;
+    direction = other.direction;
+    spread = other.spread;
+    gravity = other.gravity;
+    colorOverLifetime = other.colorOverLifetime;
+    sizeOverLifetime = other.sizeOverLifetime;
+    shape = other.shape;
+    shapeRadius = other.shapeRadius;
+    shapeSprite = other.shapeSprite;
+    sprite = other.sprite;
+    sortingLayerName = other.sortingLayerName;
+    sortingOrder = other.sortingOrder;
+    randomSeed = other.randomSeed;
+}
+
 void ParticleSystem::Play() {
     if (!_playing) {
         _cycleTime = 0;
@@ -193,6 +221,17 @@ void ParticleSystem::Emit(int count) {
         const float radians = degrees * std::numbers::pi_v<float> / 180.0f;
         p.velocity = {std::cos(radians) * startSpeed, std::sin(radians) * startSpeed};
         p.lifetime = startLifetime;
+        switch (startColorMode) {
+        case ParticleColorMode::Color:
+            p.color = startColor;
+            break;
+        case ParticleColorMode::TwoColors:
+            p.color = Lerp(startColor, startColorMax, random.Value());
+            break;
+        case ParticleColorMode::Gradient:
+            p.color = startColorGradient.Evaluate(random.Value());
+            break;
+        }
         p.rotation = degrees;
         _particles.push_back(p);
     }
@@ -259,7 +298,7 @@ void ParticleSystem::Simulate(float dt) {
 
 Color ParticleSystem::ColorOf(const Particle& p) const {
     const Color over = colorOverLifetime.Evaluate(p.Life());
-    return {startColor.r * over.r, startColor.g * over.g, startColor.b * over.b, startColor.a * over.a};
+    return {p.color.r * over.r, p.color.g * over.g, p.color.b * over.b, p.color.a * over.a};
 }
 
 float ParticleSystem::SizeOf(const Particle& p) const {

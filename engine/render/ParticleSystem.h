@@ -11,7 +11,7 @@
 // A particle starts at the object's world position (within the emission shape), with a speed
 // of `startSpeed` world units per second in `direction` degrees (counter-clockwise from +x,
 // world y up) give or take half of `spread`, `startLifetime` seconds to live, `startSize` world
-// units wide and `startColor`. Over its life (age / lifetime, 0..1) its colour is startColor x
+// units wide and its start colour (see ParticleColorMode). Over its life (age / lifetime, 0..1) its colour is start colour x
 // colorOverLifetime and its size startSize x sizeOverLifetime; gravity (world units / s^2)
 // bends its path. Particles live in world space: moving the emitter does not drag them.
 //
@@ -83,7 +83,12 @@ enum class ParticleShape {
     Sprite, // anywhere inside shapeSprite's rect, placed as a sprite renderer would place it
 };
 
+// How a particle's start colour is drawn: startColor, a random mix of startColor and
+// startColorMax, or a random point of startColorGradient.
+enum class ParticleColorMode { Color, TwoColors, Gradient };
+
 struct Particle {
+    Color color{1, 1, 1, 1}; // start colour
     Vec2 position; // world
     Vec2 velocity; // world units per second
     float age = 0;
@@ -107,7 +112,10 @@ public:
     float startLifetime = 1;
     float startSpeed = 1;
     float startSize = 0.1f;
+    ParticleColorMode startColorMode = ParticleColorMode::Color;
     Color startColor{1, 1, 1, 1};
+    Color startColorMax{1, 1, 1, 1};
+    ColorGradient startColorGradient;
     float direction = 90;
     float spread = 360;
     Vec2 gravity{0, 0};
@@ -125,6 +133,9 @@ public:
     uint64_t randomSeed = 0;
 
     std::function<void()> onStopped;
+
+    // Every setting above (not onStopped, not the live particles): a copy of an effect.
+    void CopySettingsFrom(const ParticleSystem& other);
 
     void Play();
     void Stop(bool clear = false);

@@ -32,6 +32,10 @@ void RegisterRenderComponents(ComponentTypeRegistry& registry) {
     registry.RegisterEnum<ParticleShape>(
         {{"Point", ParticleShape::Point}, {"Circle", ParticleShape::Circle}, {"Sprite", ParticleShape::Sprite}});
 
+    registry.RegisterEnum<ParticleColorMode>({{"Color", ParticleColorMode::Color},
+                                              {"TwoColors", ParticleColorMode::TwoColors},
+                                              {"Gradient", ParticleColorMode::Gradient}});
+
     auto sprite = [](Sprite ParticleSystem::*field) {
         return [field](ParticleSystem& p, const PropertyValue& v) {
             p.*field = v.text().empty() ? Sprite{} : Sprite::FromTexture(v.text());
@@ -59,7 +63,17 @@ void RegisterRenderComponents(ComponentTypeRegistry& registry) {
         .Property("startLifetime", &ParticleSystem::startLifetime)
         .Property("startSpeed", &ParticleSystem::startSpeed)
         .Property("startSize", &ParticleSystem::startSize)
+        .Property("startColorMode", &ParticleSystem::startColorMode)
         .Property("startColor", &ParticleSystem::startColor)
+        .Property("startColorMax", &ParticleSystem::startColorMax)
+        .Property("startColorGradient",
+                  [](ParticleSystem& p, const PropertyValue& v) {
+                      auto gradient = ColorGradient::Parse(v.text());
+                      if (gradient) {
+                          p.startColorGradient = std::move(*gradient);
+                      }
+                      return gradient.has_value();
+                  })
         .Property("direction", &ParticleSystem::direction)
         .Property("spread", &ParticleSystem::spread)
         .Property("gravity", &ParticleSystem::gravity)
@@ -96,6 +110,7 @@ void RegisterRenderComponents(ComponentTypeRegistry& registry) {
         .Copy([](const ParticleSystem& from, ParticleSystem& to, const CloneMap&) {
             to.bursts = from.bursts;
             to.colorOverLifetime = from.colorOverLifetime;
+            to.startColorGradient = from.startColorGradient;
             to.sizeOverLifetime = from.sizeOverLifetime;
             to.shapeSprite = from.shapeSprite;
             to.sprite = from.sprite;

@@ -211,6 +211,7 @@ TEST_F(Particles, ColourAndSizeFollowTheirCurvesOverLife) {
         eng::Particle q;
         q.lifetime = 1;
         q.age = c.life;
+        q.color = p->startColor;
         const eng::Color got = p->ColorOf(q);
         EXPECT_NEAR(got.r, c.color.r, 1e-3f) << c.life;
         EXPECT_NEAR(got.g, c.color.g, 1e-3f) << c.life;
