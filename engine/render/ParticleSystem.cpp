@@ -265,10 +265,11 @@ void ParticleSystem::Simulate(float dt) {
                 }
             }
             _emitCarry += rateOverTime * step;
-            const int whole = static_cast<int>(std::floor(_emitCarry));
+            // The slack keeps float sums such as 0.35 + 0.65 from owing 9.9999 particles.
+            const int whole = static_cast<int>(std::floor(_emitCarry + 1e-4f));
             if (whole > 0) {
                 Emit(whole);
-                _emitCarry -= static_cast<float>(whole);
+                _emitCarry = std::max(0.0f, _emitCarry - static_cast<float>(whole));
             }
             _cycleTime += step;
             left -= step;

@@ -279,7 +279,8 @@ TEST_F(Particles, DrawListCarriesParticlesSortedAmongSprites) {
     sparks->startColor = {1, 0.5f, 0, 1};
     sparks->colorOverLifetime = *eng::ColorGradient::Parse("0:1,1,1,1;1:1,1,1,0");
     sparks->Play();
-    sparks->Simulate(0.5f); // half-way through a life of 1
+    sparks->Simulate(0.01f); // born
+    sparks->Simulate(0.5f);  // half-way through a life of 1
 
     eng::DrawList list;
     eng::RenderSystem::Current().BuildFrame(list, {800, 600});
@@ -315,7 +316,7 @@ TEST_F(Particles, OutlineDrawsTheSilhouetteInEightDirectionsUnderTheSprite) {
     MakeCamera();
     auto* r = engine().CreateGameObject("Piece")->AddComponent<eng::SpriteRenderer>();
     r->sprite = eng::Sprite::FromTexture(eng::Textures::Placeholder("piece", 100, 100), "piece");
-    r->transform().localScale = {2, 2, 1}; // 120 screen pixels for 100 texture pixels
+    r->transform().localScale = {2, 2, 1}; // 120 screen pixels for 100 texture pixels: 6 for 5
     r->outlineWidth = 5;
     r->outlineColor = {1, 0.8f, 0, 1};
     r->color = {1, 1, 1, 0.5f};
@@ -335,17 +336,17 @@ TEST_F(Particles, OutlineDrawsTheSilhouetteInEightDirectionsUnderTheSprite) {
         minY = std::min(minY, quads[i].dst.y - sprite.dst.y);
         maxY = std::max(maxY, quads[i].dst.y - sprite.dst.y);
     }
-    EXPECT_NEAR(minX, -12, 1e-3f);
-    EXPECT_NEAR(maxX, 12, 1e-3f);
-    EXPECT_NEAR(minY, -12, 1e-3f);
-    EXPECT_NEAR(maxY, 12, 1e-3f);
+    EXPECT_NEAR(minX, -6, 1e-3f);
+    EXPECT_NEAR(maxX, 6, 1e-3f);
+    EXPECT_NEAR(minY, -6, 1e-3f);
+    EXPECT_NEAR(maxY, 6, 1e-3f);
 
     // In pixels: the ring is the outline colour, the middle the sprite's own.
     eng::SoftwareRenderer software(800, 600);
     r->color = {1, 1, 1, 1};
     eng::RenderSystem::Current().BuildFrame(list, {800, 600});
     software.Render(list, {0, 0, 0, 1});
-    const eng::Rgba ring = software.image().At(400 - 60 - 6, 300);
+    const eng::Rgba ring = software.image().At(400 - 60 - 3, 300);
     EXPECT_EQ(ring.r, 255);
     EXPECT_EQ(ring.g, 204);
     EXPECT_EQ(ring.b, 0);
@@ -371,7 +372,7 @@ TEST_F(Particles, TemplatesSetEveryField) {
         </object>
     </template>)");
     ASSERT_TRUE(tmpl);
-    log.ExpectWarning(eng::Textures::MissingText);
+    log.ExpectWarning(std::string(eng::Textures::MissingText));
     eng::GameObject* o = eng::Templates::Instantiate(*tmpl, nullptr, registry);
     ASSERT_NE(o, nullptr);
     auto* p = o->GetComponent<eng::ParticleSystem>();
