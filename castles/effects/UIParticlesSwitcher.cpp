@@ -65,6 +65,7 @@ void UIParticlesSwitcher::OnShowWindow(const core::EventDataPtr&) {
     eng::ParticleSystem* system = _particleSystem.Get();
     if (UseObjectActiveSelf) {
         _mustbeShowed = false;
+        _pendingShow.Kill();
         gameObject().SetActive(false);
         return;
     }
@@ -97,8 +98,11 @@ void UIParticlesSwitcher::OnHideWindow(const core::EventDataPtr&) {
     eng::ParticleSystem* system = _particleSystem.Get();
     if (UseObjectActiveSelf) {
         _mustbeShowed = true;
+        // Only the last hide's call shows the object: an earlier one still pending would
+        // bring it back less than ShowTime after a later window closed.
+        _pendingShow.Kill();
         eng::Handle<UIParticlesSwitcher> self(this);
-        eng::Tweens::DelayedCall(ShowTime, [self] {
+        _pendingShow = eng::Tweens::DelayedCall(ShowTime, [self] {
             UIParticlesSwitcher* s = self.Get();
             if (s && s->_mustbeShowed) {
                 s->gameObject().SetActive(true);

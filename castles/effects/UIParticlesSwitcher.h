@@ -6,7 +6,8 @@
 // The start colours are read once, when the component wakes; a fade writes start colours
 // derived from them, so later changes to the effect's colours are overwritten. Fades are
 // tweens owned by the effect's object and cancel each other; the hide-object mode re-shows
-// the object ShowTime after the last hide, unless a window opened in between.
+// the object ShowTime after the last hide (an earlier pending show is cancelled), unless a
+// window opened in between.
 //
 // Subscribed to the window events from Awake to OnDestroy.
 
@@ -50,6 +51,7 @@ private:
     float _maxAlpha2Colors = 0;
     float _minAlpha2ColorsDiff = 0;
     float _maxAlpha2ColorsDiff = 0;
+    eng::Tween _pendingShow; // the hide-object mode's delayed show
     bool _subscribed = false;
 };
 
