@@ -189,43 +189,45 @@ void SpriteOutlineManager::UpdateSingleOutline() {
     }
 }
 
+// One routine per pulse, with the phases inline: stopping it must stop the phase running
+// too, which a phase started as a routine of its own would outlive.
 // Each phase advances by a third of the frame time, so it lasts about 3 x fadeTime.
-eng::Routine SpriteOutlineManager::Lerping(eng::Color target) {
-    float elapsed = 0;
-    const float total = fadeTime;
-    while (elapsed < total) {
-        elapsed += eng::Time::deltaTime() / 3;
-        mainColor = Towards(mainColor, target, total > 0 ? elapsed / total : 1);
-        co_await eng::NextFrame{};
-        UpdateOutline();
-        UpdateUIOutline();
-    }
-}
-
 eng::Routine SpriteOutlineManager::StartOutlineAnimation() {
     while (animate) {
-        co_await Lerping(color1);
-        co_await eng::WaitSeconds{fadeTime};
-        co_await Lerping(color2);
-    }
-}
-
-eng::Routine SpriteOutlineManager::SingleLerping(eng::Color target) {
-    float elapsed = 0;
-    const float total = fadeTime;
-    while (elapsed < total) {
-        elapsed += eng::Time::deltaTime() / 3;
-        mainColor = Towards(mainColor, target, total > 0 ? elapsed / total : 1);
-        co_await eng::NextFrame{};
-        UpdateSingleOutline();
+        for (int phase = 0; phase < 2; ++phase) {
+            const eng::Color target = phase == 0 ? color1 : color2;
+            float elapsed = 0;
+            const float total = fadeTime;
+            while (elapsed < total) {
+                elapsed += eng::Time::deltaTime() / 3;
+                mainColor = Towards(mainColor, target, total > 0 ? elapsed / total : 1);
+                co_await eng::NextFrame{};
+                UpdateOutline();
+                UpdateUIOutline();
+            }
+            if (phase == 0) {
+                co_await eng::WaitSeconds{fadeTime};
+            }
+        }
     }
 }
 
 eng::Routine SpriteOutlineManager::StartSingleOutlineAnimation() {
     while (animate) {
-        co_await SingleLerping(color1);
-        co_await eng::WaitSeconds{fadeTime};
-        co_await SingleLerping(color2);
+        for (int phase = 0; phase < 2; ++phase) {
+            const eng::Color target = phase == 0 ? color1 : color2;
+            float elapsed = 0;
+            const float total = fadeTime;
+            while (elapsed < total) {
+                elapsed += eng::Time::deltaTime() / 3;
+                mainColor = Towards(mainColor, target, total > 0 ? elapsed / total : 1);
+                co_await eng::NextFrame{};
+                UpdateSingleOutline();
+            }
+            if (phase == 0) {
+                co_await eng::WaitSeconds{fadeTime};
+            }
+        }
     }
 }
 

@@ -58,10 +58,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    eng::Routine StartOutlineAnimation();
-    eng::Routine Lerping(eng::Color target);
-    eng::Routine StartSingleOutlineAnimation();
-    eng::Routine SingleLerping(eng::Color target);
+    eng::Routine StartOutlineAnimation();       // its phases are the lerps
+    eng::Routine StartSingleOutlineAnimation(); // the same, writing the single outline
     void PlaceEmbers(eng::ParticleSystem& system, const eng::SpriteRenderer& piece);
 
     bool _subscribed = false;

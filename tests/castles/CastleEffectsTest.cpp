@@ -174,9 +174,15 @@ TEST_F(CastleEffects, OutlinePulsesBetweenItsColoursAtAboutThreeTimesFadeTime) {
     EXPECT_NEAR(piece[0]->outlineColor.r, 1, 1e-3f) << "about 0.9 s to the first colour";
     Step(25, kDt);
     EXPECT_NEAR(piece[0]->outlineColor.r, 1, 1e-3f) << "resting fadeTime";
-    Step(100, kDt);
-    EXPECT_NEAR(piece[0]->outlineColor.b, 1, 1e-3f);
+    // The colour closes in well before a phase ends (each frame moves a growing fraction of
+    // what is left); the phase itself lasts about 0.9 s.
+    Step(60, kDt);
+    EXPECT_NEAR(piece[0]->outlineColor.b, 1, 1e-3f) << "1.8 s";
     EXPECT_NEAR(piece[0]->outlineColor.r, 0, 1e-3f);
+    Step(25, kDt);
+    EXPECT_NEAR(piece[0]->outlineColor.b, 1, 1e-3f) << "2.05 s: still the blue phase";
+    Step(35, kDt);
+    EXPECT_GT(piece[0]->outlineColor.r, 0.9f) << "2.4 s: the next cycle turns red again";
 
     // The zone drawing pulses in its own colour and turns white when stopped.
     manager->DisableOutline();
