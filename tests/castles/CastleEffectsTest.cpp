@@ -3,13 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "castles/effects/EffectsTemplates.h"
 #include "castles/effects/SpriteOutlineManager.h"
 #include "castles/effects/UIParticlesSwitcher.h"
 #include "core/EventData.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTemplates.h"
+#include "engine/ui/UiTemplates.h"
+#include "tutorials/ArrowScript.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "tests/support/Harness.h"
@@ -194,6 +199,44 @@ TEST_F(CastleEffects, OutlinePulsesBetweenItsColoursAtAboutThreeTimesFadeTime) {
     EXPECT_EQ(zone->color, (eng::Color{1, 1, 1, 1}));
     Step(50, kDt);
     EXPECT_EQ(zone->color, (eng::Color{1, 1, 1, 1}));
+}
+
+TEST_F(CastleEffects, TemplatesWireTheEffectsAndTheArrow) {
+    eng::ComponentTypeRegistry registry;
+    eng::RegisterRenderComponents(registry);
+    eng::RegisterUiComponents(registry);
+    rw::castles::RegisterCastleEffectsComponents(registry);
+    auto tmpl = eng::Templates::Parse("Inline", R"(<template>
+        <object name="Castles">
+          <component type="SpriteOutlineManager" color1="1,0,0,1" fadeTime="0.5" _outlineSize="3"
+            embers="@Embers"/>
+          <object name="Embers"><component type="ParticleSystem" playOnAwake="false"/></object>
+          <object name="Glow">
+            <component type="ParticleSystem"/>
+            <component type="UIParticlesSwitcher" UseStopPlay="true" ShowTime="0.5"
+              HidedAlphaCoeficient="0.25"/>
+          </object>
+          <object name="Arrow">
+            <component type="CanvasGroup"/>
+            <component type="ArrowScript" BounceDistance="30" IsUI="true" ArrowObj="@Arrow/Picture"
+              Group="@Arrow"/>
+            <object name="Picture"/>
+          </object>
+        </object>
+    </template>)");
+    ASSERT_TRUE(tmpl);
+    eng::GameObject* root = eng::Templates::Instantiate(*tmpl, nullptr, registry);
+    ASSERT_NE(root, nullptr);
+    auto* manager = root->GetComponent<SpriteOutlineManager>();
+    EXPECT_EQ(manager->embers.Get(), root->FindChild("Embers")->GetComponent<eng::ParticleSystem>());
+    EXPECT_FLOAT_EQ(manager->_outlineSize, 3);
+    auto* switcher = root->FindChild("Glow")->GetComponent<UIParticlesSwitcher>();
+    EXPECT_TRUE(switcher->UseStopPlay);
+    EXPECT_FLOAT_EQ(switcher->HidedAlphaCoeficient, 0.25f);
+    auto* arrow = root->FindChild("Arrow")->GetComponent<rw::tutorials::ArrowScript>();
+    EXPECT_FLOAT_EQ(arrow->BounceDistance, 30);
+    EXPECT_EQ(arrow->ArrowObj.Get(), root->FindChild("Arrow/Picture"));
+    EXPECT_EQ(arrow->Group.Get(), root->FindChild("Arrow")->GetComponent<eng::CanvasGroup>());
 }
 
 } // namespace
