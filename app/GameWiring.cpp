@@ -3,6 +3,7 @@
 #include "app/Scenes.h"
 #include "board/MatchManager.h"
 #include "castles/CastlesUpgradesController.h"
+#include "castles/effects/EffectsTemplates.h"
 #include "core/AdsHooks.h"
 #include "core/AppLovinAdsManager.h"
 #include "core/KorvaneAdsManager.h"
@@ -271,6 +272,9 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("UISetsChanger")) {
         rw::meta::RegisterMetaComponents(registry);
+    }
+    if (!registry.Find("SpriteOutlineManager")) {
+        rw::castles::RegisterCastleEffectsComponents(registry);
     }
 }
 

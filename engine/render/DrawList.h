@@ -8,6 +8,8 @@
 //   Quad      a textured rectangle: a source rect of a texture drawn into dst, mirrored by
 //             flipX/flipY inside dst, then rotated by `rotation` degrees (clockwise on screen)
 //             about `center` (screen pixels), and tinted by `color` (multiplied, alpha included).
+//             A silhouette quad keeps only the texture's alpha: its pixels are `color` at the
+//             texture's alpha times color.a (outlines).
 //   FillRect  a solid rectangle, alpha blended.
 //   Text      a UTF-8 string laid out inside rect with the given font, size, alignment and
 //             wrapping (IFontMetrics line breaking). Renderers rasterise a text once and cache
@@ -54,6 +56,7 @@ struct QuadCommand {
     Color color{1, 1, 1, 1};
     bool flipX = false;
     bool flipY = false;
+    bool silhouette = false;
 
     // The screen positions of the source rect's top-left, top-right, bottom-right and
     // bottom-left corners after flips and rotation.

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
@@ -27,6 +28,17 @@ void SpriteRenderer::OnEnable() {
 }
 
 void SpriteRenderer::OnDisable() {
+    RenderSystem::Current().Remove(this);
+}
+
+// Particle systems share the renderers' creation order: it breaks ties between the two kinds.
+ParticleSystem::ParticleSystem() : _creationOrder(NextCreationOrder()) {}
+
+void ParticleSystem::OnEnable() {
+    RenderSystem::Current().Add(this);
+}
+
+void ParticleSystem::OnDisable() {
     RenderSystem::Current().Remove(this);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
@@ -103,6 +104,13 @@ void RenderSystem::Remove(SpriteMask* mask) {
     RemoveFrom(_masks, mask);
 }
 
+void RenderSystem::Add(ParticleSystem* system) {
+    AddOnce(_particleSystems, system);
+}
+void RenderSystem::Remove(ParticleSystem* system) {
+    RemoveFrom(_particleSystems, system);
+}
+
 Camera* RenderSystem::MainCamera() const {
     Camera* first = nullptr;
     for (const Member<Camera>& member : _cameras.members) {
@@ -162,6 +170,38 @@ void RenderSystem::BuildOverlays(DrawList& list, Vec2 screenSize) {
     }
 }
 
+void RenderSystem::DrawParticles(const ParticleSystem& system, const Camera& camera, DrawList& list, Rect screen,
+                                 float k) {
+    const Sprite& sprite = system.sprite;
+    for (const Particle& p : system.particles()) {
+        const Color color = system.ColorOf(p);
+        const float size = system.SizeOf(p) * k;
+        if (color.a <= 0 || size <= 0) {
+            continue;
+        }
+        const Vec2 at = camera.WorldToScreenPoint({p.position.x, p.position.y, 0}, {screen.width, screen.height});
+        const Rect dst{at.x - size / 2, at.y - size / 2, size, size};
+        const Rect seen = Intersect(screen, dst);
+        if (seen.width <= 0 || seen.height <= 0) {
+            continue;
+        }
+        if (sprite.IsValid()) {
+            // A sprite keeps its aspect: size is its width.
+            const float height = sprite.rect.width > 0 ? size * sprite.rect.height / sprite.rect.width : size;
+            QuadCommand quad;
+            quad.texture = sprite.texture;
+            quad.src = sprite.rect;
+            quad.dst = {at.x - size / 2, at.y - height / 2, size, height};
+            quad.center = at;
+            quad.color = color;
+            list.AddQuad(quad);
+        } else {
+            list.AddFillRect(dst, color);
+        }
+        ++_lastParticleCount;
+    }
+}
+
 void RenderSystem::BuildWorld(DrawList& list, Vec2 screenSize) {
     ++_framesBuilt;
     _lastSpriteCount = 0;
@@ -178,28 +218,44 @@ void RenderSystem::BuildWorld(DrawList& list, Vec2 screenSize) {
     }
 
     struct Item {
-        SpriteRenderer* renderer;
-        int layer;
+        SpriteRenderer* renderer = nullptr;
+        ParticleSystem* particles = nullptr;
+        int layer = 0;
+        int order = 0;
+        uint64_t creation = 0;
     };
     std::vector<Item> items;
-    items.reserve(_renderers.members.size());
+    items.reserve(_renderers.members.size() + _particleSystems.members.size());
     for (const Member<SpriteRenderer>& member : _renderers.members) {
         SpriteRenderer* r = member.handle.Get();
         if (r && Draws(*r) && r->sprite.IsValid() && r->color.a > 0) {
-            items.push_back({r, SortingLayers::Order(r->sortingLayerName)});
+            items.push_back({r, nullptr, SortingLayers::Order(r->sortingLayerName), r->sortingOrder,
+                             r->creationOrder()});
+        }
+    }
+    for (const Member<ParticleSystem>& member : _particleSystems.members) {
+        ParticleSystem* p = member.handle.Get();
+        if (p && Draws(*p) && p->particleCount() > 0) {
+            items.push_back({nullptr, p, SortingLayers::Order(p->sortingLayerName), p->sortingOrder,
+                             p->creationOrder()});
         }
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) {
             return a.layer < b.layer;
         }
-        if (a.renderer->sortingOrder != b.renderer->sortingOrder) {
-            return a.renderer->sortingOrder < b.renderer->sortingOrder;
+        if (a.order != b.order) {
+            return a.order < b.order;
         }
-        return a.renderer->creationOrder() < b.renderer->creationOrder();
+        return a.creation < b.creation;
     });
 
+    _lastParticleCount = 0;
     for (const Item& item : items) {
+        if (item.particles) {
+            DrawParticles(*item.particles, *camera, list, screen, k);
+            continue;
+        }
         const SpriteRenderer& r = *item.renderer;
         const Sprite& sprite = r.sprite;
         const Transform& t = r.transform();
@@ -256,6 +312,23 @@ void RenderSystem::BuildWorld(DrawList& list, Vec2 screenSize) {
         }
         if (mask) {
             list.PushClip(clip);
+        }
+        if (r.outlineWidth > 0 && r.outlineColor.a > 0) {
+            // The width is in texture pixels, so an outline scales with its sprite.
+            const float ox = r.outlineWidth * width / sprite.rect.width;
+            const float oy = r.outlineWidth * height / sprite.rect.height;
+            static constexpr int kDirections[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                                      {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+            for (const auto& d : kDirections) {
+                QuadCommand ring = quad;
+                ring.dst.x += static_cast<float>(d[0]) * ox;
+                ring.dst.y += static_cast<float>(d[1]) * oy;
+                ring.center = {quad.center.x + static_cast<float>(d[0]) * ox,
+                               quad.center.y + static_cast<float>(d[1]) * oy};
+                ring.color = {r.outlineColor.r, r.outlineColor.g, r.outlineColor.b, r.outlineColor.a * r.color.a};
+                ring.silhouette = true;
+                list.AddQuad(ring);
+            }
         }
         list.AddQuad(quad);
         if (mask) {

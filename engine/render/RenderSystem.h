@@ -6,7 +6,10 @@
 // active objects are sorted by (sorting layer order, sortingOrder, creation order), projected
 // through the main camera (world units to pixels: screen height / (2 x orthographicSize);
 // world y up, screen y down) and emitted as quads; quads wholly off screen are skipped;
-// masked renderers are wrapped in a clip of their mask's screen rectangle. With no camera
+// masked renderers are wrapped in a clip of their mask's screen rectangle. A renderer with an
+// outline first draws its silhouette in the outline colour, offset by the outline width in the
+// eight directions, under the sprite. Particle systems sort among the renderers by the same
+// key and draw their particles as quads (or square sparks without a sprite). With no camera
 // nothing of the world is drawn. Overlay providers then run in the order added.
 //
 // One render system belongs to each engine run: Current() answers the one of the running
@@ -24,6 +27,7 @@
 namespace eng {
 
 class Camera;
+class ParticleSystem;
 class SpriteMask;
 class SpriteRenderer;
 
@@ -54,6 +58,7 @@ public:
     // Figures of the last BuildWorld, for tests and the debug overlay.
     int lastSpriteCount() const { return _lastSpriteCount; } // quads emitted
     int lastCulledCount() const { return _lastCulledCount; } // off screen or clipped away
+    int lastParticleCount() const { return _lastParticleCount; } // particles drawn
     long long framesBuilt() const { return _framesBuilt; }   // BuildWorld calls
 
     // --- Membership, kept by the components themselves.
@@ -63,9 +68,12 @@ public:
     void Remove(Camera* camera);
     void Add(SpriteMask* mask);
     void Remove(SpriteMask* mask);
+    void Add(ParticleSystem* system);
+    void Remove(ParticleSystem* system);
 
 private:
     const SpriteMask* MaskFor(const SpriteRenderer& renderer) const;
+    void DrawParticles(const ParticleSystem& system, const Camera& camera, DrawList& list, Rect screen, float k);
 
     // A member with its creation order beside it, so a list can be searched without resolving
     // its handles (pieces come and go by the dozen every move, among hundreds of renderers).
@@ -86,6 +94,7 @@ private:
     MemberList<SpriteRenderer> _renderers;
     MemberList<Camera> _cameras;
     MemberList<SpriteMask> _masks;
+    MemberList<ParticleSystem> _particleSystems;
     struct Provider {
         int id;
         int layer;
@@ -95,6 +104,7 @@ private:
     int _nextProviderId = 1;
     int _lastSpriteCount = 0;
     int _lastCulledCount = 0;
+    int _lastParticleCount = 0;
     long long _framesBuilt = 0;
 };
 

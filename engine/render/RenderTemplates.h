@@ -1,5 +1,5 @@
 #pragma once
-// Makes the world's render components (SpriteRenderer, Camera, SpriteMask) available to
+// Makes the world's render components (SpriteRenderer, Camera, SpriteMask, ParticleSystem) available to
 // templates. The app calls it once at start-up on ComponentTypeRegistry::Global().
 //
 // A "sprite" property is a texture's asset path ("Sprites/UI/panel"); a missing texture

@@ -201,6 +201,9 @@ void SoftwareRenderer::DrawQuad(const QuadCommand& quad, Rect clip) {
                 p = {(s0.r + s1.r + s2.r + s3.r) / alpha, (s0.g + s1.g + s2.g + s3.g) / alpha,
                      (s0.b + s1.b + s2.b + s3.b) / alpha, alpha};
             }
+            if (quad.silhouette) {
+                p.r = p.g = p.b = 1;
+            }
             Blend(_target.At(x, y),
                   {p.r * tint.r, p.g * tint.g, p.b * tint.b, p.a * std::clamp(tint.a, 0.0f, 1.0f)});
         }

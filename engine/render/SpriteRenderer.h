@@ -6,6 +6,9 @@
 // the pivot (as a negative scale does). Only renderers that are enabled on active objects
 // draw; the render system sorts them by (sorting layer, sortingOrder, creation order).
 //
+// An outline (outlineWidth > 0, in the sprite's texture pixels, and a visible outlineColor) is
+// the sprite's silhouette in outlineColor drawn eight times around it, under the sprite.
+//
 // maskInteraction VisibleInsideMask clips the sprite to a SpriteMask (see SpriteMask.h).
 // Subclasses overriding OnEnable/OnDisable must call these versions: they keep the render
 // system's list of renderers.
@@ -32,6 +35,8 @@ public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
+    float outlineWidth = 0;
+    Color outlineColor{1, 1, 1, 1};
 
     // Increases with every renderer made: the last tie-breaker of the draw order.
     uint64_t creationOrder() const { return _creationOrder; }

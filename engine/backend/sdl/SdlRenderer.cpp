@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -69,6 +70,7 @@ SdlRenderer::~SdlRenderer() = default;
 SdlRenderer::Texture* SdlRenderer::TextureFor(TextureId id) {
     if (_texturesGeneration != Textures::Generation()) {
         _textures.clear();
+        _silhouettes.clear();
         _texturesGeneration = Textures::Generation();
     }
     if (auto it = _textures.find(id.value); it != _textures.end()) {
@@ -95,6 +97,37 @@ SdlRenderer::Texture* SdlRenderer::TextureFor(TextureId id) {
     }
     // A failure is remembered as an empty entry, so it is not retried (and logged) every frame.
     Texture& entry = _textures.emplace(id.value, Texture(texture, w, h)).first->second;
+    return entry.texture ? &entry : nullptr;
+}
+
+SdlRenderer::Texture* SdlRenderer::SilhouetteFor(TextureId id) {
+    if (!TextureFor(id)) { // also drops the silhouettes of an older texture generation
+        return nullptr;
+    }
+    if (auto it = _silhouettes.find(id.value); it != _silhouettes.end()) {
+        return it->second.texture ? &it->second : nullptr;
+    }
+    const TextureInfo* info = Textures::Info(id);
+    std::optional<Image> pixels;
+    if (info && !info->placeholder) {
+        pixels = LoadPng(info->file);
+    }
+    if (!pixels && info) {
+        pixels = PlaceholderPixels(info->name, info->width, info->height);
+    }
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    if (pixels) {
+        for (Rgba& p : pixels->pixels) {
+            p.r = p.g = p.b = 255;
+        }
+        texture = Upload(_renderer, *pixels);
+    }
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    }
+    Texture& entry = _silhouettes.emplace(id.value, Texture(texture, w, h)).first->second;
     return entry.texture ? &entry : nullptr;
 }
 
@@ -198,7 +231,7 @@ void SdlRenderer::Render(const DrawList& list, Color clearColor) {
 }
 
 void SdlRenderer::DrawQuad(const QuadCommand& quad) {
-    Texture* t = TextureFor(quad.texture);
+    Texture* t = quad.silhouette ? SilhouetteFor(quad.texture) : TextureFor(quad.texture);
     if (!t) {
         return;
     }

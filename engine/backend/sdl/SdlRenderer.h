@@ -56,6 +56,8 @@ private:
     };
 
     Texture* TextureFor(TextureId id);
+    // The texture in white with its own alpha, for silhouette quads (outlines); made once.
+    Texture* SilhouetteFor(TextureId id);
     Texture* TextFor(const TextCommand& text);
     void DrawQuad(const QuadCommand& quad);
     void DrawFill(const FillRectCommand& fill);
@@ -65,6 +67,7 @@ private:
     SDL_Renderer* _renderer;
     std::shared_ptr<TtfFonts> _fonts;
     std::unordered_map<uint32_t, Texture> _textures;
+    std::unordered_map<uint32_t, Texture> _silhouettes;
     uint64_t _texturesGeneration = 0;
     LruCache<TextRasterKey, Texture, TextRasterKeyHash> _texts{kTextCacheSize};
     long long _textRasterisations = 0;

@@ -1,0 +1,64 @@
+#pragma once
+// A bouncing pointer arrow: it fades in, bounces its picture in place until hidden, and fades
+// out. A UI arrow's opacity is its canvas group's alpha; a scene arrow's is the alpha of the
+// sprites of its picture.
+//
+// The simple mode (ShowArrowAsSimple / HideArrowAsSimple) places the arrow next to a target
+// after the window's show tween (UIConsts::SHOW_TWEEN_TIME + 0.5 s) and keeps `isShowing`:
+// a second show while showing and a hide while hidden are ignored. A hide before the pending
+// placement has run cancels it — the placement also checks `isShowing` itself — so a quick
+// show-hide never leaves an arrow faded in that no hide can reach.
+//
+// Every fade, the bounce and the pending placement are tweens owned by the arrow's object or
+// its picture, so they end with them. The arrow is never destroyed here.
+
+#include "core/UIConsts.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "tutorials/BaseTutorial.h"
+
+namespace rw::tutorials {
+
+class ArrowScript : public BaseTutorial {
+public:
+    static constexpr float BOUNCE_SPEED = 0.25f;
+    static constexpr float SHOW_HIDE_ARROW_SPEED = 0.25f;
+    // The placement waits for the window it points into to finish sliding in.
+    static constexpr float SIMPLE_SHOW_DELAY = core::UIConsts::SHOW_TWEEN_TIME + 0.5f;
+
+    float BounceDistance = 20;
+    eng::Handle<eng::GameObject> ArrowObj;
+    bool IsUI = true;
+    bool MovingOnStart = false;
+    eng::Handle<eng::CanvasGroup> Group;
+    bool isShowing = false;
+
+    void Show() override;
+    void Hide() override;
+    void ShowForce();
+    void HideForce();
+
+    void SetFromTopToBottom();
+    void SetFromBottomToTop();
+    void SetFromLeftToRight();
+    void SetFromRightToLeft();
+
+    void ShowArrowAsSimple(core::UIConsts::ArrowType type, eng::GameObject* target, float offset);
+    void HideArrowAsSimple();
+
+    // The current opacity: the group's alpha for a UI arrow, else the picture sprite's alpha.
+    float Opacity() const;
+
+protected:
+    void Start() override;
+
+private:
+    void SetOpacity(float alpha);
+    void KillTweens();
+    void StartBounce();
+    void PlaceAndFadeIn(core::UIConsts::ArrowType type, eng::Handle<eng::GameObject> target, float offset);
+};
+
+} // namespace rw::tutorials
