@@ -50,6 +50,8 @@ GROUND = 70  # the top of the castle's hill, in frame pixels from the bottom
 ZONES = ("Entrance", "Outer_wall", "Residence", "Towers")  # ZoneTypes 0..3
 ZONE_TINTS = {"Entrance": "1,0.85,0.4,1", "Outer_wall": "0.6,0.85,1,1", "Residence": "0.7,1,0.6,1",
               "Towers": "1,0.6,0.8,1"}
+# The zones' objects are named as the castle script's fields: EntranceZone, OuterWallZone, ...
+ZONE_OBJECTS = {"Entrance": "Entrance", "Outer_wall": "OuterWall", "Residence": "Residence", "Towers": "Towers"}
 PRICE_TABLE = "Data/Castles/CastleUpgradesPriceData"
 PRICE_TYPE = {0: 0, 1: 1, 2: 1, 3: 1, 4: 1, 5: 2, 6: 2}  # Type_A / Type_B / Type_C by castle
 ELEMENT_COUNT = {0: 24, 1: 24, 2: 24, 3: 28, 4: 28, 5: 32, 6: 32}
@@ -243,7 +245,7 @@ def castle_template(cid):
     out.append('    <object name="Zones">')
     for zone in ZONES:
         x0, y0, x1, y1 = boxes[zone]
-        key = zone.replace("_", "")
+        key = ZONE_OBJECTS[zone]
         out += ['      <object name="%sZone" active="false">' % key,
                 '        <transform position="%s"/>' % fmt(units((x0 + x1) / 2), units((y0 + y1) / 2 - FRAME_H / 2), -0.2),
                 '        <component type="ZoneClick" zone="%s" color="%s" size="%s"/>'
@@ -253,7 +255,7 @@ def castle_template(cid):
     out.append('    <object name="DerelictEffectPoints">')
     for zone in ZONES:
         x0, y0, x1, y1 = boxes[zone]
-        key = zone.replace("_", "")
+        key = ZONE_OBJECTS[zone]
         out.append('      <object name="%sZone">' % key)
         points = [((x0 + x1) / 2, y1), (x0 + (x1 - x0) * 0.25, (y0 + y1) / 2), (x0 + (x1 - x0) * 0.75, (y0 + y1) / 2)]
         for k, (px, py) in enumerate(points):
@@ -265,7 +267,7 @@ def castle_template(cid):
     out.append('    <object name="Outlines">')
     for zone in ZONES:
         x0, y0, x1, y1 = boxes[zone]
-        key = zone.replace("_", "")
+        key = ZONE_OBJECTS[zone]
         out += ['      <object name="%sZone" active="false">' % key,
                 '        <transform position="%s"/>' % fmt(units((x0 + x1) / 2), units((y0 + y1) / 2 - FRAME_H / 2), -0.05),
                 '        <component type="SpriteRenderer" sprite="%s/outline_%s" sortingOrder="90"/>'
@@ -593,7 +595,7 @@ def check(root):
                 problems.add(path, "no upgradesData")
                 continue
             check_catalogue(problems, position, catalogue_path, root, seen_names)
-            for child in ("Backs/Back", "Zones/EntranceZone", "Zones/OuterwallZone", "Zones/ResidenceZone",
+            for child in ("Backs/Back", "Zones/EntranceZone", "Zones/OuterWallZone", "Zones/ResidenceZone",
                           "Zones/TowersZone", "Outlines/EntranceZone", "DerelictEffectPoints/TowersZone/Point_0"):
                 node = obj
                 for name in child.split("/"):
