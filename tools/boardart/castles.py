@@ -26,6 +26,7 @@ gives the same files each time. Needs only Python 3's standard library.
 
 import argparse
 import json
+import math
 import os
 import random
 import sys
@@ -405,7 +406,8 @@ def draw_background():
         peaks.append((x, h * rng.uniform(0.38, 0.46)))
     p.poly([(0, 0), (w, 0)] + list(reversed(peaks)) + [(0, h * 0.42)], "#8f9fb8")
     for layer, (color, lo, amp) in enumerate((("#6f9a6a", 0.30, 0.05), ("#5a8a4e", 0.18, 0.05))):
-        pts = [(w - w * i / 24, h * (lo + amp * ((i * 7919 + layer * 31) % 11) / 11.0)) for i in range(25)]
+        pts = [(w - w * i / 48, h * (lo + amp * (0.5 + 0.5 * math.sin(i / 48 * math.pi * (2 + layer) + layer))))
+               for i in range(49)]
         p.poly([(0, 0), (w, 0)] + pts, color)
     return p
 
