@@ -28,7 +28,7 @@ const CastleUpgradeItemSOData* CastleUpgradesSO::FindItem(std::string_view upgra
 }
 
 std::string CastleUpgradesSO::AssetPath(int castleId) {
-    return eng::Cat("Data/Castles/CastleUpgrades_", castleId);
+    return eng::Cat("Data/Castles/Castle_", castleId);
 }
 
 CastleUpgradesSO CastleUpgradesSO::Load(std::string_view path) {

@@ -1,7 +1,7 @@
 #pragma once
 // A castle's upgrade catalogue: its elements in purchase order with price, icon, the pieces
 // that draw them ruined and restored, their zone and decay effects. Authored data, one JSON
-// asset per castle ("Data/Castles/CastleUpgrades_<id>"), read-only while the game runs. The
+// asset per castle ("Data/Castles/Castle_<id>"), read-only while the game runs. The
 // position of an item is the position of its saved state in the castle's record.
 
 #include <map>
@@ -82,7 +82,7 @@ struct CastleUpgradesSO {
     // The first item of that exact name; null for none.
     const CastleUpgradeItemSOData* FindItem(std::string_view upgradeName) const;
 
-    // "Data/Castles/CastleUpgrades_<id>" (asset paths go without their extension).
+    // "Data/Castles/Castle_<id>" (asset paths go without their extension).
     static std::string AssetPath(int castleId);
     // Reads a catalogue asset. A missing or unreadable asset is logged (by the asset store or
     // here) and gives an empty catalogue, so a castle without content shows no elements.

@@ -9,6 +9,7 @@
 
 #include "castles/CastleProgress.h"
 #include "castles/CastleUpgradesSO.h"
+#include "castles/RestorePanel.h"
 #include "castles/RestoreScript.h"
 #include "core/IChainHandler.h"
 #include "engine/core/Component.h"
@@ -21,6 +22,10 @@ public:
     static constexpr const char* HandlingText = "CastlesUpgradesController is handling";
 
     eng::Handle<RestoreScript> currentCastle;
+    // The catalogue of the castle on screen; the castle object sets it when it is created.
+    CastleUpgradesSO currentSOData;
+    // The scene's restoration panel; it registers itself when it is built.
+    eng::Handle<castles::RestorePanel> RestorePanel;
 
     // IChainHandler
     rw::core::IChainHandler* SetNext(rw::core::IChainHandler* handler) override { return link.SetNext(handler); }

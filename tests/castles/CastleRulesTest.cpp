@@ -409,8 +409,8 @@ TEST_F(CastleCatalogueAsset, ReadsTheRecordFields) {
 }
 
 TEST_F(CastleCatalogueAsset, BrokenOrMissingAssetsGiveEmptyCatalogues) {
-    log.ExpectError("Castle catalogue is not a record: Data/Castles/CastleUpgrades_1");
-    log.ExpectWarning("Asset not found: Data/Castles/CastleUpgrades_"); // 2 to 6
+    log.ExpectError("Castle catalogue is not a record: Data/Castles/Castle_1");
+    log.ExpectWarning("Asset not found: Data/Castles/Castle_"); // 2 to 6
     EXPECT_TRUE(CastleUpgradesSO::Load(CastleUpgradesSO::AssetPath(1)).castleUpgradeItems.empty());
 
     CastleCatalogues loaded = CastleCatalogues::LoadRegular();
@@ -423,6 +423,25 @@ TEST_F(CastleCatalogueAsset, BrokenOrMissingAssetsGiveEmptyCatalogues) {
 
 // ---------------------------------------------------------------------------------------------
 // Purchases on the records.
+
+// The shipped catalogues read through the game's own loader: every regular castle sells whole
+// groups of four, and castle 1's prices come out cut by a quarter.
+TEST_F(CastleRules, ShippedCataloguesLoadInWholeGroups) {
+    CastleCatalogues shipped = CastleCatalogues::LoadRegular();
+    for (int id = 0; id < rw::profile::Consts::CASTLES_AMOUNT; ++id) {
+        const CastleTemplate* castle = shipped.Find(id);
+        ASSERT_NE(castle, nullptr) << "castle " << id;
+        const auto& items = castle->upgradesData.castleUpgradeItems;
+        EXPECT_FALSE(items.empty()) << "castle " << id;
+        EXPECT_EQ(items.size() % 4, 0u) << "castle " << id;
+        for (const auto& item : items) {
+            EXPECT_FALSE(item.finishStateSprite.empty()) << item.upgradeName;
+            EXPECT_TRUE(eng::Assets::Exists(item.upgradeIcon + ".png")) << item.upgradeName;
+        }
+    }
+    const auto& first = shipped.Find(1)->upgradesData.castleUpgradeItems[0];
+    EXPECT_EQ(CastleProgress::PriceAdjuster(first.price, 1), first.price * 3 / 4);
+}
 
 class CastlePurchase : public CastleRules {
 protected:
