@@ -99,6 +99,7 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(const 
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(Routine child) {
     auto handle = Runner().Start(state->owner, std::move(child));
+    state->child = handle.State();
     return await_transform(handle);
 }
 
@@ -150,6 +151,12 @@ void RoutineRunner::Finish(RoutineState& state) {
         state.handle = nullptr;
     }
     state.done = true;
+    // A parent stopped while it waits for its child takes the child with it: the child is
+    // part of the parent's work, and left alone it would go on with nobody waiting for it.
+    if (auto child = state.child.lock()) {
+        state.child.reset();
+        Stop(child);
+    }
 }
 
 void RoutineRunner::Stop(const std::shared_ptr<RoutineState>& state) {

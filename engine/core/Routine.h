@@ -6,7 +6,8 @@
 //       co_await WaitSeconds{0.5f};      // scaled game time
 //       co_await NextFrame{};            // exactly one frame
 //       co_await WaitUntil{[&] { return ready; }};
-//       co_await OtherRoutine();         // starts it on the same component and waits for it
+//       co_await OtherRoutine();         // starts it on the same component and waits for it;
+//                                        // stopping Blink stops it too
 //   }
 //   component->StartCoroutine(Blink(image));
 //
@@ -106,6 +107,8 @@ struct RoutineState {
     double resumeAt = 0;
     std::function<bool()> condition;
     std::weak_ptr<RoutineState> other;
+    // A routine this one started with co_await and waits for: it stops with this one.
+    std::weak_ptr<RoutineState> child;
 };
 
 // A weak reference to a started routine.

@@ -73,6 +73,17 @@ TEST_F(RoutineTest, AwaitingAChildWaitsForItsEnd) {
     EXPECT_EQ(value, 42);
 }
 
+TEST_F(RoutineTest, StoppingTheParentStopsTheChildItWaitsFor) {
+    int value = 0;
+    bool after = false;
+    auto outer = host()->StartCoroutine(Outer(value, after));
+    Step();
+    outer.Stop();
+    Step(5);
+    EXPECT_EQ(value, 0) << "the child went on after its parent stopped";
+    EXPECT_FALSE(after);
+}
+
 Routine UntilFlag(const bool& flag, int& resumed) {
     co_await eng::WaitUntil{[&] { return flag; }};
     ++resumed;
