@@ -3,6 +3,7 @@
 #include <string>
 
 #include "board/MatchManager.h"
+#include "castles/CastleScene.h"
 #include "board/model/BoardCameraScaler.h"
 #include "board/model/MapLoader.h"
 #include "board/model/MatchPrefabsCache.h"
@@ -93,6 +94,9 @@ void RegisterScenes(eng::Engine& engine, SceneOptions options) {
                 // Before the interface: the menu's elements register with the runner's
                 // element-set manager as they are built.
                 e.CreateGameObject("ChainController")->AddComponent<rw::meta::ChainController>();
+                // The castle behind the menu, and its controller before the interface: the
+                // restoration panel registers with the controller when it is built.
+                rw::castles::BuildMainMenuCastle(e);
             }
             if (options.buildSceneInterface) {
                 options.buildSceneInterface(e, id);
