@@ -22,6 +22,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "profile/UserData.h"
@@ -362,6 +363,60 @@ TEST_F(CastleScene, EveryFourthElementPaysGemsAndUnchainsFourSecondsLater) {
     engine().Destroy(&castle->gameObject());
     Step(100, kDt);
     EXPECT_EQ(unchain->count, 1);
+}
+
+TEST_F(CastleScene, BuildEffectsPlayOnEachBuiltPieceThenStopAndGo) {
+    RestoreScript* castle = Menu();
+    ASSERT_NE(castle, nullptr);
+    // A build effect as the effects step ships them: a particle system under the container.
+    eng::GameObject* container = castle->gameObject().FindChild("RestoreUpgradeEffectTemplates");
+    ASSERT_NE(container, nullptr);
+    EXPECT_FALSE(container->activeSelf()); // the pattern itself never plays
+    eng::GameObject* pattern = engine().CreateGameObject("Sparks", container);
+    pattern->AddComponent<eng::ParticleSystem>()->playOnAwake = false;
+    castle->RestoreUpgradeEffectTemplates = {pattern};
+
+    const std::string name = castle->upgradesData.castleUpgradeItems[0].upgradeName;
+    Preview(name, "f");
+    Buy(0);
+    UpgradeElement* built = castle->Element(name);
+    ASSERT_EQ(built->upgradePlayingParticles.size(), 1u);
+    eng::GameObject* effect = built->upgradePlayingParticles[0].Get();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->transform().parent(), &built->finishUpgradeSprites[0].Get()->transform());
+    auto* system = effect->GetComponent<eng::ParticleSystem>();
+    EXPECT_TRUE(system->isPlaying());
+    EXPECT_EQ(system->shape, eng::ParticleShape::Sprite);
+    EXPECT_EQ(system->shapeSprite.name, built->FinishRenderers()[0]->sprite.name);
+    const eng::Handle<eng::GameObject> handle = effect;
+    Step(62, kDt); // 3.1 s: stopped, still there
+    EXPECT_TRUE(built->upgradePlayingParticles.empty());
+    ASSERT_NE(handle.Get(), nullptr);
+    EXPECT_FALSE(handle.Get()->GetComponent<eng::ParticleSystem>()->isEmitting());
+    Step(82, kDt); // 4.1 s more: gone
+    EXPECT_EQ(handle.Get(), nullptr);
+}
+
+TEST_F(CastleScene, ChangeCastleReplacesTheCastleOnScreen) {
+    RestoreScript* castle = Menu();
+    ASSERT_NE(castle, nullptr);
+    const eng::Handle<RestoreScript> old = castle;
+    Record(1).castleState = CastleState::available;
+    player().CurrentCastle = 1;
+    controller->ChangeCastle();
+    Step(1, kDt);
+    EXPECT_EQ(old.Get(), nullptr);
+    RestoreScript* now = controller->currentCastle.Get();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->CastleId, 1);
+    EXPECT_EQ(controller->currentSOData.castleUpgradeItems.front().upgradeName,
+              now->upgradesData.castleUpgradeItems.front().upgradeName);
+    // A purchase event for castle 0's elements no longer reaches anything.
+    auto data = std::make_shared<EventData>("OnBuyUpgradeVariantEvent");
+    data->Set(EventKeys::upgrade, std::string("Castle0_Bridge"));
+    player().CurrentCastle = 0;
+    EventManager::Current().CallOnBuyUpgradeVariantEvent(data);
+    EXPECT_EQ(player().BoughtUpgradesCounter, 0);
 }
 
 TEST_F(CastleScene, GemsForAGroupFollowRemoteTuning) {
