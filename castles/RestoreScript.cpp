@@ -20,7 +20,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "online/KorvaneAnalyticsWrapper.h"
 #include "profile/Consts.h"
 #include "profile/SavingRecords.h"
@@ -546,6 +550,56 @@ void RestoreScript::CreateZoneColliders() {
             o->SetActive(true);
         }
     }
+}
+
+void RestoreScript::Update() {
+    // Taps reach the zones of a finished castle only, and never through the menu's interface.
+    if (isEventCastle || Backs.empty() || !Backs.front().Get() || !Backs.front().Get()->GetComponent<ZoneClick>()) {
+        return;
+    }
+    const eng::Input& input = eng::Engine::Current().input();
+    if (!input.GetMouseButtonDown(0)) {
+        return;
+    }
+    if (const eng::EventSystem* events = eng::EventSystem::current(); events && events->IsPointerOverGameObject()) {
+        return;
+    }
+    TapAt(input.mousePosition());
+}
+
+bool RestoreScript::TapAt(eng::Vec2 screenPoint) {
+    const eng::Camera* camera = eng::Camera::main();
+    if (!camera) {
+        return false;
+    }
+    const eng::Vec3 world = camera->ScreenToWorldPoint(screenPoint, eng::UiSystem::ScreenSize());
+    ZoneClick* best = nullptr;
+    float bestArea = 0;
+    for (const auto& zone : {TowersZone, ResidenceZone, OuterWallZone, EntranceZone}) {
+        eng::GameObject* o = zone.Get();
+        ZoneClick* area = o && o->activeInHierarchy() ? o->GetComponent<ZoneClick>() : nullptr;
+        if (!area || !area->Contains(world)) {
+            continue;
+        }
+        const eng::Vec3 scale = o->transform().lossyScale();
+        const float size = area->size.x * scale.x * area->size.y * scale.y;
+        if (!best || size < bestArea) {
+            best = area;
+            bestArea = size;
+        }
+    }
+    if (!best) {
+        eng::GameObject* back = Backs.empty() ? nullptr : Backs.front().Get();
+        ZoneClick* area = back ? back->GetComponent<ZoneClick>() : nullptr;
+        if (area && area->Contains(world)) {
+            best = area;
+        }
+    }
+    if (!best) {
+        return false;
+    }
+    best->OnClick();
+    return true;
 }
 
 void RestoreScript::OnZonesPanelClick(ZoneTypes zone) {

@@ -130,6 +130,9 @@ public:
     // Adds the zone hit areas of a finished regular castle: the background takes taps that
     // deselect, the four zones become active.
     void CreateZoneColliders();
+    // A tap at that screen point on the castle's hit areas: the smallest zone box holding it,
+    // else the background. False when no area of this castle lies there (or none is active).
+    bool TapAt(eng::Vec2 screenPoint);
 
     // The zone selected by the last click; None when the selection is clear.
     ZoneTypes SelectedZone() const { return selectedZoneType; }
@@ -151,6 +154,7 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -25,6 +25,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UiSystem.h"
 #include "profile/UserData.h"
 #include "tests/support/Harness.h"
 
@@ -473,6 +474,31 @@ TEST_F(CastleScene, LastElementPlaysTheFireworksGrantsTheRewardOnceAndTheNextCas
     EXPECT_EQ(player().CurrentCastle, 1);
     EXPECT_EQ(next->transform().localScale.x, 1.5f);
     EXPECT_EQ(FireworksStandIn::activations, 1);
+}
+
+TEST_F(CastleScene, TapsOnAFinishedCastleSelectTheSmallestZoneThere) {
+    RestoreScript* castle = Menu();
+    ASSERT_NE(castle, nullptr);
+    auto screen = [&](float x, float y) {
+        return eng::Camera::main()->WorldToScreenPoint({x, y, 0}, eng::UiSystem::ScreenSize());
+    };
+    // Unfinished: no hit areas.
+    EXPECT_FALSE(castle->TapAt(screen(0, 0)));
+    for (auto& state : Record(0).upgradesStates) {
+        state.elementState = Element::finished;
+    }
+    Record(0).castleState = CastleState::finished;
+    castle->CreateZoneColliders();
+    ASSERT_TRUE(castle->TapAt(screen(4.4f, 0))); // an outer tower: the towers' box alone
+    EXPECT_EQ(castle->SelectedZone(), ZoneTypes::Towers);
+    ASSERT_TRUE(castle->TapAt(screen(0, 0.5f))); // the keep lies in the towers' and residence's boxes
+    EXPECT_EQ(castle->SelectedZone(), ZoneTypes::Residence);
+    ASSERT_TRUE(castle->TapAt(screen(0, 0.5f))); // the same zone again: deselected
+    EXPECT_EQ(castle->SelectedZone(), ZoneTypes::None);
+    ASSERT_TRUE(castle->TapAt(screen(4.4f, 0)));
+    ASSERT_TRUE(castle->TapAt(screen(-5.0f, -3.0f))); // the hill: the background deselects
+    EXPECT_EQ(castle->SelectedZone(), ZoneTypes::None);
+    EXPECT_FALSE(castle->TapAt(screen(0, 4.8f))); // the sky is no part of the castle
 }
 
 TEST_F(CastleScene, FinalPurchaseWithoutFireworksTemplateGoesOnQuietly) {
