@@ -156,6 +156,11 @@ void RestoreScript::Awake() {
         c->currentSOData = upgradesData;
     }
 
+    // The login-day check writes the profile's login date. Here rather than at the first frame:
+    // the controller saves right after it creates the castle, so the change is stored with it
+    // and the stored profile never lags behind the one in memory.
+    rw::core::KorvaneAnalyticsWrapper::CheckLoginEvents();
+
     _subscribed = true;
     if (!IsFinal) {
         _previewSubscribed = true;
@@ -175,7 +180,6 @@ void RestoreScript::Awake() {
 void RestoreScript::Start() {
     InitRestore();
     NOT_DERELICT_ZONE_LEVELS_COUNT = eng::Random::Rules().Range(3, 6);
-    rw::core::KorvaneAnalyticsWrapper::CheckLoginEvents();
     if (!rw::profile::Consts::CASTLE_SUPPORT_MECHANIC) {
         if (eng::GameObject* mark = MaintenanceMark.Get()) {
             mark->SetActive(false);
