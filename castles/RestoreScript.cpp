@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -735,10 +736,16 @@ eng::Routine RestoreScript::FinalWindDown() {
     if (IsFinal && !_soundLowered) {
         // The sound player's output only: the profile's SoundVolume stays what the player set,
         // so a save in these seconds stores the real setting.
-        const float start = rw::core::MusicManager::SoundSource()->volume();
+        eng::AudioSource* source = rw::core::MusicManager::SoundSource();
+        _loweredSource = source;
         _soundLowered = true;
-        _windDown = eng::Tweens::Value(start, 0.0f, FinalWindDownTime,
-                                       [](float v) { rw::core::MusicManager::setSoundVolume(v); })
+        const eng::Handle<eng::AudioSource> target = source;
+        _windDown = eng::Tweens::Value(source->volume(), 0.0f, FinalWindDownTime,
+                                       [target](float v) {
+                                           if (eng::AudioSource* s = target.Get()) {
+                                               s->SetVolume(v);
+                                           }
+                                       })
                         .SetTarget(this);
     }
     co_await eng::WaitSeconds{FinalWindDownTime};
@@ -752,9 +759,13 @@ eng::Routine RestoreScript::FinalWindDown() {
 void RestoreScript::RestoreSoundOutput() {
     _windDown.Kill();
     _soundLowered = false;
-    const auto& hooks = rw::core::MusicManager::hooks();
-    rw::core::MusicManager::setSoundVolume(hooks.soundVolume ? hooks.soundVolume()
-                                                             : rw::core::MusicManager::DefaultVolume);
+    // Only the source that was turned down, and only while it lives: a sound player made anew
+    // (or none, at the engine's end) already plays at the profile's volume.
+    if (eng::AudioSource* source = _loweredSource.Get()) {
+        const auto& hooks = rw::core::MusicManager::hooks();
+        source->SetVolume(hooks.soundVolume ? hooks.soundVolume() : rw::core::MusicManager::DefaultVolume);
+    }
+    _loweredSource = nullptr;
 }
 
 } // namespace rw::castles

@@ -37,6 +37,7 @@
 #include "profile/ZoneTypes.h"
 
 namespace eng {
+class AudioSource;
 class GameObject;
 class SpriteRenderer;
 } // namespace eng
@@ -169,6 +170,7 @@ private:
     bool _subscribed = false;
     bool _previewSubscribed = false;
     bool _soundLowered = false;
+    eng::Handle<eng::AudioSource> _loweredSource;
     eng::Tween _windDown;
 };
 
