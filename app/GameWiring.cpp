@@ -2,7 +2,6 @@
 
 #include <memory>
 
-
 #include "app/Scenes.h"
 #include "board/MatchManager.h"
 #include "castles/CastleScene.h"

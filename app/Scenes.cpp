@@ -3,11 +3,11 @@
 #include <string>
 
 #include "board/MatchManager.h"
-#include "castles/CastleScene.h"
 #include "board/model/BoardCameraScaler.h"
 #include "board/model/MapLoader.h"
 #include "board/model/MatchPrefabsCache.h"
 #include "board/model/MatchPrefabsCacheSO.h"
+#include "castles/CastleScene.h"
 #include "core/StartGamePoint.h"
 #include "core/UIPrefabCache.h"
 #include "economy/EconomyModule.h"
