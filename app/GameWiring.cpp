@@ -1,8 +1,12 @@
 #include "app/GameWiring.h"
 
+#include <memory>
+
 #include "app/Scenes.h"
 #include "board/MatchManager.h"
+#include "castles/CastleScene.h"
 #include "castles/CastlesUpgradesController.h"
+#include "castles/RestoreScript.h"
 #include "castles/effects/EffectsTemplates.h"
 #include "core/AdsHooks.h"
 #include "core/AppLovinAdsManager.h"
@@ -23,6 +27,7 @@
 #include "engine/render/RenderTemplates.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/ui/UiTemplates.h"
+#include "meta/ChainController.h"
 #include "meta/MainMenuUIController.h"
 #include "meta/MetaTemplates.h"
 #include "profile/Consts.h"
@@ -221,7 +226,23 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
     rw::core::InstallOnlineServices(gm);
 }
 
+namespace {
+
+// What the castle asks of the menu above it. Dialogues and quests are not in the game yet: the
+// castle's default logs each dialogue and goes on as if it had ended.
+class CastleSceneHost final : public rw::castles::ICastleSceneHost {
+public:
+    bool ChainIsWorking() const override {
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        rw::meta::ChainController* chain = gm ? gm->ChainController.Get() : nullptr;
+        return chain && chain->isWorking;
+    }
+};
+
+} // namespace
+
 void InstallGameWiring(const WiringOptions& options) {
+    rw::castles::RestoreScript::SetHost(std::make_shared<CastleSceneHost>());
     rw::board::MatchManager::SetBoardFactory(rw::rules::MakeBoardFactory());
     rw::core::GameManager::SetWiring([options](rw::core::GameManager& gm) { WireGameManager(gm, options); });
 }
@@ -275,6 +296,9 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("SpriteOutlineManager")) {
         rw::castles::RegisterCastleEffectsComponents(registry);
+    }
+    if (!registry.Find("RestoreScript")) {
+        rw::castles::RegisterCastleSceneComponents(registry);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "board/model/MapLoader.h"
 #include "board/model/MatchPrefabsCache.h"
 #include "board/model/MatchPrefabsCacheSO.h"
+#include "castles/CastleScene.h"
 #include "core/StartGamePoint.h"
 #include "core/UIPrefabCache.h"
 #include "economy/EconomyModule.h"
@@ -93,6 +94,9 @@ void RegisterScenes(eng::Engine& engine, SceneOptions options) {
                 // Before the interface: the menu's elements register with the runner's
                 // element-set manager as they are built.
                 e.CreateGameObject("ChainController")->AddComponent<rw::meta::ChainController>();
+                // The castle behind the menu, and its controller before the interface: the
+                // restoration panel registers with the controller when it is built.
+                rw::castles::BuildMainMenuCastle(e);
             }
             if (options.buildSceneInterface) {
                 options.buildSceneInterface(e, id);

@@ -1,7 +1,11 @@
 #include "castles/CastlesUpgradesController.h"
 
 #include "core/GameManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Templates.h"
+#include "profile/PlayerSettings.h"
 
 namespace rw::castles {
 
@@ -62,6 +66,87 @@ const std::vector<CastleReward>& CastlesUpgradesController::GetEventCastleComple
         }
     }
     return eventCastleCompletionReward;
+}
+
+void CastlesUpgradesController::SetCastleTemplates(CastleTemplateList templates) {
+    restoreScripts = std::move(templates.restoreScripts);
+    SetCatalogues(std::move(templates.catalogues));
+}
+
+void CastlesUpgradesController::Creation(int64_t nowTicks) {
+    CastleProgress* progress = Progress();
+    if (!progress) {
+        return;
+    }
+    // Event castles are not refreshed yet: the event step adds them.
+    progress->Player().CurrentCastle = progress->GetNeededCastleID(nowTicks);
+    CheckCastlesData();
+}
+
+void CastlesUpgradesController::CheckCastlesData() {
+    CastleProgress* progress = Progress();
+    if (!progress) {
+        return;
+    }
+    progress->CheckCastlesData();
+    CreateCastleByID(progress->Player().CurrentCastle, true);
+    if (auto* gm = rw::core::GameManager::Instance(); gm && gm->Settings) {
+        gm->Settings->Save(nullptr, false, false);
+    }
+}
+
+int CastlesUpgradesController::GetRestoreScriptIndex(int castleId) const {
+    for (size_t i = 0; i < restoreScripts.size(); ++i) {
+        if (restoreScripts[i].CastleId == castleId) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+float CastlesUpgradesController::CastleScale(int castleId) {
+    switch (castleId) {
+    case 2: return 1.7f;
+    case 1: return 1.5f;
+    default: return 1.15f;
+    }
+}
+
+RestoreScript* CastlesUpgradesController::CreateCastleByID(int id, bool visible) {
+    if (restoreScripts.empty()) {
+        return nullptr;
+    }
+    int index = GetRestoreScriptIndex(id);
+    if (index < 0) {
+        index = 0;
+    }
+    eng::GameObject* object = eng::Templates::Instantiate(restoreScripts[static_cast<size_t>(index)].path, &gameObject());
+    RestoreScript* castle = object ? object->GetComponent<RestoreScript>() : nullptr;
+    if (!castle) {
+        if (object) {
+            eng::Engine::Current().Destroy(object);
+        }
+        return nullptr;
+    }
+    castle->controller = this;
+    castle->outlineManager = outlineManager;
+    currentSOData = castle->upgradesData;
+    currentCastle = castle;
+    // The zones panel (not in the scene yet) would re-read the castle here.
+    if (!visible) {
+        object->SetActive(false);
+    }
+    const float scale = CastleScale(castle->CastleId);
+    object->transform().localScale = {scale, scale, scale};
+    return castle;
+}
+
+void CastlesUpgradesController::ChangeCastle() {
+    if (RestoreScript* castle = currentCastle.Get()) {
+        eng::Engine::Current().Destroy(&castle->gameObject());
+    }
+    currentCastle = nullptr;
+    CheckCastlesData();
 }
 
 } // namespace rw::castles

@@ -3,14 +3,24 @@
 // castle progress rules over the current profile and is the castle link of the main menu's
 // start-up chain. Without a castle switch in progress the link hands over at once, within
 // Handle. It names the castle on screen, which the window flow asks about in the main menu.
+//
+// In the main-menu scene it also owns the castle on screen: it is given the castle templates
+// (restoreScripts, with their catalogues as the rules' catalogues) and the scene's outline
+// manager, and Creation picks the castle, completes the records, creates the castle object
+// under the controller's object and saves. ChangeCastle replaces the castle object by the one
+// the profile now names. The object is looked up by its RestoreScript's CastleId, never by
+// position; an id without a template shows the first template.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "castles/CastleProgress.h"
 #include "castles/CastleUpgradesSO.h"
 #include "castles/RestorePanel.h"
+#include "castles/CastleScene.h"
 #include "castles/RestoreScript.h"
+#include "castles/effects/SpriteOutlineManager.h"
 #include "core/IChainHandler.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -45,6 +55,24 @@ public:
     CastleReward CreateCastleCompletionReward(bool tutorial50Shown);
     CastleReward GetCastleCompletionReward(bool tutorial50Shown);
     const std::vector<CastleReward>& GetEventCastleCompletionReward();
+
+    // --- the castle on screen (main-menu scene)
+    std::vector<CastleTemplateRef> restoreScripts;
+    eng::Handle<SpriteOutlineManager> outlineManager;
+    // Takes the template list and makes its catalogues the rules' catalogues.
+    void SetCastleTemplates(CastleTemplateList templates);
+    // Picks the castle to show at `nowTicks` (local time), then CheckCastlesData.
+    void Creation(int64_t nowTicks);
+    // Completes the records, creates the profile's current castle, saves the profile.
+    void CheckCastlesData();
+    // Position in restoreScripts of the template of that castle id, or -1.
+    int GetRestoreScriptIndex(int castleId) const;
+    // The castle object of that id (the first template when none has it) under this object,
+    // with the outline manager handed over; scale 1.7 for castle 2, 1.5 for 1, 1.15 otherwise.
+    RestoreScript* CreateCastleByID(int id, bool visible);
+    // Destroys the castle on screen and creates the one the profile names now.
+    void ChangeCastle();
+    static float CastleScale(int castleId);
 
     rw::core::ChainLinkState link;
     bool castleCompletionRewardCreated = false;
