@@ -4,6 +4,7 @@
 #include "board/MatchManager.h"
 #include "castles/CastlesUpgradesController.h"
 #include "castles/effects/EffectsTemplates.h"
+#include "castles/RestorePanelTemplates.h"
 #include "core/AdsHooks.h"
 #include "core/AppLovinAdsManager.h"
 #include "core/KorvaneAdsManager.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/UiTemplates.h"
 #include "meta/MainMenuUIController.h"
 #include "meta/MetaTemplates.h"
+#include "meta/UISetsChangerReplayOutro.h"
 #include "profile/Consts.h"
 #include "profile/FirebaseManager.h"
 #include "profile/GameData.h"
@@ -275,6 +277,11 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("SpriteOutlineManager")) {
         rw::castles::RegisterCastleEffectsComponents(registry);
+    }
+    // The restoration panel, its tiles and the changer that slides it.
+    if (!registry.Find("RestorePanel")) {
+        rw::castles::RegisterRestorePanelComponents(registry);
+        rw::meta::RegisterReplayOutroComponent(registry);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "board/model/MapLoader.h"
 #include "board/model/MatchPrefabsCache.h"
 #include "board/model/MatchPrefabsCacheSO.h"
+#include "castles/CastlesUpgradesController.h"
 #include "core/StartGamePoint.h"
 #include "core/UIPrefabCache.h"
 #include "economy/EconomyModule.h"
@@ -93,6 +94,13 @@ void RegisterScenes(eng::Engine& engine, SceneOptions options) {
                 // Before the interface: the menu's elements register with the runner's
                 // element-set manager as they are built.
                 e.CreateGameObject("ChainController")->AddComponent<rw::meta::ChainController>();
+                // The castle rules before the interface: the restoration panel builds from them.
+                auto* castles = e.CreateGameObject("CastlesUpgradesController")
+                                    ->AddComponent<rw::castles::CastlesUpgradesController>();
+                castles->SetCatalogues(rw::castles::CastleCatalogues::LoadRegular());
+                if (rw::castles::CastleProgress* progress = castles->Progress()) {
+                    progress->CheckCastlesData();
+                }
             }
             if (options.buildSceneInterface) {
                 options.buildSceneInterface(e, id);

@@ -29,6 +29,11 @@ namespace rw::castles {
 
 namespace {
 
+// The root object, or null once it has gone (at quit its components outlive it briefly).
+rw::core::GameManager* LiveRoot() {
+    return rw::core::GameManager::IsQuitting() ? nullptr : rw::core::GameManager::Instance();
+}
+
 namespace Keys = rw::core::EventKeys;
 using rw::core::EventManager;
 using rw::core::GameManager;
@@ -40,7 +45,7 @@ using CastleState = rw::profile::CastleData::CastleUpgradeState;
 constexpr int kFirstBuildAnalyticsLevel = 2;
 
 CastlesUpgradesController* Controller() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = LiveRoot();
     return gm ? gm->castlesUpgradesController.Get() : nullptr;
 }
 
@@ -50,19 +55,19 @@ CastleProgress* Progress() {
 }
 
 rw::profile::UserData* Player() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = LiveRoot();
     return gm ? &gm->Player() : nullptr;
 }
 
 bool& ButtonsClickBlock() { return GameManager::ButtonsClickBlock(); }
 
 bool SomeWindowOpen() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = LiveRoot();
     return gm && gm->GameFlow && (gm->GameFlow->IsSomeWindow() || !gm->GameFlow->openedWindowsList.empty());
 }
 
 bool NoWindowInList() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = LiveRoot();
     return !gm || !gm->GameFlow || gm->GameFlow->openedWindowsList.empty();
 }
 
@@ -650,6 +655,9 @@ void RestorePanel::FadePopUp(float to) {
     if (to == 0) {
         eng::Tweens::Kill(popUp); // the pending fade-out too
     }
+    // A faded pop-up stays in place; it must not catch the clicks meant for what is under it.
+    group->interactable = to > 0;
+    group->blocksRaycasts = to > 0;
     const eng::Handle<eng::CanvasGroup> target(group);
     eng::Tweens::Value(group->alpha, to, POPUP_FADE_TIME,
                        [target](float a) {
@@ -741,7 +749,7 @@ void RestorePanel::BuyUpgrade(UpgradeScrollViewItem* item) {
     }
     EventManager::Current().CallOnBuyUpgradeVariantEvent(data);
 
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = LiveRoot();
     if (gm && gm->Settings) {
         gm->Settings->Save(
             [](bool success) {
@@ -862,7 +870,7 @@ void RestorePanel::OnResourceCollectedGlobal(const rw::core::EventDataPtr& e) {
 }
 
 void RestorePanel::OnHideWindow(const rw::core::EventDataPtr&) {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = LiveRoot();
     if (gm && gm->GameFlow && gm->GameFlow->IsSomeWindow()) {
         return;
     }

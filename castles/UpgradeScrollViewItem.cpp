@@ -25,6 +25,11 @@ namespace rw::castles {
 
 namespace {
 
+// The root object, or null once it has gone (at quit its components outlive it briefly).
+rw::core::GameManager* LiveRoot() {
+    return rw::core::GameManager::IsQuitting() ? nullptr : rw::core::GameManager::Instance();
+}
+
 namespace Keys = rw::core::EventKeys;
 using rw::core::EventManager;
 using rw::core::GameManager;
@@ -35,12 +40,12 @@ constexpr float kHighlightAlpha = 0.6f;
 constexpr float kArrowOffset = 1.0f;
 
 rw::profile::UserData* Player() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = LiveRoot();
     return gm ? &gm->Player() : nullptr;
 }
 
 bool TutorialsActivated() {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = LiveRoot();
     if (!gm || !gm->projectHelper) {
         return false;
     }
@@ -85,7 +90,7 @@ rw::profile::CastleData::UpgradeState* UpgradeScrollViewItem::currentStateOfUpgr
 }
 
 int UpgradeScrollViewItem::Price() const {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = LiveRoot();
     CastlesUpgradesController* controller = gm ? gm->castlesUpgradesController.Get() : nullptr;
     CastleProgress* progress = controller ? controller->Progress() : nullptr;
     return progress ? progress->GetUpgradePrice(UpgradeName) : 0;
@@ -483,7 +488,7 @@ void UpgradeScrollViewItem::InitArrow() {
         castle->upgradesStates[0].elementState != ElementState::waitingForQueue) {
         return;
     }
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = LiveRoot();
     const rw::core::UIPrefabCache* cache =
         gm && gm->projectHelper ? gm->projectHelper->prefabCacheLoader.Get() : nullptr;
     std::shared_ptr<const eng::Template> arrowTemplate = cache ? cache->Load("ArrowUI") : nullptr;

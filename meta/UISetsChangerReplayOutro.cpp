@@ -11,10 +11,15 @@ namespace rw::meta {
 
 namespace {
 
+// The root object, or null once it has gone (at quit its components outlive it briefly).
+rw::core::GameManager* LiveRoot() {
+    return rw::core::GameManager::IsQuitting() ? nullptr : rw::core::GameManager::Instance();
+}
+
 using CastleState = rw::profile::CastleData::CastleUpgradeState;
 
 bool CurrentCastleFinished() {
-    rw::core::GameManager* gm = rw::core::GameManager::Instance();
+    rw::core::GameManager* gm = LiveRoot();
     if (!gm) {
         return false;
     }
@@ -24,7 +29,7 @@ bool CurrentCastleFinished() {
 }
 
 bool EveryCastleFinished() {
-    rw::core::GameManager* gm = rw::core::GameManager::Instance();
+    rw::core::GameManager* gm = LiveRoot();
     rw::castles::CastlesUpgradesController* controller = gm ? gm->castlesUpgradesController.Get() : nullptr;
     rw::castles::CastleProgress* progress = controller ? controller->Progress() : nullptr;
     return progress && progress->IsAllUpgraded();
