@@ -322,7 +322,10 @@ UpgradeScrollViewItem* RestorePanel::PoolItem(int number) const {
 void RestorePanel::Handle() {
     link.runNextChain = false;
     eng::Log::Info(HandlingText);
-    StartCoroutine(rw::core::WaitAndRunNextChain(link));
+    // One wait at a time: after a castle's final purchase the link is left waiting, and the
+    // next purchase's chain must not hand over twice.
+    _handOver.Stop();
+    _handOver = StartCoroutine(rw::core::WaitAndRunNextChain(link));
 }
 
 void RestorePanel::CheckRestartQueueNeeded() {

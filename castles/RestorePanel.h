@@ -36,6 +36,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -160,6 +161,7 @@ private:
     eng::Handle<UpgradeScrollViewItem> _upgradeOver;
     eng::Handle<UpgradeScrollViewItem> _upgradeClicked;
     eng::Handle<eng::Text> buyButtonText;
+    eng::RoutineHandle _handOver;
 };
 
 } // namespace rw::castles

@@ -337,8 +337,10 @@ void UpgradeScrollViewItem::PlayNoMoneyAnimation() {
 }
 
 void UpgradeScrollViewItem::ChangeAvailableParticleState(bool state, float delay) {
+    // Embers only ever start for an element on sale; they always go out when asked, so a tile
+    // bought a moment ago (its state already changed by the purchase) does not keep them.
     const rw::profile::CastleData::UpgradeState* entry = currentStateOfUpgradeElement();
-    if (!entry || entry->elementState != ElementState::available) {
+    if (state && (!entry || entry->elementState != ElementState::available)) {
         return;
     }
     eng::ParticleSystem* embers = availableUpgradeEmbers.Get();

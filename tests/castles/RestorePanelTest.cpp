@@ -266,7 +266,11 @@ TEST_F(RestorePanelTest, PurchaseRaisesItsEventsSavesAndBlocksClicksForFourSecon
     EventLog events;
     RestorePanel* panel = Open();
     ASSERT_NE(panel, nullptr);
+    Step(25, kDt);
+    EXPECT_TRUE(Tile(*panel, 1)->availableUpgradeEmbers->gameObject().activeSelf()) << "affordable: embers";
     Buy(*panel, 1);
+    Step(25, kDt);
+    EXPECT_FALSE(Tile(*panel, 1)->availableUpgradeEmbers->gameObject().activeSelf()) << "bought: no embers";
 
     EXPECT_EQ(events.previews, (std::vector<std::string>{"e1:f", "e1:b"}));
     EXPECT_EQ(events.bought, (std::vector<std::string>{"e1"}));
@@ -288,7 +292,7 @@ TEST_F(RestorePanelTest, PurchaseRaisesItsEventsSavesAndBlocksClicksForFourSecon
 
     // Until the release every click is ignored, a purchase included.
     EXPECT_TRUE(GameManager::ButtonsClickBlock());
-    Step(390, kDt);
+    Step(365, kDt);
     Buy(*panel, 2);
     EXPECT_EQ(events.bought.size(), 1u);
     EXPECT_EQ(panel->currentItem(), 0);
@@ -392,6 +396,13 @@ TEST_F(RestorePanelTest, FinalPurchaseCarriesTheCastleReleasesAfterTwoSecondsAnd
     Step(20, kDt);
     EXPECT_FALSE(GameManager::ButtonsClickBlock());
     EXPECT_FALSE(panel->link.runNextChain) << "the link keeps waiting after the castle's end";
+
+    // The next purchase's chain hands over once, not once more for the wait left behind.
+    const int handled = log.Count(rw::castles::CastlesUpgradesController::HandlingText);
+    panel->Handle();
+    panel->link.runNextChain = true;
+    Step(3, kDt);
+    EXPECT_EQ(log.Count(rw::castles::CastlesUpgradesController::HandlingText), handled + 1);
 }
 
 TEST_F(RestorePanelTest, ConfirmedPurchasePassesTheSameChecks) {
