@@ -121,6 +121,30 @@ void RestorePanel::Awake() {
     }
 }
 
+void RestorePanel::Start() {
+    _started = true;
+    const Slide pending = _pendingSlide;
+    _pendingSlide = Slide::None;
+    SlidePanel(pending, pending == Slide::In ? TIME_TO_SHOWPANEL : 0);
+}
+
+void RestorePanel::SlidePanel(Slide slide, float time) {
+    if (slide == Slide::None) {
+        return;
+    }
+    if (!_started) {
+        _pendingSlide = slide;
+        return;
+    }
+    if (IPanelSlide* changer = Slider()) {
+        if (slide == Slide::In) {
+            changer->ShowPanel(time);
+        } else {
+            changer->HidePanel(time);
+        }
+    }
+}
+
 void RestorePanel::OnDestroy() {
     EventManager::OnConfirmUpgradeEvent -= MethodContainer(this, &RestorePanel::OnConfirmUpgrade);
     EventManager::OnResourceCollectedGlobalEvent -= MethodContainer(this, &RestorePanel::OnResourceCollectedGlobal);
@@ -156,7 +180,7 @@ IPurchaseChain* RestorePanel::Chain() const {
     return eng::Engine::Current().FindObjectOfType<IPurchaseChain>(true);
 }
 
-IPanelSlide* RestorePanel::Slide() const {
+IPanelSlide* RestorePanel::Slider() const {
     return dynamic_cast<IPanelSlide*>(uISetsChangerReplayOutro.Get());
 }
 
@@ -252,9 +276,7 @@ void RestorePanel::InitRestorePanel() {
 
     const rw::profile::CastleData* castle = progress->CurrentCastleData();
     if (castle && castle->castleState == CastleState::finished) {
-        if (IPanelSlide* slide = Slide()) {
-            slide->HidePanel(0);
-        }
+        SlidePanel(Slide::Out, 0);
     } else if (SlotsPoses.size() >= 6) {
         const int end = std::min(paired, _currentItem + ITEMS_ON_PANEL);
         for (int k = 0; _currentItem + k < end && k < static_cast<int>(_itemsPool.size()); ++k) {
@@ -266,9 +288,7 @@ void RestorePanel::InitRestorePanel() {
                            _currentCastle, false);
             _orderedItems[static_cast<size_t>(k)] = item;
         }
-        if (IPanelSlide* slide = Slide()) {
-            slide->ShowPanel(TIME_TO_SHOWPANEL);
-        }
+        SlidePanel(Slide::In, TIME_TO_SHOWPANEL);
     }
     UpdateButtons();
     UpdateUpgradesCounter();
@@ -746,9 +766,7 @@ void RestorePanel::BuyUpgrade(UpgradeScrollViewItem* item) {
     UpdateUpgradesCounter();
     // A final purchase that opened the next castle takes the panel off screen.
     if (result.unlockedCastleId >= 0) {
-        if (IPanelSlide* slide = Slide()) {
-            slide->HidePanel(TIME_TO_SHOWPANEL);
-        }
+        SlidePanel(Slide::Out, TIME_TO_SHOWPANEL);
     }
     EventManager::Current().CallOnBuyUpgradeVariantEvent(data);
 

@@ -115,12 +115,15 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
+    enum class Slide { None, In, Out };
+    void SlidePanel(Slide slide, float time);
     RestorePurchase* Purchase();
     IPurchaseChain* Chain() const;
-    IPanelSlide* Slide() const;
+    IPanelSlide* Slider() const;
     void InitRestorePanel();
     void UpdateButtons();
     void UpdateUpgradesCounter();
@@ -162,6 +165,10 @@ private:
     eng::Handle<UpgradeScrollViewItem> _upgradeClicked;
     eng::Handle<eng::Text> buyButtonText;
     eng::RoutineHandle _handOver;
+    // The slide asked for by the build in Awake: the layout places the panel after it wakes,
+    // and the changer takes its shown place from where the panel stands at its first slide.
+    Slide _pendingSlide = Slide::None;
+    bool _started = false;
 };
 
 } // namespace rw::castles

@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "meta/ChainController.h"
 #include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
@@ -192,6 +193,19 @@ TEST_F(RestorePanelTest, OpensOnTheCurrentGroupWithItsCounterAndScrollBounds) {
         engine().Destroy(&panel->gameObject());
         Step();
     }
+}
+
+TEST_F(RestorePanelTest, SlidesInToWhereTheLayoutPlacedIt) {
+    Castles(24, 0);
+    RestorePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    // The menu's layout places its pieces after they are built.
+    eng::RectTransform* rect = eng::RectTransform::Of(panel->gameObject());
+    rect->SetAnchoredPosition({-170, 130});
+    Step();
+    EXPECT_LT(rect->anchoredPosition().y, 130) << "comes up from below the edge";
+    Step(40, kDt);
+    EXPECT_EQ(rect->anchoredPosition(), eng::Vec2(-170, 130));
 }
 
 TEST_F(RestorePanelTest, BoughtLockedAndAffordableTilesOpenWhatTheyShould) {
