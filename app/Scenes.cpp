@@ -8,6 +8,7 @@
 #include "board/model/MatchPrefabsCache.h"
 #include "board/model/MatchPrefabsCacheSO.h"
 #include "castles/CastlesUpgradesController.h"
+#include "core/GameManager.h"
 #include "core/StartGamePoint.h"
 #include "core/UIPrefabCache.h"
 #include "economy/EconomyModule.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "hud/HudModule.h"
 #include "meta/ChainController.h"
+#include "profile/PlayerSettings.h"
 #include "ui/IntroScene.h"
 #include "ui/UICreator.h"
 
@@ -99,7 +101,14 @@ void RegisterScenes(eng::Engine& engine, SceneOptions options) {
                                     ->AddComponent<rw::castles::CastlesUpgradesController>();
                 castles->SetCatalogues(rw::castles::CastleCatalogues::LoadRegular());
                 if (rw::castles::CastleProgress* progress = castles->Progress()) {
+                    // New records are saved at once, so the stored profile holds what the
+                    // panel shows.
+                    const size_t records = progress->Player().CastlesData.size();
                     progress->CheckCastlesData();
+                    rw::core::GameManager* gm = rw::core::GameManager::Instance();
+                    if (progress->Player().CastlesData.size() != records && gm && gm->Settings) {
+                        gm->Settings->Save();
+                    }
                 }
             }
             if (options.buildSceneInterface) {
