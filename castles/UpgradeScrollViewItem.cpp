@@ -36,8 +36,9 @@ using rw::core::GameManager;
 using MethodContainer = rw::core::MethodContainer;
 
 constexpr float kHighlightAlpha = 0.6f;
-// The arrow's distance above the tile it points at, in the canvas's units.
-constexpr float kArrowOffset = 1.0f;
+// The arrow's distance above the centre of the tile it points at, in the canvas's units: half
+// the tile, half the arrow and a margin, so the arrow points down at the tile's top edge.
+constexpr float kArrowOffset = 140.0f;
 
 rw::profile::UserData* Player() {
     GameManager* gm = LiveRoot();

@@ -508,6 +508,11 @@ TEST_F(RestorePanelTest, HintArrowShowsOnCastleZeroOnceItsFirstElementIsBought) 
     EXPECT_EQ(Player().RestorePanelArrowId, 1);
     ASSERT_NE(Tile(*panel, 1)->arrow(), nullptr);
     EXPECT_EQ(Tile(*panel, 1)->arrow()->name(), "Arrow1");
+    Step(150, kDt);
+    const eng::Vec3 arrowAt = Tile(*panel, 1)->arrow()->transform().position();
+    const eng::Vec3 tileAt = Tile(*panel, 1)->transform().position();
+    EXPECT_FLOAT_EQ(arrowAt.x, tileAt.x);
+    EXPECT_GT(arrowAt.y, tileAt.y + 75) << "above the tile, pointing down at it";
 
     Buy(*panel, 1);
     EXPECT_EQ(Player().RestorePanelArrowId, -1) << "buying removes the arrow";
