@@ -8,6 +8,7 @@
 #include "castles/CastlesUpgradesController.h"
 #include "castles/RestoreScript.h"
 #include "castles/effects/EffectsTemplates.h"
+#include "castles/RestorePanelTemplates.h"
 #include "core/AdsHooks.h"
 #include "core/AppLovinAdsManager.h"
 #include "core/KorvaneAdsManager.h"
@@ -30,6 +31,7 @@
 #include "meta/ChainController.h"
 #include "meta/MainMenuUIController.h"
 #include "meta/MetaTemplates.h"
+#include "meta/UISetsChangerReplayOutro.h"
 #include "profile/Consts.h"
 #include "profile/FirebaseManager.h"
 #include "profile/GameData.h"
@@ -299,6 +301,11 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("RestoreScript")) {
         rw::castles::RegisterCastleSceneComponents(registry);
+    }
+    // The restoration panel, its tiles and the changer that slides it.
+    if (!registry.Find("RestorePanel")) {
+        rw::castles::RegisterRestorePanelComponents(registry);
+        rw::meta::RegisterReplayOutroComponent(registry);
     }
 }
 

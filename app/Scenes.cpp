@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "hud/HudModule.h"
 #include "meta/ChainController.h"
+#include "profile/PlayerSettings.h"
 #include "ui/IntroScene.h"
 #include "ui/UICreator.h"
 

@@ -88,8 +88,16 @@ void ChainController::RunChain(const std::vector<ChainLinkRef>& slots) {
 }
 
 void ChainController::BuyUpgradeQueue() {
-    // The restoration panel registers itself as RestorePanelHandler once it exists; until then
+    // The restoration panel registers with the castle controller once it exists; until then
     // the chain is castle upgrades -> main menu, or the main menu alone.
+    rw::core::GameManager* gm = rw::core::GameManager::Instance();
+    rw::castles::CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
+    if (!RestorePanelHandler && castles) {
+        RestorePanelHandler = ChainLinkRef::Of(castles->RestorePanel.Get());
+    }
+    if (!CastleUpgradesHandler && castles) {
+        CastleUpgradesHandler = ChainLinkRef::Of(castles);
+    }
     RunChain({RestorePanelHandler, CastleUpgradesHandler, MainMenuHandler});
 }
 

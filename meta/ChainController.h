@@ -19,13 +19,14 @@
 
 #include <vector>
 
+#include "castles/RestorePanelLinks.h"
 #include "core/IChainHandler.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
 namespace rw::meta {
 
-class ChainController : public eng::Component {
+class ChainController : public eng::Component, public rw::castles::IPurchaseChain {
 public:
     using ChainLinkRef = rw::core::ChainLinkRef;
 
@@ -41,8 +42,10 @@ public:
     ChainLinkRef ChangeUserNameHandler;
     ChainLinkRef FlashSaleHandler;
 
-    void InitStartQueue(bool skipDailyRewards);
-    void BuyUpgradeQueue();
+    void InitStartQueue(bool skipDailyRewards) override;
+    // The castle controller's restoration panel fills RestorePanelHandler when it is empty.
+    void BuyUpgradeQueue() override;
+    bool IsChainWorking() const override { return isWorking; }
     void BuySaleItemQueue();
     // Raises OnUISwitchNeededEvent with "showElements" and "animated".
     void ShowUISet(bool showElements, bool animated);

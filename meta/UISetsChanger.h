@@ -53,9 +53,11 @@ protected:
     eng::Vec3 _notVisiblePosition{};
     eng::Handle<eng::CanvasGroup> _canvasGroup;
 
-private:
     eng::CanvasGroup* Group();
+    // Moves (or fades) to the place over duration seconds, a tween bound to the object.
     void TweenTo(eng::Vec3 position, float alpha, float duration, std::function<void()> done);
+
+private:
 
     eng::Handle<eng::RectTransform> _rectTransform;
 };

@@ -15,6 +15,7 @@
 #include "board/MatchManager.h"
 #include "board/model/Mapweave.h"
 #include "castles/CastlesUpgradesController.h"
+#include "castles/RestorePanel.h"
 #include "core/EventData.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
@@ -113,11 +114,14 @@ protected:
         if (dynamic_cast<rw::meta::EnterNameChainController*>(ref.Get())) {
             return "name entry";
         }
+        if (dynamic_cast<rw::castles::CastlesUpgradesController*>(ref.Get())) {
+            return "castles";
+        }
+        if (dynamic_cast<rw::castles::RestorePanel*>(ref.Get())) {
+            return "restore panel";
+        }
         if (dynamic_cast<MainMenuUIController*>(ref.Get())) {
             return "main menu";
-        }
-        if (dynamic_cast<rw::castles::CastlesUpgradesController*>(ref.Get())) {
-            return "castle";
         }
         return "?";
     }
@@ -150,8 +154,8 @@ TEST_F(MainMenu, StartUpChainHandsOverInOrderSkipsEmptySlotsAndFreesPlayNextAtIt
     EXPECT_FALSE(Root().GameFlow->UpgradesUIShowed) << "the element sets are still sliding in";
 
     // The daily gift, quests and sale slots get links; the dialogue director of the scene is
-    // not a link yet and the scene has no tutorials: those slots are empty. The scene's castle
-    // controller is the castle link.
+    // not a link yet and the scene has no tutorials: those slots are empty. The castle
+    // controller hands over at once.
     // A link that went with its object before the chain starts is an empty slot too.
     runner.DailyRewardsWindow = AddLink("gift");
     RecordingLink* quests = AddLink("quests");
@@ -163,7 +167,8 @@ TEST_F(MainMenu, StartUpChainHandsOverInOrderSkipsEmptySlotsAndFreesPlayNextAtIt
 
     ASSERT_TRUE(RunUntil([&] { return !handled.empty(); }, 120, "the first link"));
     EXPECT_TRUE(Root().GameFlow->UpgradesUIShowed) << "the chain waits for the element sets";
-    EXPECT_EQ(LastChain(), (std::vector<std::string>{"gift", "name entry", "quests", "sale", "castle", "main menu"}));
+    EXPECT_EQ(LastChain(),
+              (std::vector<std::string>{"gift", "name entry", "quests", "sale", "castles", "main menu"}));
 
     // Each link holds the chain until it is done; Play-next stays disabled meanwhile.
     auto* gift = dynamic_cast<RecordingLink*>(runner.DailyRewardsWindow.Get());
@@ -217,14 +222,15 @@ TEST_F(MainMenu, ShorterChainsLeaveOutTheirLinksAndTheNextStartUpChainRestoresTh
     runner.InitStartQueue(true);
     EXPECT_TRUE(runner.isWorking);
     ASSERT_TRUE(RunUntil([&] { return handled.size() == 2; }, 120, "the sale link again"));
-    EXPECT_EQ(LastChain(), (std::vector<std::string>{"name entry", "sale", "castle", "main menu"}));
+    EXPECT_EQ(LastChain(), (std::vector<std::string>{"name entry", "sale", "castles", "main menu"}));
     sale->link.runNextChain = true;
     ASSERT_TRUE(RunUntilChainEnds());
     EXPECT_EQ(handled, (std::vector<std::string>{"sale", "sale"})) << "the gift was never handled";
 
-    // The purchase chain without a restoration panel: the castle link, then the main menu.
+    // The purchase chain: the restoration panel holds it until its purchase has played.
     runner.BuyUpgradeQueue();
-    EXPECT_EQ(LastChain(), (std::vector<std::string>{"castle", "main menu"}));
+    EXPECT_EQ(LastChain(), (std::vector<std::string>{"restore panel", "castles", "main menu"}));
+    Root().castlesUpgradesController->RestorePanel->link.runNextChain = true;
     ASSERT_TRUE(RunUntil([&] { return log.Count(MainMenuUIController::QueueEndedText) == 4; }, 30, "the purchase chain"));
 }
 
