@@ -175,6 +175,9 @@ public:
             // Stopped while out of moves: the attempt is lost.
             ++_result.levelsLost;
         }
+        if (rw::core::GameManager* gm = _engine ? Root() : nullptr) {
+            _result.goldLeft = gm->Player().Gold;
+        }
         _result.frames = _frames;
         _result.gameSeconds = static_cast<double>(_frames) * _step;
         _result.wallSeconds =
@@ -575,6 +578,12 @@ private:
 
     rw::core::GameManager* Root() const { return _engine->FindObjectOfType<rw::core::GameManager>(); }
 
+    bool CastleRestored(int id) const {
+        rw::core::GameManager* gm = Root();
+        const rw::profile::CastleData* castle = gm ? gm->Player().FindCastleById(id) : nullptr;
+        return castle && castle->castleState == rw::profile::CastleData::CastleUpgradeState::finished;
+    }
+
     int LevelNumber() const {
         rw::core::GameManager* gm = Root();
         return gm ? gm->Player().CurrentLevelNumber : 0;
@@ -597,7 +606,18 @@ private:
                 return;
             }
         }
-        if (_wonLast && (newAttempt || offBoard)) {
+        if (state.name == "castle_busy" && _lastState == "castle_buy") {
+            ++_result.castleElementsBought;
+        }
+        _lastState = state.name;
+        if (_options.untilCastle >= 0 && state.settled && CastleRestored(_options.untilCastle)) {
+            _result.finished = true;
+            Line("done: castle " + std::to_string(_options.untilCastle) + " restored after level " +
+                 std::to_string(LevelNumber() - 1) + " with " + std::to_string(_result.castleElementsBought) +
+                 " elements bought; gold left " + std::to_string(Root() ? Root()->Player().Gold : 0));
+            return;
+        }
+        if (_wonLast && (newAttempt || offBoard) && _options.untilCastle < 0) {
             _result.finished = true;
             Line("done: level " + std::to_string(_options.lastLevel) + " won and the game moved on to " +
                  state.name);
@@ -679,6 +699,9 @@ private:
     // (A visit counts once its button has been pressed: a visit the game ends by itself, before
     // the press, leaves the turn to the next one.)
     std::string ButtonFor(const BotState& state) {
+        if (state.choose) {
+            return state.choose(*_view);
+        }
         const int visit = _visits[state.name];
         return state.buttons[static_cast<size_t>(visit) % state.buttons.size()];
     }
@@ -736,7 +759,7 @@ private:
     }
 
     const BotState* Press(const BotState& state) {
-        if (state.buttons.empty()) {
+        if (state.buttons.empty() && !state.choose) {
             Stop(state.name, "the row names no button to press");
             return nullptr;
         }
@@ -1100,6 +1123,7 @@ private:
     // A level has ended since the last settled state.
     bool _levelEnded = false;
     bool _wonLast = false;
+    std::string _lastState;
     int _level = 0;
     int _levelMoves = 0;
     long long _levelFrames = 0;
@@ -1121,7 +1145,9 @@ std::string GameBotResult::Summary() const {
     }
     text += "\nfigures: levels won " + std::to_string(levelsWon) + " lost " + std::to_string(levelsLost) +
             ", moves " + std::to_string(moves) + ", presses " + std::to_string(presses) + ", steps " +
-            std::to_string(steps) + ", profile checks " + std::to_string(profileChecks) + ", frames " +
+            std::to_string(steps) + ", castle elements bought " + std::to_string(castleElementsBought) +
+            ", gold left " + std::to_string(goldLeft) + ", profile checks " + std::to_string(profileChecks) +
+            ", frames " +
             std::to_string(frames) + ", game time " + Fixed(gameSeconds, 1) + " s, wall time " +
             Fixed(wallSeconds, 1) + " s";
     return text;
@@ -1141,7 +1167,7 @@ namespace {
 const char* const UsageText =
     "usage: gamebot [--levels A-B] [--seed S] [--random P] [--slow] [--max-moves N] [--attempts N]\n"
     "               [--allow-pending] [--no-settled-check] [--allow-log TEXT]... [--profile DIR]\n"
-    "               [--assets DIR] [--log FILE] [--verbose]\n"
+    "               [--assets DIR] [--log FILE] [--verbose] [--until-castle N]\n"
     "Plays the game headless through its interface from a fresh profile and reports where it\n"
     "stopped and why (docs/gamebot.md). Exit code 0: done (or, with --allow-pending, stopped where\n"
     "the game is not built yet); 1: stopped; 2: bad command line.\n";
@@ -1239,6 +1265,14 @@ int GameBotMain(int argc, char** argv) {
             } else if (arg == "--log") {
                 if (!value(logFile)) {
                     return usage("--log needs a file");
+                }
+            } else if (arg == "--until-castle") {
+                if (!value(text)) {
+                    return usage("--until-castle needs a castle id");
+                }
+                options.untilCastle = std::stoi(text);
+                if (options.untilCastle < 0) {
+                    return usage("--until-castle needs a castle id");
                 }
             } else if (arg == "--verbose") {
                 options.verbose = true;

@@ -55,6 +55,9 @@ struct GameBotOptions {
     int maxMoves = 300;
     // A level lost this many times stops the run.
     int maxAttempts = 3;
+    // At or above 0: the run is done once this castle is restored and the game is back at the
+    // main menu (the level range then only bounds it; it must not end first).
+    int untilCastle = -1;
     // A stop at a state whose possible next states are all pending ends the run as done.
     bool allowPending = false;
     // At a settled row after a level, the game's own store must equal memory (off: only the
@@ -93,6 +96,10 @@ struct GameBotResult {
     int moves = 0;
     int presses = 0;
     int steps = 0;
+    // Castle elements bought (buy presses the game took), and the gold the player held when
+    // the run ended.
+    int castleElementsBought = 0;
+    int goldLeft = 0;
     long long frames = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;

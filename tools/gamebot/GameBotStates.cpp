@@ -1,7 +1,11 @@
 #include "tools/gamebot/GameBotStates.h"
 
+#include <algorithm>
+
 #include "board/MatchBoard.h"
 #include "board/MatchManager.h"
+#include "castles/CastlesUpgradesController.h"
+#include "castles/RestorePanel.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/ProjectCoreHelper.h"
@@ -71,6 +75,35 @@ rw::board::MatchBoard* BotView::Board() const {
 bool BotView::WindowOpen() const {
     rw::core::GameManager* gm = Root(_engine);
     return gm && gm->GameFlow && gm->GameFlow->IsSomeWindow();
+}
+
+std::string BotView::AffordableCastleTile() const {
+    rw::core::GameManager* gm = Root(_engine);
+    rw::castles::CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
+    rw::castles::RestorePanel* panel = castles ? castles->RestorePanel.Get() : nullptr;
+    rw::castles::CastleProgress* progress = castles ? castles->Progress() : nullptr;
+    if (!panel || !progress || !panel->gameObject().activeInHierarchy() || CastleBusy()) {
+        return {};
+    }
+    using ItemState = rw::castles::UpgradeScrollViewItem::UpgradeItemState;
+    for (rw::castles::UpgradeScrollViewItem* item : panel->orderedItems()) {
+        if (!item || !item->gameObject().activeInHierarchy() || item->ItemState != ItemState::Normal ||
+            item->Upgraded || item->chained()) {
+            continue;
+        }
+        if (gm->Player().Gold >= progress->GetUpgradePrice(item->UpgradeName)) {
+            return item->gameObject().name();
+        }
+    }
+    return {};
+}
+
+bool BotView::CastleBusy() const {
+    rw::core::GameManager* gm = Root(_engine);
+    rw::castles::CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
+    rw::castles::RestorePanel* panel = castles ? castles->RestorePanel.Get() : nullptr;
+    return Scene() == "MainMenu" &&
+           (rw::core::GameManager::ButtonsClickBlock() || (panel && panel->startedUnchaining));
 }
 
 std::vector<BotState> DefaultBotStates() {
@@ -163,6 +196,30 @@ std::vector<BotState> DefaultBotStates() {
                       .next = {"level", "main_menu"},
                       .outcome = BotOutcome::Lost});
 
+    // --- The castle behind the main menu: the gold of the levels buys its elements. The bot
+    // waits while a purchase plays out (the build, the next group unchaining), then selects a
+    // tile its gold pays for and buys it, until the gold buys nothing more.
+    states.push_back({.name = "castle_busy",
+                      .scene = "MainMenu",
+                      .shown = {"main_menu"},
+                      .when = [](const BotView& view) { return view.CastleBusy(); },
+                      .action = BotAction::Wait,
+                      .next = {"castle_tile", "castle_buy", "main_menu"},
+                      .seconds = 60.0f});
+    states.push_back({.name = "castle_buy",
+                      .scene = "MainMenu",
+                      .shown = {"main_menu", "BuyButton"},
+                      .action = BotAction::Press,
+                      .buttons = {"BuyButton"},
+                      .next = {"castle_busy"}});
+    states.push_back({.name = "castle_tile",
+                      .scene = "MainMenu",
+                      .shown = {"main_menu"},
+                      .when = [](const BotView& view) { return !view.AffordableCastleTile().empty(); },
+                      .action = BotAction::Press,
+                      .choose = [](const BotView& view) { return view.AffordableCastleTile(); },
+                      .next = {"castle_buy"}});
+
     // --- The main menu: Play starts the next level. The game has saved the settled level.
     states.push_back({.name = "main_menu",
                       .scene = "MainMenu",
@@ -226,6 +283,16 @@ std::vector<BotState> DefaultBotStates() {
          .action = BotAction::PlayLevel,
          .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves"},
          .seconds = 30.0f});
+    // Wherever the main menu may follow, its castle rows may too: they come before it.
+    for (BotState& state : states) {
+        if (std::find(state.next.begin(), state.next.end(), "main_menu") != state.next.end()) {
+            for (const char* castle : {"castle_busy", "castle_buy", "castle_tile"}) {
+                if (std::find(state.next.begin(), state.next.end(), castle) == state.next.end()) {
+                    state.next.push_back(castle);
+                }
+            }
+        }
+    }
     return states;
 }
 

@@ -9,7 +9,8 @@
 //
 // What the bot does there:
 //   Press      presses one button: on the k-th visit of the row, buttons[k % size] (so a row
-//              with two buttons alternates, e.g. decline an offer, then accept it). A button
+//              with two buttons alternates, e.g. decline an offer, then accept it), or the one
+//              `choose` names when the row has it (a castle tile the gold pays for). A button
 //              is looked up first below the row's first shown object, then anywhere.
 //   PlayLevel  makes one move on the board at rest (the level player's choice).
 //   Wait       presses nothing: the game moves on by itself (a level's finish, a loading).
@@ -48,6 +49,12 @@ public:
     bool BoardAtRest() const { return _quietFrames >= QuietFramesForRest && Board(); }
     // A window of the scene flow is open (the board takes no touch then).
     bool WindowOpen() const;
+    // The restoration panel's tile whose element the player's gold pays for now, shown and
+    // taking taps (its object name); empty when there is none.
+    std::string AffordableCastleTile() const;
+    // The main menu plays a purchase's consequences (a build, the next group unchaining, a
+    // castle's completion): its buttons take no taps until it is done.
+    bool CastleBusy() const;
 
     static constexpr int QuietFramesForRest = 3;
     // Set by the bot after each frame.
@@ -70,6 +77,8 @@ struct BotState {
     std::function<bool(const BotView&)> when{};
     BotAction action = BotAction::Wait;
     std::vector<std::string> buttons{};
+    // Press: the button to press on this visit, chosen from what the game shows; empty: none.
+    std::function<std::string(const BotView&)> choose{};
     std::vector<std::string> next{};
     // Game time the step may take to reach a row of `next`.
     float seconds = 30.0f;
