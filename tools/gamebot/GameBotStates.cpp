@@ -6,6 +6,7 @@
 #include "board/MatchManager.h"
 #include "castles/CastlesUpgradesController.h"
 #include "castles/RestorePanel.h"
+#include "meta/ChainController.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/ProjectCoreHelper.h"
@@ -102,8 +103,10 @@ bool BotView::CastleBusy() const {
     rw::core::GameManager* gm = Root(_engine);
     rw::castles::CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
     rw::castles::RestorePanel* panel = castles ? castles->RestorePanel.Get() : nullptr;
-    return Scene() == "MainMenu" &&
-           (rw::core::GameManager::ButtonsClickBlock() || (panel && panel->startedUnchaining));
+    // Taps on the tiles wait for the menu's chain of pop-ups too.
+    const auto* chain = _engine.FindObjectOfType<rw::meta::ChainController>();
+    return Scene() == "MainMenu" && (rw::core::GameManager::ButtonsClickBlock() ||
+                                     (panel && panel->startedUnchaining) || (chain && chain->isWorking));
 }
 
 std::vector<BotState> DefaultBotStates() {
@@ -197,7 +200,8 @@ std::vector<BotState> DefaultBotStates() {
                       .outcome = BotOutcome::Lost});
 
     // --- The castle behind the main menu: the gold of the levels buys its elements. The bot
-    // waits while a purchase plays out (the build, the next group unchaining), then selects a
+    // waits while the menu's chain runs or a purchase plays out (the build, the next group
+    // unchaining), then selects a
     // tile its gold pays for and buys it, until the gold buys nothing more.
     states.push_back({.name = "castle_busy",
                       .scene = "MainMenu",
@@ -208,9 +212,9 @@ std::vector<BotState> DefaultBotStates() {
                       .seconds = 60.0f});
     states.push_back({.name = "castle_buy",
                       .scene = "MainMenu",
-                      .shown = {"main_menu", "BuyButton"},
+                      .shown = {"main_menu", "ButtonBuy"},
                       .action = BotAction::Press,
-                      .buttons = {"BuyButton"},
+                      .buttons = {"ButtonBuy"},
                       .next = {"castle_busy"}});
     states.push_back({.name = "castle_tile",
                       .scene = "MainMenu",
@@ -285,6 +289,9 @@ std::vector<BotState> DefaultBotStates() {
          .seconds = 30.0f});
     // Wherever the main menu may follow, its castle rows may too: they come before it.
     for (BotState& state : states) {
+        if (state.name.starts_with("castle_")) {
+            continue;
+        }
         if (std::find(state.next.begin(), state.next.end(), "main_menu") != state.next.end()) {
             for (const char* castle : {"castle_busy", "castle_buy", "castle_tile"}) {
                 if (std::find(state.next.begin(), state.next.end(), castle) == state.next.end()) {
