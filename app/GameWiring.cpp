@@ -2,6 +2,7 @@
 
 #include "app/Scenes.h"
 #include "board/MatchManager.h"
+#include "castles/CastleFxTemplates.h"
 #include "castles/CastlesUpgradesController.h"
 #include "castles/effects/EffectsTemplates.h"
 #include "core/AdsHooks.h"
@@ -275,6 +276,9 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("SpriteOutlineManager")) {
         rw::castles::RegisterCastleEffectsComponents(registry);
+    }
+    if (!registry.Find("FireworksController")) {
+        rw::castles::RegisterCastleFxComponents(registry);
     }
 }
 
