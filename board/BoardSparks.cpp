@@ -1,5 +1,7 @@
 #include "board/BoardSparks.h"
 
+#include <string>
+
 #include "board/MatchBoard.h"
 #include "board/model/Cell.h"
 #include "engine/core/Assets.h"
@@ -12,7 +14,8 @@ namespace {
 
 using rw::profile::ChipType;
 
-constexpr const char* kSparkSprite = "Sprites/Board/Effects/spark_white";
+// A round spark with a solid core (tools/boardart/castle_fx.py), tinted by the piece's colour.
+constexpr const char* kSparkSprite = "Sprites/Board/Effects/spark_round";
 // Each emitter has its own fixed seed, so sparks never take draws from a shared stream.
 constexpr uint64_t kSeedBase = 0x5ba4c000;
 
@@ -76,7 +79,11 @@ void BoardSparks::BurstAt(MatchBoard& board, const Cell& cell) {
 }
 
 void BoardSparks::MakePool() {
-    const eng::Sprite spark = eng::Assets::Exists(kSparkSprite) ? eng::Sprite::FromTexture(kSparkSprite) : eng::Sprite{};
+    // Plain square sparks where the picture is not shipped (a test's own asset folder), without
+    // the texture store's missing-picture warning.
+    const eng::Sprite spark = eng::Assets::Exists(std::string(kSparkSprite) + ".png")
+                                  ? eng::Sprite::FromTexture(kSparkSprite)
+                                  : eng::Sprite{};
     _pool.reserve(PoolSize);
     for (int i = 0; i < PoolSize; ++i) {
         eng::GameObject* object = eng::Engine::Current().CreateGameObject("Sparks", &gameObject());
@@ -89,7 +96,7 @@ void BoardSparks::MakePool() {
         p->maxParticles = BigCount;
         p->startLifetime = SmallLifetime;
         p->startSpeed = 2.4f;
-        p->startSize = 0.14f;
+        p->startSize = 0.21f;
         p->startColorMode = eng::ParticleColorMode::TwoColors;
         p->direction = 90;
         p->spread = 360;
@@ -135,12 +142,13 @@ void BoardSparks::Burst(eng::Vec3 worldPosition, eng::Color color, bool big) {
         return;
     }
     p->transform().SetPosition(worldPosition);
-    p->startColor = color;
-    p->startColorMax = Lighter(color, 0.55f);
+    // Lifted towards white so that a spark reads on the board's pale floor.
+    p->startColor = Lighter(color, 0.2f);
+    p->startColorMax = Lighter(color, 0.7f);
     p->bursts = {{0.0f, big ? BigCount : SmallCount}};
     p->startLifetime = big ? BigLifetime : SmallLifetime;
     p->startSpeed = big ? 3.6f : 2.4f;
-    p->startSize = big ? 0.2f : 0.14f;
+    p->startSize = big ? 0.28f : 0.21f;
     p->shapeRadius = big ? 0.25f : 0.12f;
     p->Play();
     ++_bursts;

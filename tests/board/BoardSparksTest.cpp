@@ -30,10 +30,10 @@ TEST_F(BoardSparksTest, ABurstTakesThePiecesColourAndDiesOut) {
     for (const eng::Particle& p : small->particles()) {
         EXPECT_NEAR(p.position.x, 1, 0.3f);
         EXPECT_NEAR(p.position.y, 2, 0.3f);
-        // Between the piece's colour and a lighter shade of it.
+        // Between two lighter shades of the piece's colour.
         EXPECT_GE(p.color.r + 1e-4f, food.r);
-        EXPECT_GE(p.color.b + 1e-4f, food.b);
-        EXPECT_LE(p.color.b, food.b + (1 - food.b) * 0.56f);
+        EXPECT_GE(p.color.b + 1e-4f, food.b + (1 - food.b) * 0.2f);
+        EXPECT_LE(p.color.b, food.b + (1 - food.b) * 0.71f);
     }
     Step(60, 1.0f / 60);
     EXPECT_EQ(sparks->LiveParticles(), 0);
@@ -73,6 +73,8 @@ TEST_F(BoardSparksPlayTest, EveryMatchedPieceSparksOnTheBoard) {
     ASSERT_EQ(sim.UsedMoves(), 12);
     EXPECT_GE(sparks->Bursts(), 3 * 12);
     EXPECT_EQ(object->children().size(), static_cast<size_t>(BoardSparks::PoolSize));
+    EXPECT_TRUE(object->children()[0]->GetComponent<eng::ParticleSystem>()->sprite.IsValid())
+        << "the shipped spark picture, not plain squares";
     ASSERT_TRUE(sim.Play("wait 1")) << sim.Error();
     EXPECT_EQ(sparks->LiveParticles(), 0);
 }

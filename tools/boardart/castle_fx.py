@@ -6,6 +6,8 @@
     flame       a white-hot teardrop, tinted orange and red by the particles that draw it
     debris      a small broken stone chip
     crack       a dark jagged crack with branches, for a damaged wall
+    spark_round a white disc with a solid core and a short soft edge: the board's sparks
+                (written to Sprites/Board/Effects/)
 
 Fixed seeds: a run writes the same bytes. --check compares the shipped files with what the tool
 draws and fails on a difference (ctest castle_fx_check).
@@ -21,7 +23,10 @@ sys.path.insert(0, HERE)
 
 from raster import value_noise, write_png  # noqa: E402
 
-OUT = os.path.join(HERE, "..", "..", "assets", "Sprites", "Castles", "Effects")
+ASSETS = os.path.join(HERE, "..", "..", "assets")
+OUT = os.path.join(ASSETS, "Sprites", "Castles", "Effects")
+# Pictures that belong to another folder than the castle effects'.
+FOLDERS = {"spark_round": os.path.join(ASSETS, "Sprites", "Board", "Effects")}
 
 
 def clamp(v, lo=0.0, hi=1.0):
@@ -153,12 +158,24 @@ def crack():
     return size, size, rows_of(size, size, pixel)
 
 
+def spark_round():
+    size = 32
+
+    def pixel(x, y):
+        d = math.hypot(x - size / 2, y - size / 2) / (size / 2)
+        a = 1.0 if d < 0.4 else clamp((1 - d) / 0.6) ** 1.6
+        return 1, 1, 1, a
+
+    return size, size, rows_of(size, size, pixel)
+
+
 PICTURES = {
     "glow_soft": glow_soft,
     "smoke_puff": smoke_puff,
     "flame": flame,
     "debris": debris,
     "crack": crack,
+    "spark_round": spark_round,
 }
 
 
@@ -181,7 +198,7 @@ def main(argv):
     bad = []
     for name in PICTURES:
         data = encode(name)
-        path = os.path.join(OUT, name + ".png")
+        path = os.path.join(FOLDERS.get(name, OUT), name + ".png")
         if check:
             try:
                 with open(path, "rb") as f:
