@@ -7,6 +7,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
 
 namespace rw::board {
 
@@ -69,6 +70,11 @@ BoardSparks* BoardSparks::Of(MatchBoard& board) {
 }
 
 void BoardSparks::BurstAt(MatchBoard& board, const Cell& cell) {
+    // Sparks are for the eye: a run that has never drawn the world (the board harness, the
+    // benchmarks, the level checker) makes none and pays nothing for them.
+    if (!eng::Engine::HasCurrent() || eng::RenderSystem::Current().framesBuilt() == 0) {
+        return;
+    }
     BoardSparks* sparks = Of(board);
     if (!sparks) {
         return;
@@ -103,8 +109,8 @@ void BoardSparks::MakePool() {
         p->gravity = {0, -5};
         p->colorOverLifetime = {{{0, {1, 1, 1, 1}}, {0.6f, {1, 1, 1, 0.85f}}, {1, {1, 1, 1, 0}}}};
         p->sizeOverLifetime = {{{0, 1}, {1, 0.3f}}};
-        p->shape = eng::ParticleShape::Circle;
-        p->shapeRadius = 0.12f;
+        // From the piece's centre: a point costs no draws of its own, and a cascade emits many.
+        p->shape = eng::ParticleShape::Point;
         p->sprite = spark;
         p->sortingLayerName = SortingLayer;
         p->sortingOrder = 5;
@@ -145,11 +151,10 @@ void BoardSparks::Burst(eng::Vec3 worldPosition, eng::Color color, bool big) {
     // Lifted towards white so that a spark reads on the board's pale floor.
     p->startColor = Lighter(color, 0.2f);
     p->startColorMax = Lighter(color, 0.7f);
-    p->bursts = {{0.0f, big ? BigCount : SmallCount}};
+    p->bursts[0].count = big ? BigCount : SmallCount; // in place: no allocation per burst
     p->startLifetime = big ? BigLifetime : SmallLifetime;
     p->startSpeed = big ? 3.6f : 2.4f;
     p->startSize = big ? 0.28f : 0.21f;
-    p->shapeRadius = big ? 0.25f : 0.12f;
     p->Play();
     ++_bursts;
 }

@@ -10,7 +10,8 @@
 //
 // Presentation only: nothing here reads or writes a rule's state, and the emitters draw from
 // random sources of their own (fixed seeds), so the rules' and the cosmetic streams see the same
-// draws with or without sparks. No effects container (a board outside a scene): nothing happens.
+// draws with or without sparks. No effects container (a board outside a scene), or a run that has
+// not drawn a frame of the world yet (headless play: nobody would see them): nothing happens.
 
 #include <vector>
 
@@ -29,8 +30,8 @@ class BoardSparks : public eng::Component {
 public:
     static constexpr const char* ObjectName = "MatchSparks";
     static constexpr int PoolSize = 24;
-    static constexpr int SmallCount = 10;
-    static constexpr int BigCount = 28;
+    static constexpr int SmallCount = 8;
+    static constexpr int BigCount = 20;
     static constexpr float SmallLifetime = 0.45f;
     static constexpr float BigLifetime = 0.75f;
     static constexpr const char* SortingLayer = "TopEffects";

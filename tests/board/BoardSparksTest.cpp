@@ -6,6 +6,8 @@
 #include "board/BoardSparks.h"
 #include "board/MatchBoard.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 #include "tests/support/Harness.h"
 #include "tests/support/OwnEngineTest.h"
 #include "tools/boardsim/BoardSim.h"
@@ -59,6 +61,10 @@ TEST_F(BoardSparksPlayTest, EveryMatchedPieceSparksOnTheBoard) {
     rw::tools::BoardSim sim(options);
     ASSERT_TRUE(sim.Start()) << sim.Error();
     rw::board::MatchBoard* board = sim.Board();
+    // The harness draws nothing, and undrawn sparks are not made: one frame drawn, as a window
+    // draws every frame.
+    eng::DrawList frame;
+    eng::RenderSystem::Current().BuildWorld(frame, {1280, 720});
     for (int move = 0; move < 12; ++move) {
         board->MatchBoardData().MoveCount = 100;
         ASSERT_TRUE(sim.Play("hint")) << sim.Error();
