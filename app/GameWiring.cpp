@@ -5,6 +5,7 @@
 #include "app/Scenes.h"
 #include "board/MatchManager.h"
 #include "castles/CastleScene.h"
+#include "castles/CastleFxTemplates.h"
 #include "castles/CastlesUpgradesController.h"
 #include "castles/RestoreScript.h"
 #include "castles/effects/EffectsTemplates.h"
@@ -306,6 +307,9 @@ void RegisterComponentTypes() {
     if (!registry.Find("RestorePanel")) {
         rw::castles::RegisterRestorePanelComponents(registry);
         rw::meta::RegisterReplayOutroComponent(registry);
+    }
+    if (!registry.Find("FireworksController")) {
+        rw::castles::RegisterCastleFxComponents(registry);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "board/BoardSparks.h"
 #include "board/MatchBoard.h"
 #include "board/actions/BoardActionTools.h"
 #include "board/actions/FallCellAction.h"
@@ -116,6 +117,7 @@ void GetCellAction::Start() {
                                   cell->BoardPos);
             if (_showEffect) {
                 _board->AddParalelAction(std::make_shared<GetCellEffectAction>(*_board, cell));
+                BoardSparks::BurstAt(*_board, *cell);
             }
         }
     }

@@ -216,6 +216,10 @@ def fmt(*values):
     return ",".join(("%g" % v) for v in values)
 
 
+# The build effects of every regular castle (assets/Prefabs/Castles/Effects/, drawn by hand).
+BUILD_EFFECTS = ["Prefabs/Castles/Effects/UpgradeSparkles"]
+
+
 def castle_template(cid):
     name = "Castle_%d" % cid
     out = ['<?xml version="1.0" encoding="utf-8"?>',
@@ -242,7 +246,10 @@ def castle_template(cid):
             '    <object name="MaintenanceMark" active="false">',
             '      <transform position="0,%g,0"/>' % units(FRAME_H - 20 - FRAME_H / 2),
             "    </object>",
-            '    <object name="RestoreUpgradeEffectTemplates"/>']
+            '    <object name="RestoreUpgradeEffectTemplates">']
+    # The build effects, parked inactive: the castle plays a copy of each on a bought element.
+    out += ['      <instance template="%s" active="false"/>' % path for path in BUILD_EFFECTS]
+    out += ['    </object>']
     out.append('    <object name="Zones">')
     for zone in ZONES:
         x0, y0, x1, y1 = boxes[zone]
@@ -611,6 +618,13 @@ def check(root):
             element = script.get("upgradeElementTemplate")
             if not element or not os.path.isfile(os.path.join(root, element + ".xml")):
                 problems.add(path, "element template %s missing" % element)
+            effects = obj.find("object[@name='RestoreUpgradeEffectTemplates']")
+            placed = [e.get("template") for e in effects.findall("instance")] if effects is not None else []
+            if not placed:
+                problems.add(path, "no build effect in RestoreUpgradeEffectTemplates")
+            for effect in placed:
+                if not effect or not os.path.isfile(os.path.join(root, effect + ".xml")):
+                    problems.add(path, "build effect template %s missing" % effect)
         elif script.get("isEventCastle") != "true" or script.get("upgradesData"):
             problems.add(path, "a retired event castle should be an empty event-castle template")
     if len(templates) != 30:
