@@ -157,6 +157,8 @@ void Firework::OnRocketStopped() {
 
 FireworksController::FireworksController() {
     RegisterCall(LaunchLoopName, [this] { PlayFireworkParicle(); });
+    // The castle starts the show by name once it has made it from the scene's cache.
+    RegisterCall("ActivateFireworks", [this] { ActivateFireworks(); });
 }
 
 void FireworksController::Awake() {

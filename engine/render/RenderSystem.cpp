@@ -235,7 +235,7 @@ void RenderSystem::BuildWorld(DrawList& list, Vec2 screenSize) {
     }
     for (const Member<ParticleSystem>& member : _particleSystems.members) {
         ParticleSystem* p = member.handle.Get();
-        if (p && Draws(*p) && p->particleCount() > 0) {
+        if (p && Draws(*p) && p->particleCount() > 0 && !(_overlayParticles && _overlayParticles(*p))) {
             items.push_back({nullptr, p, SortingLayers::Order(p->sortingLayerName), p->sortingOrder,
                              p->creationOrder()});
         }

@@ -45,6 +45,11 @@ public:
     int AddOverlayProvider(OverlayProvider provider, int layer = 0);
     void RemoveOverlayProvider(int id);
 
+    // Particle systems an overlay draws itself (the UI draws those inside its canvases, in
+    // canvas space and hierarchy order): the world pass leaves them out. Null: none.
+    using ParticleClaim = std::function<bool(const ParticleSystem&)>;
+    void SetOverlayParticleClaim(ParticleClaim claim) { _overlayParticles = std::move(claim); }
+
     // Clears the list and fills it with this frame's world and overlays.
     void BuildFrame(DrawList& list, Vec2 screenSize);
     // Appends the world part alone.
@@ -101,6 +106,7 @@ private:
         OverlayProvider fn;
     };
     std::vector<Provider> _providers; // sorted by layer, stable
+    ParticleClaim _overlayParticles;
     int _nextProviderId = 1;
     int _lastSpriteCount = 0;
     int _lastCulledCount = 0;

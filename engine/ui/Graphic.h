@@ -27,6 +27,7 @@ public:
 
     DrawList& list() { return _list; }
     Vec2 screenSize() const { return _screenSize; }
+    const Canvas* root() const { return _root; }
     // Alpha of the canvas groups above the graphic being drawn.
     float groupAlpha = 1;
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/TransformPoseScope.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/ui/Canvas.h"
@@ -106,9 +107,10 @@ struct MaskNode {
 };
 
 struct WalkItem {
-    enum class Kind { Graphic, PushClip, PopClip };
+    enum class Kind { Graphic, Particles, PushClip, PopClip };
     Kind kind = Kind::Graphic;
     Graphic* graphic = nullptr;
+    ParticleSystem* particles = nullptr;
     RectTransform* clip = nullptr;
     Canvas* canvas = nullptr; // nearest canvas of the graphic
     float alpha = 1;
@@ -195,6 +197,19 @@ void WalkObject(GameObject& object, WalkState state, bool isBatchRoot, BatchWalk
         item.raycastable = state.hasRaycaster && !state.blocked;
         out.items.push_back(item);
     }
+    // Particle systems inside a canvas draw with it, over the object's own graphics.
+    for (ParticleSystem* p : object.GetComponents<ParticleSystem>()) {
+        if (p->enabled() && p->particleCount() > 0) {
+            WalkItem item;
+            item.kind = WalkItem::Kind::Particles;
+            item.particles = p;
+            item.canvas = state.canvas;
+            item.alpha = state.alpha;
+            item.maskNode = state.maskNode;
+            item.raycastable = false;
+            out.items.push_back(item);
+        }
+    }
     const bool clips = stencil || FirstEnabled<RectMask2D>(object) != nullptr;
     if (clips) {
         RectTransform* rect = RectTransform::Of(object);
@@ -214,6 +229,46 @@ void WalkObject(GameObject& object, WalkState state, bool isBatchRoot, BatchWalk
         pop.kind = WalkItem::Kind::PopClip;
         out.items.push_back(pop);
     }
+}
+
+// A particle system inside a canvas lives in the canvas's space: its particles' positions,
+// speeds and sizes are in the same units as the canvas's elements.
+void DrawParticles(UiDrawContext& ctx, const ParticleSystem& system) {
+    const Canvas* root = ctx.root();
+    const Vec2 origin = RectTransformUtility::WorldToScreenPoint(root, {0, 0, 0});
+    const float k = (RectTransformUtility::WorldToScreenPoint(root, {0, 1, 0}) - origin).Length();
+    const Sprite& sprite = system.sprite;
+    for (const Particle& p : system.particles()) {
+        Color color = system.ColorOf(p);
+        color.a *= ctx.groupAlpha;
+        const float size = system.SizeOf(p) * k;
+        if (color.a <= 0 || size <= 0) {
+            continue;
+        }
+        const Vec2 at = RectTransformUtility::WorldToScreenPoint(root, {p.position.x, p.position.y, 0});
+        if (sprite.IsValid()) {
+            const float height = sprite.rect.width > 0 ? size * sprite.rect.height / sprite.rect.width : size;
+            QuadCommand quad;
+            quad.texture = sprite.texture;
+            quad.src = sprite.rect;
+            quad.dst = {at.x - size / 2, at.y - height / 2, size, height};
+            quad.center = at;
+            quad.color = color;
+            ctx.list().AddQuad(quad);
+        } else {
+            ctx.list().AddFillRect({at.x - size / 2, at.y - size / 2, size, size}, color);
+        }
+    }
+}
+
+// Whether a particle system sits inside an enabled canvas (the UI draws it, not the world).
+bool InsideCanvas(const ParticleSystem& system) {
+    for (const GameObject* o = &system.gameObject(); o; o = o->parent()) {
+        if (FirstEnabled<Canvas>(*o)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 BatchWalk WalkBatch(Canvas& canvas) {
@@ -294,6 +349,7 @@ void UiSystem::RegisterOverlay() {
     if (state.overlayId == 0) {
         state.overlayId = RenderSystem::Current().AddOverlayProvider(
             [](DrawList& list, Vec2 size) { UiSystem::Draw(list, size); });
+        RenderSystem::Current().SetOverlayParticleClaim(InsideCanvas);
     }
 }
 
@@ -337,6 +393,10 @@ void UiSystem::Draw(DrawList& list, Vec2 screenSize) {
                     ctx.groupAlpha = item.alpha;
                     item.graphic->PopulateDraw(ctx);
                 }
+                break;
+            case WalkItem::Kind::Particles:
+                ctx.groupAlpha = item.alpha;
+                DrawParticles(ctx, *item.particles);
                 break;
             case WalkItem::Kind::PushClip:
                 list.PushClip(ctx.ScreenBounds(item.clip->transform(), item.clip->rect()));
