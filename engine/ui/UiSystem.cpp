@@ -231,12 +231,14 @@ void WalkObject(GameObject& object, WalkState state, bool isBatchRoot, BatchWalk
     }
 }
 
-// A particle system inside a canvas lives in the canvas's space: its particles' positions,
-// speeds and sizes are in the same units as the canvas's elements.
+// A particle system inside a canvas draws in the canvas's space: its particles are born where
+// its object sits among the canvas's elements, and their sizes are in the canvas's units.
 void DrawParticles(UiDrawContext& ctx, const ParticleSystem& system) {
     const Canvas* root = ctx.root();
     const Vec2 origin = RectTransformUtility::WorldToScreenPoint(root, {0, 0, 0});
-    const float k = (RectTransformUtility::WorldToScreenPoint(root, {0, 1, 0}) - origin).Length();
+    // Sizes scale with the canvas, as its elements do.
+    const float k = (RectTransformUtility::WorldToScreenPoint(root, {0, 1, 0}) - origin).Length() *
+                    (root ? root->scaleFactor() : 1.0f);
     const Sprite& sprite = system.sprite;
     for (const Particle& p : system.particles()) {
         Color color = system.ColorOf(p);

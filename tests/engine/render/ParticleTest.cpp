@@ -14,6 +14,8 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -310,6 +312,39 @@ TEST_F(Particles, DrawListCarriesParticlesSortedAmongSprites) {
     eng::RenderSystem::Current().BuildFrame(list, {800, 600});
     EXPECT_EQ(Quads(list).size(), 2u);
     EXPECT_EQ(Fills(list), 1);
+}
+
+// Inside a UI canvas a system draws with the canvas, over the world, where its object sits on
+// the screen; the world pass leaves it out.
+TEST_F(Particles, SystemsInsideACanvasDrawWithTheInterface) {
+    MakeCamera();
+    eng::GameObject* ui = engine().CreateGameObject("UI");
+    ui->AddComponent<eng::Canvas>();
+    eng::ParticleSystem* embers = MakeSystem();
+    embers->transform().SetParent(&ui->transform(), false);
+    embers->transform().localPosition = {10, 20, 0};
+    embers->bursts = {{0, 2}};
+    embers->rateOverTime = 0;
+    embers->startSpeed = 0;
+    embers->startSize = 4;
+    embers->Play();
+    embers->Simulate(0.01f);
+    ASSERT_EQ(embers->particleCount(), 2);
+    const eng::Vec3 at = embers->transform().position(); // where they were born
+
+    eng::DrawList list;
+    eng::RenderSystem::Current().BuildFrame(list, {800, 600});
+    EXPECT_EQ(eng::RenderSystem::Current().lastParticleCount(), 0) << "drawn in the world too";
+    const eng::Vec2 screen = eng::Canvas::OverlayWorldToScreen(at);
+    int sparks = 0;
+    for (const auto& c : list.commands()) {
+        if (const auto* fill = std::get_if<eng::FillRectCommand>(&c); fill && fill->rect.width == 4) {
+            EXPECT_NEAR(fill->rect.x + 2, screen.x, 1e-3f);
+            EXPECT_NEAR(fill->rect.y + 2, screen.y, 1e-3f);
+            ++sparks;
+        }
+    }
+    EXPECT_EQ(sparks, 2);
 }
 
 TEST_F(Particles, OutlineDrawsTheSilhouetteInEightDirectionsUnderTheSprite) {
