@@ -12,39 +12,12 @@
 
 namespace rw::castles {
 
-namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char by) {
-    std::vector<std::string_view> parts;
-    size_t from = 0;
-    while (from <= text.size()) {
-        const size_t at = text.find(by, from);
-        std::string_view part = text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
-        while (!part.empty() && part.front() == ' ') {
-            part.remove_prefix(1);
-        }
-        while (!part.empty() && part.back() == ' ') {
-            part.remove_suffix(1);
-        }
-        if (!part.empty()) {
-            parts.push_back(part);
-        }
-        if (at == std::string_view::npos) {
-            break;
-        }
-        from = at + 1;
-    }
-    return parts;
-}
-
-} // namespace
-
 void RegisterCastleFxComponents(eng::ComponentTypeRegistry& registry) {
     registry.Register<FireworksController>("FireworksController")
         .Property("explodeSounds",
                   [](FireworksController& c, const eng::PropertyValue& v) {
                       c.explodeSounds.clear();
-                      for (std::string_view name : Split(v.text(), ',')) {
+                      for (std::string_view name : eng::SplitPropertyList(v.text(), ',')) {
                           c.explodeSounds.emplace_back(name);
                       }
                   })
@@ -64,7 +37,7 @@ void RegisterCastleFxComponents(eng::ComponentTypeRegistry& registry) {
         .Property("distances",
                   [](Firework& f, const eng::PropertyValue& v) {
                       std::vector<int32_t> speeds;
-                      for (std::string_view part : Split(v.text(), ',')) {
+                      for (std::string_view part : eng::SplitPropertyList(v.text(), ',')) {
                           auto speed = eng::ParsePropertyText<int>(part);
                           if (!speed) {
                               return false;
@@ -76,7 +49,7 @@ void RegisterCastleFxComponents(eng::ComponentTypeRegistry& registry) {
                   })
         .Property("gradients", [](Firework& f, const eng::PropertyValue& v) {
             std::vector<eng::ColorGradient> schemes;
-            for (std::string_view part : Split(v.text(), '|')) {
+            for (std::string_view part : eng::SplitPropertyList(v.text(), '|')) {
                 auto gradient = eng::ColorGradient::Parse(part);
                 if (!gradient) {
                     return false;

@@ -15,6 +15,31 @@
 
 namespace eng {
 
+std::vector<std::string_view> SplitPropertyList(std::string_view text, char by) {
+    std::vector<std::string_view> parts;
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t at = text.find(by, from);
+        const size_t end = at == std::string_view::npos ? text.size() : at;
+        std::string_view part = text.substr(from, end - from);
+        while (!part.empty() && part.front() == ' ') {
+            part.remove_prefix(1);
+        }
+        while (!part.empty() && part.back() == ' ') {
+            part.remove_suffix(1);
+        }
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+        if (at == std::string_view::npos) {
+            break;
+        }
+        from = at + 1;
+    }
+    return parts;
+}
+
+
 // ---------------------------------------------------------------- property text
 
 namespace {

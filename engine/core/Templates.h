@@ -77,6 +77,10 @@ template <> std::optional<Vec2> ParsePropertyText<Vec2>(std::string_view text);
 template <> std::optional<Vec3> ParsePropertyText<Vec3>(std::string_view text);
 template <> std::optional<Color> ParsePropertyText<Color>(std::string_view text);
 
+// A list field's items: the text cut at each `by`, every item trimmed of spaces, empty items
+// left out ("a; b;;c" by ';' gives a, b, c). The views point into `text`.
+std::vector<std::string_view> SplitPropertyList(std::string_view text, char by);
+
 // What a property setter receives: the text from the file and, for a reference property, the
 // object its "@path" named (resolved against the root of the template that holds it).
 class PropertyValue {

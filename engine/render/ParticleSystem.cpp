@@ -12,34 +12,10 @@ namespace eng {
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, char by) {
-    std::vector<std::string_view> parts;
-    size_t from = 0;
-    while (from <= text.size()) {
-        const size_t at = text.find(by, from);
-        const size_t end = at == std::string_view::npos ? text.size() : at;
-        std::string_view part = text.substr(from, end - from);
-        while (!part.empty() && part.front() == ' ') {
-            part.remove_prefix(1);
-        }
-        while (!part.empty() && part.back() == ' ') {
-            part.remove_suffix(1);
-        }
-        if (!part.empty()) {
-            parts.push_back(part);
-        }
-        if (at == std::string_view::npos) {
-            break;
-        }
-        from = at + 1;
-    }
-    return parts;
-}
-
 // Keys "time:value"; the value is parsed as a T.
 template <typename Key, typename T> std::optional<std::vector<Key>> ParseKeys(std::string_view text) {
     std::vector<Key> keys;
-    for (std::string_view part : Split(text, ';')) {
+    for (std::string_view part : SplitPropertyList(text, ';')) {
         const size_t colon = part.find(':');
         if (colon == std::string_view::npos) {
             return std::nullopt;

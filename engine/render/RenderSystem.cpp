@@ -172,18 +172,31 @@ void RenderSystem::BuildOverlays(DrawList& list, Vec2 screenSize) {
 
 void RenderSystem::DrawParticles(const ParticleSystem& system, const Camera& camera, DrawList& list, Rect screen,
                                  float k) {
+    const Vec2 size{screen.width, screen.height};
+    _lastParticleCount += AppendParticles(
+        system, list, [&](Vec2 world) { return camera.WorldToScreenPoint({world.x, world.y, 0}, size); }, k, 1.0f,
+        &screen);
+}
+
+int RenderSystem::AppendParticles(const ParticleSystem& system, DrawList& list,
+                                  const std::function<Vec2(Vec2 world)>& toScreen, float pixelsPerUnit, float alpha,
+                                  const Rect* cull) {
     const Sprite& sprite = system.sprite;
+    int drawn = 0;
     for (const Particle& p : system.particles()) {
-        const Color color = system.ColorOf(p);
-        const float size = system.SizeOf(p) * k;
+        Color color = system.ColorOf(p);
+        color.a *= alpha;
+        const float size = system.SizeOf(p) * pixelsPerUnit;
         if (color.a <= 0 || size <= 0) {
             continue;
         }
-        const Vec2 at = camera.WorldToScreenPoint({p.position.x, p.position.y, 0}, {screen.width, screen.height});
+        const Vec2 at = toScreen(p.position);
         const Rect dst{at.x - size / 2, at.y - size / 2, size, size};
-        const Rect seen = Intersect(screen, dst);
-        if (seen.width <= 0 || seen.height <= 0) {
-            continue;
+        if (cull) {
+            const Rect seen = Intersect(*cull, dst);
+            if (seen.width <= 0 || seen.height <= 0) {
+                continue;
+            }
         }
         if (sprite.IsValid()) {
             // A sprite keeps its aspect: size is its width.
@@ -198,8 +211,9 @@ void RenderSystem::DrawParticles(const ParticleSystem& system, const Camera& cam
         } else {
             list.AddFillRect(dst, color);
         }
-        ++_lastParticleCount;
+        ++drawn;
     }
+    return drawn;
 }
 
 void RenderSystem::BuildWorld(DrawList& list, Vec2 screenSize) {

@@ -49,6 +49,12 @@ public:
     // canvas space and hierarchy order): the world pass leaves them out. Null: none.
     using ParticleClaim = std::function<bool(const ParticleSystem&)>;
     void SetOverlayParticleClaim(ParticleClaim claim) { _overlayParticles = std::move(claim); }
+    // Appends a system's live particles: toScreen maps a particle's world position to the
+    // screen, pixelsPerUnit its size, alpha scales its colour; with `cull`, particles wholly
+    // outside it are left out. Returns how many were drawn.
+    static int AppendParticles(const ParticleSystem& system, DrawList& list,
+                               const std::function<Vec2(Vec2 world)>& toScreen, float pixelsPerUnit,
+                               float alpha = 1.0f, const Rect* cull = nullptr);
 
     // Clears the list and fills it with this frame's world and overlays.
     void BuildFrame(DrawList& list, Vec2 screenSize);

@@ -239,28 +239,10 @@ void DrawParticles(UiDrawContext& ctx, const ParticleSystem& system) {
     // Sizes scale with the canvas, as its elements do.
     const float k = (RectTransformUtility::WorldToScreenPoint(root, {0, 1, 0}) - origin).Length() *
                     (root ? root->scaleFactor() : 1.0f);
-    const Sprite& sprite = system.sprite;
-    for (const Particle& p : system.particles()) {
-        Color color = system.ColorOf(p);
-        color.a *= ctx.groupAlpha;
-        const float size = system.SizeOf(p) * k;
-        if (color.a <= 0 || size <= 0) {
-            continue;
-        }
-        const Vec2 at = RectTransformUtility::WorldToScreenPoint(root, {p.position.x, p.position.y, 0});
-        if (sprite.IsValid()) {
-            const float height = sprite.rect.width > 0 ? size * sprite.rect.height / sprite.rect.width : size;
-            QuadCommand quad;
-            quad.texture = sprite.texture;
-            quad.src = sprite.rect;
-            quad.dst = {at.x - size / 2, at.y - height / 2, size, height};
-            quad.center = at;
-            quad.color = color;
-            ctx.list().AddQuad(quad);
-        } else {
-            ctx.list().AddFillRect({at.x - size / 2, at.y - size / 2, size, size}, color);
-        }
-    }
+    RenderSystem::AppendParticles(
+        system, ctx.list(),
+        [root](Vec2 world) { return RectTransformUtility::WorldToScreenPoint(root, {world.x, world.y, 0}); }, k,
+        ctx.groupAlpha);
 }
 
 // Whether a particle system sits inside an enabled canvas (the UI draws it, not the world).
