@@ -125,7 +125,8 @@ void Bomb::Update(float dt) {
 
 void Bomb::End() {
     PowerUpsBase::End();
-    if (!_board || _board->IsUnInitialized()) {
+    // Ended before its blast (the board torn down, the level over): nothing to hand over.
+    if (!IsComplete() || !_board || _board->IsUnInitialized()) {
         return;
     }
     std::vector<Cell*> cells = Live(_cells);
@@ -143,13 +144,15 @@ void Bomb::End() {
         _board->MatchCore->CheckPowerUpChips(*_board, cells);
         _board->MatchCore->DestroyHints();
     }
-    _board->OnMatch(RefreshType::RT_None, BoardPosZero, cells);
-    if (_board->IsUnInitialized()) {
-        return;
+    if (!cells.empty()) {
+        _board->OnMatch(RefreshType::RT_None, BoardPosZero, cells);
+        if (_board->IsUnInitialized()) {
+            return;
+        }
+        auto removal = std::make_shared<GetCellAction>(*_board, cells, true);
+        removal->SetDuration(RemovalDuration);
+        _board->AddAction(removal);
     }
-    auto removal = std::make_shared<GetCellAction>(*_board, cells, true);
-    removal->SetDuration(RemovalDuration);
-    _board->AddAction(removal);
     _board->SetBoardValue(BoardValueType::BVT_EndBonus, EndBonusId, 0.0f, BoardPosZero);
     _cells.clear();
     MatchBoard* board = _board;

@@ -83,11 +83,8 @@ void Lightning::Start() {
         });
         delay += StrikeStep;
     }
-    // 1.0 s after the last strike: 1.1 + 0.03 n.
-    _endTime = delay - StrikeStep + AfterLastStrike;
-    if (sorted.empty()) {
-        _endTime = FirstStrikeDelay + AfterLastStrike;
-    }
+    // The delay has run on past the last strike: 1.1 + 0.03 n.
+    _endTime = delay + AfterLastStrike;
     // A target that went invalid after Create and found no chip of its kind has no anchor for
     // the bolt: the lightning then runs without it and completes as usual.
     if (!sorted.empty()) {
@@ -203,11 +200,14 @@ void Lightning::End() {
         _board->MatchCore->CheckPowerUpChips(*_board, cells);
         _board->MatchCore->DestroyHints();
     }
-    _board->OnMatch(RefreshType::RT_None, BoardPosZero, cells);
-    if (_board->IsUnInitialized()) {
-        return;
+    // Struck special chips and cells under ice or chains leave nothing to remove.
+    if (!cells.empty()) {
+        _board->OnMatch(RefreshType::RT_None, BoardPosZero, cells);
+        if (_board->IsUnInitialized()) {
+            return;
+        }
+        _board->AddAction(std::make_shared<GetCellAction>(*_board, cells, false));
     }
-    _board->AddAction(std::make_shared<GetCellAction>(*_board, cells, false));
     _board->SetBoardValue(BoardValueType::BVT_EndBonus, EndBonusId, 0.0f, BoardPosZero);
     _cells.clear();
     MatchBoard* board = _board;

@@ -65,9 +65,13 @@ bool MorningStar::OnMouseDown(Cell* cell) {
     cell->Locked = true;
     EventManager::Current().CallOnPlaySmashAnim(std::make_shared<EventData>("OnPlaySmashAnim"));
     const eng::Handle<Cell> target(cell);
+    ++_pendingSmashes;
     After(SmashDelay, [this, target] {
+        --_pendingSmashes;
         if (Cell* live = target.Get()) {
             SmashCell(*live);
+        } else if (_hitsCount <= 0 && _pendingSmashes == 0) {
+            SetComplete();
         }
     });
     _isUsed = true;
@@ -110,7 +114,7 @@ void MorningStar::SmashCell(Cell& cell) {
         _board->SetBoardValue(BoardValueType::BVT_CollectPortalGem, 0, 0.0f, cell.BoardPos);
     }
     UpdateCounter();
-    if (_hitsCount <= 0) {
+    if (_hitsCount <= 0 && _pendingSmashes == 0) {
         SetComplete();
     }
 }

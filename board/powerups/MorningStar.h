@@ -2,7 +2,7 @@
 // The morning star is a club with a number of hits (3 plus the player's upgrade level). It is
 // started without a target and then fed taps by the targeting state: each tap on a valid cell
 // locks it and smashes it 0.1 s later (shake, wave, particles, a one-cell match), until the
-// hits are used up; 0.1 s after the last smash it completes. Withdrawn before its first tap
+// hits are used up; once the last hit's smash (and every earlier one) is done it completes. Withdrawn before its first tap
 // (Break), it completes without counting as used.
 
 #include <vector>
@@ -36,6 +36,8 @@ private:
     void UpdateCounter();
 
     int _hitsCount = 0;
+    // Taps whose smash is still to come: the last hit completes only after them.
+    int _pendingSmashes = 0;
     bool _breaked = false;
     bool _isUsed = false;
 };
