@@ -136,7 +136,8 @@ void BoardMousePowerUpState::HighlightCells(Cell* cell) {
         affected->ChipTremble = std::make_unique<CellTremble>();
         affected->ChipTremble->StartTremble(HighlightTrembleStrength, HighlightTrembleTime);
         if (cache) {
-            if (eng::GameObject* marker = cache->InstantiateBoardEffect(HighlighterEffect, &affected->gameObject())) {
+            if (eng::GameObject* marker =
+                    cache->InstantiateBoardEffect(HighlighterEffect, &affected->gameObject())) {
                 if (affected->IsBlocker()) {
                     if (auto* renderer = marker->GetComponentInChildren<eng::SpriteRenderer>()) {
                         renderer->sortingLayerName = BlockersLayer;

@@ -110,8 +110,8 @@ void Bomb::StartGetCell() {
         _cells.emplace_back(cell);
         const bool noTileHit = cell->CellType == CellType::CT_Fog ||
                                AsInt(cell->TileType) < AsInt(TileType::TT_Ground) ||
-                               (cell->IsBlocker() && cell->TileType != TileType::TT_IronBars) || cell->IsIce() ||
-                               cell->IsChain();
+                               (cell->IsBlocker() && cell->TileType != TileType::TT_IronBars) ||
+                               cell->IsIce() || cell->IsChain();
         if (!noTileHit) {
             _board->AddParalelAction(std::make_shared<GetTileAction>(*_board, cell));
         }

@@ -109,7 +109,8 @@ void Lightning::CreateBranchLightning(eng::Vec3 from) {
 
 void Lightning::AddCellWithLightning(Cell& cell) {
     if (const MatchPrefabsCache* cache = ActionTools::PrefabsCache()) {
-        PowerUpRules::DestroyAfter(cache->InstantiateBoardEffect("Lightning", &cell.gameObject()), StrikeEffectLife);
+        PowerUpRules::DestroyAfter(cache->InstantiateBoardEffect("Lightning", &cell.gameObject()),
+                                   StrikeEffectLife);
     }
     if (cell.IsGlowingChip()) {
         _board->BlowSpecialChip(&cell);

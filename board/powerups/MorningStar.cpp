@@ -91,7 +91,8 @@ void MorningStar::SmashCell(Cell& cell) {
         shaker->ShakeBoard(0.03f, 0.2f);
     }
     if (const MatchPrefabsCache* cache = ActionTools::PrefabsCache()) {
-        PowerUpRules::DestroyAfter(cache->InstantiateBoardEffect("Bulava_particle", &cell.gameObject()), EffectLife);
+        PowerUpRules::DestroyAfter(cache->InstantiateBoardEffect("Bulava_particle", &cell.gameObject()),
+                                   EffectLife);
     }
     rw::core::MusicManager::playSound("morningstar_hit");
     if (cell.IsIce()) {

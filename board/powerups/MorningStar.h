@@ -2,8 +2,8 @@
 // The morning star is a club with a number of hits (3 plus the player's upgrade level). It is
 // started without a target and then fed taps by the targeting state: each tap on a valid cell
 // locks it and smashes it 0.1 s later (shake, wave, particles, a one-cell match), until the
-// hits are used up; once the last hit's smash (and every earlier one) is done it completes. Withdrawn before its first tap
-// (Break), it completes without counting as used.
+// hits are used up; once the last hit's smash (and every earlier one) is done it completes. Withdrawn before
+// its first tap (Break), it completes without counting as used.
 
 #include <vector>
 

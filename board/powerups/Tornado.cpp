@@ -42,7 +42,8 @@ void Tornado::Start() {
         }
     }
     if (const MatchPrefabsCache* cache = ActionTools::PrefabsCache()) {
-        if (eng::GameObject* wind = cache->InstantiateBoardEffect("WindPowerup", _board->EffectsContainer.Get())) {
+        if (eng::GameObject* wind =
+                cache->InstantiateBoardEffect("WindPowerup", _board->EffectsContainer.Get())) {
             // The top-left corner of the visible design area.
             const eng::Vec3 b = _board->GetBoardPos();
             const eng::Vec3 d = rw::core::UIConsts::DESIGN_RESOLUTION;

@@ -240,7 +240,8 @@ void PowerUpStrategy::OnUsePowerupAfterItemAnimEvent(const rw::core::EventDataPt
     if (!_board || !data || !data->Has(Keys::instaPowerupItem)) {
         return;
     }
-    const std::optional<ItemType> item = rw::profile::ParseItemType(data->Get<std::string>(Keys::instaPowerupItem));
+    const std::optional<ItemType> item =
+        rw::profile::ParseItemType(data->Get<std::string>(Keys::instaPowerupItem));
     if (!item) {
         return;
     }

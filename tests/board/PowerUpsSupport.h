@@ -19,8 +19,8 @@
 
 namespace rwtest {
 
-using rw::board::BoardValueType;
 using rw::board::BoardPosZero;
+using rw::board::BoardValueType;
 using rw::board::PowerUpsBase;
 using rw::profile::PowerUpType;
 

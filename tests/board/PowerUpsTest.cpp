@@ -34,7 +34,8 @@ TEST_F(PowerUpsTest, CreateRefusesUnknownKindsPausedBoardsAndCellsOutsideTheForc
     Board(kStripes);
     EXPECT_EQ(PowerUpsBase::Create(PowerUpType::None, {2, 2}, board.get()), nullptr);
     EXPECT_EQ(PowerUpsBase::Create(static_cast<PowerUpType>(9), {2, 2}, board.get()), nullptr);
-    for (const auto pause : {BoardPauseType::BPT_Input, BoardPauseType::BPT_Strategys, BoardPauseType::BPT_Actions}) {
+    for (const auto pause :
+         {BoardPauseType::BPT_Input, BoardPauseType::BPT_Strategys, BoardPauseType::BPT_Actions}) {
         board->PauseType = pause;
         for (int kind = 1; kind <= 6; ++kind) {
             EXPECT_EQ(PowerUpsBase::Create(static_cast<PowerUpType>(kind), {2, 2}, board.get()), nullptr)
@@ -66,8 +67,7 @@ TEST_F(PowerUpsTest, BombTakesTheBlockAfterTwoTenthsAndHandsItOverAtEnd) {
     const int blast = FramesUntil([&] { return bomb->IsComplete(); });
     EXPECT_NEAR(blast * kDt, 0.2f, 1.5f * kDt);
     // The block at the top edge, column by column, without the iced cell and the web.
-    EXPECT_EQ(Positions(bomb->TakenCells()),
-              (std::vector<BoardPos>{{0, 0}, {0, 1}, {1, 0}, {2, 0}}));
+    EXPECT_EQ(Positions(bomb->TakenCells()), (std::vector<BoardPos>{{0, 0}, {0, 1}, {1, 0}, {2, 0}}));
     EXPECT_TRUE(recorder->matches.empty());
 
     Frames(1);
