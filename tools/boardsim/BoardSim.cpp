@@ -1160,6 +1160,9 @@ Plays one level's board headless and prints what happened, frame by frame.
                     wait S        let S seconds pass (the move search runs after 3.5 s)
                     reshuffle     reshuffle the board, as the level does when no move
                                   is left
+                    power KIND x y
+                                  fire a power-up (boots, bomb, lightning, tornado,
+                                  morningstar, fire) at the cell
                   each is played when the board rests; '#' starts a comment
   --swap "x1 y1 x2 y2" | --hint | --wait S
                   one move, after the script's; may be repeated
