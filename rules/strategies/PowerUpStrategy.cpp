@@ -11,6 +11,8 @@
 #include "core/EventController.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
 
@@ -41,7 +43,51 @@ void PowerUpStrategy::OnMatch(MatchBoard&, rw::board::RefreshType, rw::board::Bo
 
 void PowerUpStrategy::Update(MatchBoard&, float dt) {
     _clickedPowerupTimer += dt;
+#if RUNEWICK_DEV_TOOLS
+    DeveloperKeys();
+#endif
 }
+
+#if RUNEWICK_DEV_TOOLS
+// Developer keys, in builds with the developer tools only: Ctrl with B, L or M picks the bomb,
+// the lightning or the morning star as the dock's buttons would (one is granted when none is
+// owned), Ctrl with J, T or F runs the boots, the tornado or the fire at once.
+void PowerUpStrategy::DeveloperKeys() {
+    if (!_board || !eng::Engine::HasCurrent()) {
+        return;
+    }
+    const eng::Input& input = eng::Engine::Current().input();
+    if (!input.GetKey(eng::Key::LeftCtrl) && !input.GetKey(eng::Key::RightCtrl)) {
+        return;
+    }
+    const std::pair<eng::Key, PowerUpType> keys[] = {
+        {eng::Key::B, PowerUpType::Bomb},       {eng::Key::L, PowerUpType::Lightning},
+        {eng::Key::M, PowerUpType::Morningstar}, {eng::Key::J, PowerUpType::Boots},
+        {eng::Key::T, PowerUpType::Tornado},     {eng::Key::F, PowerUpType::Fire},
+    };
+    for (const auto& [key, type] : keys) {
+        if (!input.GetKeyDown(key)) {
+            continue;
+        }
+        rw::profile::UserData* player = _board->Session().Player();
+        int owned = 0;
+        if (player && (!player->PowerUpCounter.TryGetValue(type, owned) || owned <= 0)) {
+            player->AddPowerup(type, 1);
+            EventManager::Current().CallOnPowerUpChangedEvent(std::make_shared<EventData>("OnPowerUpChangedEvent"));
+        }
+        auto data = std::make_shared<EventData>("OnPowerUpSelectedEvent");
+        data->Set(Keys::type, static_cast<int>(type));
+        if (type == PowerUpType::Bomb || type == PowerUpType::Lightning) {
+            OnPowerUpSelectedEvent(data);
+        } else if (type == PowerUpType::Morningstar) {
+            OnPowerUpClickedEvent(data);
+        } else {
+            Use(type);
+        }
+        return;
+    }
+}
+#endif
 
 void PowerUpStrategy::OnInit(MatchBoard& board) {
     _board = &board;

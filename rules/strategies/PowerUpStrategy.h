@@ -64,6 +64,9 @@ private:
     void Arm(rw::profile::PowerUpType type, bool dragging);
     void Subscribe();
     void Unsubscribe();
+#if RUNEWICK_DEV_TOOLS
+    void DeveloperKeys();
+#endif
 
     rw::board::MatchBoard* _board = nullptr;
     float _clickedPowerupTimer = 0.0f;
