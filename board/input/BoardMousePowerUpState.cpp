@@ -41,10 +41,10 @@ void BoardMousePowerUpState::MouseDown(eng::Vec2 pos, int /*button*/) {
     }
     Cell* cell = _board->GetCellOnPoint(pos + _mouseOffset);
     if (!cell) {
-        _powerupPlacedPos = BoardPosZero;
+        _powerupPlacedPos.reset();
         return;
     }
-    if (_powerupPlacedPos == BoardPosZero && _prevPowerupPlacedPos == BoardPosZero) {
+    if (!_powerupPlacedPos && !_prevPowerupPlacedPos) {
         PowerUpsBase::AttachPowerUpCursor(_board->ActivePowerUp, true);
     }
     const eng::Vec3 canvasPos = _board->ConvertPositionFromLocalToScreenSpace(cell->transform().position());
@@ -59,7 +59,7 @@ void BoardMousePowerUpState::MouseDown(eng::Vec2 pos, int /*button*/) {
 void BoardMousePowerUpState::MouseMove(eng::Vec2 pos) {
     Cell* cell = _board->GetCellOnPoint(pos + _mouseOffset);
     HighlightCells(cell);
-    if (cell && _powerupPlacedPos != BoardPosZero && _powerupPlacedPos != cell->BoardPos) {
+    if (cell && _powerupPlacedPos && *_powerupPlacedPos != cell->BoardPos) {
         _board->IsPowerupDragging = true;
         auto data = std::make_shared<EventData>("OnUpdateMatch3Cursor");
         data->Set(Keys::stucked, false);
@@ -91,7 +91,7 @@ void BoardMousePowerUpState::MouseUp(eng::Vec2 /*pos*/, int button) {
         }
         return;
     }
-    if (_prevPowerupPlacedPos != BoardPosZero && _prevPowerupPlacedPos == _powerupPlacedPos) {
+    if (_prevPowerupPlacedPos && _prevPowerupPlacedPos == _powerupPlacedPos) {
         UsePowerUp();
         return;
     }

@@ -24,6 +24,7 @@
 // matching state holds the state weakly and does nothing once it has been replaced.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "board/input/BoardMouseStateBase.h"
@@ -75,8 +76,10 @@ private:
     eng::Handle<Cell> _highlightedCell;
     std::vector<eng::Handle<Cell>> _prevHighlightedCell;
     std::vector<eng::Handle<eng::GameObject>> _highlighters;
-    BoardPos _powerupPlacedPos;
-    BoardPos _prevPowerupPlacedPos;
+    // The cells aimed at by the latest press and by the tap before it. Kept apart from the
+    // positions so that the top-left cell (0, 0) can be aimed at and fired on like any other.
+    std::optional<BoardPos> _powerupPlacedPos;
+    std::optional<BoardPos> _prevPowerupPlacedPos;
     eng::Vec2 _mouseOffset;
 };
 

@@ -204,7 +204,11 @@ bool PowerUpsBase::CanRunBonus() {
 
 bool PowerUpsBase::PassesForcedCells() const {
     const auto& forced = forcedCells();
-    if (forced.empty()) {
+    // Cells gone with their map (a tutorial step that never emptied the list before the scene
+    // ended) pin nothing: otherwise no targeted power-up could run on any later board.
+    const bool anyLive = std::any_of(forced.begin(), forced.end(),
+                                     [](const eng::Handle<Cell>& cell) { return cell.Get() != nullptr; });
+    if (!anyLive) {
         return true;
     }
     const Cell* target = _board ? _board->GetCell(_pos) : nullptr;

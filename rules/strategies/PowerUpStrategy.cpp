@@ -61,7 +61,7 @@ void PowerUpStrategy::DeveloperKeys() {
         return;
     }
     const std::pair<eng::Key, PowerUpType> keys[] = {
-        {eng::Key::B, PowerUpType::Bomb},       {eng::Key::L, PowerUpType::Lightning},
+        {eng::Key::B, PowerUpType::Bomb},        {eng::Key::L, PowerUpType::Lightning},
         {eng::Key::M, PowerUpType::Morningstar}, {eng::Key::J, PowerUpType::Boots},
         {eng::Key::T, PowerUpType::Tornado},     {eng::Key::F, PowerUpType::Fire},
     };
@@ -73,7 +73,8 @@ void PowerUpStrategy::DeveloperKeys() {
         int owned = 0;
         if (player && (!player->PowerUpCounter.TryGetValue(type, owned) || owned <= 0)) {
             player->AddPowerup(type, 1);
-            EventManager::Current().CallOnPowerUpChangedEvent(std::make_shared<EventData>("OnPowerUpChangedEvent"));
+            EventManager::Current().CallOnPowerUpChangedEvent(
+                std::make_shared<EventData>("OnPowerUpChangedEvent"));
         }
         auto data = std::make_shared<EventData>("OnPowerUpSelectedEvent");
         data->Set(Keys::type, static_cast<int>(type));

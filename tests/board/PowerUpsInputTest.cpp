@@ -53,6 +53,7 @@ TEST_F(PowerUpsInputTest, TwoTapsOnOneCellFireAndATapElsewhereReaims) {
     const std::vector<Case> cases = {
         {"A, A", {{3, 3}, {3, 3}}, {3, 3}},
         {"A, B, B", {{3, 3}, {1, 3}, {1, 3}}, {1, 3}},
+        {"the top-left cell twice", {{0, 0}, {0, 0}}, {0, 0}},
     };
     for (const auto& c : cases) {
         Board(kStripes);

@@ -41,12 +41,14 @@ public:
         }
         matches.push_back(positions);
         matchFrames.push_back(_frame);
+        sequence.push_back("match");
     }
     void Update(MatchBoard&, float) override {}
     void OnInit(MatchBoard&) override {}
     void OnUnInit() override {}
     void OnSetValue(MatchBoard&, BoardValueType type, int id, float, BoardPos pos) override {
         events.push_back({type, id, pos, _frame});
+        sequence.push_back("event " + std::to_string(static_cast<int>(type)));
     }
     void OnLevelComplete(MatchBoard&) override {}
 
@@ -63,6 +65,8 @@ public:
     std::vector<std::vector<BoardPos>> matches;
     std::vector<int> matchFrames;
     std::vector<PowerUpBoardEvent> events;
+    // Match reports ("match") and board events ("event N") in the order they came.
+    std::vector<std::string> sequence;
 
 private:
     const int& _frame;
@@ -104,6 +108,7 @@ protected:
         recorder->matches.clear();
         recorder->matchFrames.clear();
         recorder->events.clear();
+        recorder->sequence.clear();
         frame = 0;
     }
 

@@ -1,6 +1,7 @@
 // The power-ups as board actions: the factory's refusals, each kind's cells and timings, and
 // what each hands to the board.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "board/MatchBoard.h"
@@ -47,6 +48,14 @@ TEST_F(PowerUpsTest, CreateRefusesUnknownKindsPausedBoardsAndCellsOutsideTheForc
     EXPECT_EQ(PowerUpsBase::Create(PowerUpType::Bomb, {2, 2}, board.get()), nullptr);
     EXPECT_EQ(PowerUpsBase::Create(PowerUpType::Lightning, {2, 2}, board.get()), nullptr);
     EXPECT_NE(PowerUpsBase::Create(PowerUpType::Bomb, {3, 3}, board.get()), nullptr);
+    // A forced cell gone with its map pins nothing.
+    {
+        eng::GameObject* object = engine().CreateGameObject("GoneCell");
+        PowerUpsBase::forcedCells().assign(1, eng::Handle<Cell>(object->AddComponent<Cell>()));
+        engine().Destroy(object);
+        Step(1);
+    }
+    EXPECT_NE(PowerUpsBase::Create(PowerUpType::Bomb, {2, 2}, board.get()), nullptr);
     // Kinds without a target know no forced cells.
     EXPECT_NE(PowerUpsBase::Create(PowerUpType::Boots, BoardPosZero, board.get()), nullptr);
     EXPECT_NE(PowerUpsBase::Create(PowerUpType::Tornado, BoardPosZero, board.get()), nullptr);
@@ -56,6 +65,8 @@ TEST_F(PowerUpsTest, BombTakesTheBlockAfterTwoTenthsAndHandsItOverAtEnd) {
     Board(kStripes);
     At(1, 1)->Ice = 1;                           // left alone
     At(2, 1)->CellType = CellType::CT_SpiderWeb; // left alone
+    At(0, 1)->ChipType = ChipType::PortalGem;
+    At(2, 0)->ChipType = ChipType::BlueGemBlocker;
     auto bomb = std::dynamic_pointer_cast<rw::board::Bomb>(Fire(PowerUpType::Bomb, {1, 0}));
     ASSERT_NE(bomb, nullptr);
     ASSERT_EQ(recorder->Of(BoardValueType::BVT_PowerUpUsed).size(), 1u);
@@ -76,6 +87,15 @@ TEST_F(PowerUpsTest, BombTakesTheBlockAfterTwoTenthsAndHandsItOverAtEnd) {
     ASSERT_EQ(recorder->Of(BoardValueType::BVT_EndBonus).size(), 1u);
     EXPECT_EQ(recorder->Of(BoardValueType::BVT_EndBonus)[0].id, 2);
     EXPECT_EQ(board->Session().Score(), 4 * 5);
+    // Each collectable in the block is announced once, before the match report.
+    const auto& seq = recorder->sequence;
+    const auto match = std::find(seq.begin(), seq.end(), "match");
+    for (const BoardValueType collect :
+         {BoardValueType::BVT_CollectPortalGem, BoardValueType::BVT_CollectGemBlockerKey}) {
+        const std::string name = "event " + std::to_string(static_cast<int>(collect));
+        EXPECT_EQ(std::count(seq.begin(), seq.end(), name), 1) << name;
+        EXPECT_LT(std::find(seq.begin(), seq.end(), name), match) << name;
+    }
     Frames(5);
     EXPECT_EQ(At(0, 0)->ChipType, ChipType::None);
     EXPECT_EQ(At(1, 1)->ChipType, ChipType::Food);
@@ -89,6 +109,32 @@ TEST_F(PowerUpsTest, BombAimedAtACrateWithoutAPieceRunsAndAtAnEmptyFloorDoesNot)
     At(2, 2)->CellType = CellType::CT_Crate;
     EXPECT_NE(PowerUpsBase::Create(PowerUpType::Bomb, {2, 2}, board.get()), nullptr);
     EXPECT_EQ(PowerUpsBase::Create(PowerUpType::Bomb, {7, 7}, board.get()), nullptr);
+}
+
+TEST_F(PowerUpsTest, BombAndLightningRecordTheirAnalyticsOnTheirTeachingLevelsOnly) {
+    struct Case {
+        PowerUpType type;
+        int level;
+        rw::profile::AnalyticsEvent event;
+        bool recorded;
+    };
+    using rw::profile::AnalyticsEvent;
+    const Case cases[] = {
+        {PowerUpType::Bomb, 7, AnalyticsEvent::yy_0007_020_explode_bomb, true},
+        {PowerUpType::Bomb, 8, AnalyticsEvent::yy_0007_020_explode_bomb, false},
+        {PowerUpType::Lightning, 8, AnalyticsEvent::yy_0008_020_explode_lightning, true},
+        {PowerUpType::Lightning, 7, AnalyticsEvent::yy_0008_020_explode_lightning, false},
+    };
+    for (const Case& c : cases) {
+        Board(kStripes);
+        player->AnalyticEvents.clear();
+        player->CurrentLevelNumber = c.level;
+        ASSERT_NE(Fire(c.type, {2, 2}), nullptr);
+        const auto& events = player->AnalyticEvents;
+        EXPECT_EQ(std::count(events.begin(), events.end(), c.event), c.recorded ? 1 : 0)
+            << static_cast<int>(c.type) << " on level " << c.level;
+        board->PowerUpWorker.ResetActions();
+    }
 }
 
 // One long frame carries the clock past both the grant and the end: the moves still come,
