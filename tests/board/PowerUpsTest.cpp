@@ -279,6 +279,34 @@ TEST_F(PowerUpsTest, MorningStarTakesThreePlusItsUpgradeTaps) {
     }
 }
 
+// A smashed special piece goes off instead of being removed; a smashed iced piece loses all of
+// its ice and keeps the piece.
+TEST_F(PowerUpsTest, MorningStarSetsOffSpecialPiecesAndMeltsIce) {
+    Board({"12121", "2B212", "12121"});
+    At(3, 1)->Ice = 2;
+    auto star = Fire(PowerUpType::Morningstar, BoardPosZero);
+    star->OnMouseDown(At(1, 1));
+    star->OnMouseDown(At(3, 1));
+    Frames(10);
+    EXPECT_EQ(board->JustSwapedCells, std::vector<Cell*>{At(1, 1)});
+    EXPECT_EQ(At(1, 1)->ChipType, ChipType::Bomb);
+    EXPECT_EQ(At(3, 1)->Ice, 0);
+    EXPECT_EQ(At(3, 1)->ChipType, ChipType::Food);
+    EXPECT_FALSE(At(3, 1)->Locked);
+    EXPECT_EQ(recorder->matches.size(), 2u);
+}
+
+TEST_F(PowerUpsTest, LightningSetsOffTheSpecialPiecesItStrikes) {
+    Board({"B1B", "121"});
+    auto lightning = Fire(PowerUpType::Lightning, {0, 0});
+    ASSERT_NE(lightning, nullptr);
+    FramesUntil([&] { return !board->PowerUpWorker.HasActions(); });
+    EXPECT_EQ(board->JustSwapedCells.size(), 2u);
+    EXPECT_EQ(At(2, 0)->ChipType, ChipType::Bomb);
+    EXPECT_FALSE(At(2, 0)->Locked);
+    EXPECT_TRUE(recorder->matches.empty());
+}
+
 TEST_F(PowerUpsTest, MorningStarWithdrawnBeforeItsFirstTapDoesNotCountAsUsed) {
     Board(kStripes);
     EventTap used(rw::core::EventManager::OnPowerUpUsedEvent);
