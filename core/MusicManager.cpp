@@ -529,6 +529,7 @@ const std::vector<std::string>& MusicManager::GameSoundNames() {
             "firework_explode_2",
             "firework_explode_3",
             "firework_shoot",
+            "fire_powerup_start",
             "fog tile disappears",
             "gears_back",
             "gears_final",

@@ -241,6 +241,36 @@ TEST_F(BoardSimTest, TheGameDoesNotDependOnTheFrameStep) {
     }
 }
 
+// A script fires power-ups as the player does: the bomb through the targeting state (one is
+// granted to a profile without any, and spent), the boots at once; a bad kind or target stops.
+TEST_F(BoardSimTest, AScriptFiresPowerUps) {
+    {
+        BoardSim sim(Fixture("plain_5x5"));
+        ASSERT_TRUE(sim.Start()) << sim.Error();
+        const rw::profile::MatchLevelData& level = sim.Board()->MatchBoardData();
+        const int moves = level.MoveCount;
+        ASSERT_TRUE(sim.Play("power bomb 2 2")) << sim.Error();
+        EXPECT_NE(sim.Trace().find("granted 1 bomb"), std::string::npos);
+        EXPECT_NE(sim.Trace().find("event BVT_EndBonus id 2"), std::string::npos);
+        EXPECT_EQ(level.MoveCount, moves);
+        EXPECT_GT(sim.Score(), 0);
+        ExpectSettled(sim);
+        ASSERT_TRUE(sim.Play("power boots 0 0")) << sim.Error();
+        EXPECT_GT(level.MoveCount, moves);
+    }
+
+    const std::pair<const char*, const char*> refused[] = {
+        {"power bomb 9 9\n", "not a target for it"},
+        {"power sword 1 1\n", "no such power-up"},
+        {"power bomb x 1\n", "a power-up is 'power KIND x y'"},
+    };
+    for (const auto& [script, reason] : refused) {
+        const rw::tools::BoardSimRun run = RunBoardSim(Fixture("plain_5x5"), script);
+        EXPECT_FALSE(run.ok) << script;
+        EXPECT_NE(run.error.find(reason), std::string::npos) << run.error;
+    }
+}
+
 TEST_F(BoardSimTest, FailuresStopThePlayWithTheirReason) {
     struct Case {
         const char* what;

@@ -21,9 +21,11 @@
 #include "board/MatchBoard.h"
 #include "board/MatchManager.h"
 #include "board/actions/FallCellAction.h"
+#include "board/input/BoardMousePowerUpState.h"
 #include "board/model/Cell.h"
 #include "board/model/MapLoader.h"
 #include "board/model/Mapweave.h"
+#include "board/powerups/PowerUpsBase.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/UIConsts.h"
@@ -834,6 +836,88 @@ struct BoardSim::Impl {
         return true;
     }
 
+    // Fires a power-up as the player does: a targeted kind through the targeting input state
+    // (the count spent there; one is granted first when the profile holds none, and the trace
+    // says so), a kind without a target started at once as its button or charger does. Then
+    // lets it run out, and the area refresh it schedules after its end.
+    bool UsePowerUp(const std::string& name, BoardPos pos) {
+        using rw::profile::PowerUpType;
+        MatchBoard* board = Board();
+        std::optional<PowerUpType> type;
+        for (int k = 1; k <= 6; ++k) {
+            std::string kind = rw::profile::EnumName(static_cast<PowerUpType>(k));
+            std::transform(kind.begin(), kind.end(), kind.begin(), [](unsigned char c) { return std::tolower(c); });
+            if (kind == name) {
+                type = static_cast<PowerUpType>(k);
+            }
+        }
+        const std::string what = "power " + name + " " + Pos(pos);
+        if (!type) {
+            return Fail(what + ": no such power-up (boots, bomb, lightning, tornado, morningstar, fire)");
+        }
+        rw::profile::UserData* player = board->Session().Player();
+        const bool targeted = *type == PowerUpType::Bomb || *type == PowerUpType::Lightning;
+        if (*type == PowerUpType::Morningstar) {
+            Cell* cell = board->GetCell(pos);
+            if (!rw::board::PowerUpsBase::TargetTest(*type, *board, cell)) {
+                return Fail(what + ": not a target for it");
+            }
+            auto running = rw::board::PowerUpsBase::RunningOn(*board);
+            if (running.empty()) {
+                auto star = rw::board::PowerUpsBase::Create(*type, BoardPos{0, 0}, board);
+                if (!star) {
+                    return Fail(what + ": refused by the board");
+                }
+                board->PowerUpWorker.AddParalelAction(star);
+                running.push_back(star);
+            }
+            running.front()->OnMouseDown(cell);
+        } else if (targeted) {
+            int owned = 0;
+            if (player && (!player->PowerUpCounter.TryGetValue(*type, owned) || owned <= 0)) {
+                player->AddPowerup(*type, 1);
+                rec->Line("granted 1 " + name);
+            }
+            board->ActivePowerUp = *type;
+            board->IsPowerupDragging = false;
+            auto state = std::make_shared<rw::board::BoardMousePowerUpState>(board);
+            board->MouseState = state;
+            state->HighlightCells(board->GetCell(pos));
+            if (!state->HighlightedCell()) {
+                state->ReturnToMatchingState();
+                return Fail(what + ": not a target for it");
+            }
+            state->UsePowerUp();
+            if (board->ActivePowerUp != PowerUpType::None) {
+                state->ReturnToMatchingState();
+                return Fail(what + ": refused by the board");
+            }
+        } else {
+            auto powerUp = rw::board::PowerUpsBase::Create(*type, BoardPos{0, 0}, board);
+            if (!powerUp) {
+                return Fail(what + ": refused by the board");
+            }
+            board->PowerUpWorker.AddParalelAction(powerUp);
+        }
+        if (*type == PowerUpType::Morningstar) {
+            // A morning star with hits left waits for the next tap: the script goes on once
+            // this tap's smash is done.
+            const int smash = static_cast<int>(0.2f / Step() + 0.5f);
+            for (int frame = 0; frame < smash; ++frame) {
+                Frame();
+            }
+        } else {
+            for (int frame = 0; frame < MaxFrames() && board->PowerUpWorker.HasActions(); ++frame) {
+                Frame();
+            }
+        }
+        const int refresh = static_cast<int>(0.7f / Step() + 0.5f);
+        for (int frame = 0; frame < refresh; ++frame) {
+            Frame();
+        }
+        return true;
+    }
+
     bool Play(std::string_view raw) {
         std::string_view line = raw.substr(0, raw.find('#'));
         const std::vector<std::string> words = Words(line);
@@ -885,6 +969,15 @@ struct BoardSim::Impl {
             for (int frame = 0; frame < frames; ++frame) {
                 Frame();
             }
+        } else if (words.size() == 4 && words[0] == "power") {
+            const std::optional<int> x = ParseInt(words[2]);
+            const std::optional<int> y = ParseInt(words[3]);
+            if (!x || !y) {
+                return Fail("cannot read '" + command + "': a power-up is 'power KIND x y'");
+            }
+            if (!UsePowerUp(words[1], {*x, *y})) {
+                return false;
+            }
         } else if (words.size() == 4) {
             int v[4];
             for (size_t i = 0; i < 4; ++i) {
@@ -899,7 +992,7 @@ struct BoardSim::Impl {
             }
         } else {
             return Fail("cannot read '" + command +
-                        "': expected 'x1 y1 x2 y2', 'hint', 'wait S' or 'reshuffle'");
+                        "': expected 'x1 y1 x2 y2', 'hint', 'wait S', 'power KIND x y' or 'reshuffle'");
         }
         // What the command started has not been seen by a frame yet.
         quietFrames = 0;
@@ -1067,6 +1160,9 @@ Plays one level's board headless and prints what happened, frame by frame.
                     wait S        let S seconds pass (the move search runs after 3.5 s)
                     reshuffle     reshuffle the board, as the level does when no move
                                   is left
+                    power KIND x y
+                                  fire a power-up (boots, bomb, lightning, tornado,
+                                  morningstar, fire) at the cell
                   each is played when the board rests; '#' starts a comment
   --swap "x1 y1 x2 y2" | --hint | --wait S
                   one move, after the script's; may be repeated

@@ -109,6 +109,15 @@ public:
              std::to_string(_result.starPoints[0]) + " " + std::to_string(_result.starPoints[1]) + " " +
              std::to_string(_result.starPoints[2]));
 
+        for (const std::string& power : _options.powers) {
+            if (!_sim.Play("power " + power)) {
+                Fail("power " + power + ": " + _sim.Error());
+                return;
+            }
+            Line("power " + power + " score " + std::to_string(board.Session().Score()) + " moves " +
+                 MovesLeftText(level) + " gold " + std::to_string(GoalTilesLeft(level)));
+        }
+
         int idleSwaps = 0;
         while (true) {
             if (Ended(board)) {

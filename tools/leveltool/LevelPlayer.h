@@ -51,6 +51,9 @@ struct LevelPlayOptions {
     int moves = 0;
     // The player gives up after this many moves (levels whose moves are not counted).
     int maxMoves = DefaultMaxMoves;
+    // Power-ups fired before the first move, in order: "KIND x y" (the boardsim script's
+    // power command without its word, e.g. "bomb 4 5").
+    std::vector<std::string> powers;
     // Called with a line per move and one for each reshuffle, as `leveltool play` prints them.
     std::function<void(const std::string&)> onLine;
 };

@@ -112,6 +112,9 @@ probability P (default 0.2) a seeded random one of the legal moves.
   --moves M       play with a move limit of M instead of the row's
   --max-moves N   give up after N moves on levels whose moves are not counted (default 300)
   --map FILE      play this map under the balance row of --level (play)
+  --power "KIND x y"
+                  fire a power-up (boots, bomb, lightning, tornado, morningstar, fire) at
+                  the cell before the first move; may be repeated
   --slow          frames of 1/60 s as the game runs, instead of fast frames
   --assets DIR    the asset folder (default: found as the game finds it)
 
@@ -195,6 +198,10 @@ int Parse(int argc, char** argv, CommandLine& out) {
             ++i;
         } else if (arg == "--map") {
             out.play.mapFile = value;
+            ++i;
+        } else if (arg == "--power") {
+            ok = hasValue;
+            out.play.powers.push_back(value);
             ++i;
         } else if (arg == "--assets") {
             out.assets = value;
