@@ -3,6 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "hud/BoardCursor.h"
 #include "hud/PowerUpsDock.h"
+#include "hud/PowerupMetter.h"
 #include "hud/PowerupBuyWindowUIController.h"
 #include "ui/FrameworkTemplates.h"
 
@@ -36,6 +37,12 @@ void RegisterPowerUpsComponents(eng::ComponentTypeRegistry& registry) {
             }
             return group != nullptr;
         });
+    registry.Register<PowerupMetter>("PowerupMetter")
+        .Property("Line", &PowerupMetter::Line)
+        .Property("Mask", &PowerupMetter::Mask)
+        .Property("Meter", &PowerupMetter::Meter)
+        .Property("Button", &PowerupMetter::Button)
+        .Property("GreyHeight", &PowerupMetter::GreyHeight);
     registry.Register<CursorController>("CursorController");
     registry.Register<BouncingArrow>("BouncingArrow");
     auto buy = registry.Register<PowerupBuyWindowUIController>("PowerupBuyWindowUIController");

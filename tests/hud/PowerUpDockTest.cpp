@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "hud/PowerUpsDock.h"
 #include "hud/PowerUpsTemplates.h"
+#include "hud/PowerupMetter.h"
 #include "profile/GameData.h"
 #include "tests/hud/ScoreFixture.h"
 #include "ui/PowerUpUIButton.h"
@@ -418,6 +419,44 @@ TEST_F(PowerUpDockTest, FreePowerUpChoiceGrantsTheTappedSlotAndEnds) {
     finish->Set(Keys::FinishLevel, true);
     EventManager::OnFreePowerUpClickedEvent.Raise(finish);
     EXPECT_TRUE(dock->arrowsNotVisible());
+}
+
+TEST_F(PowerUpDockTest, FullMeterGrantsTheChosenPowerUpAndDrains) {
+    Player().BluePotionsMeter = 500;
+    PowerUpsDock* dock = Build();
+    eng::GameObject* object =
+        eng::Templates::Instantiate("Prefabs/UI/match_3_main_menu/PowerupMetter", window, registry);
+    ASSERT_NE(object, nullptr);
+    auto* meter = object->GetComponent<rw::hud::PowerupMetter>();
+    eng::GameObject* button = object->FindChild("FreePowerUpButton");
+    ASSERT_NE(button, nullptr);
+    eng::RectTransform::Of(*object)->SetAnchoredPosition({315, -730});
+    Step(110, kDt);
+    EXPECT_EQ(meter->currentCount(), 500) << "the stored points, counted up within 1 s";
+    EXPECT_TRUE(button->activeSelf()) << "full: the free-power-up button slides in";
+    EXPECT_EQ(Count("sound rewarding chime 31"), 1);
+
+    Step(60, kDt);
+    Tap(button);
+    EXPECT_FALSE(dock->arrowsNotVisible()) << "the button turns the dock's choice on";
+    Tap(Part(dock, "BombContainer/PowerUpBomb"));
+    EXPECT_EQ(Owned(PowerUpType::Bomb), 3);
+    EXPECT_EQ(Player().BluePotionsMeter, 0);
+    EXPECT_EQ(BombLook(dock), "-AC-- 3");
+    EXPECT_EQ(Count("sound rewarding chime 28"), 1);
+    Step(105, kDt);
+    EXPECT_EQ(meter->currentCount(), 0) << "drains from 499 in 1 s";
+    EXPECT_FALSE(button->activeSelf());
+
+    // Only the integer type 3 feeds it; the level's gold ("Gold") does not.
+    auto gold = std::make_shared<EventData>("OnResourceCollectedInMatch3Event");
+    gold->Set(Keys::type, "Gold").Set(Keys::amount, 40);
+    EventManager::Current().CallOnResourceCollectedInMatch3Event(gold);
+    auto potions = std::make_shared<EventData>("OnResourceCollectedInMatch3Event");
+    potions->Set(Keys::type, 3).Set(Keys::amount, 20);
+    EventManager::Current().CallOnResourceCollectedInMatch3Event(potions);
+    Step(110, kDt);
+    EXPECT_EQ(meter->currentCount(), 20);
 }
 
 } // namespace
