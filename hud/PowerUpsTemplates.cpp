@@ -2,6 +2,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "hud/BoardCursor.h"
+#include "hud/MinigameInfoShower.h"
 #include "hud/PowerUpsDock.h"
 #include "hud/PowerupMetter.h"
 #include "hud/PowerupBuyWindowUIController.h"
@@ -45,6 +46,9 @@ void RegisterPowerUpsComponents(eng::ComponentTypeRegistry& registry) {
         .Property("GreyHeight", &PowerupMetter::GreyHeight);
     registry.Register<CursorController>("CursorController");
     registry.Register<BouncingArrow>("BouncingArrow");
+    registry.Register<MinigameInfoShower>("MinigameInfoShower")
+        .Property("Text", &MinigameInfoShower::Text)
+        .Property("Group", &MinigameInfoShower::Group);
     auto buy = registry.Register<PowerupBuyWindowUIController>("PowerupBuyWindowUIController");
     ui::WindowProperties(buy);
 }

@@ -1,6 +1,7 @@
 // The board cursor on the HUD: a power-up's picture attached by the board's events, 124 screen
 // pixels above the finger, mirrored for the bomb and scaled by the camera's zoom; stuck where
-// the board puts it; removed by name; the morning star's swing; and the bouncing arrow.
+// the board puts it; removed by name; the morning star's swing; the bouncing arrow and the
+// minigame info panel.
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/BoardCursor.h"
+#include "hud/MinigameInfoShower.h"
 #include "tests/hud/ScoreFixture.h"
 
 namespace {
@@ -148,6 +150,31 @@ TEST_F(BoardCursorTest, BouncingArrowSwaysBetweenItsStartAndTwentyToTheRight) {
     EXPECT_NEAR(highest, 70, 0.5f);
     engine().Destroy(arrow);
     Step(2, kDt); // its tweens end with it
+}
+
+TEST_F(BoardCursorTest, InfoPanelIgnoresTapsWhileItFades) {
+    // Built asleep with its parts set, as a template builds it.
+    eng::GameObject* holder = engine().CreateGameObject("Info", window);
+    holder->SetActive(false);
+    eng::GameObject* panel = engine().CreateGameObject("Panel", holder);
+    auto* group = panel->AddComponent<eng::CanvasGroup>();
+    auto* shower = holder->AddComponent<rw::hud::MinigameInfoShower>();
+    shower->Group = group;
+    holder->SetActive(true);
+    EXPECT_FALSE(panel->activeSelf()) << "hidden until asked";
+
+    shower->ButtonInfoOnClick();
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(shower->IsLocked);
+    Step(10, kDt);
+    shower->ButtonInfoOnClick(); // a second tap while fading in is ignored
+    Step(12, kDt);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    EXPECT_FALSE(shower->IsLocked);
+    shower->ButtonInfoOnClick(); // fully shown: the tap hides it
+    Step(25, kDt);
+    EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(panel->activeSelf());
 }
 
 } // namespace
