@@ -120,7 +120,13 @@ bool PowerupBuyWindowUIController::OpenForm(const core::EventDataPtr& data) {
         return false;
     }
     BaseUIController::OpenForm(data);
-    _powerupType = data->Get<PowerUpType>(Keys::powerup);
+    // The dock sends the kind as the enumeration; a caller that sends its number is read too.
+    const core::EventValue* kind = data->Find(Keys::powerup);
+    if (auto type = kind->TryAs<PowerUpType>()) {
+        _powerupType = *type;
+    } else if (auto number = kind->TryAs<int32_t>()) {
+        _powerupType = static_cast<PowerUpType>(*number);
+    }
     if (eng::GameObject* patch = _resurrectPatch.Get()) {
         patch->SetActive(false);
     }

@@ -23,7 +23,11 @@ void PowerUpUIButton::Awake() {
 
 void PowerUpUIButton::OnPointerDown(eng::PointerEventData& /*data*/) {}
 
-void PowerUpUIButton::OnPointerClick(eng::PointerEventData& /*data*/) {
+void PowerUpUIButton::OnPointerClick(eng::PointerEventData& data) {
+    // A drag that comes back and ends on its own slot was a drag, not a tap.
+    if (data.dragging) {
+        return;
+    }
     SendMessageToHandler(OnClickMessage);
 }
 

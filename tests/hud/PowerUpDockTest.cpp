@@ -252,6 +252,19 @@ TEST_F(PowerUpDockTest, TapSelectsAfterADelayAndDragHandsThePowerUpOverAtOnce) {
     Step(20, kDt);
     EXPECT_TRUE(Events("OnPowerUpSelectedEvent").empty()) << "a drag is not also a tap";
     EXPECT_EQ(dock->selectedPowerup(), PowerUpType::None);
+
+    // Nor is a drag that comes back and ends on its own slot, after the pause.
+    Raise(EventManager::OnPowerUpUsedEvent, "OnPowerUpUsedEvent", PowerUpType::Lightning);
+    eng::GameObject* lightning = Part(dock, "LightningContainer/PowerUpLighting");
+    timeline.clear();
+    DragOff(lightning);
+    Step(50, kDt);
+    engine().input().PointerMove(Centre(lightning));
+    Step(1, kDt);
+    Release();
+    Step(20, kDt);
+    EXPECT_EQ(Events("OnPowerUpClickedEvent").size(), 1u);
+    EXPECT_TRUE(Events("OnPowerUpSelectedEvent").empty());
 }
 
 TEST_F(PowerUpDockTest, AReturnedPowerUpWaitsForTheFingerToLift) {
