@@ -145,7 +145,8 @@ void CursorController::OnUpdateMatch3Cursor(const core::EventDataPtr& ob) {
     }
     if (ob->Has(Keys::posX)) {
         if (eng::GameObject* container = _cursorContainer.Get()) {
-            container->transform().localPosition = {ReadFloat(*ob, Keys::posX), ReadFloat(*ob, Keys::posY), 0};
+            container->transform().localPosition = {ReadFloat(*ob, Keys::posX), ReadFloat(*ob, Keys::posY),
+                                                    0};
         }
     }
 }
@@ -177,7 +178,9 @@ void CursorController::OnPlaySmashAnim(const core::EventDataPtr& /*ob*/) {
         .SetTarget(cursor)
         .OnComplete([handle] {
             if (eng::GameObject* c = handle.Get()) {
-                eng::Tweens::Rotate(c->transform(), 270, SWING_TIME).SetEase(eng::Ease::InOutSine).SetTarget(c);
+                eng::Tweens::Rotate(c->transform(), 270, SWING_TIME)
+                    .SetEase(eng::Ease::InOutSine)
+                    .SetTarget(c);
             }
         });
 }
@@ -191,13 +194,11 @@ void CursorController::OnDownsonRodEvent(const core::EventDataPtr& ob) {
     if (ob->Has(Keys::alpha)) {
         eng::Tweens::Kill(group);
         const eng::Handle<eng::CanvasGroup> handle(group);
-        eng::Tweens::Value(group->alpha, ReadFloat(*ob, Keys::alpha), 0.1f,
-                           [handle](float a) {
-                               if (handle) {
-                                   handle->alpha = a;
-                               }
-                           })
-            .SetTarget(group);
+        eng::Tweens::Value(group->alpha, ReadFloat(*ob, Keys::alpha), 0.1f, [handle](float a) {
+            if (handle) {
+                handle->alpha = a;
+            }
+        }).SetTarget(group);
     }
     if (ob->Has(Keys::disable)) {
         sunburst->SetActive(false);
@@ -221,8 +222,8 @@ void CursorController::SetCursorPosition(eng::Vec2 screenPosition) {
     // Screen pixels run downward: the offset lifts the picture above the finger.
     const eng::Vec2 point{screenPosition.x + _cursorDelta.x, screenPosition.y - _cursorDelta.y};
     eng::Vec2 local;
-    if (eng::RectTransformUtility::ScreenPointToLocalPointInRectangle(*eng::RectTransform::Of(gameObject()), point,
-                                                                      local)) {
+    if (eng::RectTransformUtility::ScreenPointToLocalPointInRectangle(*eng::RectTransform::Of(gameObject()),
+                                                                      point, local)) {
         container->transform().localPosition = {local.x, local.y, 10};
     }
 }

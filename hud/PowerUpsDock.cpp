@@ -81,7 +81,8 @@ void SetTrigger(eng::GameObject* button, bool on) {
 }
 
 void RaiseChanged() {
-    EventManager::Current().CallOnPowerUpChangedEvent(std::make_shared<core::EventData>("OnPowerUpChangedEvent"));
+    EventManager::Current().CallOnPowerUpChangedEvent(
+        std::make_shared<core::EventData>("OnPowerUpChangedEvent"));
 }
 
 eng::CanvasGroup* GroupOf(eng::GameObject* object) {
@@ -129,8 +130,9 @@ PowerUpsDock::PowerUpsDock() {
         const char* name;
         PowerUpType type;
     };
-    for (const Named& slot : {Named{"PowerUpJump", PowerUpType::Boots}, Named{"PowerUpBomb", PowerUpType::Bomb},
-                              Named{"PowerUpLighting", PowerUpType::Lightning}}) {
+    for (const Named& slot :
+         {Named{"PowerUpJump", PowerUpType::Boots}, Named{"PowerUpBomb", PowerUpType::Bomb},
+          Named{"PowerUpLighting", PowerUpType::Lightning}}) {
         const std::string name = slot.name;
         const PowerUpType type = slot.type;
         RegisterCall(name + "OnClick", [this, type] { PowerUpOnClick(type); });
@@ -154,7 +156,8 @@ void PowerUpsDock::Subscribe(bool on) {
         return;
     }
     _subscribed = on;
-    auto bind = [this, on](core::EventChannel& channel, void (PowerUpsDock::*handler)(const core::EventDataPtr&)) {
+    auto bind = [this, on](core::EventChannel& channel,
+                           void (PowerUpsDock::*handler)(const core::EventDataPtr&)) {
         if (on) {
             channel += MethodContainer(this, handler);
         } else {
@@ -186,16 +189,31 @@ PowerUpsDock::Slot PowerUpsDock::SlotOf(PowerUpType type) const {
     slot.type = type;
     switch (type) {
     case PowerUpType::Boots:
-        slot = {type, _PowerUpJumpEmpty.Get(), _PowerUpJump.Get(), _PowerUpJumpCounter.Get(),
-                _PowerUpJumpCounterLabelCount.Get(), _PowerUpJumpAdd.Get(), _PowerUpJumpLock.Get()};
+        slot = {type,
+                _PowerUpJumpEmpty.Get(),
+                _PowerUpJump.Get(),
+                _PowerUpJumpCounter.Get(),
+                _PowerUpJumpCounterLabelCount.Get(),
+                _PowerUpJumpAdd.Get(),
+                _PowerUpJumpLock.Get()};
         break;
     case PowerUpType::Bomb:
-        slot = {type, _PowerUpBombEmpty.Get(), _PowerUpBomb.Get(), _PowerUpBombCounter.Get(),
-                _PowerUpBombCounterLabelCount.Get(), _PowerUpBombAdd.Get(), _PowerUpBombLock.Get()};
+        slot = {type,
+                _PowerUpBombEmpty.Get(),
+                _PowerUpBomb.Get(),
+                _PowerUpBombCounter.Get(),
+                _PowerUpBombCounterLabelCount.Get(),
+                _PowerUpBombAdd.Get(),
+                _PowerUpBombLock.Get()};
         break;
     case PowerUpType::Lightning:
-        slot = {type, _PowerUpLightningEmpty.Get(), _PowerUpLightning.Get(), _PowerUpLightingCounter.Get(),
-                _PowerUpLightingCounterLabelCount.Get(), _PowerUpLightingAdd.Get(), _PowerUpLightingLock.Get()};
+        slot = {type,
+                _PowerUpLightningEmpty.Get(),
+                _PowerUpLightning.Get(),
+                _PowerUpLightingCounter.Get(),
+                _PowerUpLightingCounterLabelCount.Get(),
+                _PowerUpLightingAdd.Get(),
+                _PowerUpLightingLock.Get()};
         break;
     default:
         break;
@@ -572,7 +590,9 @@ void PowerUpsDock::GrantFreePowerUp(PowerUpType type) {
     }
     effect->transform().localPosition = {0, 0, 0};
     const float rise = type == PowerUpType::Bomb ? 35.0f : 70.0f;
-    eng::Tweens::MoveLocal(effect->transform(), {0, rise, 0}, 1.0f).SetEase(eng::Ease::OutQuad).SetTarget(effect);
+    eng::Tweens::MoveLocal(effect->transform(), {0, rise, 0}, 1.0f)
+        .SetEase(eng::Ease::OutQuad)
+        .SetTarget(effect);
     if (eng::GameObject* text = effect->FindChild("Text")) {
         eng::CanvasGroup* group = GroupOf(text);
         group->alpha = 0;

@@ -81,7 +81,8 @@ public:
     static constexpr const char* SecondUnlockEffectName = "PowerUpSlotOpen_particle";
     static constexpr const char* DefaultPlusOneEffect = "Prefabs/UI/match_3_main_menu/PowerUpPlusOne";
     // Info: a tutorial started and no tutorial director answers which one.
-    static constexpr const char* NoTutorialsText = "PowerUpsDock: no tutorial director; the + follows the counts";
+    static constexpr const char* NoTutorialsText =
+        "PowerUpsDock: no tutorial director; the + follows the counts";
 
     static inline IPowerUpTutorials* tutorials = nullptr;
 

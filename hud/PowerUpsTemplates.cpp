@@ -4,8 +4,8 @@
 #include "hud/BoardCursor.h"
 #include "hud/MinigameInfoShower.h"
 #include "hud/PowerUpsDock.h"
-#include "hud/PowerupMetter.h"
 #include "hud/PowerupBuyWindowUIController.h"
+#include "hud/PowerupMetter.h"
 #include "ui/FrameworkTemplates.h"
 
 namespace rw::hud {

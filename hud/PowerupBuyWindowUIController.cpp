@@ -145,7 +145,8 @@ bool PowerupBuyWindowUIController::OpenForm(const core::EventDataPtr& data) {
         if (_powerupType == PowerUpType::Boots) {
             const core::QRemoteTuningVariables* t = Tuning();
             const std::string moves = std::to_string(t ? t->OutOfMoves02Boots : DefaultBootsMoves);
-            for (size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + moves.size())) {
+            for (size_t at = text.find("{0}"); at != std::string::npos;
+                 at = text.find("{0}", at + moves.size())) {
                 text.replace(at, 3, moves);
             }
         }
@@ -229,7 +230,8 @@ void PowerupBuyWindowUIController::PowerupBuyButtonOnClick() {
     ui::PlayUiSound(BuySound);
     ShowPlusOne();
     player->AddPowerup(_powerupType, 1);
-    EventManager::Current().CallOnPowerUpChangedEvent(std::make_shared<core::EventData>("OnPowerUpChangedEvent"));
+    EventManager::Current().CallOnPowerUpChangedEvent(
+        std::make_shared<core::EventData>("OnPowerUpChangedEvent"));
     UpdateBuyButton();
     ButtonCloseOnClick();
     SendAnalyticsBuyPowerUp();
@@ -249,7 +251,8 @@ void PowerupBuyWindowUIController::ButtonBuyGoldOnClick() {
         costText->text = std::to_string(player ? player->Gem : 0);
     }
     eng::Log::Info(eng::Cat("PowerupBuyWindowUIController: ", _cost, " gems needed for ",
-                            profile::EnumName(_powerupType), ", the player has ", Player() ? Player()->Gem : 0));
+                            profile::EnumName(_powerupType), ", the player has ",
+                            Player() ? Player()->Gem : 0));
 }
 
 void PowerupBuyWindowUIController::ButtonCloseOnClick() {
@@ -268,14 +271,14 @@ void PowerupBuyWindowUIController::SendAnalyticsBuyPowerUp() {
     case PowerUpType::Bomb:
         KorvaneAnalyticsWrapper::SimpleProgression("gems_buy_powerup_bomb");
         KorvaneAnalyticsWrapper::SimpleProgression(Shown(Tutorials::TUTORIAL_8)
-                                                        ? "gems_buy_power_up_bomb_notutorial"
-                                                        : "gems_buy_power_up_bomb_tutorial");
+                                                       ? "gems_buy_power_up_bomb_notutorial"
+                                                       : "gems_buy_power_up_bomb_tutorial");
         break;
     case PowerUpType::Lightning:
         KorvaneAnalyticsWrapper::SimpleProgression("gems_buy_powerup_lightning");
         KorvaneAnalyticsWrapper::SimpleProgression(Shown(Tutorials::TUTORIAL_10)
-                                                        ? "gems_buy_power_up_lightning_notutorial"
-                                                        : "gems_buy_power_up_lightning_tutorial");
+                                                       ? "gems_buy_power_up_lightning_notutorial"
+                                                       : "gems_buy_power_up_lightning_tutorial");
         break;
     case PowerUpType::Boots:
         KorvaneAnalyticsWrapper::SimpleProgression("gems_buy_powerup_boots");

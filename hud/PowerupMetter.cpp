@@ -46,7 +46,8 @@ void PowerupMetter::Awake() {
         RegisterCall(button->name() + "OnClick", [this] { OnFreePowerUpButtonClicked(); });
         _startPosX = button->transform().localPosition.x;
         eng::RectTransform* rect = eng::RectTransform::Of(*button);
-        rect->SetAnchoredPosition({rect->anchoredPosition().x - BUTTON_HIDE_X_POS, rect->anchoredPosition().y});
+        rect->SetAnchoredPosition(
+            {rect->anchoredPosition().x - BUTTON_HIDE_X_POS, rect->anchoredPosition().y});
         button->SetActive(false);
     }
 }
@@ -82,7 +83,8 @@ void PowerupMetter::Subscribe(bool on) {
         return;
     }
     _subscribed = on;
-    auto bind = [this, on](core::EventChannel& channel, void (PowerupMetter::*handler)(const core::EventDataPtr&)) {
+    auto bind = [this, on](core::EventChannel& channel,
+                           void (PowerupMetter::*handler)(const core::EventDataPtr&)) {
         if (on) {
             channel += MethodContainer(this, handler);
         } else {
@@ -97,7 +99,8 @@ void PowerupMetter::Subscribe(bool on) {
 void PowerupMetter::SetPoints(int points) {
     _count = points;
     _countTween.Kill();
-    const float duration = std::min(static_cast<float>(std::abs(points - _currentCount)) * CHANGE_SPEED, MAX_TIME);
+    const float duration =
+        std::min(static_cast<float>(std::abs(points - _currentCount)) * CHANGE_SPEED, MAX_TIME);
     const eng::Handle<PowerupMetter> self(this);
     _countTween = eng::Tweens::Value(static_cast<float>(_currentCount), static_cast<float>(points), duration,
                                      [self](float value) {
@@ -191,7 +194,8 @@ void PowerupMetter::OnAddPowerUpFromMeterEvent(const core::EventDataPtr& ob) {
     }
     if (profile::UserData* player = Player()) {
         player->AddPowerup(static_cast<PowerUpType>(ob->Get<int>(Keys::type)), 1);
-        EventManager::Current().CallOnPowerUpChangedEvent(std::make_shared<core::EventData>("OnPowerUpChangedEvent"));
+        EventManager::Current().CallOnPowerUpChangedEvent(
+            std::make_shared<core::EventData>("OnPowerUpChangedEvent"));
         player->BluePotionsMeter = 0;
     }
     _currentCount = MAX_FILLER_VALUE - 1;

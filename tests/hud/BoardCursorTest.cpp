@@ -3,6 +3,8 @@
 // the board puts it; removed by name; the morning star's swing; the bouncing arrow and the
 // minigame info panel.
 
+#include "hud/BoardCursor.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -13,7 +15,6 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
-#include "hud/BoardCursor.h"
 #include "hud/MinigameInfoShower.h"
 #include "tests/hud/ScoreFixture.h"
 

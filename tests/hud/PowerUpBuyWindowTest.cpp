@@ -130,8 +130,10 @@ TEST_F(PowerUpBuyWindowTest, PricesFollowTheRemoteValuesAndTheFirstBombAndLightn
         int price;
     };
     Build();
-    const Case before[] = {{PowerUpType::Boots, "", 15}, {PowerUpType::Bomb, "first", 6},
-                           {PowerUpType::Lightning, "first", 3}, {PowerUpType::Tornado, "", 0}};
+    const Case before[] = {{PowerUpType::Boots, "", 15},
+                           {PowerUpType::Bomb, "first", 6},
+                           {PowerUpType::Lightning, "first", 3},
+                           {PowerUpType::Tornado, "", 0}};
     const Case after[] = {{PowerUpType::Bomb, "after its tutorial", 18},
                           {PowerUpType::Lightning, "after its tutorial", 12}};
     auto check = [&](const Case& c) {

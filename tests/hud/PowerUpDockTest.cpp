@@ -53,8 +53,9 @@ protected:
             Player().PowerUpCounter.Set(type, 2);
         }
         Level().MoveCount = 0;
-        for (auto* channel : {&EventManager::OnPowerUpSelectedEvent, &EventManager::OnPowerUpClickedEvent,
-                              &EventManager::OnOpenFormNeededEvent, &EventManager::OnAddPowerUpFromMeterEvent}) {
+        for (auto* channel :
+             {&EventManager::OnPowerUpSelectedEvent, &EventManager::OnPowerUpClickedEvent,
+              &EventManager::OnOpenFormNeededEvent, &EventManager::OnAddPowerUpFromMeterEvent}) {
             Listen(*channel);
         }
     }
@@ -88,7 +89,10 @@ protected:
         std::string look = shown("PowerUp" + name + "Empty", "E") + shown("PowerUp" + name, "A") +
                            shown("PowerUp" + other + "Counter", "C") + shown("PowerUp" + other + "Add", "+") +
                            shown("PowerUp" + other + "Lock", "L");
-        return look + " " + Part(dock, container + "/PowerUp" + other + "Counter/CountText")->GetComponent<eng::Text>()->text;
+        return look + " " +
+               Part(dock, container + "/PowerUp" + other + "Counter/CountText")
+                   ->GetComponent<eng::Text>()
+                   ->text;
     }
     std::string BombLook(PowerUpsDock* dock) { return Look(dock, "BombContainer", "Bomb", "Bomb"); }
     std::string BootsLook(PowerUpsDock* dock) { return Look(dock, "JumpContainer", "Jump", "Jump"); }
@@ -139,7 +143,9 @@ protected:
         Player().PowerUpCounter.TryGetValue(type, count);
         return count;
     }
-    bool Clickable(PowerUpsDock* dock, PowerUpType type) { return dock->ButtonOf(type)->button()->IsInteractable(); }
+    bool Clickable(PowerUpsDock* dock, PowerUpType type) {
+        return dock->ButtonOf(type)->button()->IsInteractable();
+    }
     std::vector<std::string> Events(const std::string& prefix) const {
         std::vector<std::string> found;
         for (const std::string& line : timeline) {
@@ -193,7 +199,8 @@ TEST_F(PowerUpDockTest, PowerUpTutorialsShowThePlusOverOwnedBombsAndLightnings) 
     PowerUpsDock::tutorials = &tutorial;
     PowerUpsDock* dock = Build();
     auto shown = [&](Tutorials name) {
-        Player().tutorialsSavingData.push_back({name, rw::profile::UserTutorialsSavingData::TutorialShowingState::Shown, 0});
+        Player().tutorialsSavingData.push_back(
+            {name, rw::profile::UserTutorialsSavingData::TutorialShowingState::Shown, 0});
     };
     auto started = [&] { EventManager::OnTutorialStarted.Raise(nullptr); };
 
@@ -223,7 +230,8 @@ TEST_F(PowerUpDockTest, TapSelectsAfterADelayAndDragHandsThePowerUpOverAtOnce) {
     Step(8, kDt);
     EXPECT_TRUE(Events("OnPowerUpSelectedEvent").empty());
     Step(3, kDt);
-    EXPECT_EQ(Events("OnPowerUpSelectedEvent"), std::vector<std::string>{"Event: OnPowerUpSelectedEvent(type:2)"});
+    EXPECT_EQ(Events("OnPowerUpSelectedEvent"),
+              std::vector<std::string>{"Event: OnPowerUpSelectedEvent(type:2)"});
     EXPECT_EQ(Owned(PowerUpType::Bomb), 2) << "the dock spends no bomb: the board does when it fires";
 
     // The board gives the bomb back (a tap on the HUD); the lightning's tap cancels the bomb's
@@ -246,7 +254,8 @@ TEST_F(PowerUpDockTest, TapSelectsAfterADelayAndDragHandsThePowerUpOverAtOnce) {
     Step(50, kDt);
     timeline.clear();
     DragOff(Part(dock, "BombContainer/PowerUpBomb"));
-    EXPECT_EQ(Events("OnPowerUpClickedEvent"), std::vector<std::string>{"Event: OnPowerUpClickedEvent(type:2)"});
+    EXPECT_EQ(Events("OnPowerUpClickedEvent"),
+              std::vector<std::string>{"Event: OnPowerUpClickedEvent(type:2)"});
     EXPECT_FALSE(Clickable(dock, PowerUpType::Bomb));
     Release();
     Step(20, kDt);
@@ -280,7 +289,8 @@ TEST_F(PowerUpDockTest, AReturnedPowerUpWaitsForTheFingerToLift) {
 
     // A type without a slot (an insta charger's tornado) changes nothing.
     Raise(EventManager::OnPowerUpUsedEvent, "OnPowerUpUsedEvent", PowerUpType::Tornado);
-    Raise(EventManager::OnPowerUpDropedOnFieldEvent, "OnPowerUpDropedOnFieldEvent", PowerUpType::Tornado, true);
+    Raise(EventManager::OnPowerUpDropedOnFieldEvent, "OnPowerUpDropedOnFieldEvent", PowerUpType::Tornado,
+          true);
 }
 
 TEST_F(PowerUpDockTest, BootsRunOnlyAtZeroMovesAndSpendOneOwnedBoots) {
@@ -297,7 +307,8 @@ TEST_F(PowerUpDockTest, BootsRunOnlyAtZeroMovesAndSpendOneOwnedBoots) {
     Level().MoveCount = 0;
     Step(50, kDt);
     Tap(boots);
-    EXPECT_EQ(Events("OnPowerUpClickedEvent"), std::vector<std::string>{"Event: OnPowerUpClickedEvent(type:1)"});
+    EXPECT_EQ(Events("OnPowerUpClickedEvent"),
+              std::vector<std::string>{"Event: OnPowerUpClickedEvent(type:1)"});
     EXPECT_EQ(Owned(PowerUpType::Boots), 1);
     EXPECT_EQ(BootsLook(dock), "-AC-- 1") << "the change event refreshed the counter";
     EXPECT_TRUE(Clickable(dock, PowerUpType::Boots)) << "the boots are never held selected";
@@ -332,7 +343,8 @@ TEST_F(PowerUpDockTest, PlusOpensTheBuyWindowForItsPowerUp) {
     EXPECT_EQ(requests[0]->Get<FORM_ID>(Keys::form), FORM_ID::POWERUP_BUY);
     EXPECT_EQ(requests[0]->Get<PowerUpType>(Keys::powerup), PowerUpType::Lightning);
     EXPECT_EQ(requests[0]->Get<std::string>(Keys::fromScreen), "");
-    EXPECT_EQ(requests[0]->Get<eng::GameObject*>(Keys::gameObject), &dock->ButtonOf(PowerUpType::Lightning)->gameObject());
+    EXPECT_EQ(requests[0]->Get<eng::GameObject*>(Keys::gameObject),
+              &dock->ButtonOf(PowerUpType::Lightning)->gameObject());
     // The grey icon of an empty slot does nothing outside the free-power-up choice.
     Tap(Part(dock, "LightningContainer/PowerUpLightingEmpty"));
     EXPECT_EQ(requests.size(), 1u);
