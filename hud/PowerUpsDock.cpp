@@ -400,6 +400,11 @@ eng::Routine PowerUpsDock::ClickRoutine(PowerUpType type) {
         co_return;
     }
     if (!data->RunWithoutClick) {
+        // Reached by name as well as from a shown slot: one not owned is offered, not armed.
+        if (Count(type) < 1) {
+            OpenBuyWindow(type, "", false);
+            co_return;
+        }
         SetClickable(type, false);
         _selectedPowerup = type;
         co_await eng::WaitSeconds{SELECT_DELAY};

@@ -20,8 +20,9 @@
 // or more) or empty (count 0, with a clickable "+"). A selected or dragged power-up's button is
 // not clickable until the board reports it used or returned.
 //
-// Counts never go below 0: the boots are spent only while one is owned, and a boots request
-// with none owned opens the buy window instead of firing.
+// Counts never go below 0: the boots are spent only while one is owned, and a request for a
+// power-up with none owned (the extra-moves window and tutorials call the slots by name) opens
+// the buy window instead of firing or arming it.
 //
 // Life cycle: events subscribed in Awake and removed in OnDestroy; Start resets the slots and
 // shows the profile. The 0.1 s selection wait and the wait for the finger to lift are routines

@@ -348,6 +348,12 @@ TEST_F(PowerUpDockTest, PlusOpensTheBuyWindowForItsPowerUp) {
     // The grey icon of an empty slot does nothing outside the free-power-up choice.
     Tap(Part(dock, "LightningContainer/PowerUpLightingEmpty"));
     EXPECT_EQ(requests.size(), 1u);
+    // Reached by name with none owned, the lightning is offered for sale, never armed.
+    dock->gameObject().SendMessage("PowerUpLightingOnClick");
+    Step(20, kDt);
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_EQ(dock->selectedPowerup(), PowerUpType::None);
+    EXPECT_TRUE(Events("OnPowerUpSelectedEvent").empty());
 }
 
 TEST_F(PowerUpDockTest, SlotButtonSendsOneGesturePerPauseAndRecoversWhenEnabledDuringIt) {
