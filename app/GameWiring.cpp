@@ -29,6 +29,7 @@
 #include "engine/render/RenderTemplates.h"
 #include "engine/services/AnalyticsService.h"
 #include "engine/ui/UiTemplates.h"
+#include "hud/PowerupBuyWindowUIController.h"
 #include "meta/ChainController.h"
 #include "meta/MainMenuUIController.h"
 #include "meta/MetaTemplates.h"
@@ -261,6 +262,8 @@ void RegisterComponentTypes() {
         FORM_ID::LANGUAGE_SELECT_WINDOW);
     rw::ui::FormComponents::Register<rw::ui::IntroOutroUIController>(FORM_ID::INTRO_OUTRO_WINDOW);
     rw::ui::FormComponents::Register<rw::ui::OptionsWindowUIController>(FORM_ID::OPTIONS_WINDOW);
+    // the board's power-up buy window
+    rw::ui::FormComponents::Register<rw::hud::PowerupBuyWindowUIController>(FORM_ID::POWERUP_BUY);
     auto& registry = eng::ComponentTypeRegistry::Global();
     // Each library once per process, checked one by one: a test may have registered one of
     // them on the global registry before the game starts.

@@ -13,6 +13,8 @@
 #include "hud/Match3MainMenuWindowUIController.h"
 #include "hud/MovesTemplates.h"
 #include "hud/NoticesTemplates.h"
+#include "hud/PowerUpsTemplates.h"
+#include "hud/PowerupBuyWindowUIController.h"
 #include "hud/ReshuffleAnimationController.h"
 #include "hud/ScoreTemplates.h"
 #include "hud/StartLevelAnim.h"
@@ -118,6 +120,12 @@ void RegisterHudModule() {
     ui::FormComponents::Register<ReshuffleAnimationController>(core::UIConsts::FORM_ID::RESHUFFLE_ANIMATION);
     if (!registry.Find("GoldTilesClearedAnim")) {
         RegisterNoticesComponents(registry);
+    }
+    // power-ups dock and meter, board cursor, power-up buy window (its form also registered at
+    // start-up, with the other windows)
+    ui::FormComponents::Register<PowerupBuyWindowUIController>(core::UIConsts::FORM_ID::POWERUP_BUY);
+    if (!registry.Find("PowerUpsDock")) {
+        RegisterPowerUpsComponents(registry);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "hud/BoardCursor.h"
 #include "hud/GoldTilesClearedAnim.h"
 #include "hud/MovesCounter.h"
 #include "hud/RunningLevel.h"
@@ -298,8 +299,11 @@ void Match3MainMenuWindowUIController::ReInit() {
     BindChildren();
     RefreshTexts();
     if (!gameObject().FindChild(CursorControllerName)) {
-        // The board cursor's component joins this object once the cursor exists.
-        eng::RectTransform::Of(*eng::Engine::Current().CreateGameObject(CursorControllerName, &gameObject()));
+        eng::GameObject* cursor = eng::Engine::Current().CreateGameObject(CursorControllerName, &gameObject());
+        eng::RectTransform* rect = eng::RectTransform::Of(*cursor);
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetSizeDelta({0, 0});
+        cursor->AddComponent<CursorController>();
     }
     if (_startLevelAnimCreated) {
         return;

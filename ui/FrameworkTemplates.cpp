@@ -3,6 +3,7 @@
 #include "ui/CheckScreenSafeArea.h"
 #include "ui/ClicksCatcherButton.h"
 #include "ui/CorrectCanvasAspectRatio.h"
+#include "ui/PowerUpUIButton.h"
 #include "ui/TutorUIController.h"
 #include "ui/UIButton.h"
 #include "ui/UIFader.h"
@@ -30,6 +31,9 @@ void RegisterWindowFrameworkComponents(eng::ComponentTypeRegistry& registry) {
         .Property("ClickSound", &UIButton::ClickSound)
         .Property("CascadeLevel", &UIButton::CascadeLevel)
         .Property("_disableAfterClick", &UIButton::SetDisableAfterClick);
+    registry.Register<PowerUpUIButton>("PowerUpUIButton")
+        .Property("ClickSound", &PowerUpUIButton::ClickSound)
+        .Property("CascadeLevel", &PowerUpUIButton::CascadeLevel);
     registry.Register<ClicksCatcherButton>("ClicksCatcherButton");
     registry.Register<UIFader>("UIFader").Property("fader", &UIFader::fader);
 
