@@ -52,12 +52,10 @@ protected:
         EngineTest::TearDown();
     }
 
-    // The main menu's template cache as far as the pop-up needs it.
+    // The main menu's template cache, as shipped.
     void MenuCache() {
-        auto so = std::make_shared<rw::core::UIPrefabsCacheSO>();
-        so->prefabs.push_back(eng::Templates::Load("Prefabs/UI/Common/RewardPopupWithCallback"));
-        so->prefabs.push_back(eng::Templates::Load("Prefabs/UI/Common/ClickCatcherButton"));
-        so->sprites.push_back({"icon_gem", "Sprites/UI/Rewards/icon_gem"});
+        auto so = rw::core::UIPrefabsCacheSO::Load("Data/UIPrefabs/MainMenu");
+        ASSERT_NE(so, nullptr);
         engine().CreateGameObject("UIPrefabCache")->AddComponent<rw::core::UIPrefabCache>(so);
     }
 
