@@ -119,6 +119,7 @@ void ICastleSceneHost::EndDialogue(std::string_view name, std::function<void()> 
     }
     auto* gm = rw::core::GameManager::Instance();
     std::string sprite = "icon_gem";
+    bool nothingToShow = false;
     int amount = gm && gm->RemoteTuningVariables ? gm->RemoteTuningVariables->gems_castle_part : 12;
     if (completion) {
         CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
@@ -127,6 +128,8 @@ void ICastleSceneHost::EndDialogue(std::string_view name, std::function<void()> 
             castles && player ? castles->GetCastleCompletionReward(Tutorial50Shown(*player)) : CastleReward{};
         sprite = reward.sprite.empty() ? sprite : reward.sprite;
         amount = reward.amount;
+        // Nothing granted (no profile, no castle controller): nothing to show either.
+        nothingToShow = reward.type == rw::profile::CastleCompletionRewardType::None;
     }
     auto claimed = [completion, onEnded = std::move(onEnded)] {
         EventManager& events = EventManager::Current();
@@ -142,7 +145,7 @@ void ICastleSceneHost::EndDialogue(std::string_view name, std::function<void()> 
             onEnded();
         }
     };
-    eng::GameObject* canvas = UiCanvas();
+    eng::GameObject* canvas = nothingToShow ? nullptr : UiCanvas();
     rw::ui::RewardWithCallback* popup = canvas ? rw::ui::RewardWithCallback::Create(canvas) : nullptr;
     if (!popup) {
         if (canvas) {

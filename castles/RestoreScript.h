@@ -59,7 +59,7 @@ class UpgradeElement;
 // castle's completion dialogue with its completion reward (already granted) in the same
 // pop-up. Its claim raises the counters' refresh events (gems; for a completion also
 // feathers, donkey items and gold) and then runs onEnded. Any other dialogue, or a scene with
-// no UI canvas or no pop-up template, runs them at once.
+// no UI canvas or no pop-up template, or a completion with no reward drawn, runs them at once.
 class ICastleSceneHost {
 public:
     static constexpr std::string_view PartDialoguePrefix = "Rivive_Castle_";
