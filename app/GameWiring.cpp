@@ -51,6 +51,7 @@
 #include "ui/OptionsWindowUIController.h"
 #include "ui/SafeArea.h"
 #include "ui/SimpleInfoPopUp.h"
+#include "ui/RewardWithCallback.h"
 #include "ui/UICreator.h"
 #include "ui/WindowFactoryTemplates.h"
 #include "ui/WindowFlow.h"
@@ -310,6 +311,10 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("FireworksController")) {
         rw::castles::RegisterCastleFxComponents(registry);
+    }
+    // The shared one-reward pop-up of the castle groups and the finished castles.
+    if (!registry.Find("RewardWithCallback")) {
+        rw::ui::RegisterRewardPopupComponents(registry);
     }
 }
 
