@@ -36,6 +36,7 @@
 #include "profile/Consts.h"
 #include "profile/FirebaseManager.h"
 #include "profile/GameData.h"
+#include "profile/UserData.h"
 #include "profile/PlayerSettings.h"
 #include "rules/BoardFactory.h"
 #include "tutorials/MainTutorialsManager.h"
@@ -247,6 +248,10 @@ public:
 
 void InstallGameWiring(const WiringOptions& options) {
     rw::castles::RestoreScript::SetHost(std::make_shared<CastleSceneHost>());
+    // The game has no repair of castle zones yet: finished castles keep their health, so no
+    // level loses moves to a ruin the player cannot mend, and the castle in progress is the one
+    // shown.
+    rw::profile::UserData::ZonesCanBeRepaired() = false;
     rw::board::MatchManager::SetBoardFactory(rw::rules::MakeBoardFactory());
     rw::core::GameManager::SetWiring([options](rw::core::GameManager& gm) { WireGameManager(gm, options); });
 }
