@@ -37,6 +37,7 @@
 #include "profile/Consts.h"
 #include "profile/FirebaseManager.h"
 #include "profile/GameData.h"
+#include "profile/UserData.h"
 #include "profile/PlayerSettings.h"
 #include "rules/BoardFactory.h"
 #include "tutorials/MainTutorialsManager.h"
@@ -52,6 +53,7 @@
 #include "ui/OptionsWindowUIController.h"
 #include "ui/SafeArea.h"
 #include "ui/SimpleInfoPopUp.h"
+#include "ui/RewardWithCallback.h"
 #include "ui/UICreator.h"
 #include "ui/WindowFactoryTemplates.h"
 #include "ui/WindowFlow.h"
@@ -247,6 +249,10 @@ public:
 
 void InstallGameWiring(const WiringOptions& options) {
     rw::castles::RestoreScript::SetHost(std::make_shared<CastleSceneHost>());
+    // The game has no repair of castle zones yet: finished castles keep their health, so no
+    // level loses moves to a ruin the player cannot mend, and the castle in progress is the one
+    // shown.
+    rw::profile::UserData::ZonesCanBeRepaired() = false;
     rw::board::MatchManager::SetBoardFactory(rw::rules::MakeBoardFactory());
     rw::core::GameManager::SetWiring([options](rw::core::GameManager& gm) { WireGameManager(gm, options); });
 }
@@ -313,6 +319,10 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("FireworksController")) {
         rw::castles::RegisterCastleFxComponents(registry);
+    }
+    // The shared one-reward pop-up of the castle groups and the finished castles.
+    if (!registry.Find("RewardWithCallback")) {
+        rw::ui::RegisterRewardPopupComponents(registry);
     }
 }
 

@@ -76,11 +76,12 @@ int CastleProgress::GetNeededCastleID(int64_t nowTicks) const {
         return 1;
     }
 
-    // The most damaged finished regular castle; the first in list order wins a tie.
+    // The most damaged finished regular castle; the first in list order wins a tie. Only when
+    // the game can repair it: otherwise the player would be kept from the castle in progress.
     const CastleData* damaged = nullptr;
     int lowestSum = 999;
     for (const CastleData& castle : castles) {
-        if (!IsFinished(castle) || !castle.AppearingDate.empty() || !HasDamagedZone(castle)) {
+        if (!rw::profile::UserData::ZonesCanBeRepaired() || !IsFinished(castle) || !castle.AppearingDate.empty() || !HasDamagedZone(castle)) {
             continue;
         }
         int sum = ZoneHealthSum(castle);

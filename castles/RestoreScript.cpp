@@ -30,6 +30,7 @@
 #include "profile/Consts.h"
 #include "profile/SavingRecords.h"
 #include "profile/UserData.h"
+#include "ui/RewardWithCallback.h"
 
 namespace rw::castles {
 
@@ -96,9 +97,64 @@ std::vector<eng::Handle<eng::GameObject>> ChildrenOf(eng::GameObject* container)
 
 void ICastleSceneHost::StartDialogue(std::string_view name, std::function<void()> onEnded) {
     eng::Log::Info(eng::Cat(RestoreScript::NoDialogueText, name, " is not played yet"));
-    if (onEnded) {
-        onEnded();
+    EndDialogue(name, std::move(onEnded));
+}
+
+eng::GameObject* ICastleSceneHost::UiCanvas() const {
+    auto* gm = rw::core::GameManager::Instance();
+    return gm && gm->GameFlow ? gm->GameFlow->GetUICanvasObject() : nullptr;
+}
+
+void ICastleSceneHost::EndDialogue(std::string_view name, std::function<void()> onEnded) {
+    const bool part = name.starts_with(PartDialoguePrefix);
+    bool completion = false;
+    for (int id = 0; !part && !completion && CompletionDialogue(id); ++id) {
+        completion = name == CompletionDialogue(id);
     }
+    if (!part && !completion) {
+        if (onEnded) {
+            onEnded();
+        }
+        return;
+    }
+    auto* gm = rw::core::GameManager::Instance();
+    std::string sprite = "icon_gem";
+    bool nothingToShow = false;
+    int amount = gm && gm->RemoteTuningVariables ? gm->RemoteTuningVariables->gems_castle_part : 12;
+    if (completion) {
+        CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
+        rw::profile::UserData* player = Player();
+        const CastleReward reward =
+            castles && player ? castles->GetCastleCompletionReward(Tutorial50Shown(*player)) : CastleReward{};
+        sprite = reward.sprite.empty() ? sprite : reward.sprite;
+        amount = reward.amount;
+        // Nothing granted (no profile, no castle controller): nothing to show either.
+        nothingToShow = reward.type == rw::profile::CastleCompletionRewardType::None;
+    }
+    auto claimed = [completion, onEnded = std::move(onEnded)] {
+        EventManager& events = EventManager::Current();
+        events.CallOnGemsCountChangedEvent(nullptr);
+        if (completion) {
+            events.CallOnPhoenixFeathersCountChanged(nullptr);
+            events.CallOnDonkeyItemsInfoUpdateNeeded(nullptr);
+            auto gold = std::make_shared<EventData>("OnResourceCollectedGlobalEvent");
+            gold->Set(EventKeys::type, "Gold");
+            events.CallOnResourceCollectedGlobalEvent(gold);
+        }
+        if (onEnded) {
+            onEnded();
+        }
+    };
+    eng::GameObject* canvas = nothingToShow ? nullptr : UiCanvas();
+    rw::ui::RewardWithCallback* popup = canvas ? rw::ui::RewardWithCallback::Create(canvas) : nullptr;
+    if (!popup) {
+        if (canvas) {
+            eng::Log::Warning(eng::Cat(NoRewardPopupText, name, " is claimed at once"));
+        }
+        claimed();
+        return;
+    }
+    popup->ShowPopup(rw::ui::RewardWithCallback::SceneSprite(sprite), amount, {1, 1, 1}, std::move(claimed));
 }
 
 void RestoreScript::SetHost(std::shared_ptr<ICastleSceneHost> host) {
@@ -475,8 +531,7 @@ void RestoreScript::GroupComplete(int count) {
     }
     const std::string dialogue =
         CastleId == 0 ? eng::Cat("Rivive_Castle_", count / 4) : std::string("Rivive_Castle_Other");
-    // The group's story beat; its end unchains the next group, as the dialogue's reward close
-    // does. Bound to this castle: a scene change or a castle switch cancels it.
+    // The group's story beat; its end (the claim of its gem pop-up) unchains the next group. Bound to this castle: a scene change or a castle switch cancels it.
     eng::Tweens::DelayedCall(DialogueDelay, [dialogue] {
         Host().StartDialogue(dialogue, [] { EventManager::Current().CallOnUnchainUpgradesNeeded(nullptr); });
     }).SetTarget(this);

@@ -52,14 +52,32 @@ class UpgradeElement;
 // whether the main menu's start-up chain is running. Until the dialogue director and the
 // quests exist the default one logs each dialogue asked for (info) and goes on as if it had
 // ended at once; app/ installs one that knows the chain.
+//
+// Stand-in for the dialogue's end, until the director plays the dialogues: the default ends
+// a castle-part dialogue ("Rivive_Castle_<n>", "Rivive_Castle_Other") with the gem pop-up
+// (scene sprite "icon_gem", remote gems_castle_part; the gems were added by the castle) and a
+// castle's completion dialogue with its completion reward (already granted) in the same
+// pop-up. Its claim raises the counters' refresh events (gems; for a completion also
+// feathers, donkey items and gold) and then runs onEnded. Any other dialogue, or a scene with
+// no UI canvas or no pop-up template, or a completion with no reward drawn, runs them at once.
 class ICastleSceneHost {
 public:
+    static constexpr std::string_view PartDialoguePrefix = "Rivive_Castle_";
+    // "Reward pop-up template missing: the reward of <name> is claimed at once" (warning)
+    static constexpr std::string_view NoRewardPopupText = "Reward pop-up template missing: the reward of ";
+
     virtual ~ICastleSceneHost() = default;
     // Starts the named dialogue; onEnded runs when it has ended (or at once when there is none).
     virtual void StartDialogue(std::string_view name, std::function<void()> onEnded);
     // Counts quest progress of the castle purchases (requirement BuildCastleUpgrades).
     virtual void CountCastleUpgrade(int /*amount*/) {}
     virtual bool ChainIsWorking() const { return false; }
+
+protected:
+    // What the named dialogue's end shows and raises; see above.
+    void EndDialogue(std::string_view name, std::function<void()> onEnded);
+    // Where reward pop-ups go: the flow's UI canvas, or null.
+    virtual eng::GameObject* UiCanvas() const;
 };
 
 class RestoreScript : public eng::Component {

@@ -321,8 +321,13 @@ public:
     // positions 0 to 6, rounded to cents; unchanged when none is finished.
     void RandomValuesCostRepair(eng::Random& random = eng::Random::Rules());
     // Ages every finished castle by one level: a zone in its grace levels uses one up, any
-    // other loses its per-level decay (after a won level) or 1 (a level given up).
+    // other loses its per-level decay (after a won level) or 1 (a level given up). Nothing
+    // ages while ZonesCanBeRepaired is off.
     void ChangeDerelict(bool winLevel);
+    // Whether the game can repair a castle's zones. Decay, and the choice to show a damaged
+    // castle for its repair, are only fair to the player when it can: a game without the
+    // repair turns both off (on by default).
+    static bool& ZonesCanBeRepaired();
     // Raises every zone health below 0 to 0.
     void CheckProcent();
     // The castle at that position is finished.

@@ -298,7 +298,15 @@ void UserData::RandomValuesCostRepair(eng::Random& random) {
     }
 }
 
+bool& UserData::ZonesCanBeRepaired() {
+    static bool repairable = true;
+    return repairable;
+}
+
 void UserData::ChangeDerelict(bool winLevel) {
+    if (!ZonesCanBeRepaired()) {
+        return;
+    }
     for (CastleData& castle : CastlesData) {
         if (!IsFinished(castle) || castle._zonesState.Count() == 0 || castle._zonesDerelict.Count() == 0 ||
             castle._notDerelictCounter.Count() == 0) {

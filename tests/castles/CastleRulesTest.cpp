@@ -252,6 +252,33 @@ TEST_F(CastleRules, RetiredDamagedCastleIsOnlyAFallback) {
     EXPECT_EQ(CastleProgress(player, none, random).GetNeededCastleID(0), 1);
 }
 
+// A game that cannot repair zones neither ages them nor holds the player at a damaged castle:
+// the castle in progress is shown and the finished one keeps its health.
+TEST_F(CastleRules, WithoutRepairFinishedCastlesNeitherAgeNorTakeTheStage) {
+    CastleData done;
+    done.Id = 0;
+    done.castleState = CastleState::finished;
+    done._zonesState.Add(ZoneTypes::Entrance, 40);
+    done._zonesDerelict.Add(ZoneTypes::Entrance, 12);
+    done._notDerelictCounter.Add(ZoneTypes::Entrance, 0);
+    CastleData open;
+    open.Id = 1;
+    open.castleState = CastleState::available;
+    player.CastlesData = {done, open};
+    player.CurrentLevelNumber = 20;
+    player.RiviveDialogLevelNumber = -1; // no story switch due
+    CastleCatalogues none;
+    EXPECT_EQ(CastleProgress(player, none, random).GetNeededCastleID(0), 0) << "shown for its repair";
+
+    rw::profile::UserData::ZonesCanBeRepaired() = false;
+    EXPECT_EQ(CastleProgress(player, none, random).GetNeededCastleID(0), 1);
+    player.ChangeDerelict(true);
+    EXPECT_EQ(player.CastlesData[0]._zonesState[ZoneTypes::Entrance], 40);
+    rw::profile::UserData::ZonesCanBeRepaired() = true;
+    player.ChangeDerelict(true);
+    EXPECT_EQ(player.CastlesData[0]._zonesState[ZoneTypes::Entrance], 28);
+}
+
 TEST_F(CastleRules, StoryLevelSwitchLandsOnTheNewCastle) {
     CastleCatalogues catalogues = Catalogues({4, 4, 4, 4, 4, 4, 4});
     CastleProgress progress(player, catalogues, random);

@@ -25,9 +25,11 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "profile/UserData.h"
 #include "tests/support/Harness.h"
+#include "ui/RewardWithCallback.h"
 
 namespace {
 
@@ -510,6 +512,134 @@ TEST_F(CastleScene, FinalPurchaseWithoutFireworksTemplateGoesOnQuietly) {
     EXPECT_TRUE(castle->IsAllUpgraded());
     EXPECT_TRUE(controller->castleCompletionRewardCreated);
     Step(30, kDt);
+}
+
+// ------------------------------------------------------------------ the rewards shown
+
+// Counts the counters' refresh events a claimed reward raises.
+class RefreshCounter : public eng::Component {
+public:
+    int gems = 0, feathers = 0, donkey = 0, gold = 0;
+    void OnGems(const rw::core::EventDataPtr&) { ++gems; }
+    void OnFeathers(const rw::core::EventDataPtr&) { ++feathers; }
+    void OnDonkey(const rw::core::EventDataPtr&) { ++donkey; }
+    void OnResource(const rw::core::EventDataPtr& data) {
+        gold += data && data->Get<std::string>(EventKeys::type) == "Gold";
+    }
+
+protected:
+    void Awake() override {
+        EventManager::OnGemsCountChangedEvent += rw::core::MethodContainer(this, &RefreshCounter::OnGems);
+        EventManager::OnPhoenixFeathersCountChanged += rw::core::MethodContainer(this, &RefreshCounter::OnFeathers);
+        EventManager::OnDonkeyItemsInfoUpdateNeeded += rw::core::MethodContainer(this, &RefreshCounter::OnDonkey);
+        EventManager::OnResourceCollectedGlobalEvent += rw::core::MethodContainer(this, &RefreshCounter::OnResource);
+    }
+    void OnDestroy() override {
+        EventManager::OnGemsCountChangedEvent -= rw::core::MethodContainer(this, &RefreshCounter::OnGems);
+        EventManager::OnPhoenixFeathersCountChanged -= rw::core::MethodContainer(this, &RefreshCounter::OnFeathers);
+        EventManager::OnDonkeyItemsInfoUpdateNeeded -= rw::core::MethodContainer(this, &RefreshCounter::OnDonkey);
+        EventManager::OnResourceCollectedGlobalEvent -= rw::core::MethodContainer(this, &RefreshCounter::OnResource);
+    }
+};
+
+// The menu with a UI canvas and the shipped reward pop-up in its template cache.
+class CastleRewards : public CastleScene {
+protected:
+    struct CanvasHost : rw::castles::ICastleSceneHost {
+        eng::GameObject* canvas = nullptr;
+        eng::GameObject* UiCanvas() const override { return canvas; }
+    };
+
+    void SetUp() override {
+        CastleScene::SetUp();
+        auto& types = eng::ComponentTypeRegistry::Global();
+        if (!types.Find("RewardWithCallback")) {
+            rw::ui::RegisterRewardPopupComponents(types);
+        }
+        auto host = std::make_shared<CanvasHost>();
+        host->canvas = engine().CreateGameObject("UICanvas");
+        host->canvas->AddComponent<eng::Canvas>();
+        RestoreScript::SetHost(host);
+        auto cache = std::make_shared<rw::core::UIPrefabsCacheSO>();
+        cache->prefabs.push_back(eng::Templates::Parse(
+            "Prefabs/Test/FireworksController",
+            "<template><object name=\"FireworksController\"><component type=\"FireworksStandIn\"/></object></template>"));
+        cache->prefabs.push_back(eng::Templates::Parse(
+            "Prefabs/Test/RewardPopupWithCallback",
+            "<template><object name=\"RewardPopupWithCallback\"><component type=\"RectTransform\"/>"
+            "<component type=\"RewardWithCallback\"/><object name=\"Panel\"><component type=\"RectTransform\"/>"
+            "<object name=\"Icon\"><component type=\"RectTransform\"/><component type=\"Image\"/></object>"
+            "<object name=\"Amount\"><component type=\"RectTransform\"/><component type=\"Text\"/></object>"
+            "</object></object></template>"));
+        cache->sprites.push_back({"icon_gem", "Sprites/UI/Rewards/icon_gem"});
+        engine().CreateGameObject("UIPrefabCache")->AddComponent<rw::core::UIPrefabCache>(cache);
+        refresh = engine().CreateGameObject("Counters")->AddComponent<RefreshCounter>();
+    }
+    void TearDown() override {
+        RestoreScript::SetHost(nullptr);
+        CastleScene::TearDown();
+    }
+
+    // The reward pop-up on screen, slid in; null when none comes within the frames.
+    rw::ui::RewardWithCallback* SlidInPopup(int frames) {
+        rw::ui::RewardWithCallback* popup = nullptr;
+        for (int i = 0; i < frames && !(popup && popup->_clickCatcher.Get()); ++i) {
+            Step(1, kDt);
+            popup = engine().FindObjectOfType<rw::ui::RewardWithCallback>();
+        }
+        return popup && popup->_clickCatcher.Get() ? popup : nullptr;
+    }
+
+    RefreshCounter* refresh = nullptr;
+};
+
+TEST_F(CastleRewards, AGroupShowsItsGemsFourSecondsAfterThePurchaseAndThePanelUnchainsOnItsClaim) {
+    RestoreScript* castle = Menu();
+    ASSERT_NE(castle, nullptr);
+    auto* unchain = engine().CreateGameObject("Panel")->AddComponent<UnchainCounter>();
+    for (int i = 0; i < 4; ++i) {
+        Buy(i);
+    }
+    Step(70, kDt); // 3.5 s
+    EXPECT_EQ(engine().FindObjectOfType<rw::ui::RewardWithCallback>(), nullptr);
+    rw::ui::RewardWithCallback* popup = SlidInPopup(40);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->_rewardIcon->sprite.name, "icon_gem");
+    EXPECT_EQ(popup->_amountText->text, "12");
+    EXPECT_EQ(unchain->count, 0) << "the next group stays chained until the claim";
+    EXPECT_EQ(refresh->gems, 0);
+    const eng::Handle<eng::GameObject> object(&popup->gameObject());
+    popup->ClaimReward();
+    Step(30, kDt);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(unchain->count, 1);
+    EXPECT_EQ(refresh->gems, 1);
+    EXPECT_EQ(refresh->feathers, 0);
+    Step(100, kDt);
+    EXPECT_EQ(unchain->count, 1) << "once";
+}
+
+TEST_F(CastleRewards, TheLastElementShowsTheCompletionRewardOverTheFireworks) {
+    RestoreScript* castle = Menu();
+    ASSERT_NE(castle, nullptr);
+    for (int i = 0; i < 24; ++i) {
+        Buy(i);
+    }
+    ASSERT_TRUE(castle->IsAllUpgraded());
+    EXPECT_EQ(FireworksStandIn::activations, 1);
+    rw::ui::RewardWithCallback* popup = SlidInPopup(30); // before any group's 4 s beat
+    ASSERT_NE(popup, nullptr);
+    const auto& reward = controller->castleCompletionReward;
+    EXPECT_EQ(popup->_rewardIcon->sprite.name, reward.sprite);
+    EXPECT_EQ(popup->_amountText->text, std::to_string(reward.amount));
+    const int goldBefore = refresh->gold;
+    popup->ClaimReward();
+    Step(30, kDt);
+    EXPECT_EQ(engine().FindObjectOfType<rw::ui::RewardWithCallback>(), nullptr);
+    EXPECT_EQ(refresh->gems, 1);
+    EXPECT_EQ(refresh->feathers, 1);
+    EXPECT_EQ(refresh->donkey, 1);
+    EXPECT_EQ(refresh->gold - goldBefore, 1);
 }
 
 // ------------------------------------------------------------------ decay

@@ -7,6 +7,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/services/ServiceHost.h"
+#include "profile/UserData.h"
 
 namespace rwtest {
 
@@ -107,6 +108,8 @@ void EngineTest::TearDown() {
     _engine.reset();
     // Event channels are global, like the game's; no test may inherit another's handlers.
     rw::core::EventManager::ClearAllSubscriptions();
+    // The game's wiring turns zone decay off until the repair ships; the rules' default is on.
+    rw::profile::UserData::ZonesCanBeRepaired() = true;
     eng::Prefs::Reset();
     eng::Clock::Set(nullptr);
     log.CheckUnexpected();

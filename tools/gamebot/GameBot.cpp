@@ -606,7 +606,9 @@ private:
                 return;
             }
         }
-        if (state.name == "castle_busy" && _lastState == "castle_buy") {
+        // A buy press the game took leads on to the purchase playing out (or straight to the
+        // reward of a finished castle).
+        if (_lastState == "castle_buy" && state.name != "castle_buy") {
             ++_result.castleElementsBought;
         }
         _lastState = state.name;

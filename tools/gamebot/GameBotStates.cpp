@@ -203,19 +203,27 @@ std::vector<BotState> DefaultBotStates() {
     // waits while the menu's chain runs or a purchase plays out (the build, the next group
     // unchaining), then selects a
     // tile its gold pays for and buys it, until the gold buys nothing more.
+    // A group's gems or a finished castle's reward, shown over the menu once the purchase's
+    // story beat has ended: claimed, which unchains the next group.
+    states.push_back({.name = "castle_reward",
+                      .scene = "MainMenu",
+                      .shown = {"RewardPopupWithCallback"},
+                      .action = BotAction::Press,
+                      .buttons = {"ClaimButton"},
+                      .next = {"castle_busy", "castle_tile", "castle_buy", "main_menu"}});
     states.push_back({.name = "castle_busy",
                       .scene = "MainMenu",
                       .shown = {"main_menu"},
                       .when = [](const BotView& view) { return view.CastleBusy(); },
                       .action = BotAction::Wait,
-                      .next = {"castle_tile", "castle_buy", "main_menu"},
+                      .next = {"castle_reward", "castle_tile", "castle_buy", "main_menu"},
                       .seconds = 60.0f});
     states.push_back({.name = "castle_buy",
                       .scene = "MainMenu",
                       .shown = {"main_menu", "ButtonBuy"},
                       .action = BotAction::Press,
                       .buttons = {"ButtonBuy"},
-                      .next = {"castle_busy"}});
+                      .next = {"castle_busy", "castle_reward"}});
     states.push_back({.name = "castle_tile",
                       .scene = "MainMenu",
                       .shown = {"main_menu"},
