@@ -45,12 +45,6 @@ bool HasDamagedZone(const CastleData& castle) {
 // Both ends included.
 int Draw(eng::Random& random, int min, int max) { return random.Range(min, max + 1); }
 
-void AddDonkeyItem(UserData& player, DonkeyItems item, int amount) {
-    int held = 0;
-    player.DonkeyItems.TryGetValue(item, held);
-    player.DonkeyItems.Set(item, held + amount);
-}
-
 } // namespace
 
 bool IsRetiredCastleId(int id) { return id >= Consts::CASTLES_AMOUNT && id < Consts::AVAILABLE_EVENT_START_ID; }
@@ -371,7 +365,7 @@ CastleReward CastleProgress::CreateCastleCompletionReward(bool tutorial50Shown) 
         const auto& choice = (k == 3 ? kFood : kCare)[static_cast<size_t>(Draw(_random, 0, 2))];
         reward.type = choice.first;
         reward.amount = k == 3 ? Draw(_random, 2, 4) : Draw(_random, 1, 3);
-        AddDonkeyItem(_player, choice.second, reward.amount);
+        _player.AddDonkeyItem(choice.second, reward.amount);
         break;
     }
     default:
@@ -415,7 +409,7 @@ std::vector<CastleReward> CastleProgress::CreateEventCastleReward() {
             continue;
         }
         int amount = Draw(_random, 1, 2);
-        AddDonkeyItem(_player, item, amount);
+        _player.AddDonkeyItem(item, amount);
         add(type, amount);
         ++added;
     }

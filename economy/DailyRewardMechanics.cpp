@@ -177,13 +177,9 @@ void DailyRewardMechanics::GetQuestReward(UserData& player) {
         player.AddGold(amount, UserData::CurrencyBelongingType::Global, false, false);
         break;
     case DailyRewardType::DRT_Bomb_PowerUp:
-        player.AddPowerup(profile::PowerUpType::Bomb, amount);
-        break;
     case DailyRewardType::DRT_Boots_PowerUp:
-        player.AddPowerup(profile::PowerUpType::Boots, amount);
-        break;
     case DailyRewardType::DRT_Lightning_PowerUp:
-        player.AddPowerup(profile::PowerUpType::Lightning, amount);
+        player.AddPowerup(*profile::PowerUpOfReward(reward.RewardType1), amount);
         break;
     case DailyRewardType::None:
         // Nothing to give: the quest is done all the same.

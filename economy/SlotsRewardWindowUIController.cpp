@@ -31,12 +31,6 @@ UserData* RootPlayer() {
     return gm ? &gm->Player() : nullptr;
 }
 
-void AddDonkeyItem(UserData& player, profile::DonkeyItems item, int amount) {
-    int held = 0;
-    player.DonkeyItems.TryGetValue(item, held);
-    player.DonkeyItems.Set(item, held + amount);
-}
-
 } // namespace
 
 SlotsRewardWindowUIController::SlotsRewardWindowUIController() {
@@ -333,7 +327,6 @@ void SlotsRewardWindowUIController::GetReward(UserData& player, DailyRewardType 
         eng::Log::Info(ZeroAmountText);
         return;
     }
-    using profile::DonkeyItems;
     switch (kind) {
     case DailyRewardType::DRT_Gem:
         player.AddGems(amount, true);
@@ -346,33 +339,19 @@ void SlotsRewardWindowUIController::GetReward(UserData& player, DailyRewardType 
         break;
     }
     case DailyRewardType::DRT_Bomb_PowerUp:
-        player.AddPowerup(profile::PowerUpType::Bomb, amount);
-        break;
     case DailyRewardType::DRT_Boots_PowerUp:
-        player.AddPowerup(profile::PowerUpType::Boots, amount);
-        break;
     case DailyRewardType::DRT_Lightning_PowerUp:
-        player.AddPowerup(profile::PowerUpType::Lightning, amount);
+        player.AddPowerup(*profile::PowerUpOfReward(kind), amount);
         break;
     // Donkey items are credited silently too: a chest settled at the next opening must not
     // lose them.
     case DailyRewardType::DRT_Carrot:
-        AddDonkeyItem(player, DonkeyItems::Carrots, amount);
-        break;
     case DailyRewardType::DRT_Apple:
-        AddDonkeyItem(player, DonkeyItems::Apples, amount);
-        break;
     case DailyRewardType::DRT_Hay:
-        AddDonkeyItem(player, DonkeyItems::Hay, amount);
-        break;
     case DailyRewardType::DRT_Brush:
-        AddDonkeyItem(player, DonkeyItems::Brush, amount);
-        break;
     case DailyRewardType::DRT_Horseshoe:
-        AddDonkeyItem(player, DonkeyItems::Horseshoe, amount);
-        break;
     case DailyRewardType::DRT_BucketOfWater:
-        AddDonkeyItem(player, DonkeyItems::BucketOfWater, amount);
+        player.AddDonkeyItem(*profile::DonkeyItemOfReward(kind), amount);
         break;
     case DailyRewardType::None:
         eng::Log::Info(NoneRewardText);

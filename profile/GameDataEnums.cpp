@@ -40,4 +40,25 @@ RW_DEFINE_SHARED_ENUM(DonkeyStates, RW_DONKEY_STATES)
 RW_DEFINE_SHARED_ENUM(CastleCompletionRewardType, RW_CASTLE_COMPLETION_REWARD_TYPE)
 RW_DEFINE_SHARED_ENUM(ItemType, RW_ITEM_TYPE)
 
+std::optional<PowerUpType> PowerUpOfReward(DailyRewardType kind) {
+    switch (kind) {
+    case DailyRewardType::DRT_Bomb_PowerUp: return PowerUpType::Bomb;
+    case DailyRewardType::DRT_Boots_PowerUp: return PowerUpType::Boots;
+    case DailyRewardType::DRT_Lightning_PowerUp: return PowerUpType::Lightning;
+    default: return std::nullopt;
+    }
+}
+
+std::optional<DonkeyItems> DonkeyItemOfReward(DailyRewardType kind) {
+    switch (kind) {
+    case DailyRewardType::DRT_Carrot: return DonkeyItems::Carrots;
+    case DailyRewardType::DRT_Apple: return DonkeyItems::Apples;
+    case DailyRewardType::DRT_Hay: return DonkeyItems::Hay;
+    case DailyRewardType::DRT_Brush: return DonkeyItems::Brush;
+    case DailyRewardType::DRT_Horseshoe: return DonkeyItems::Horseshoe;
+    case DailyRewardType::DRT_BucketOfWater: return DonkeyItems::BucketOfWater;
+    default: return std::nullopt;
+    }
+}
+
 } // namespace rw::profile

@@ -90,4 +90,9 @@ RW_DECLARE_SHARED_ENUM(ItemType, RW_ITEM_TYPE)
 
 #undef RW_DECLARE_SHARED_ENUM
 
+// What a daily-reward kind credits: the power-up or donkey item it stands for; none for the
+// currencies and for kinds that are neither.
+std::optional<PowerUpType> PowerUpOfReward(DailyRewardType kind);
+std::optional<DonkeyItems> DonkeyItemOfReward(DailyRewardType kind);
+
 } // namespace rw::profile

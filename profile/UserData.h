@@ -310,6 +310,7 @@ public:
     void AddItem(ItemType type, int count);
     int GetItemsCount(ItemType type) const;
     void AddPowerup(PowerUpType type, int count);
+    void AddDonkeyItem(rw::profile::DonkeyItems item, int count);
     void AddObstacleItem(ItemType item, int count);
     // One fewer of the item when some are held; otherwise nothing.
     void RemoveObstacleItem(ItemType item);

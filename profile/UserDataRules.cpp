@@ -262,6 +262,12 @@ void UserData::AddPowerup(PowerUpType type, int count) {
     PowerUpCounter.Set(type, held + count);
 }
 
+void UserData::AddDonkeyItem(rw::profile::DonkeyItems item, int count) {
+    int held = 0;
+    DonkeyItems.TryGetValue(item, held);
+    DonkeyItems.Set(item, held + count);
+}
+
 void UserData::AddObstacleItem(ItemType item, int count) {
     int held = 0;
     ObstacleItems.TryGetValue(item, held);

@@ -197,8 +197,10 @@ void WalkObject(GameObject& object, WalkState state, bool isBatchRoot, BatchWalk
         item.raycastable = state.hasRaycaster && !state.blocked;
         out.items.push_back(item);
     }
-    // Particle systems inside a canvas draw with it, over the object's own graphics.
-    for (ParticleSystem* p : object.GetComponents<ParticleSystem>()) {
+    // Particle systems inside a canvas draw with it, over the object's own graphics. Few
+    // objects hold one: the list is only made for those.
+    for (ParticleSystem* p : object.GetComponent<ParticleSystem>() ? object.GetComponents<ParticleSystem>()
+                                                                    : std::vector<ParticleSystem*>{}) {
         if (p->enabled() && p->particleCount() > 0) {
             WalkItem item;
             item.kind = WalkItem::Kind::Particles;

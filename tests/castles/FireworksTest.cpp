@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameWiring.h"
 #include "castles/CastleFxTemplates.h"
 #include "castles/EventCastleRewardPopupScript.h"
 #include "castles/FireworksController.h"
@@ -53,17 +54,8 @@ protected:
         EngineTest::SetUp();
         _savedRoot = eng::Assets::Root();
         eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-        rwtest::RegisterShippedComponentTypes();
-        eng::ComponentTypeRegistry& types = eng::ComponentTypeRegistry::Global();
-        if (!types.Find("UIButton")) {
-            rw::ui::RegisterWindowFrameworkComponents(types);
-        }
-        if (!types.Find("LocalizedText")) {
-            rw::core::RegisterLocalizationComponents(types);
-        }
-        if (!types.Find("FireworksController")) {
-            rw::castles::RegisterCastleFxComponents(types);
-        }
+        // Every component the shipped templates name, as the game registers them.
+        rw::app::RegisterComponentTypes();
         MusicManager::SetHooks({});
         device = std::make_shared<eng::NullAudioDevice>();
         eng::Audio::SetDevice(device);

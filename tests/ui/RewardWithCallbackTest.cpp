@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameWiring.h"
 #include "core/LocalizedText.h"
 #include "core/UIConsts.h"
 #include "core/UIPrefabCache.h"
@@ -30,17 +31,8 @@ protected:
         EngineTest::SetUp();
         _savedRoot = eng::Assets::Root();
         eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-        rwtest::RegisterShippedComponentTypes();
-        eng::ComponentTypeRegistry& types = eng::ComponentTypeRegistry::Global();
-        if (!types.Find("UIButton")) {
-            rw::ui::RegisterWindowFrameworkComponents(types);
-        }
-        if (!types.Find("LocalizedText")) {
-            rw::core::RegisterLocalizationComponents(types);
-        }
-        if (!types.Find("RewardWithCallback")) {
-            rw::ui::RegisterRewardPopupComponents(types);
-        }
+        // Every component the shipped templates name, as the game registers them.
+        rw::app::RegisterComponentTypes();
         rw::ui::SetUiSoundPlayer([this](std::string_view name) { sounds.emplace_back(name); });
         canvas = engine().CreateGameObject("UICanvas");
         canvas->AddComponent<eng::Canvas>();
