@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "board/MatchBoard.h"
+#include "board/powerups/Bomb.h"
 #include "board/powerups/MorningStar.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
@@ -316,6 +317,26 @@ TEST_F(PowerUpStrategyTest, ChargersWaitForWebsOrIceInsideTheActiveArea) {
     EXPECT_EQ(PowerUpsBase::RunningOn(*board)[0]->GetPowerUpType(), PowerUpType::Fire);
     EXPECT_EQ(player->GetObstcleItemsCount(ItemType::Insta_fire), 0);
     EXPECT_EQ(player->GetObstcleItemsCount(ItemType::Insta_bomb), 1);
+}
+
+// The extra-moves window spends a boots and adds its moves itself while the failed board is still
+// paused, then raises the click: the strategy must not start a second boots for the same tap.
+// On a board in play the click is the dock's boots and the strategy grants them.
+TEST_F(PowerUpStrategyTest, BootsClickedOnAFailedBoardAddNoMovesOfTheirOwn) {
+    Start(kStripes);
+    board->MatchBoardData().MoveCount = 0;
+    board->BoardState = rw::board::GameBoardState::GBS_Failed;
+    board->PauseType = rw::board::BoardPauseType::BPT_Input;
+    Raise(EventManager::OnPowerUpClickedEvent, PowerUpType::Boots);
+    EXPECT_TRUE(PowerUpsBase::RunningOn(*board).empty());
+    board->BoardState = rw::board::GameBoardState::GBS_Normal;
+    board->PauseType = rw::board::BoardPauseType::BPT_None;
+    Frames(60);
+    EXPECT_EQ(board->MatchBoardData().MoveCount, 0);
+
+    Raise(EventManager::OnPowerUpClickedEvent, PowerUpType::Boots);
+    Frames(60);
+    EXPECT_EQ(board->MatchBoardData().MoveCount, rw::board::Boots::DefaultMoves);
 }
 
 } // namespace
