@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "profile/PlayerSettings.h"
@@ -83,6 +84,46 @@ TEST_F(Gamebot, ASaveThatFailsStopsTheRunAtItsStep) {
     EXPECT_EQ(result.stoppedAt, "consent") << Report();
     EXPECT_EQ(result.reason, "the game's save of the profile failed");
     EXPECT_FALSE(result.pendingStop);
+}
+
+// With the bomb unlocked (as its tutorial leaves it) and none owned, the bot buys one through
+// the dock's "+" and the buy window, arms it from its slot and fires it on the board; the gems
+// go, the count comes back to 0 and the level plays on.
+TEST_F(Gamebot, BuysABombInTheLevelAndFiresIt) {
+    using rw::profile::PowerUpType;
+    GameBotOptions options = Options();
+    options.firstLevel = options.lastLevel = 12;
+    options.powerUp = "bomb";
+    const int gems = 40;
+    int gemsSeen = -1;
+    int bombsSeen = -1;
+    options.onEnter = [&](eng::Engine& engine, const std::string& state) {
+        auto* gm = engine.FindObjectOfType<rw::core::GameManager>();
+        if (!gm) {
+            return;
+        }
+        rw::profile::UserData& player = gm->Player();
+        int unlocked = -1;
+        player.PowerUpsState.TryGetValue(PowerUpType::Bomb, unlocked);
+        if (state == "level" && unlocked < 1) {
+            player.PowerUpsState.Set(PowerUpType::Bomb, 1);
+            player.PowerUpCounter.Set(PowerUpType::Bomb, 0);
+            player.Gem = gems;
+            rw::core::EventManager::Current().CallOnPowerUpChangedEvent(
+                std::make_shared<rw::core::EventData>("OnPowerUpChangedEvent"));
+        }
+        gemsSeen = player.Gem;
+        player.PowerUpCounter.TryGetValue(PowerUpType::Bomb, bombsSeen);
+    };
+    const GameBotResult result = RunGameBot(options);
+    ASSERT_TRUE(result.ok) << Report();
+    EXPECT_EQ(result.powerUpsBought, 1) << Report();
+    EXPECT_EQ(result.powerUpsFired, 1) << Report();
+    const std::string report = Report();
+    EXPECT_LT(report.find("bought a bomb"), report.find("fired the bomb")) << report;
+    EXPECT_GT(gemsSeen, 0);
+    EXPECT_LT(gemsSeen, gems) << "the bomb was paid for";
+    EXPECT_EQ(bombsSeen, 0) << "the bomb bought was the bomb fired";
 }
 
 // Tables in which the game never gets where a row says it goes: the bot stops at that row and

@@ -22,6 +22,8 @@
 #include "board/model/Cell.h"
 #include "board/model/Mapweave.h"
 #include "board/model/MatchConsts.h"
+#include "board/powerups/PowerUpsBase.h"
+#include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/MusicManager.h"
@@ -233,6 +235,15 @@ private:
         rw::core::EventManager::OnUsedMove +=
             rw::core::MethodContainer(this, std::function<void(const rw::core::EventDataPtr&)>(
                                                 [this](const rw::core::EventDataPtr&) { ++_usedMoves; }));
+        rw::core::EventManager::OnPowerUpUsedEvent += rw::core::MethodContainer(
+            this, std::function<void(const rw::core::EventDataPtr&)>([this](const rw::core::EventDataPtr& data) {
+                if (data && data->Has(rw::core::EventKeys::type) &&
+                    data->Get<int>(rw::core::EventKeys::type) == BotPowerUpKind(_options.powerUp)) {
+                    ++_result.powerUpsFired;
+                    _view->SetPowerUpWanted(false, false);
+                    Line("level " + std::to_string(_level) + ": fired the " + _options.powerUp);
+                }
+            }));
         _subscribed = true;
 
         _step = _options.fast ? LevelPlayOptions::FastFrameStep : SlowFrameStep;
@@ -245,6 +256,7 @@ private:
         _engine->targetFrameRate = 60;
         _engine->time().maximumDeltaTime = std::max(_engine->time().maximumDeltaTime, _step);
         _view = std::make_unique<BotView>(*_engine);
+        _view->SetPowerUp(_options.powerUp);
         Line("gamebot: levels " + std::to_string(_options.firstLevel) + "-" +
              std::to_string(_options.lastLevel) + " seed " + std::to_string(_options.seed) +
              (_options.fast ? " fast" : "") + ", profile " + data.string() +
@@ -270,6 +282,7 @@ private:
             const std::function<void(const rw::core::EventDataPtr&)> none =
                 [](const rw::core::EventDataPtr&) {};
             rw::core::EventManager::OnUsedMove -= rw::core::MethodContainer(this, none);
+            rw::core::EventManager::OnPowerUpUsedEvent -= rw::core::MethodContainer(this, none);
             _subscribed = false;
         }
         if (_engine) {
@@ -611,6 +624,19 @@ private:
         if (_lastState == "castle_buy" && state.name != "castle_buy") {
             ++_result.castleElementsBought;
         }
+        // The buy window closed: bought when the count rose, else the gems were short and the
+        // attempt buys no more.
+        if (state.name == "powerup_buy" && _lastState != "powerup_buy") {
+            _countAtBuy = PowerUpCount();
+        } else if (_lastState == "powerup_buy" && state.name != "powerup_buy") {
+            if (PowerUpCount() > _countAtBuy) {
+                ++_result.powerUpsBought;
+                Line("level " + std::to_string(_level) + ": bought a " + _options.powerUp);
+            } else {
+                _view->SetPowerUpWanted(true, false);
+                Line("level " + std::to_string(_level) + ": too few gems for a " + _options.powerUp);
+            }
+        }
         _lastState = state.name;
         if (_options.untilCastle >= 0 && state.settled && CastleRestored(_options.untilCastle)) {
             _result.finished = true;
@@ -641,6 +667,7 @@ private:
             ++_attempts[_level];
             _levelMoves = 0;
             _levelFrames = _frames;
+            _view->SetPowerUpWanted(false, false);
             _idleSwaps = 0;
             const rw::profile::MatchLevelData& data = board->MatchBoardData();
             _movesCount = _level > MatchBoard::FreeMovesLastLevel && !board->MovesCounterDisabled();
@@ -693,6 +720,8 @@ private:
             return PlayMove(state);
         case BotAction::Wait:
             return WaitFor(state.next, state.seconds, state.name, "");
+        case BotAction::FirePowerUp:
+            return FirePowerUp(state);
         }
         return nullptr;
     }
@@ -968,6 +997,9 @@ private:
         if (taken) {
             _idleSwaps = 0;
             ++_levelMoves;
+            if (_levelMoves == 1 && BotPowerUpKind(_options.powerUp) != 0) {
+                _view->SetPowerUpWanted(true, true);
+            }
             ++_result.moves;
             if (_options.verbose) {
                 Line("move " + std::to_string(_levelMoves) + (chosen.random ? " random " : " hint ") +
@@ -980,6 +1012,74 @@ private:
         }
         return WaitFor(state.next, state.seconds, state.name,
                        "level " + std::to_string(_level) + " move " + std::to_string(_levelMoves) + ": ");
+    }
+
+    int PowerUpCount() const {
+        rw::core::GameManager* gm = Root();
+        int count = 0;
+        if (gm) {
+            gm->Player().PowerUpCounter.TryGetValue(
+                static_cast<rw::profile::PowerUpType>(BotPowerUpKind(_options.powerUp)), count);
+        }
+        return count;
+    }
+
+    // Where a finger aims an armed power-up at the cell: the icon it moves floats two cells
+    // above the finger, and the cell under the icon is the target. None when that point is
+    // off the screen or under the interface.
+    std::optional<eng::Vec2> FingerFor(MatchBoard& board, BoardPos pos) const {
+        const std::optional<eng::Vec2> point = CellPoint(board, pos);
+        if (!point) {
+            return std::nullopt;
+        }
+        const float lift = 2.0f * rw::board::MatchConsts::CELL_SIZE.y;
+        const eng::Vec2 finger{point->x, point->y + lift};
+        const eng::Vec2 screen = eng::UiSystem::ScreenSize();
+        if (finger.y >= screen.y || eng::UiSystem::RaycastTopmost(finger).gameObject) {
+            return std::nullopt;
+        }
+        const Cell* aimed = board.GetCellOnPoint(eng::Vec2{finger.x, screen.y - finger.y + lift});
+        if (!aimed || !(aimed->BoardPos.x == pos.x && aimed->BoardPos.y == pos.y)) {
+            return std::nullopt;
+        }
+        return finger;
+    }
+
+    // Two taps aiming at the cell the armed power-up takes most from (the first of them in the
+    // board's order): the first aims, the second fires.
+    const BotState* FirePowerUp(const BotState& state) {
+        MatchBoard* board = _view->Board();
+        const auto type = static_cast<rw::profile::PowerUpType>(BotPowerUpKind(_options.powerUp));
+        std::optional<eng::Vec2> best;
+        size_t most = 0;
+        for (int y = 0; board && board->MapData && y < board->MapData->Height; ++y) {
+            for (int x = 0; x < board->MapData->Width; ++x) {
+                const Cell* cell = board->GetCell(x, y);
+                if (!cell || !rw::board::PowerUpsBase::TargetTest(type, *board, cell)) {
+                    continue;
+                }
+                const size_t taken = rw::board::PowerUpsBase::AffectedCells(type, *board, cell->BoardPos).size();
+                const std::optional<eng::Vec2> point = FingerFor(*board, cell->BoardPos);
+                if (point && (!best || taken > most)) {
+                    best = point;
+                    most = taken;
+                }
+            }
+        }
+        if (!best) {
+            Stop(state.name, "level " + std::to_string(_level) + ": the armed " + _options.powerUp +
+                                 " has no cell to fire on");
+            return nullptr;
+        }
+        for (int tap = 0; tap < 2; ++tap) {
+            Tap(*best);
+            for (int frame = 0; frame < 3; ++frame) {
+                if (!Frame()) {
+                    return nullptr;
+                }
+            }
+        }
+        return WaitFor(state.next, state.seconds, state.name, "level " + std::to_string(_level) + " power-up: ");
     }
 
     // --- Checks after every step
@@ -1131,6 +1231,7 @@ private:
     long long _levelFrames = 0;
     int _idleSwaps = 0;
     bool _movesCount = false;
+    int _countAtBuy = 0;
 };
 
 } // namespace
@@ -1148,6 +1249,7 @@ std::string GameBotResult::Summary() const {
     text += "\nfigures: levels won " + std::to_string(levelsWon) + " lost " + std::to_string(levelsLost) +
             ", moves " + std::to_string(moves) + ", presses " + std::to_string(presses) + ", steps " +
             std::to_string(steps) + ", castle elements bought " + std::to_string(castleElementsBought) +
+            ", power-ups bought " + std::to_string(powerUpsBought) + " fired " + std::to_string(powerUpsFired) +
             ", gold left " + std::to_string(goldLeft) + ", profile checks " + std::to_string(profileChecks) +
             ", frames " +
             std::to_string(frames) + ", game time " + Fixed(gameSeconds, 1) + " s, wall time " +
@@ -1170,6 +1272,7 @@ const char* const UsageText =
     "usage: gamebot [--levels A-B] [--seed S] [--random P] [--slow] [--max-moves N] [--attempts N]\n"
     "               [--allow-pending] [--no-settled-check] [--allow-log TEXT]... [--profile DIR]\n"
     "               [--assets DIR] [--log FILE] [--verbose] [--until-castle N]\n"
+    "               [--power-up bomb|lightning]\n"
     "Plays the game headless through its interface from a fresh profile and reports where it\n"
     "stopped and why (docs/gamebot.md). Exit code 0: done (or, with --allow-pending, stopped where\n"
     "the game is not built yet); 1: stopped; 2: bad command line.\n";
@@ -1275,6 +1378,10 @@ int GameBotMain(int argc, char** argv) {
                 options.untilCastle = std::stoi(text);
                 if (options.untilCastle < 0) {
                     return usage("--until-castle needs a castle id");
+                }
+            } else if (arg == "--power-up") {
+                if (!value(options.powerUp) || BotPowerUpKind(options.powerUp) == 0) {
+                    return usage("--power-up needs bomb or lightning");
                 }
             } else if (arg == "--verbose") {
                 options.verbose = true;

@@ -58,6 +58,9 @@ struct GameBotOptions {
     // At or above 0: the run is done once this castle is restored and the game is back at the
     // main menu (the level range then only bounds it; it must not end first).
     int untilCastle = -1;
+    // "bomb" or "lightning": once per attempt of a level whose dock has that power-up unlocked,
+    // after the first move, the bot buys one when none is owned and fires it; empty: never.
+    std::string powerUp;
     // A stop at a state whose possible next states are all pending ends the run as done.
     bool allowPending = false;
     // At a settled row after a level, the game's own store must equal memory (off: only the
@@ -99,6 +102,9 @@ struct GameBotResult {
     // Castle elements bought (buy presses the game took), and the gold the player held when
     // the run ended.
     int castleElementsBought = 0;
+    // Power-ups bought in the buy window and fired on the board (--power-up).
+    int powerUpsBought = 0;
+    int powerUpsFired = 0;
     int goldLeft = 0;
     long long frames = 0;
     double gameSeconds = 0;

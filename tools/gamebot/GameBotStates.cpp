@@ -13,6 +13,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/AdMediationService.h"
+#include "hud/PowerupBuyWindowUIController.h"
+#include "profile/UserData.h"
 
 namespace rw::tools {
 
@@ -107,6 +109,51 @@ bool BotView::CastleBusy() const {
     const auto* chain = _engine.FindObjectOfType<rw::meta::ChainController>();
     return Scene() == "MainMenu" && (rw::core::GameManager::ButtonsClickBlock() ||
                                      (panel && panel->startedUnchaining) || (chain && chain->isWorking));
+}
+
+int BotPowerUpKind(const std::string& name) {
+    using rw::profile::PowerUpType;
+    if (name == "bomb") {
+        return static_cast<int>(PowerUpType::Bomb);
+    }
+    if (name == "lightning") {
+        return static_cast<int>(PowerUpType::Lightning);
+    }
+    return 0;
+}
+
+std::string BotView::PowerUpSlotButton() const {
+    using rw::profile::PowerUpType;
+    rw::core::GameManager* gm = Root(_engine);
+    const int kind = BotPowerUpKind(_powerUp);
+    if (!gm || !_powerUpWanted || kind == 0) {
+        return {};
+    }
+    const auto type = static_cast<PowerUpType>(kind);
+    int state = -1;
+    int count = 0;
+    gm->Player().PowerUpsState.TryGetValue(type, state);
+    gm->Player().PowerUpCounter.TryGetValue(type, count);
+    if (state < 1) {
+        return {};
+    }
+    // The dock's objects are named after the power-ups (the lightning's as it is spelt there).
+    const std::string slot = type == PowerUpType::Bomb ? "PowerUpBomb" : "PowerUpLighting";
+    if (count > 0) {
+        return Shown(slot) ? slot : std::string();
+    }
+    return _powerUpBuyAllowed && Shown(slot + "Add") ? slot + "Add" : std::string();
+}
+
+bool BotView::PowerUpArmed() const {
+    const rw::board::MatchBoard* board = Board();
+    const int kind = BotPowerUpKind(_powerUp);
+    return board && kind != 0 && static_cast<int>(board->ActivePowerUp) == kind && !WindowOpen();
+}
+
+std::string BotView::PowerUpBuyButton() const {
+    const auto* window = _engine.FindObjectOfType<rw::hud::PowerupBuyWindowUIController>();
+    return window && window->gemsShortShown() ? "ButtonClose" : "PowerupBuyButton";
 }
 
 std::vector<BotState> DefaultBotStates() {
@@ -280,6 +327,34 @@ std::vector<BotState> DefaultBotStates() {
                       .next = {"extra_moves"},
                       .seconds = 30.0f,
                       .outcome = BotOutcome::Lost});
+    // With --power-up: once per attempt, after the first move, the power-up is bought when none
+    // is owned (the dock's "+" opens the buy window), armed from its slot and fired on the cell
+    // it takes most from.
+    states.push_back({.name = "powerup_buy",
+                      .scene = "GameBoardScene",
+                      .shown = {"powerup_buy"},
+                      .action = BotAction::Press,
+                      .choose = [](const BotView& view) { return view.PowerUpBuyButton(); },
+                      .next = {"powerup_buy", "powerup_slot", "level"}});
+    states.push_back({.name = "powerup_armed",
+                      .scene = "GameBoardScene",
+                      .when = [](const BotView& view) { return view.BoardAtRest() && view.PowerUpArmed(); },
+                      .action = BotAction::FirePowerUp,
+                      .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves"},
+                      .seconds = 30.0f});
+    states.push_back({.name = "powerup_slot",
+                      .scene = "GameBoardScene",
+                      .when =
+                          [](const BotView& view) {
+                              const MatchBoard* board = view.Board();
+                              return board && view.BoardAtRest() && !view.WindowOpen() &&
+                                     board->BoardState == GameBoardState::GBS_Normal &&
+                                     board->ActivePowerUp == rw::profile::PowerUpType::None &&
+                                     !view.PowerUpSlotButton().empty();
+                          },
+                      .action = BotAction::Press,
+                      .choose = [](const BotView& view) { return view.PowerUpSlotButton(); },
+                      .next = {"powerup_armed", "powerup_buy"}});
     // At rest and taking moves (also after the gold tiles are cleared, when the player keeps
     // playing for the badge).
     states.push_back(
@@ -293,7 +368,8 @@ std::vector<BotState> DefaultBotStates() {
                          board->BoardState == GameBoardState::GBS_LevelTilesCleared);
              },
          .action = BotAction::PlayLevel,
-         .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves"},
+         .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves",
+                  "powerup_slot", "powerup_armed"},
          .seconds = 30.0f});
     // Wherever the main menu may follow, its castle rows may too: they come before it.
     for (BotState& state : states) {

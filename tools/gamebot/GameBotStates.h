@@ -14,6 +14,7 @@
 //              is looked up first below the row's first shown object, then anywhere.
 //   PlayLevel  makes one move on the board at rest (the level player's choice).
 //   Wait       presses nothing: the game moves on by itself (a level's finish, a loading).
+//   FirePowerUp taps a cell twice with the armed power-up (the cell it takes most from).
 // The step then waits until a row of `next` is recognised, for at most `seconds` of game
 // time. A row marked `interrupt` (a stand-in ad shown over everything) may follow any step,
 // and any state may follow it when its `next` is empty. A row whose window is not built yet
@@ -56,6 +57,23 @@ public:
     // castle's completion): its buttons take no taps until it is done.
     bool CastleBusy() const;
 
+    // The power-up the bot uses once per attempt of a level ("bomb" or "lightning"; empty:
+    // none), and whether it still wants to in this attempt (set by the bot).
+    void SetPowerUp(std::string kind) { _powerUp = std::move(kind); }
+    const std::string& PowerUp() const { return _powerUp; }
+    void SetPowerUpWanted(bool wanted, bool buyAllowed) {
+        _powerUpWanted = wanted;
+        _powerUpBuyAllowed = buyAllowed;
+    }
+    // The dock's slot to tap for the wanted power-up: the power-up itself when one is owned,
+    // its "+" (the buy window) when none is and buying is still allowed in this attempt;
+    // empty when the slot is locked, nothing is wanted or the slot takes no tap now.
+    std::string PowerUpSlotButton() const;
+    // The wanted power-up is armed on the board: a tap on a cell fires it.
+    bool PowerUpArmed() const;
+    // The buy window's button to press: buy, or close once the window says the gems are short.
+    std::string PowerUpBuyButton() const;
+
     static constexpr int QuietFramesForRest = 3;
     // Set by the bot after each frame.
     void SetQuietFrames(int frames) { _quietFrames = frames; }
@@ -63,9 +81,16 @@ public:
 private:
     eng::Engine& _engine;
     int _quietFrames = 0;
+    std::string _powerUp;
+    bool _powerUpWanted = false;
+    bool _powerUpBuyAllowed = false;
 };
 
-enum class BotAction { Press, PlayLevel, Wait };
+// The power-up kind of a --power-up name ("bomb", "lightning"), as the profile numbers it; 0
+// for a name the bot does not aim.
+int BotPowerUpKind(const std::string& name);
+
+enum class BotAction { Press, PlayLevel, Wait, FirePowerUp };
 // Counted when the row is entered (once per attempt of a level).
 enum class BotOutcome { None, Won, Lost };
 
