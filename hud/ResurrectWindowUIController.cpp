@@ -19,6 +19,7 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "hud/PowerUpsDock.h"
 #include "hud/RunningLevel.h"
 #include "profile/BoardRecords.h"
 #include "profile/GameData.h"
@@ -402,14 +403,20 @@ void ResurrectWindowUIController::HandleBoots() {
         OpenShop();
         return;
     }
-    // What the power-up dock's boots do with the moves at 0: one boots spent, its moves added.
-    auto clicked = std::make_shared<core::EventData>("OnPowerUpClickedEvent");
-    clicked->Set(EventKeys::type, static_cast<int>(profile::PowerUpType::Boots));
-    EventManager::Current().CallOnPowerUpClickedEvent(clicked);
-    player->PowerUpCounter.Set(profile::PowerUpType::Boots, boots - 1);
-    EventManager::Current().CallOnPowerUpChangedEvent(std::make_shared<core::EventData>("OnPowerUpChangedEvent"));
-    AddMoves(BootsMoves(), "UsePowerUpEffect");
+    // The board plays again first: the boots power-up the dock starts refuses a paused board.
     ReturnBoardToPlay();
+    if (auto* dock = eng::Engine::Current().FindObjectOfType<PowerUpsDock>()) {
+        // The dock's boots at 0 moves: one spent, and the boots power-up on the board adds the
+        // moves. Adding them here too would give the player twice what the boots are worth.
+        dock->PowerUpOnClick(profile::PowerUpType::Boots);
+    } else {
+        // A scene without the HUD's dock: the window spends the boots and adds their moves
+        // itself, and raises no click, so nothing on the board adds them a second time.
+        player->PowerUpCounter.Set(profile::PowerUpType::Boots, boots - 1);
+        EventManager::Current().CallOnPowerUpChangedEvent(
+            std::make_shared<core::EventData>("OnPowerUpChangedEvent"));
+        AddMoves(BootsMoves(), "UsePowerUpEffect");
+    }
     RecordPlayOn();
 }
 

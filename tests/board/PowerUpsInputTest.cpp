@@ -319,10 +319,9 @@ TEST_F(PowerUpStrategyTest, ChargersWaitForWebsOrIceInsideTheActiveArea) {
     EXPECT_EQ(player->GetObstcleItemsCount(ItemType::Insta_bomb), 1);
 }
 
-// The extra-moves window spends a boots and adds its moves itself while the failed board is still
-// paused, then raises the click: the strategy must not start a second boots for the same tap.
-// On a board in play the click is the dock's boots and the strategy grants them.
-TEST_F(PowerUpStrategyTest, BootsClickedOnAFailedBoardAddNoMovesOfTheirOwn) {
+// A boots click on a failed, paused board starts nothing (so the extra-moves window returns the
+// board to play before it uses the dock's boots); on a board in play the boots add their moves.
+TEST_F(PowerUpStrategyTest, BootsStartOnlyOnABoardInPlay) {
     Start(kStripes);
     board->MatchBoardData().MoveCount = 0;
     board->BoardState = rw::board::GameBoardState::GBS_Failed;

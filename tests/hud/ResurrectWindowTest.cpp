@@ -26,6 +26,7 @@
 #include "engine/ui/UiImage.h"
 #include "hud/EndWindowsTemplates.h"
 #include "hud/LivesPopups.h"
+#include "hud/PowerUpsDock.h"
 #include "hud/ResurrectWindowUIController.h"
 #include "profile/CastleData.h"
 #include "profile/GameData.h"
@@ -319,20 +320,40 @@ TEST_F(ResurrectWindowTest, OneClaimAndOnePendingAdPerOpening) {
     EXPECT_EQ(Player().PowerUpCounter[PowerUpType::Boots], 3);
 }
 
+// The boots' moves come once: through the HUD's dock when the scene has one (its click starts
+// the boots power-up on the board, which adds the moves), or from the window itself without a
+// dock, with no click then, so nothing on the board adds them again.
 TEST_F(ResurrectWindowTest, BootsUseOneAndHoldTheCounterOffForASecond) {
     Listen(EventManager::OnPowerUpClickedEvent);
-    Player().PowerUpCounter.Set(PowerUpType::Boots, 1);
-    Open();
-    Press("UseBootsButton");
-    Seconds(0.4f);
-    EXPECT_TRUE(ResurrectWindowUIController::ActiveResurrect);
-    EXPECT_EQ(Level().MoveCount, 30);
-    EXPECT_EQ(Player().PowerUpCounter[PowerUpType::Boots], 0);
-    EXPECT_EQ(Count("Event: OnPowerUpClickedEvent(type:1)"), 1);
-    Seconds(1.1f);
-    EXPECT_FALSE(ResurrectWindowUIController::ActiveResurrect);
+    root->GameData = std::make_shared<rw::profile::GameData>();
+    root->GameData->Load();
+    for (const bool withDock : {false, true}) {
+        SCOPED_TRACE(withDock ? "with the dock" : "without a dock");
+        timeline.clear();
+        eng::GameObject* dock = nullptr;
+        if (withDock) {
+            dock = engine().CreateGameObject("PowerUpsPanel");
+            dock->AddComponent<rw::hud::PowerUpsDock>();
+        }
+        Level().MoveCount = 0;
+        Player().PowerUpCounter.Set(PowerUpType::Boots, 1);
+        Open();
+        Press("UseBootsButton");
+        Seconds(0.4f);
+        EXPECT_TRUE(ResurrectWindowUIController::ActiveResurrect);
+        EXPECT_EQ(Level().MoveCount, withDock ? 0 : 30) << "the window adds moves only without a dock";
+        EXPECT_EQ(Player().PowerUpCounter[PowerUpType::Boots], 0);
+        EXPECT_EQ(Count("Event: OnPowerUpClickedEvent(type:1)"), withDock ? 1 : 0);
+        Seconds(1.1f);
+        EXPECT_FALSE(ResurrectWindowUIController::ActiveResurrect);
+        if (dock) {
+            engine().Destroy(dock);
+            Step();
+        }
+    }
 
     // Without boots: the shop.
+    formRequests.clear();
     Level().MoveCount = 0;
     Open();
     Press("UseBootsButton");
