@@ -22,6 +22,7 @@
 #include "hud/BoardCursor.h"
 #include "hud/GoldTilesClearedAnim.h"
 #include "hud/MovesCounter.h"
+#include "hud/ObstacleUnlockingItemsDock.h"
 #include "hud/RunningLevel.h"
 #include "hud/ScoreDock.h"
 #include "hud/StartLevelAnim.h"
@@ -433,7 +434,13 @@ eng::GameObject* Match3MainMenuWindowUIController::ItemSlot(std::string_view ite
     if (!dock) {
         return nullptr;
     }
-    // A slot is named after its item; an item without a slot of its own flies to the dock.
+    // The dock makes an item's slot before this window hears of the item (it is built, and
+    // subscribed, before the window's controller); an item without a slot flies to the dock.
+    if (auto* items = dock->GetComponent<ObstacleUnlockingItemsDock>()) {
+        if (eng::Transform* slot = items->GetSlot(itemName)) {
+            return &slot->gameObject();
+        }
+    }
     eng::GameObject* slot = ui::HelperFunctions::GetChildGameObject(dock, itemName, false);
     return slot ? slot : dock;
 }
