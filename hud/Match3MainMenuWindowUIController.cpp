@@ -23,6 +23,7 @@
 #include "hud/GoldTilesClearedAnim.h"
 #include "hud/MovesCounter.h"
 #include "hud/ObstacleUnlockingItemsDock.h"
+#include "hud/ObstaclesHudDeveloperKeys.h"
 #include "hud/RunningLevel.h"
 #include "hud/ScoreDock.h"
 #include "hud/StartLevelAnim.h"
@@ -306,6 +307,11 @@ void Match3MainMenuWindowUIController::ReInit() {
         rect->SetSizeDelta({0, 0});
         cursor->AddComponent<CursorController>();
     }
+#if RUNEWICK_DEV_TOOLS
+    if (!gameObject().GetComponent<ObstaclesHudDeveloperKeys>()) {
+        gameObject().AddComponent<ObstaclesHudDeveloperKeys>();
+    }
+#endif
     if (_startLevelAnimCreated) {
         return;
     }
