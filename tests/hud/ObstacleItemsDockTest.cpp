@@ -277,6 +277,46 @@ TEST_F(ObstacleItemsDockTest, ASavedLevelGetsItsItemsBackWithoutAnimation) {
     EXPECT_EQ(Badge(file), 2) << "counters 0.9 s later";
 }
 
+TEST_F(ObstacleItemsDockTest, TheMapFliesToItsCaveAndTheDoorKeyFliesMirroredUnlessItsGateIsFlipped) {
+    ObstacleUnlockingItemsDock* dock = Build();
+    rw::profile::ObstacleUnlockingData gate;
+    gate.Id = 7;
+    gate.Item = "OB_doorkey";
+    Level().ObstaclesData.Set(7, gate);
+    gate.Id = 8;
+    gate.Flipped = true;
+    Level().ObstaclesData.Set(8, gate);
+    Find("OB_doorkey");
+    Find("OB_doorkey");
+    Find("treasure_map");
+    Step(150, kDt);
+
+    eng::GameObject* key = Slot(dock, "OB_doorkey");
+    Use("OB_doorkey", Keys::handled_by_obstacle, 7);
+    Step(45, kDt);
+    eng::GameObject* copy = key->children().back();
+    ASSERT_NE(copy, key->FindChild("Image")) << "two held: a copy flies";
+    EXPECT_LT(copy->transform().localScale.x, 0) << "mirrored for a gate that is not flipped";
+    Use("OB_doorkey", Keys::handled_by_obstacle, 8);
+    Step(45, kDt);
+    EXPECT_GT(key->FindChild("Image")->transform().localScale.x, 0) << "the last key, for a flipped gate";
+
+    // The map flies to the cave cell, offset by (45, -40), fades as it grows, and then goes.
+    eng::GameObject* map = Slot(dock, "treasure_map");
+    eng::GameObject* icon = map->FindChild("Image");
+    auto used = std::make_shared<EventData>("OnObstacleItemUsedEvent");
+    used->Set(Keys::itemName, std::string("treasure_map")).Set(Keys::position, eng::Vec3{100, 50, 0});
+    EventManager::Current().CallOnObstacleItemUsedEvent(used);
+    EXPECT_EQ(Slot(dock, "treasure_map"), nullptr);
+    Step(91, kDt);
+    const eng::Vec3 target = icon->transform().parent()->InverseTransformPoint({0, 0, 0}) + eng::Vec3{145, 10, 0};
+    const eng::Vec3 at = eng::RectTransform::Of(*icon)->anchoredPosition3D();
+    EXPECT_NEAR(at.x, target.x, 0.5f);
+    EXPECT_NEAR(at.y, target.y, 0.5f);
+    Step(140, kDt);
+    EXPECT_FALSE(dock->gameObject().activeSelf()) << "nothing left once the map has gone";
+}
+
 struct ClampCase {
     float x, y;
     float endX, endY;
