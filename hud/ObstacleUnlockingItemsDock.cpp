@@ -485,6 +485,7 @@ void ObstacleUnlockingItemsDock::OnObstacleItemUsedEvent(const core::EventDataPt
     eng::Tweens::Move(icon->transform(), {0, 0, 0}, flight)
         .SetEase(UIConsts::EFFECTS_FLY_OBSTACLE_EASE)
         .OnComplete([self, icon, gone, slot, name, last, flip, byObstacle, byPowerUp, obstacleId] {
+            // Bound to the flying icon, which lives in the slot: both are alive here.
             if (byObstacle) {
                 auto data = std::make_shared<EventData>("OnPlayObstacleUnlockAnimEvent");
                 data->Set(Keys::obstacleId, obstacleId);
@@ -512,9 +513,10 @@ void ObstacleUnlockingItemsDock::OnObstacleItemUsedEvent(const core::EventDataPt
                         self->DestroyLater(gone, 0, last);
                     }
                 });
-            eng::Tweens::DelayedCall(POWERUP_USE_DELAY, [self, name, last, slot] {
+            const eng::Handle<eng::GameObject> slotHandle(slot);
+            eng::Tweens::DelayedCall(POWERUP_USE_DELAY, [self, name, last, slotHandle] {
                 if (self) {
-                    self->RemoveItem(name, last, slot);
+                    self->RemoveItem(name, last, slotHandle.Get());
                 }
                 auto data = std::make_shared<EventData>("OnUsePowerupAfterItemAnimEvent");
                 data->Set(Keys::instaPowerupItem, name);
