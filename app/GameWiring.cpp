@@ -30,6 +30,7 @@
 #include "engine/services/AnalyticsService.h"
 #include "engine/ui/UiTemplates.h"
 #include "hud/PowerupBuyWindowUIController.h"
+#include "hud/ObstaclesHudTemplates.h"
 #include "meta/ChainController.h"
 #include "meta/MainMenuUIController.h"
 #include "meta/MetaTemplates.h"
@@ -270,6 +271,8 @@ void RegisterComponentTypes() {
     rw::ui::FormComponents::Register<rw::ui::OptionsWindowUIController>(FORM_ID::OPTIONS_WINDOW);
     // the board's power-up buy window
     rw::ui::FormComponents::Register<rw::hud::PowerupBuyWindowUIController>(FORM_ID::POWERUP_BUY);
+    // the board's inventory window and obstacle pop-up
+    rw::hud::RegisterObstaclesHudWindows();
     auto& registry = eng::ComponentTypeRegistry::Global();
     // Each library once per process, checked one by one: a test may have registered one of
     // them on the global registry before the game starts.

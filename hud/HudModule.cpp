@@ -13,6 +13,7 @@
 #include "hud/Match3MainMenuWindowUIController.h"
 #include "hud/MovesTemplates.h"
 #include "hud/NoticesTemplates.h"
+#include "hud/ObstaclesHudTemplates.h"
 #include "hud/PowerUpsTemplates.h"
 #include "hud/PowerupBuyWindowUIController.h"
 #include "hud/ReshuffleAnimationController.h"
@@ -126,6 +127,11 @@ void RegisterHudModule() {
     ui::FormComponents::Register<PowerupBuyWindowUIController>(core::UIConsts::FORM_ID::POWERUP_BUY);
     if (!registry.Find("PowerUpsDock")) {
         RegisterPowerUpsComponents(registry);
+    }
+    // item dock, obstacle move button, obstacle pop-up and the inventory window (the bag's)
+    RegisterObstaclesHudWindows();
+    if (!registry.Find("ObstacleUnlockingItemsDock")) {
+        RegisterObstaclesHudComponents(registry);
     }
 }
 

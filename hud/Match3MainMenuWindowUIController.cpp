@@ -22,6 +22,8 @@
 #include "hud/BoardCursor.h"
 #include "hud/GoldTilesClearedAnim.h"
 #include "hud/MovesCounter.h"
+#include "hud/ObstacleUnlockingItemsDock.h"
+#include "hud/ObstaclesHudDeveloperKeys.h"
 #include "hud/RunningLevel.h"
 #include "hud/ScoreDock.h"
 #include "hud/StartLevelAnim.h"
@@ -305,6 +307,11 @@ void Match3MainMenuWindowUIController::ReInit() {
         rect->SetSizeDelta({0, 0});
         cursor->AddComponent<CursorController>();
     }
+#if RUNEWICK_DEV_TOOLS
+    if (!gameObject().GetComponent<ObstaclesHudDeveloperKeys>()) {
+        gameObject().AddComponent<ObstaclesHudDeveloperKeys>();
+    }
+#endif
     if (_startLevelAnimCreated) {
         return;
     }
@@ -433,7 +440,13 @@ eng::GameObject* Match3MainMenuWindowUIController::ItemSlot(std::string_view ite
     if (!dock) {
         return nullptr;
     }
-    // A slot is named after its item; an item without a slot of its own flies to the dock.
+    // The dock makes an item's slot before this window hears of the item (it is built, and
+    // subscribed, before the window's controller); an item without a slot flies to the dock.
+    if (auto* items = dock->GetComponent<ObstacleUnlockingItemsDock>()) {
+        if (eng::Transform* slot = items->GetSlot(itemName)) {
+            return &slot->gameObject();
+        }
+    }
     eng::GameObject* slot = ui::HelperFunctions::GetChildGameObject(dock, itemName, false);
     return slot ? slot : dock;
 }

@@ -18,6 +18,11 @@
 #include "hud/LevelCompletionBar.h"
 #include "hud/Match3MainMenuWindowUIController.h"
 #include "hud/MovesCounter.h"
+#include "hud/ObstacleUnlockingItemsDock.h"
+#include "profile/GameData.h"
+#include "profile/UserData.h"
+#include "core/EventKeys.h"
+#include "core/GameManager.h"
 #include "tests/app/ShippedGameTest.h"
 
 namespace {
@@ -185,6 +190,54 @@ TEST_F(HudLayout, TheEffectTemplatesAskedForByPathAreShipped) {
     eng::GameObject* text = caption->FindChild("Text");
     ASSERT_NE(text, nullptr);
     EXPECT_NE(text->GetComponent<eng::Text>(), nullptr);
+}
+
+TEST_F(HudLayout, TheItemDockFillsBesideTheBagAndAFoundItemFliesIntoItsSlot) {
+    eng::GameObject* hud = StartOnTheBoard();
+    ASSERT_NE(hud, nullptr);
+    auto* dock = engine().FindObjectOfType<rw::hud::ObstacleUnlockingItemsDock>(true);
+    ASSERT_NE(dock, nullptr);
+    rw::profile::UserData& player = rw::core::GameManager::Instance()->Player();
+    // Eight kinds: two full columns of four.
+    const char* names[] = {"OB_pickaxe", "OB_lantern", "OB_cogs", "OB_mirror",
+                           "OB_file",    "Insta_jump", "treasure_map", "OB_doorkey"};
+    for (const char* name : names) {
+        player.AddObstacleItem(rw::profile::GameData::GetInventoryItemByString(name), 1);
+        auto data = std::make_shared<rw::core::EventData>("OnObstacleItemCollectedEvent");
+        data->Set(rw::core::EventKeys::x, 0.0f).Set(rw::core::EventKeys::y, 0.0f).Set(rw::core::EventKeys::itemName,
+                                                                                     std::string(name));
+        rw::core::EventManager::Current().CallOnObstacleItemCollectedEvent(data);
+    }
+    // The window's copy of the last item is on its way to that item's slot.
+    eng::GameObject* flying = nullptr;
+    for (eng::GameObject* child : hud->parent()->children()) {
+        if (child->name() == "_iconTreasure") {
+            flying = child;
+        }
+    }
+    ASSERT_NE(flying, nullptr);
+    Step(70);
+    eng::GameObject* slot = &dock->GetSlot("OB_doorkey")->gameObject();
+    const eng::Rect target = eng::RectTransform::Of(*slot)->GetScreenRect();
+    const eng::Rect icon = eng::RectTransform::Of(*flying)->GetScreenRect();
+    EXPECT_NEAR(icon.x + icon.width / 2, target.x + target.width / 2, 1.0f);
+    EXPECT_NEAR(icon.y + icon.height / 2, target.y + target.height / 2, 1.0f);
+
+    for (const eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        eng::UiSystem::SetScreenSize(size);
+        eng::Canvas::ForceUpdateCanvases();
+        const eng::Rect screen{0, 0, size.x, size.y};
+        for (const char* name : names) {
+            const eng::Rect a = eng::RectTransform::Of(dock->GetSlot(name)->gameObject())->GetScreenRect();
+            EXPECT_TRUE(Inside(a, screen)) << name << " at " << Describe(a);
+            for (const char* panel : {"RightUIPanel/Top/ButtonInventory/ButtonInventory", "GemDock", "ResourcesDock"}) {
+                const eng::Rect b = eng::RectTransform::Of(*hud->FindChild(panel))->GetScreenRect();
+                EXPECT_FALSE(Overlap(a, b)) << name << " at " << Describe(a) << " overlaps " << panel;
+            }
+        }
+    }
+    eng::UiSystem::SetScreenSize(eng::UiSystem::kDefaultScreenSize);
 }
 
 } // namespace

@@ -145,13 +145,19 @@ TEST_F(OptionsInTheGame, MenuButtonOpensTheBoardsOptionsAndButtonsWithoutAWindow
         return;
     }
     EXPECT_FALSE(options->activeSelf()) << "built hidden";
-    // This build has neither the inventory nor the shop: the bag and both "+" are not there
-    // to be tapped, and a tap where the bag would be opens nothing.
-    eng::GameObject* bag = Child(&hud->gameObject(), "RightUIPanel/Top/ButtonInventory");
-    EXPECT_FALSE(bag->activeInHierarchy());
+    // This build has no shop: both "+" are not there to be tapped. The bag opens the inventory.
     EXPECT_FALSE(Child(&hud->gameObject(), "RightUIPanel/Top/GoldDock/PlusButton")->activeInHierarchy());
     EXPECT_FALSE(Child(&hud->gameObject(), "GemDock/PlusButton")->activeInHierarchy());
+    eng::GameObject* bag = Child(&hud->gameObject(), "RightUIPanel/Top/ButtonInventory");
+    ASSERT_TRUE(bag->activeInHierarchy());
     Click(*bag);
+    StepSeconds(0.6f);
+    eng::GameObject* inventory = creator->GetFormByID(FORM_ID::INVENTORY);
+    ASSERT_NE(inventory, nullptr);
+    EXPECT_TRUE(OnScreen(inventory));
+    Click(*Child(inventory, "InventoryButtonClose"));
+    StepSeconds(0.6f);
+    EXPECT_FALSE(inventory->activeSelf());
     EXPECT_FALSE(gm->GameFlow->IsSomeWindow());
 
     OpenOptionsFromTheMenuButton();

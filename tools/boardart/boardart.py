@@ -9,6 +9,8 @@ Writes, under the assets folder (the repository's assets/ by default):
                             (cells_sheet, edges_sheet; see docs/tilesets.md) with their atlases
   Prefabs/Board/            the templates the board's asset cache lists
   Prefabs/UI/match_3_main_menu/BigTextConfirm.xml   the battle HUD's big floating text
+  Sprites/Board/Sprites/Items/, Sprites/UI/Obstacles/   the item icons and the item windows' pictures
+                            (itemicons.py)
   Data/MatchPrefabsCache.xml                        the cache's list of all of the above
 
 Every picture is drawn from code with a fixed seed, so a run gives the same files each time.
@@ -24,6 +26,7 @@ from xml.sax.saxutils import quoteattr
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import itemicons  # noqa: E402
 import pieces  # noqa: E402
 import tiles  # noqa: E402
 from raster import Canvas, Image, write_png  # noqa: E402
@@ -387,6 +390,7 @@ def main():
     write_backgrounds(w)
     write_effects(w)
     write_big_text(w)
+    itemicons.write(w)
     write_cache_list(w)
 
 
