@@ -6,6 +6,8 @@
 
 #include <clocale>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -111,10 +113,15 @@ class ObstaclesBoardTest : public rwtest::OwnEngineTest {
 protected:
     static constexpr int Gate = 1;
 
+    static fs::path MapFile() { return fs::path(RUNEWICK_TEST_DATA) / "maps" / "obstacles" / "two_areas.tmx"; }
+
     void SetUp() override {
         OwnEngineTest::SetUp();
+        Start(MapFile());
+    }
+    void Start(const fs::path& map) {
         BoardSimOptions options;
-        options.mapFile = (fs::path(RUNEWICK_TEST_DATA) / "maps" / "obstacles" / "two_areas.tmx").string();
+        options.mapFile = map.string();
         options.fast = false;
         sim = std::make_unique<BoardSim>(options);
         ASSERT_TRUE(sim->Start()) << sim->Error();
@@ -134,6 +141,7 @@ protected:
         }
     }
     void TearDown() override {
+        obstacles = nullptr;
         sim.reset();
         OwnEngineTest::TearDown();
     }
@@ -345,6 +353,48 @@ TEST_F(ObstaclesBoardTest, HoveringTheLockedGateAsksForThePopupAndTheOpenedOneFo
     EXPECT_NEAR(button->Get<float>(Keys::y), 100.0f * (-0.62f * 2 - 0.62f) - camera.y, 0.01f);
     EXPECT_TRUE(obstacles->MoveButtonVisible());
     EXPECT_EQ(Bus("OnShowObstaclePopupEvent").size(), 1u);
+}
+
+TEST_F(ObstaclesBoardTest, AResumedLevelReopensItsOpenedObstaclesAtOnce) {
+    auto& saved = Player().SavedLevelData.BoardData;
+    saved.OpenedObstacles = {Gate};
+    saved.BlockedByMinigameObstacles = {Gate, 7}; // 7: no such obstacle
+    Board().MatchBoardData().RestoreLevelFromSavedState = true;
+    Board().SetBoardValue(BoardValueType::BVT_RestoreLevel);
+    // No waiting: the area and the opened art are there in the same frame.
+    EXPECT_TRUE(Record().Unlocked);
+    EXPECT_TRUE(Record().BlockedByMinigame);
+    EXPECT_FALSE(Record().LockedButton);
+    EXPECT_TRUE(AreaShown(1));
+    EXPECT_TRUE(At(13, 2).BaseTileObject.Get()->activeSelf());
+    ASSERT_EQ(Bus("OnAreaUnlockedEvent").size(), 1u);
+    EXPECT_EQ(Bus("OnAreaUnlockedEvent")[0]->Get<int>(Keys::area), 1);
+    EXPECT_TRUE(Bus("OnAreaUnlockedEvent")[0]->Get<bool>(Keys::force));
+    EXPECT_TRUE(Bus("OnObstacleWasUnlockedEvent").empty());
+}
+
+// A map whose obstacle layer names no type: its art has no obstacle to belong to.
+TEST_F(ObstaclesBoardTest, ArtWithoutARegisteredObstacleIsLeftOutWithAWarning) {
+    TearDown();
+    rwtest::TempDir dir;
+    std::ifstream in(MapFile());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The gate's top-left tile (gid 124) carries its type; the tile beside it carries none.
+    const std::string layer = "name=\"Obstacle-1\"";
+    const size_t at = text.find(",124,", text.find(layer));
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 5, ",125,");
+    const fs::path map = dir.path() / "two_areas.tmx";
+    std::ofstream(map) << text;
+    bus.clear();
+    OwnEngineTest::SetUp();
+    log.ExpectWarning("no obstacle registered for the art at");
+    Start(map);
+    EXPECT_TRUE(log.Contains("no obstacle registered for the art at (10, 2)"));
+    EXPECT_EQ(Board().MatchBoardData().ObstaclesData.Count(), 0);
+    EXPECT_TRUE(At(13, 2).Locked);
+    Hover(10, 2);
+    EXPECT_TRUE(Bus("OnShowObstaclePopupEvent").empty());
 }
 
 } // namespace
