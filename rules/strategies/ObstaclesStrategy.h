@@ -135,6 +135,9 @@ public:
 private:
     void Subscribe();
     void Unsubscribe();
+#if RUNEWICK_DEV_TOOLS
+    void DeveloperKeys();
+#endif
     void BuildObstacles();
     void RestoreSaved();
     void ShowPadlocksOfShownObstacles();

@@ -10,6 +10,7 @@
 #include "core/EventManager.h"
 #include "core/MusicManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
 #include "engine/render/ParticleSystem.h"
@@ -53,6 +54,9 @@ void SetPadlockLook(eng::GameObject& lock, float alpha, float scale) {
 
 void ObstaclesStrategy::Update(MatchBoard& board, float dt) {
     _actionWorker.UpdateActions(dt);
+#if RUNEWICK_DEV_TOOLS
+    DeveloperKeys();
+#endif
     if (_popupBlocked) {
         return;
     }
@@ -140,6 +144,44 @@ void ObstaclesStrategy::OnSetValue(MatchBoard& board, BoardValueType type, int i
         break;
     }
 }
+
+#if RUNEWICK_DEV_TOOLS
+// Developer key, in builds with the developer tools only: Ctrl with O opens the first locked
+// obstacle of the active area as the pop-up and the item dock would (its item is granted when
+// none is owned).
+void ObstaclesStrategy::DeveloperKeys() {
+    if (!_board || !eng::Engine::HasCurrent()) {
+        return;
+    }
+    const eng::Input& input = eng::Engine::Current().input();
+    if ((!input.GetKey(eng::Key::LeftCtrl) && !input.GetKey(eng::Key::RightCtrl)) || !input.GetKeyDown(eng::Key::O)) {
+        return;
+    }
+    for (int id : GetObstaclesInArea(_board->MatchBoardData().ActiveArea)) {
+        Obstacle* obstacle = Find(id);
+        const rw::profile::ItemType item =
+            obstacle ? rw::profile::GameData::GetInventoryItemByString(obstacle->Item) : rw::profile::ItemType::None;
+        rw::profile::UserData* player = _board->Session().Player();
+        if (!obstacle || obstacle->Unlocked || item == rw::profile::ItemType::None || !player) {
+            continue;
+        }
+        if (!obstacle->CouldBeUnlocked(*player)) {
+            player->AddObstacleItem(item, 1);
+        }
+        auto used = std::make_shared<EventData>("OnObstacleItemUsedEvent");
+        used->Set(Keys::itemName, obstacle->Item);
+        used->Set(Keys::obstacleId, id);
+        used->Set(Keys::handled_by_obstacle, true);
+        EventManager::Current().CallOnObstacleItemUsedEvent(used);
+        After(1.0f, [this, id] {
+            auto arrived = std::make_shared<EventData>("OnPlayObstacleUnlockAnimEvent");
+            arrived->Set(Keys::obstacleId, id);
+            EventManager::Current().CallOnPlayObstacleUnlockAnimEvent(arrived);
+        });
+        return;
+    }
+}
+#endif
 
 // ---------------------------------------------------------------- opening
 
