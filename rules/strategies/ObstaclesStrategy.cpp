@@ -264,8 +264,9 @@ void ObstaclesStrategy::BuildObstacles() {
         obstacles.Set(obstacle.Id, std::move(obstacle));
     }
 
-    // 2. What the data file says of each type.
-    for (const ObstacleTypeData& type : ObstaclesData::Load()) {
+    // 2. What the data file says of each type (read only for a map that has obstacles).
+    const std::vector<ObstacleTypeData> types = obstacles.Count() > 0 ? ObstaclesData::Load() : std::vector<ObstacleTypeData>{};
+    for (const ObstacleTypeData& type : types) {
         for (Obstacle& obstacle : obstacles.Values()) {
             if (obstacle.Type != type.Type) {
                 continue;

@@ -15,6 +15,7 @@
 #include "engine/core/Tween.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/EventSystem.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
 #include "rules/strategies/ObstaclesStrategy.h"
@@ -62,7 +63,9 @@ void ObstaclesStrategy::Update(MatchBoard& board, float dt) {
     }
     const bool playing = board.BoardState == GameBoardState::GBS_Normal ||
                          board.BoardState == GameBoardState::GBS_LevelTilesCleared;
-    if (playing && _overCell) {
+    const eng::EventSystem* events = eng::EventSystem::current();
+    const bool overUi = events && events->IsPointerOverGameObject();
+    if (playing && _overCell && !overUi) {
         const int id = GetObstacleIdByCell(_overCell.Get());
         if (id >= 0 && (!_popupVisible || id != currentOBPopUpId)) {
             ShowPopup(id);
