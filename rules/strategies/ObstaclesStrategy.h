@@ -55,6 +55,8 @@ public:
     static constexpr std::string_view EffectsSortingLayer = "Obstacles_1";
     // Seconds of the steps of an opening.
     static constexpr float MoveToObstacleTime = 0.85f;
+    // The item dock's flight to the obstacle, played here when no dock listens.
+    static constexpr float ItemFlightTime = 0.9f;
     static constexpr float PadlockFadeTime = 0.2f;
     static constexpr float PadlockAnimationTime = 0.5f;
     static constexpr float PopupsAgainDelay = 0.5f;

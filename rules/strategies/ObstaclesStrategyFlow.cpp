@@ -220,6 +220,16 @@ void ObstaclesStrategy::OnObstacleItemUsedEvent(const EventDataPtr& data) {
         player->RemoveObstacleItem(item);
     }
     MoveBoardToObstacle(id);
+    // The item dock flies the item and answers when it lands. A board without one (the tools,
+    // a board outside the level HUD) would wait forever: the strategy is then the only one
+    // listening, and it lands the item itself after the flight's time.
+    if (EventManager::OnObstacleItemUsedEvent.HandlerCount() <= 1) {
+        After(ItemFlightTime, [this, id] {
+            if (const Obstacle* used = Find(id); used && used->Unlocked && !used->Unlocking) {
+                CreateUnlockingSequence(id);
+            }
+        });
+    }
 }
 
 void ObstaclesStrategy::UpdateUnclokedObstacleData(int id) {

@@ -118,6 +118,9 @@ protected:
     void SetUp() override {
         OwnEngineTest::SetUp();
         Start(MapFile());
+        // The item dock listens to the item's use; the test lands the item for it (ItemArrives).
+        EventManager::OnObstacleItemUsedEvent +=
+            rw::core::MethodContainer(&EventManager::OnObstacleItemUsedEvent, [](const EventDataPtr&) {});
     }
     void Start(const fs::path& map) {
         BoardSimOptions options;
@@ -371,6 +374,17 @@ TEST_F(ObstaclesBoardTest, AResumedLevelReopensItsOpenedObstaclesAtOnce) {
     EXPECT_EQ(Bus("OnAreaUnlockedEvent")[0]->Get<int>(Keys::area), 1);
     EXPECT_TRUE(Bus("OnAreaUnlockedEvent")[0]->Get<bool>(Keys::force));
     EXPECT_TRUE(Bus("OnObstacleWasUnlockedEvent").empty());
+}
+
+TEST_F(ObstaclesBoardTest, WithoutAnItemDockTheStrategyLandsTheItemItself) {
+    TearDown();
+    bus.clear();
+    OwnEngineTest::SetUp();
+    Start(MapFile());
+    Player().AddObstacleItem(ItemType::OB_cogs, 1);
+    UseItem("OB_cogs");
+    Wait(3.0f);
+    ExpectOpened();
 }
 
 // A map whose obstacle layer names no type: its art has no obstacle to belong to.
