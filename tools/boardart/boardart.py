@@ -5,8 +5,9 @@
 
 Writes, under the assets folder (the repository's assets/ by default):
   Sprites/Board/            the pieces, floors, overlays, backgrounds, effects, the white square,
-                            the pieces atlas and the two tile-set pictures the level maps embed
-                            (cells_sheet, edges_sheet; see docs/tilesets.md) with their atlases
+                            the pieces atlas and the tile-set pictures the level maps embed
+                            (cells_sheet, edges_sheet, and the obstacle set's obstacles_sheet_1 with its
+                            opened look obstacles_sheet_1_fixed; see docs/tilesets.md) with their atlases
   Prefabs/Board/            the templates the board's asset cache lists
   Prefabs/UI/match_3_main_menu/BigTextConfirm.xml   the battle HUD's big floating text
   Sprites/Board/Sprites/Items/, Sprites/UI/Obstacles/   the item icons and the item windows' pictures
@@ -27,6 +28,7 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import itemicons  # noqa: E402
+import obstacles  # noqa: E402
 import pieces  # noqa: E402
 import tiles  # noqa: E402
 from raster import Canvas, Image, write_png  # noqa: E402
@@ -301,7 +303,7 @@ ANIMATIONS = {
     "BaseTile_2_outline": "outline_orange", "BaseTile_tutor_8_outlinr": "outline_gold",
     "BattleBlockedEffect": "burst_red", "BootsTrail_particle": "spark_green", "Bulava_particle": "spark_teal",
     "CellHighlighter": "highlight", "ChipExplosion_3": "burst", "ComboBlowH": "burst", "FireAnimation": "spark_fire",
-    "LastLevelTileEffect": "spark_gold", "Lightning": "spark_blue", "ObstacleLock": None, "Portal": "spark_magenta",
+    "LastLevelTileEffect": "spark_gold", "Lightning": "spark_blue", "Portal": "spark_magenta",
     "ResourcesEffect1": "spark_gold", "ResourcesEffect2": "spark_blue", "ResourcesEffect3": "spark_green",
     "ResourcesEffect4": "spark_magenta", "SequenceCompleteEffect": "burst", "SpecialChipIdleEffect": "spark_white",
     "VeinDepleted": None, "VeinFlyingParticle": "spark_gold", "WindPowerup": "spark_white", "keyRotation": None,
@@ -389,6 +391,7 @@ def main():
     write_overlays(w, cell_art)
     write_backgrounds(w)
     write_effects(w)
+    obstacles.write(w, atlas_json)  # the obstacle tile set's two sheets and the padlock
     write_big_text(w)
     itemicons.write(w)
     write_cache_list(w)

@@ -30,6 +30,134 @@ EDGES_FIRST_GID = 82
 EDGES_COLUMNS, EDGES_ROWS = 8, 5
 assert CELLS_FIRST_GID + CELLS_COLUMNS * CELLS_ROWS == EDGES_FIRST_GID
 
+# ------------------------------------------------------------------ obstacle tile set
+# The third set, right after the edges (it must not move them). Each obstacle type owns a
+# block of two columns by four rows of the picture: three rows of body tiles (two by three
+# cells on the board, the top-left one naming the type) and a row of two fringe tiles, drawn
+# over playing cells that stay in play. See docs/tilesets.md.
+OBSTACLES_FIRST_GID = EDGES_FIRST_GID + EDGES_COLUMNS * EDGES_ROWS
+OBSTACLES_COLUMNS, OBSTACLES_ROWS = 12, 4
+OBSTACLES_IMAGE = "obstacles_sheet_1.png"
+OBSTACLE_TYPES = ("lians", "pulldowngate", "magicmirror", "painbrush", "holewithwater", "rockfall")
+# Body tiles whose cells become playing cells when the obstacle opens (the vines are cut away).
+OBSTACLE_UNLOCKABLE_TYPES = ("lians",)
+OBSTACLE_BODY_WIDTH, OBSTACLE_BODY_HEIGHT = 2, 3
+# Characters of an obstacle layer: body tiles 1-6 row by row, fringe tiles < and >.
+OBSTACLE_BODY_CHARS = "123456"
+OBSTACLE_FRINGE_CHARS = "<>"
+assert OBSTACLES_FIRST_GID == 122
+assert len(OBSTACLE_TYPES) * OBSTACLE_BODY_WIDTH <= OBSTACLES_COLUMNS
+
+
+def obstacle_local_id(type_index, column, row):
+    """Local id in the obstacles set of a block's tile (column 0-1, row 0-3)."""
+    return type_index * OBSTACLE_BODY_WIDTH + column + OBSTACLES_COLUMNS * row
+
+
+def _obstacles_properties():
+    """Local id -> list of (name, type, value) of the obstacles set."""
+    props = {}
+    for t, name in enumerate(OBSTACLE_TYPES):
+        for row in range(OBSTACLE_BODY_HEIGHT):
+            for column in range(OBSTACLE_BODY_WIDTH):
+                tile = []
+                if row == 0 and column == 0:
+                    tile.append(("obstacletype", "string", name))
+                if name in OBSTACLE_UNLOCKABLE_TYPES:
+                    tile.append(("Unlockable", "bool", "true"))
+                if tile:
+                    props[obstacle_local_id(t, column, row)] = tile
+        for column in range(OBSTACLE_BODY_WIDTH):
+            props[obstacle_local_id(t, column, OBSTACLE_BODY_HEIGHT)] = [
+                ("Accessible", "bool", "true"), ("NoPopup", "bool", "true")]
+    return props
+
+
+OBSTACLES_PROPERTIES = _obstacles_properties()
+
+
+def obstacle_layer(name):
+    """(index, type) of an obstacle layer's name "Obstacle-<n> <type>", or None."""
+    words = name.split()
+    if not words or words[0].split("-")[0] != "Obstacle":
+        return None
+    head = words[0].split("-")
+    if len(head) != 2 or not head[1].isdigit() or len(words) != 2:
+        raise LevelError(f"obstacle layer '{name}': write it as 'Obstacle-<n> <type>'")
+    if words[1] not in OBSTACLE_TYPES:
+        raise LevelError(f"obstacle layer '{name}': unknown type '{words[1]}' "
+                         f"(one of {', '.join(OBSTACLE_TYPES)})")
+    return int(head[1]), words[1]
+
+
+def obstacle_legend(obstacle_type):
+    t = OBSTACLE_TYPES.index(obstacle_type)
+    legend = {}
+    for i, ch in enumerate(OBSTACLE_BODY_CHARS):
+        legend[ch] = obstacle_local_id(t, i % OBSTACLE_BODY_WIDTH, i // OBSTACLE_BODY_WIDTH)
+    for i, ch in enumerate(OBSTACLE_FRINGE_CHARS):
+        legend[ch] = obstacle_local_id(t, i, OBSTACLE_BODY_HEIGHT)
+    return legend
+
+
+def is_obstacle_body(local):
+    return (local % OBSTACLES_COLUMNS) < len(OBSTACLE_TYPES) * OBSTACLE_BODY_WIDTH and \
+        local // OBSTACLES_COLUMNS < OBSTACLE_BODY_HEIGHT
+
+
+def area_of_layer(name):
+    """The area index a base layer loads its cells into (Main 0, New-<n> n), or None."""
+    if name == "Main":
+        return 0
+    head = name.split("-")
+    if head[0] == "New" and len(head) == 2 and head[1].isdigit():
+        return int(head[1])
+    return None
+
+
+def check_obstacles(level, grids):
+    """An obstacle opens the area of its index from a neighbouring area: its body stands on
+    cells of both, it names its type on one tile, and nothing playable lies below its body in
+    a column (no new piece could reach past it)."""
+    name = level["name"]
+    area_at = {}
+    for layer, grid in grids.items():
+        area = area_of_layer(layer)
+        if area is not None:
+            for p in grid:
+                area_at[p] = area
+    board = playing_cells(grids)
+    bodies = {}
+    for layer, grid in grids.items():
+        parsed = obstacle_layer(layer)
+        if not parsed:
+            continue
+        index, obstacle_type = parsed
+        if index < 1:
+            raise LevelError(f"{name}: obstacle layer '{layer}': the index is the area it opens, 1 or more")
+        if index in bodies:
+            raise LevelError(f"{name}: two obstacle layers open area {index}")
+        type_tile = obstacle_legend(obstacle_type)[OBSTACLE_BODY_CHARS[0]]
+        if type_tile not in grid.values():
+            raise LevelError(f"{name}: obstacle layer '{layer}' has no tile "
+                             f"'{OBSTACLE_BODY_CHARS[0]}', the one that names its type")
+        body = {p for p, local in grid.items() if is_obstacle_body(local)}
+        areas = {area_at.get(p) for p in body}
+        if index not in areas or len(areas - {None}) < 2 or None in areas:
+            raise LevelError(f"{name}: obstacle layer '{layer}': its body must stand on cells of "
+                             f"area {index} and of the area it is opened from")
+        bodies[index] = (body, obstacle_type)
+    for index, (body, obstacle_type) in bodies.items():
+        if obstacle_type in OBSTACLE_UNLOCKABLE_TYPES:
+            continue
+        for x, y in body:
+            below = y + 1
+            while (x, below) in body:
+                below += 1
+            if (x, below) in board:
+                raise LevelError(f"{name}: obstacle {index} stands above the playing cell "
+                                 f"({x},{below}); no new piece could fall past it")
+
 
 def _cells_properties():
     """Local id -> list of (name, type, value) of the cells set."""
@@ -139,6 +267,9 @@ def layout(level):
     extent_x = extent_y = 0
     for name, rows in level["layers"]:
         legend = BASE_LEGEND if is_base_layer(name) else LAYER_LEGENDS.get(name)
+        obstacle = obstacle_layer(name)
+        if obstacle:
+            legend = obstacle_legend(obstacle[1])
         if legend is None:
             raise LevelError(f"{level['name']}: layer '{name}' has no legend here")
         if name in grids:
@@ -264,9 +395,19 @@ def layer_xml(layer_id, layer_name, width, height, gids):
 def render(level):
     width, height, grids = layout(level)
     check_board(level, width, height, grids)
+    check_obstacles(level, grids)
     layers = []
+    has_obstacles = False
     for layer_name, _ in level["layers"]:
-        layers.append((layer_name, {p: CELLS_FIRST_GID + i for p, i in grids[layer_name].items()}))
+        first_gid = CELLS_FIRST_GID
+        obstacle = obstacle_layer(layer_name)
+        if obstacle:
+            # The map's layer is named without the type; the type is on the tiles.
+            first_gid, has_obstacles = OBSTACLES_FIRST_GID, True
+            layers.append((f"Obstacle-{obstacle[0]}",
+                           {p: first_gid + i for p, i in grids[layer_name].items()}))
+            continue
+        layers.append((layer_name, {p: first_gid + i for p, i in grids[layer_name].items()}))
     if level["edges"]:
         edges = edge_tiles(level["name"], width, height, playing_cells(grids))
         gids = {p: EDGES_FIRST_GID + i for p, i in edges.items()}
@@ -282,6 +423,10 @@ def render(level):
     out += tileset_xml(CELLS_FIRST_GID, "cells", "cells_sheet.png", CELLS_COLUMNS, CELLS_ROWS,
                        CELLS_PROPERTIES)
     out += tileset_xml(EDGES_FIRST_GID, "edges", "edges_sheet.png", EDGES_COLUMNS, EDGES_ROWS, {})
+    if has_obstacles:
+        # Only maps that place an obstacle embed the set; its gids are the same in every map.
+        out += tileset_xml(OBSTACLES_FIRST_GID, "obstacles", OBSTACLES_IMAGE, OBSTACLES_COLUMNS,
+                           OBSTACLES_ROWS, OBSTACLES_PROPERTIES)
     for index, (layer_name, gids) in enumerate(layers, 1):
         out += layer_xml(index, layer_name, width, height, gids)
     out.append("</map>")
