@@ -4,7 +4,7 @@
     python3 tools/boardart/boardart.py [assets folder]
 
 Writes, under the assets folder (the repository's assets/ by default):
-  Sprites/Board/            the pieces, floors, overlays, backgrounds, effects, the white square,
+  Sprites/Board/            the pieces, floors, overlays, item icons, backgrounds, effects, the white square,
                             the pieces atlas and the two tile-set pictures the level maps embed
                             (cells_sheet, edges_sheet; see docs/tilesets.md) with their atlases
   Prefabs/Board/            the templates the board's asset cache lists
@@ -24,6 +24,7 @@ from xml.sax.saxutils import quoteattr
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import items  # noqa: E402
 import pieces  # noqa: E402
 import tiles  # noqa: E402
 from raster import Canvas, Image, write_png  # noqa: E402
@@ -345,6 +346,14 @@ def write_big_text(w):
                "  </object>\n")
 
 
+def write_items(w):
+    # The board's asset cache gives an item's picture by the item's type name.
+    for name, canvas in sorted(items.all_icons().items()):
+        sprite = "Sprites/Board/Items/" + name
+        w.png(sprite, canvas)
+        w.lists["Sprites"].append((sprite, name))
+
+
 def write_white(w):
     img = Image(100, 100)
     for row in img.rows:
@@ -384,6 +393,7 @@ def main():
     write_edges_sheet(w)
     write_floors(w)
     write_overlays(w, cell_art)
+    write_items(w)
     write_backgrounds(w)
     write_effects(w)
     write_big_text(w)
