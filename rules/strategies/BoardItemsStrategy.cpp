@@ -309,8 +309,11 @@ void BoardItemsStrategy::PlaceItems(MatchBoard& board) {
         }
     }
 
+    // The quests' needs are asked (a random draw of its own) only when some cell can hide one.
+    const bool anyPlace = !(silverChests.empty() && goldChests.empty() && rocks.empty() && ground.empty() &&
+                            crates.empty());
     std::map<ItemType, int> needed;
-    if (rw::core::GameManager* root = _root.Get(); root && root->Settings) {
+    if (rw::core::GameManager* root = _root.Get(); anyPlace && root && root->Settings) {
         needed = root->Settings->GetItemsNeeded();
     }
     const rw::profile::GameData* data = board.Session().Data();
@@ -320,7 +323,11 @@ void BoardItemsStrategy::PlaceItems(MatchBoard& board) {
     AddPlacedItemsToList(GenerateItemsForCells(table.ItemsInSilverTreasureChest, silverChests, needed));
     AddPlacedItemsToList(GenerateItemsForCells(table.ItemsInGoldTreasureChest, goldChests, needed));
 
-    ui::SharpTools::Shuffle(rocks, *_random);
+    // A draw that can hide nothing takes nothing from the random source, so a level without
+    // such items plays exactly as before.
+    if (!table.ItemsInRocks.empty()) {
+        ui::SharpTools::Shuffle(rocks, *_random);
+    }
     const std::vector<Cell*> filledRocks = GenerateItemsForCells(table.ItemsInRocks, rocks, needed);
     AddPlacedItemsToList(filledRocks);
     for (Cell* rock : filledRocks) {
@@ -329,8 +336,10 @@ void BoardItemsStrategy::PlaceItems(MatchBoard& board) {
     }
 
     if (board.Session().ActiveBoardType() == rw::profile::BoardType::Normal) {
-        ui::SharpTools::Shuffle(ground, *_random);
-        const int count = GroundItemsCount(ground.size(), Sum(needed));
+        const int count = table.ItemsInGroundTiles.empty() ? 0 : GroundItemsCount(ground.size(), Sum(needed));
+        if (count > 0) {
+            ui::SharpTools::Shuffle(ground, *_random);
+        }
         std::vector<Cell*> picks;
         // The count does not look at the list: picking stops when the list runs out.
         while (static_cast<int>(picks.size()) < count && !ground.empty()) {
@@ -341,8 +350,10 @@ void BoardItemsStrategy::PlaceItems(MatchBoard& board) {
         AddPlacedItemsToList(GenerateItemsForCells(table.ItemsInGroundTiles, picks, needed));
     }
 
-    const int crateCount = CrateItemsCount(crates.size(), Sum(needed));
-    ui::SharpTools::Shuffle(crates, *_random);
+    const int crateCount = table.ItemsInCrates.empty() ? 0 : CrateItemsCount(crates.size(), Sum(needed));
+    if (crateCount > 0) {
+        ui::SharpTools::Shuffle(crates, *_random);
+    }
     crates.resize(std::min(crates.size(), static_cast<size_t>(std::max(crateCount, 0))));
     AddPlacedItemsToList(GenerateItemsForCells(table.ItemsInCrates, crates, needed));
 
