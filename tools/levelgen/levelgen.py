@@ -203,6 +203,14 @@ def check_board(level, width, height, grids):
     for position in sorted(runes):
         if position in grids.get("Game Pieces", {}):
             raise LevelError(f"{name}: rune centre {position} holds a piece; the rune is the piece")
+        # The rock replaces the floor of its 3 x 3 block: a goal tile there could never be cleared.
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                cell = (position[0] + dx, position[1] + dy)
+                for layer, grid in grids.items():
+                    if is_base_layer(layer) and grid.get(cell) in GOAL_IDS:
+                        raise LevelError(f"{name}: goal tile {cell} lies under the rock of the rune "
+                                         f"at {position}; the rock would hide it for good")
     for layer, items in level.get("putitems", {}).items():
         cells = [cell for cell, _, _ in items if cell is not None]
         for cell, _, where in items:
