@@ -12,6 +12,7 @@
 #include "core/EventController.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
+#include "profile/Quest.h"
 #include "tests/rules/BoardItemsSupport.h"
 
 namespace rwtest {
@@ -177,6 +178,38 @@ TEST_F(BoardItemsTest, MirroredLevelsMirrorTheNamedCellAndABatchRunsOutOfCells) 
     EXPECT_GE(placed, 6u);
     EXPECT_LE(placed, 7u);
     EXPECT_TRUE(log.Contains("ITEMS: cannot place - OB_cogs, not enough cells."));
+}
+
+TEST_F(BoardItemsTest, QuestNeedsRaiseTheCountsButPickingStopsAtTheListsEnd) {
+    rw::profile::CollectibleItemData row;
+    row.ItemType = ItemType::gold_nugget;
+    row.InGroundTiles = true;
+    row.InCrates = true;
+    Table().AddItem(row);
+    // A quest that wants four nuggets: two more ground picks and two more crates than the
+    // lists below can give.
+    rw::profile::Quest quest;
+    rw::profile::QuestsSO::QuestRequiredTask task;
+    task.RequirementType = rw::profile::QuestsSO::QuestRequirement::CollectItems;
+    task.ItemType = ItemType::gold_nugget;
+    task.Amount = 4;
+    quest.QuestData.Requirements.push_back(task);
+    player().CurrentQuests.push_back(quest);
+    ItemsBoard(Pieces(5, 3), {"rr..c",
+                              "rr...",
+                              "....."});
+    // Enough areas that the quests' share of a level takes the whole need.
+    for (int index = 1; index <= 4; ++index) {
+        rw::profile::FieldAreaData area;
+        area.Index = index;
+        board->MatchBoardData().AreaData.Set(index, area);
+    }
+    Init();
+    const auto cells = WithItems();
+    ASSERT_EQ(cells.size(), 2u) << "one ground cell (its 3 x 3 block empties the list) and the one crate";
+    for (const Cell* c : cells) {
+        EXPECT_EQ(c->HiddenItem, ItemType::gold_nugget);
+    }
 }
 
 TEST_F(BoardItemsTest, QuestNeedsComeFirstAndItemsOwnedFewBeforeMany) {
