@@ -2,6 +2,7 @@
 // See BoardItemsStrategy.h for the timing rules.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board/MatchBoard.h"
@@ -189,15 +190,28 @@ void BoardItemsStrategy::SendAnalyticsFindsWoodplanks(ItemType item) {
 }
 
 void BoardItemsStrategy::OnCollectItemWithoutCellEvent(const rw::core::EventDataPtr& data) {
-    if (!data || !data->Has(Keys::Position) || !data->Has(Keys::Item)) {
+    if (!data) {
         return;
     }
-    const bool convert = data->Has(Keys::ConvertPos) ? data->Get<bool>(Keys::ConvertPos) : true;
-    const eng::Vec3 position = data->Get<eng::Vec3>(Keys::Position);
-    const ItemType item = data->Get<ItemType>(Keys::Item);
-    const int count = data->Has(Keys::Count) ? data->Get<int32_t>(Keys::Count) : 1;
+    // Read leniently: a payload that lacks a key or gives it another type shows nothing.
+    const rw::core::EventValue* positionValue = data->Find(Keys::Position);
+    const rw::core::EventValue* itemValue = data->Find(Keys::Item);
+    const std::optional<eng::Vec3> position = positionValue ? positionValue->TryAs<eng::Vec3>() : std::nullopt;
+    std::optional<ItemType> item = itemValue ? itemValue->TryAs<ItemType>() : std::nullopt;
+    if (!item && itemValue) {
+        if (const std::optional<int32_t> number = itemValue->TryAs<int32_t>()) {
+            item = static_cast<ItemType>(*number);
+        }
+    }
+    if (!position || !item || !rw::profile::IsKnown(*item) || *item == ItemType::None) {
+        return;
+    }
+    const rw::core::EventValue* countValue = data->Find(Keys::Count);
+    const rw::core::EventValue* convertValue = data->Find(Keys::ConvertPos);
+    const int count = countValue ? countValue->TryAs<int32_t>().value_or(1) : 1;
+    const bool convert = convertValue ? convertValue->TryAs<bool>().value_or(true) : true;
     rw::core::GameManager* root = _root.Get();
-    CollectItemOnScreen(root ? &root->gameObject() : nullptr, position, item, count, convert);
+    CollectItemOnScreen(root ? &root->gameObject() : nullptr, *position, *item, count, convert);
 }
 
 void BoardItemsStrategy::After(eng::GameObject* host, float seconds, std::function<void()> step) {

@@ -342,6 +342,30 @@ TEST_F(ItemFindTest, RoutesByKind) {
     EXPECT_EQ(board->MatchBoardData().AreaData[0].BadgeStatistic.CollectedItems, 2);
 }
 
+TEST_F(ItemFindTest, AnItemWithoutACellRisesAndFliesToTheBagUncredited) {
+    ItemsBoard(Pieces(3, 3), {});
+    Init();
+    TimedTap show(rw::core::EventManager::OnItemCollectedShowAnimaion, now);
+    TimedTap bag(rw::core::EventManager::OnInvenoryItemCollectedEvent, now);
+    auto data = std::make_shared<rw::core::EventData>("OnCollectItemWithoutCellEvent");
+    data->Set(Keys::Position, eng::Vec3{10, 20, 0})
+        .Set(Keys::Item, ItemType::gold_nugget)
+        .Set(Keys::Count, 1)
+        .Set(Keys::ConvertPos, false);
+    rw::core::EventManager::Current().CallOnCollectItemWithoutCellEvent(data);
+    // A payload of the wrong shape shows nothing.
+    auto wrong = std::make_shared<rw::core::EventData>("OnCollectItemWithoutCellEvent");
+    wrong->Set(Keys::Position, 3).Set(Keys::Item, "gold_nugget");
+    rw::core::EventManager::Current().CallOnCollectItemWithoutCellEvent(wrong);
+
+    ASSERT_EQ(show.payloads.size(), 1u);
+    EXPECT_FLOAT_EQ(show.payloads[0]->Get<float>(Keys::x), 10.0f);
+    Run(2.05f);
+    ASSERT_EQ(bag.payloads.size(), 1u);
+    EXPECT_FLOAT_EQ(bag.payloads[0]->Get<float>(Keys::y), 90.0f);
+    EXPECT_EQ(player().GetItemsCount(ItemType::gold_nugget), 0) << "the sender credits it";
+}
+
 TEST_F(ItemFindTest, TheDockListIsSavedOnlyIntoASnapshot) {
     ItemsBoard(Pieces(3, 3), {});
     Init();
