@@ -11,6 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import items  # noqa: E402
 from raster import (Canvas, box, circle, ellipse, hex_rgb, polygon, regular, ring, segment,  # noqa: E402
                     shade, subtract, union, write_png)
 
@@ -229,8 +230,13 @@ def draw(name, value):
 
 def write(w):
     """Draws every picture through the board art's writer and lists the item icons in the cache."""
+    # The few kinds without a drawing of their own here (the feather, the tokens, the chest
+    # keys) take the plain icons of items.py.
+    plain = items.all_icons()
     for name, value in item_names():
         c = draw(name, value)
+        if c is None:
+            c = plain.get(name)
         if c is None:
             continue
         w.png(ITEMS + name, c)

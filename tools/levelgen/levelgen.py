@@ -196,9 +196,10 @@ PIECES_LEGEND.update({"w": 25, "x": 26, "y": 27, "z": 28})
 BLOCKERS_LEGEND = {"C": 36, "u": 37, "t": 38, "I": 39, "f": 40, "W": 41, "1": 49, "2": 50,
                    "3": 51, "c": 52, "d": 53}
 GOAL_IDS = {1, 2, 3, 4}
+ITEMS_LEGEND = {"R": 54}  # the centre of a rune rock; the board lays the 3 x 3 rock round it
 
 BASE_LAYER_NAMES = ("Main", "HiddenArea")  # and New-<n>
-LAYER_LEGENDS = {"Game Pieces": PIECES_LEGEND, "Blockers": BLOCKERS_LEGEND}
+LAYER_LEGENDS = {"Game Pieces": PIECES_LEGEND, "Blockers": BLOCKERS_LEGEND, "Items": ITEMS_LEGEND}
 
 # Edge pieces (local ids of the edges set) by which orthogonal neighbours are playing cells;
 # with none, by the single diagonal one. 1 and 9 stand for their random variant groups.
@@ -210,7 +211,7 @@ EDGE_BY_SIDES = {
 EDGE_BY_DIAGONAL = {(1, 1): 0, (-1, 1): 5, (1, -1): 8, (-1, -1): 13}
 
 
-DIRECTIVES = ("map", "origin", "size", "layer", "edges")
+DIRECTIVES = ("map", "origin", "size", "layer", "edges", "putitem")
 
 
 class LevelError(Exception):
@@ -228,7 +229,7 @@ def parse(path):
 
 def parse_text(text, source_name):
     """parse() of a description held in memory; source_name only names it in errors."""
-    level = {"name": None, "origin": (1, 1), "size": None, "layers": [], "edges": True}
+    level = {"name": None, "origin": (1, 1), "size": None, "layers": [], "edges": True, "putitems": {}}
     current = None
     for number, raw in enumerate(text.splitlines(), 1):
         line = raw.split("#", 1)[0].rstrip()
@@ -251,6 +252,14 @@ def parse_text(text, source_name):
         elif key == "layer" and args:
             current = (" ".join(args), [])
             level["layers"].append(current)
+        elif key == "putitem" and len(args) in (1, 3) and all(a.isdigit() for a in args[:-1]):
+            # An item hidden on the current base layer: at a cell (map column and row), or
+            # anywhere in the layer's area.
+            if current is None or not is_base_layer(current[0]):
+                raise LevelError(f"{where}: putitem belongs under a base layer (Main, New-<n>, "
+                                 "HiddenArea)")
+            cell = (int(args[0]), int(args[1])) if len(args) == 3 else None
+            level["putitems"].setdefault(current[0], []).append((cell, args[-1], where))
         else:
             raise LevelError(f"{where}: cannot read '{line.strip()}'")
     if not level["name"]:
@@ -321,6 +330,25 @@ def check_board(level, width, height, grids):
             if stray:
                 raise LevelError(f"{name}: layer '{layer}' places a tile off the board at "
                                  f"{stray[0]}")
+    runes = grids.get("Items", {})
+    for position in sorted(runes):
+        if position in grids.get("Game Pieces", {}):
+            raise LevelError(f"{name}: rune centre {position} holds a piece; the rune is the piece")
+        # The rock replaces the floor of its 3 x 3 block: a goal tile there could never be cleared.
+        for dx in (-1, 0, 1):
+            for dy in (-1, 0, 1):
+                cell = (position[0] + dx, position[1] + dy)
+                for layer, grid in grids.items():
+                    if is_base_layer(layer) and grid.get(cell) in GOAL_IDS:
+                        raise LevelError(f"{name}: goal tile {cell} lies under the rock of the rune "
+                                         f"at {position}; the rock would hide it for good")
+    for layer, items in level.get("putitems", {}).items():
+        cells = [cell for cell, _, _ in items if cell is not None]
+        for cell, _, where in items:
+            if cell is not None and cell not in grids.get(layer, {}):
+                raise LevelError(f"{where}: putitem at {cell} is not a cell of layer '{layer}'")
+            if cell is not None and cells.count(cell) > 1:
+                raise LevelError(f"{where}: two putitem lines name the cell {cell}")
     # New pieces drop in from the position above each column's top cell, which must be an
     # edge position with no playing cell beside it; a column with a gap would never refill
     # below the gap.
@@ -383,13 +411,28 @@ def tileset_xml(first_gid, set_name, image, columns, rows, properties):
     return out
 
 
-def layer_xml(layer_id, layer_name, width, height, gids):
+def layer_xml(layer_id, layer_name, width, height, gids, props=()):
     rows = []
     for y in range(height):
         rows.append(",".join(str(gids.get((x, y), 0)) for x in range(width)))
-    return ([f' <layer id="{layer_id}" name={quoteattr(layer_name)} width="{width}" '
-             f'height="{height}">', '  <data encoding="csv">'] + [",\n".join(rows)] +
-            ["</data>", " </layer>"])
+    head = [f' <layer id="{layer_id}" name={quoteattr(layer_name)} width="{width}" '
+            f'height="{height}">']
+    if props:
+        head += property_xml(props, "  ")
+    return head + ['  <data encoding="csv">'] + [",\n".join(rows)] + ["</data>", " </layer>"]
+
+
+def putitem_properties(items):
+    """The layer properties of a base layer's hidden items: "putitem[x,y]" for a cell,
+    "putitem_<n>" (numbered in the description's order) for anywhere in the area."""
+    props, anywhere = [], 0
+    for cell, item, _ in items:
+        if cell is None:
+            anywhere += 1
+            props.append((f"putitem_{anywhere}", "string", item))
+        else:
+            props.append((f"putitem[{cell[0]},{cell[1]}]", "string", item))
+    return props
 
 
 def render(level):
@@ -427,8 +470,10 @@ def render(level):
         # Only maps that place an obstacle embed the set; its gids are the same in every map.
         out += tileset_xml(OBSTACLES_FIRST_GID, "obstacles", OBSTACLES_IMAGE, OBSTACLES_COLUMNS,
                            OBSTACLES_ROWS, OBSTACLES_PROPERTIES)
+    putitems = level.get("putitems", {})
     for index, (layer_name, gids) in enumerate(layers, 1):
-        out += layer_xml(index, layer_name, width, height, gids)
+        out += layer_xml(index, layer_name, width, height, gids,
+                         putitem_properties(putitems.get(layer_name, [])))
     out.append("</map>")
     return "\n".join(out) + "\n"
 
