@@ -92,7 +92,8 @@ TEST_F(MatchAnimFabrikTest, ItemAndRockSpritesSitOnTheirParent) {
     EXPECT_EQ(rockArt->sprite.name, "rune_4") << "cut from the cells atlas";
     auto* itemArt = item->GetComponent<eng::SpriteRenderer>();
     ASSERT_NE(itemArt, nullptr);
-    EXPECT_EQ(itemArt->sprite.rect.width, 62.0f) << "the item's own icon, not the white square";
+    EXPECT_TRUE(itemArt->sprite.IsValid());
+    EXPECT_EQ(itemArt->sprite.name, "treasure_map") << "the item's own icon, not the white square";
 }
 
 TEST_F(MatchAnimFabrikTest, BigTextComesFromItsPathBeforeTheName) {

@@ -312,7 +312,7 @@ ANIMATIONS = {
     "ice_destroy_anim": "shards", "Bomb": "burst_orange", "CrossBomb": "burst_orange", "FogTileEffect": "fog",
 }
 PREFABS = {
-    "FreePowerupArrowNew": "arrow", "GoldTilesClearedAnim": None, "StartLevelAnim": None, "BattleAttack": None,
+    "FreePowerupArrowNew": "arrow", "BattleAttack": None,
     "BattleAttackEnemy": None, "EnemyCursor": "highlight", "lantern_5_board": None,
 }
 
@@ -330,6 +330,11 @@ def effect_pictures():
     }
 
 
+HAND_WRITTEN_ANIMATIONS = ["ComboBlowV"]
+# The HUD's banners, written by hand under Prefabs/Board/Prefabs.
+HAND_WRITTEN_PREFABS = ["GoldTilesClearedAnim", "StartLevelAnim"]
+
+
 def write_effects(w):
     pictures = effect_pictures()
     for key, canvas in sorted(pictures.items()):
@@ -337,9 +342,16 @@ def write_effects(w):
     for name, key in sorted(ANIMATIONS.items()):
         body = (sprite_object(name, "Sprites/Board/Effects/" + key, "TopEffects", 10) if key else empty_object(name))
         w.template("Prefabs/Board/Animations/" + name, body, "Animations")
+    # Written by hand (not drawn here), but listed in the cache with the drawn ones.
+    for name in HAND_WRITTEN_ANIMATIONS:
+        w.lists["Animations"].append("Prefabs/Board/Animations/" + name)
+    w.lists["Animations"].sort()
     for name, key in sorted(PREFABS.items()):
         body = (sprite_object(name, "Sprites/Board/Effects/" + key, "TopEffects", 10) if key else empty_object(name))
         w.template("Prefabs/Board/Prefabs/" + name, body, "Prefabs")
+    for name in HAND_WRITTEN_PREFABS:
+        w.lists["Prefabs"].append("Prefabs/Board/Prefabs/" + name)
+    w.lists["Prefabs"].sort()
 
 
 def write_big_text(w):
