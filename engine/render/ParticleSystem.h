@@ -146,6 +146,9 @@ public:
     bool isEmitting() const { return _emitting; }
     int particleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& particles() const { return _particles; }
+    // The live particles for an effect that restyles them in place (a fade); adding or
+    // removing particles here is not supported.
+    std::vector<Particle>& mutableParticles() { return _particles; }
     Color ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;
 
