@@ -141,6 +141,8 @@ public:
     void Stop(bool clear = false);
     void Clear();
     void Simulate(float dt);
+    // Emits that many particles at once (up to maxParticles), playing or not.
+    void Emit(int count);
 
     bool isPlaying() const { return _playing; }
     bool isEmitting() const { return _emitting; }
@@ -162,7 +164,6 @@ protected:
 
 private:
     Random& Source();
-    void Emit(int count);
     Vec2 ShapeOffset(Random& random);
 
     std::vector<Particle> _particles;
