@@ -6,6 +6,8 @@
 #include "board/BoardShaker.h"
 #include "board/effects/ChipAnimators.h"
 #include "board/effects/PlayCountAnimators.h"
+#include "board/effects/TileAreaClip.h"
+#include "engine/render/SpriteMask.h"
 #include "board/effects/MatchBoardTilesShining.h"
 #include "board/effects/WaveExploPostProcessing.h"
 #include "board/model/MatchPrefabsCache.h"
@@ -365,6 +367,31 @@ TEST_F(AnimatorsTest, AHammerPlaysItsCountFadesAndGoesWithItsParent) {
     EXPECT_TRUE(holderHandle.Get()) << "the dust settles for 10 s";
     Step(10 * 60 + 2);
     EXPECT_FALSE(holderHandle.Get());
+}
+
+TEST_F(AnimatorsTest, TheRockWindowShowsTheItemsMiddleUntilShowAllOpensIt) {
+    eng::GameObject* item = engine().CreateGameObject("Item");
+    eng::SpriteRenderer* sprite = item->AddComponent<eng::SpriteRenderer>();
+    sprite->sprite = eng::Sprite::FromTexture(eng::Textures::Placeholder("rock_item_probe", 128, 128));
+    auto* clip = item->AddComponent<rw::board::TileAreaClip>();
+    Step(1);
+    for (float v : {clip->material()._MinX, clip->material()._MinY}) {
+        EXPECT_FLOAT_EQ(v, 0.28125f);
+    }
+    for (float v : {clip->material()._MaxX, clip->material()._MaxY}) {
+        EXPECT_FLOAT_EQ(v, 0.71875f);
+    }
+    EXPECT_NE(item->FindChild(rw::board::TileAreaClip::TopBorderName), nullptr);
+    const eng::SpriteMask* mask = item->GetComponent<eng::SpriteMask>();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_NEAR(mask->size.x, 0.56f, 1e-4f) << "a 56-pixel window";
+    EXPECT_NEAR(mask->offset.x, 0.0f, 1e-4f);
+
+    item->SendMessage("ShowAll");
+    Step(14);
+    EXPECT_FLOAT_EQ(clip->material()._MinX, 0.0f);
+    EXPECT_FLOAT_EQ(clip->material()._MaxY, 1.0f);
+    EXPECT_NEAR(mask->size.y, 1.28f, 1e-4f);
 }
 
 } // namespace
