@@ -73,7 +73,7 @@ void MatchBoardTilesShining::ShowGlint(float offset) {
     const float t = span != 0.0f ? (_startOffset - offset) / span : 1.0f;
     const float half = 0.31f;
     glint->transform().localPosition = {-half + 2.0f * half * t, half - 2.0f * half * t, 0.0f};
-    glint->transform().localScale = {0.8f, 0.8f, 1.0f};
+    glint->transform().localScale = {1.1f, 1.1f, 1.0f};
     glint->color = {1.0f, 1.0f, 0.9f, GlintAlpha * std::sin(std::numbers::pi_v<float> * t)};
 }
 

@@ -21,7 +21,7 @@ class MatchBoardTilesShining : public CellShine {
 public:
     static constexpr const char* GlintSprite = "Sprites/Board/Effects/spark_white";
     static constexpr const char* GlintName = "Glint";
-    static constexpr float GlintAlpha = 0.7f;
+    static constexpr float GlintAlpha = 0.9f;
 
     // The tile art the glint crosses (the cell's gold tile object).
     eng::Handle<eng::GameObject> TileArt;
