@@ -41,6 +41,8 @@
 #include "profile/UserData.h"
 #include "profile/PlayerSettings.h"
 #include "rules/BoardFactory.h"
+#include "board/effects/MatchBoardTilesShining.h"
+#include "board/model/Cell.h"
 #include "tutorials/MainTutorialsManager.h"
 #include "ui/BackKey.h"
 #include "ui/ConfirmWindowUIController.h"
@@ -255,6 +257,12 @@ void InstallGameWiring(const WiringOptions& options) {
     // shown.
     rw::profile::UserData::ZonesCanBeRepaired() = false;
     rw::board::MatchManager::SetBoardFactory(rw::rules::MakeBoardFactory());
+    // The gold tiles' glint lives above the board model.
+    {
+        rw::board::CellHooks hooks = rw::board::Cell::Hooks();
+        hooks.addShine = rw::board::AddTilesShining;
+        rw::board::Cell::SetHooks(hooks);
+    }
     rw::core::GameManager::SetWiring([options](rw::core::GameManager& gm) { WireGameManager(gm, options); });
 }
 

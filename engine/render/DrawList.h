@@ -122,6 +122,9 @@ public:
     bool empty() const { return _commands.empty(); }
     size_t size() const { return _commands.size(); }
     const std::vector<DrawCommand>& commands() const { return _commands; }
+    // For a post-effect that moves or recolours commands already in the list (see
+    // RenderSystem::AddWorldPostEffect); adding or removing commands here is not supported.
+    std::vector<DrawCommand>& mutableCommands() { return _commands; }
     // Current nesting of clips (pushes not yet popped).
     int clipDepth() const { return _clipDepth; }
 

@@ -141,11 +141,16 @@ public:
     void Stop(bool clear = false);
     void Clear();
     void Simulate(float dt);
+    // Emits that many particles at once (up to maxParticles), playing or not.
+    void Emit(int count);
 
     bool isPlaying() const { return _playing; }
     bool isEmitting() const { return _emitting; }
     int particleCount() const { return static_cast<int>(_particles.size()); }
     const std::vector<Particle>& particles() const { return _particles; }
+    // The live particles for an effect that restyles them in place (a fade); adding or
+    // removing particles here is not supported.
+    std::vector<Particle>& mutableParticles() { return _particles; }
     Color ColorOf(const Particle& p) const;
     float SizeOf(const Particle& p) const;
 
@@ -159,7 +164,6 @@ protected:
 
 private:
     Random& Source();
-    void Emit(int count);
     Vec2 ShapeOffset(Random& random);
 
     std::vector<Particle> _particles;

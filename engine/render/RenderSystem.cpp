@@ -216,7 +216,38 @@ int RenderSystem::AppendParticles(const ParticleSystem& system, DrawList& list,
     return drawn;
 }
 
+int RenderSystem::AddWorldPostEffect(WorldPostEffect effect) {
+    const int id = _nextProviderId++;
+    _postEffects.emplace_back(id, std::move(effect));
+    return id;
+}
+
+void RenderSystem::RemoveWorldPostEffect(int id) {
+    std::erase_if(_postEffects, [id](const auto& entry) { return entry.first == id; });
+}
+
 void RenderSystem::BuildWorld(DrawList& list, Vec2 screenSize) {
+    const size_t first = list.size();
+    BuildWorldSprites(list, screenSize);
+    if (_postEffects.empty() || list.size() == first) {
+        return;
+    }
+    // By id, as the overlays: an effect may remove itself or another while it runs.
+    std::vector<int> ids;
+    for (const auto& entry : _postEffects) {
+        ids.push_back(entry.first);
+    }
+    for (int id : ids) {
+        auto it = std::find_if(_postEffects.begin(), _postEffects.end(),
+                               [id](const auto& entry) { return entry.first == id; });
+        if (it != _postEffects.end() && it->second) {
+            WorldPostEffect effect = it->second;
+            effect(list, first, screenSize);
+        }
+    }
+}
+
+void RenderSystem::BuildWorldSprites(DrawList& list, Vec2 screenSize) {
     ++_framesBuilt;
     _lastSpriteCount = 0;
     _lastCulledCount = 0;

@@ -45,6 +45,15 @@ public:
     int AddOverlayProvider(OverlayProvider provider, int layer = 0);
     void RemoveOverlayProvider(int id);
 
+    // A post-effect of the world pass: runs at the end of every BuildWorld that drew the world,
+    // over the commands the pass appended (from index `first` on), in the order added; it may
+    // move or restyle them (a screen distortion) but not add or remove any. Returns an id for
+    // RemoveWorldPostEffect; one removed while the effects run does not run again.
+    using WorldPostEffect = std::function<void(DrawList&, size_t first, Vec2 screenSize)>;
+    int AddWorldPostEffect(WorldPostEffect effect);
+    void RemoveWorldPostEffect(int id);
+    size_t worldPostEffectCount() const { return _postEffects.size(); }
+
     // Particle systems an overlay draws itself (the UI draws those inside its canvases, in
     // canvas space and hierarchy order): the world pass leaves them out. Null: none.
     using ParticleClaim = std::function<bool(const ParticleSystem&)>;
@@ -83,6 +92,7 @@ public:
     void Remove(ParticleSystem* system);
 
 private:
+    void BuildWorldSprites(DrawList& list, Vec2 screenSize);
     const SpriteMask* MaskFor(const SpriteRenderer& renderer) const;
     void DrawParticles(const ParticleSystem& system, const Camera& camera, DrawList& list, Rect screen, float k);
 
@@ -112,6 +122,7 @@ private:
         OverlayProvider fn;
     };
     std::vector<Provider> _providers; // sorted by layer, stable
+    std::vector<std::pair<int, WorldPostEffect>> _postEffects;
     ParticleClaim _overlayParticles;
     int _nextProviderId = 1;
     int _lastSpriteCount = 0;

@@ -285,6 +285,8 @@ def write_backgrounds(w):
         w.template("Prefabs/Board/Backgrounds/" + name, sprite_object(name, sprite, "Default", -1000, scale=scale),
                    "Backgrounds")
     w.png("Sprites/Board/Backgrounds/cave_bottom", tiles.cave_bottom())
+    # The cave's back wall, swapped in by the background strategy while the camera is in a cave.
+    w.png("Sprites/Board/Backgrounds/back_0", tiles.cave_back())
     w.png("Sprites/Board/Backgrounds/chest_closed", tiles.chest(False))
     w.png("Sprites/Board/Backgrounds/chest_opened", tiles.chest(True))
     chests = (sprite_object("ChestClosed", "Sprites/Board/Backgrounds/chest_closed", "Default", -990,

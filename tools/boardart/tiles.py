@@ -449,6 +449,24 @@ def background(number):
     return cv
 
 
+def cave_back():
+    """The back wall of a cave, shown behind a cave board: dark rock lit from the middle."""
+    cv = Canvas(BG_W, BG_H, ss=1)
+    rock = hex_rgb("#2e2630")
+    glow = hex_rgb("#5a4a3a")
+    noise = value_noise(9, 22.0)
+
+    def colour(x, y):
+        d = math.hypot((x - BG_W / 2) / BG_W, (y - BG_H * 0.45) / BG_H)
+        return shade(mix(glow, rock, clamp(d * 1.8)), (noise(x, y) - 0.5) * 0.35)
+
+    cv.paint(box(BG_W / 2, BG_H / 2, BG_W / 2, BG_H / 2), colour)
+    rng = random.Random(0)
+    for _ in range(40):
+        cv.paint(circle(rng.uniform(0, BG_W), rng.uniform(0, BG_H), rng.uniform(0.4, 1.0)), (0.9, 0.8, 0.5, 0.5))
+    return cv
+
+
 def cave_bottom():
     """The rocky floor of a cave level, seen from the side."""
     cv = Canvas(BG_W, BG_H // 2, ss=1)
