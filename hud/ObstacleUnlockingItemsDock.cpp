@@ -536,15 +536,7 @@ void ObstacleUnlockingItemsDock::OnGemBlockerKeyUsedEvent(const core::EventDataP
     const bool last = count <= 1;
     eng::GameObject* icon = FlyingIcon(slot, last);
     // A spent key leaves the player's hands like any other item.
-    if (profile::UserData* player = Player()) {
-        player->RemoveObstacleItem(TypeOf(name));
-    }
-    if (last) {
-        Forget(name, slot);
-    } else if (auto it = _ObstacleUnlockingItemsCount->find(name); it != _ObstacleUnlockingItemsCount->end()) {
-        --it->second;
-    }
-    RaiseListUpdate();
+    RemoveItem(name, last, slot);
     if (auto* controller = slot->GetComponent<ObstacleItemSlotController>()) {
         controller->SetCount(count - 1);
     }

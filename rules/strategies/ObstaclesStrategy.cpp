@@ -561,26 +561,16 @@ void ObstaclesStrategy::SwapUnlockedTexture(Obstacle& obstacle, bool animated) {
 }
 
 void ObstaclesStrategy::AddLockedParticles(Obstacle& obstacle) {
-    eng::GameObject* parent = CentreArt(obstacle);
-    const rw::board::MatchPrefabsCache* cache = rw::board::ActionTools::PrefabsCache();
-    if (!parent || !cache) {
-        return;
-    }
-    const auto* art = parent->GetComponent<eng::SpriteRenderer>();
-    for (const auto& entry : obstacle.ParticlesData) {
-        if (!entry.Locked) {
-            continue;
-        }
-        if (eng::GameObject* effect = cache->InstantiateBoardEffect(entry.Name, parent)) {
-            effect->SetName(entry.Name);
-            effect->transform().localPosition = {entry.X, entry.Y, 0};
-            SortEffect(*effect, art ? art->sortingOrder : 0);
-            effect->transform().localScale = eng::Vec3::One();
-        }
-    }
+    AddParticles(obstacle, true);
 }
 
 void ObstaclesStrategy::AddUnlockedParticles(Obstacle& obstacle, bool) {
+    AddParticles(obstacle, false);
+}
+
+// The obstacle's effects of one phase (those shown while locked, or the others), under the art
+// of its centre cell.
+void ObstaclesStrategy::AddParticles(Obstacle& obstacle, bool locked) {
     eng::GameObject* parent = CentreArt(obstacle);
     const rw::board::MatchPrefabsCache* cache = rw::board::ActionTools::PrefabsCache();
     if (!parent || !cache) {
@@ -588,7 +578,7 @@ void ObstaclesStrategy::AddUnlockedParticles(Obstacle& obstacle, bool) {
     }
     const auto* art = parent->GetComponent<eng::SpriteRenderer>();
     for (const auto& entry : obstacle.ParticlesData) {
-        if (entry.Locked) {
+        if (entry.Locked != locked) {
             continue;
         }
         if (eng::GameObject* effect = cache->InstantiateBoardEffect(entry.Name, parent)) {

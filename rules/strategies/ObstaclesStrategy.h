@@ -93,6 +93,7 @@ public:
     void SwapUnlockedTexture(Obstacle& obstacle, bool animated);
     void AddLockedParticles(Obstacle& obstacle);
     void AddUnlockedParticles(Obstacle& obstacle, bool force);
+    void AddParticles(Obstacle& obstacle, bool locked);
     void RemoveUnNeadedLockedParticles(Obstacle& obstacle, bool force);
     eng::Vec3 GetBestVisibleOBCellForLock(rw::board::MatchBoard& board, int obstacleId,
                                           rw::board::BoardPos areaCentre) const;
