@@ -544,7 +544,7 @@ void QuestWindowUIController::SendAnalyticsAcceptRoslynQuest() {
 // The claim
 
 void QuestWindowUIController::PlaySoundComplete() {
-    rw::ui::PlayUiSound("quest_complete");
+    rw::ui::PlayUiSound("collect_item");
 }
 
 eng::Routine QuestWindowUIController::PlayCompleteAnim() {

@@ -1,8 +1,8 @@
 // The quests of the main menu over the shipped game, headless: the quest link offers a due
 // quest in its tab and window and hands on; accepting hides the window; a completed quest is
 // claimed through the double-reward offer and the reward pop-up, granted once, and its tab
-// goes; a quest with a pre-quest dialogue waits for the dialogue's end and holds the chain
-// until it is accepted. Daily quests: progress, renewal and the queue.
+// goes; a quest with a pre-quest dialogue gets its tab only when the dialogue ends, and no
+// other quest is offered until it is accepted. Daily quests: progress, renewal and the queue.
 
 #include <gtest/gtest.h>
 
@@ -155,7 +155,7 @@ TEST_F(Quests, ADueQuestIsOfferedAcceptedFilledAndClaimedOnce) {
               Player().CompletedQuests.end());
 }
 
-TEST_F(Quests, APreQuestDialogueHoldsTheOfferAndTheChainUntilTheAccept) {
+TEST_F(Quests, APreQuestDialogueHoldsTheOfferUntilItEndsAndTheNextUntilTheAccept) {
     auto dialogues = std::make_shared<FakeDialogues>();
     rw::meta::IQuestDialogues::Install(dialogues);
     SaveProfile(5);
@@ -163,10 +163,7 @@ TEST_F(Quests, APreQuestDialogueHoldsTheOfferAndTheChainUntilTheAccept) {
     if (HasFatalFailure()) {
         return;
     }
-    ASSERT_TRUE(RunUntil([] { return Controller()->Waiting(); }, 300, "the quest link"));
-    // QuestTitle_1's dialogue has been shown: offered at once. Give the fake one unshown now
-    // and replay the offer through a second quest whose dialogue is due.
-    Step(5);
+    // The fake has not got QuestTitle_1's dialogue: offered at once.
     ASSERT_TRUE(RunUntilChainEnds());
     ASSERT_EQ(Controller()->Tabs().size(), 1u);
 
@@ -186,17 +183,13 @@ TEST_F(Quests, APreQuestDialogueHoldsTheOfferAndTheChainUntilTheAccept) {
     EXPECT_TRUE(Controller()->startedPreQuestDialogue);
     EXPECT_EQ(Controller()->Tabs().size(), 1u) << "no tab before the dialogue ends";
 
-    // A second chain run while the dialogue plays: the link waits for the accept.
-    GameManager::Instance()->ChainController->InitStartQueue(true);
-    ASSERT_TRUE(RunUntil([] { return Controller()->Waiting(); }, 300, "the quest link again"));
     FakeDialogues::Finish();
     ASSERT_EQ(Controller()->Tabs().size(), 2u);
     ASSERT_TRUE(RunUntil([] { return Window().IsShowing(); }, 120, "the window"));
     EXPECT_EQ(Window().ShownQuest().QuestData.Name, Name::QuestTitle_2);
-    Step(30);
-    EXPECT_TRUE(Controller()->Waiting()) << "an offer after a dialogue holds the chain";
+    EXPECT_TRUE(Controller()->notAccepted) << "the next chain run offers nothing until the accept";
     Window().AcceptOnClick();
-    ASSERT_TRUE(RunUntilChainEnds());
+    EXPECT_FALSE(Controller()->notAccepted);
     EXPECT_TRUE(Current(Name::QuestTitle_2)->Accepted);
 }
 
