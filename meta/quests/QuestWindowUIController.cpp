@@ -526,11 +526,12 @@ void QuestWindowUIController::AcceptOnClick() {
     if (eng::Button* accept = _buttonAccept.Get()) {
         accept->gameObject().SetActive(false);
     }
+    // Recorded before the controller's save, so the once-per-player event is kept with it.
+    SendAnalyticsAcceptRoslynQuest();
     if (QuestController* controller = _questController.Get()) {
         controller->OnQuestAccepted(name);
     }
     Hide();
-    SendAnalyticsAcceptRoslynQuest();
 }
 
 void QuestWindowUIController::SendAnalyticsAcceptRoslynQuest() {
