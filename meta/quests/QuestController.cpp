@@ -1,6 +1,7 @@
 #include "meta/quests/QuestController.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -327,7 +328,21 @@ void QuestController::RefreshDailyQuest() {
     }
     const rw::profile::DailyQuest& daily = player->CurrentDailyQuest;
     const std::string kind = rw::profile::EnumName(daily.QuestType);
-    std::string task = rw::core::Localer::GetText("DailyQuest." + kind);
+    // Kinds that read as a quest requirement share its text.
+    using Daily = rw::profile::DailyQuestType;
+    static const std::map<Daily, std::string_view> shared = {
+        {Daily::Win_X_levels, "UI.DR_CompleteLevels"},
+        {Daily::Destroy_X_Crates, "UI.DR_Destroy_X_Crates"},
+        {Daily::Open_X_TreasureChests, "UI.DR_Open_X_TreasureChests"},
+        {Daily::Spelunk_X_Caves, "UI.DR_ClearCaves"},
+        {Daily::Create_X_Match4, "UI.DR_Create_X_Match4"},
+        {Daily::Create_X_Match5, "UI.DR_Create_X_Match5"},
+        {Daily::Destroy_X_ExplosivesViaOtherCreatedExplosives, "UI.DR_Destroy_X_ExplosivesViaOtherCreatedExplosives"},
+        {Daily::Win_X_Battles, "UI.DR_WinBattles"},
+    };
+    const auto sharedText = shared.find(daily.QuestType);
+    std::string task = rw::core::Localer::GetText(sharedText != shared.end() ? std::string(sharedText->second)
+                                                                             : "DailyQuest." + kind);
     if (task.starts_with("#")) {
         task = rw::core::FormatText(rw::core::Localer::GetText("DailyQuest.Other"), kind);
     }
