@@ -12,6 +12,7 @@
 
 #include "app/GameWiring.h"
 #include "core/EventManager.h"
+#include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
@@ -102,6 +103,7 @@ protected:
         return RunUntil([] { return !GameManager::Instance()->ChainController->isWorking; }, 600, "the chain's end");
     }
     template <class T> T* Find() { return engine().FindObjectOfType<T>(); }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }
 };
 
 TEST_F(Quests, ADueQuestIsOfferedAcceptedFilledAndClaimedOnce) {
@@ -223,6 +225,54 @@ TEST_F(Quests, TheOfferKeepsItsAmountAsANumberAndADoubledClaimIsGrantedTwice) {
     popup->ClaimReward();
     ASSERT_TRUE(RunUntil([] { return Controller()->Tabs().empty(); }, 400, "the tab's removal"));
     EXPECT_EQ(Player().Gold, gold + 3000);
+}
+
+TEST_F(Quests, RemovingATabMovesTheOnesBelowUpAndBlocksInputOnlyWhenSomeMove) {
+    SaveProfile(5);
+    StartInTheMainMenu();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntilChainEnds());
+    ASSERT_TRUE(RunUntil([] { return Window().IsShowing(); }, 120, "the window"));
+    Window().AcceptOnClick();
+    ASSERT_TRUE(RunUntil([] { return !Window().IsShowing(); }, 120, "the window to slide out"));
+    // Two more offered, accepted quests of other givers get their tabs below the first.
+    for (Name name : {Name::QuestTitle_2, Name::QuestTitle_4}) {
+        ASSERT_TRUE(Player().AddQuest(name, false));
+        Current(name)->Accepted = true;
+        Current(name)->isAlreadyShown = true;
+    }
+    Controller()->InitQuestPanelTabs();
+    auto ys = [] {
+        std::vector<float> y;
+        for (auto* tab : Controller()->Tabs()) {
+            y.push_back(tab->CurrentPosition().y);
+        }
+        return y;
+    };
+    ASSERT_EQ(ys(), (std::vector<float>{0, -150, -300}));
+    rw::core::GameFlow& flow = *GameManager::Instance()->GameFlow;
+
+    // As after a claim: the quest has left the profile's current quests.
+    auto claimed = [](Name name) {
+        Current(name)->RewardAchieved = true;
+        const Quest copy = *Current(name);
+        Player().CompleteQuest(copy);
+    };
+    claimed(Name::QuestTitle_1);
+    Controller()->StartCoroutine(Controller()->RemoveQuestPanel(Name::QuestTitle_1));
+    Step();
+    EXPECT_TRUE(flow.IsUIBlocked());
+    StepSeconds(0.6f);
+    EXPECT_FALSE(flow.IsUIBlocked());
+    EXPECT_EQ(ys(), (std::vector<float>{0, -150}));
+
+    claimed(Name::QuestTitle_4);
+    Controller()->StartCoroutine(Controller()->RemoveQuestPanel(Name::QuestTitle_4));
+    Step();
+    EXPECT_FALSE(flow.IsUIBlocked()) << "the last tab moves nothing";
+    EXPECT_EQ(ys(), (std::vector<float>{0}));
 }
 
 // --- daily quests
