@@ -279,6 +279,7 @@ void QuestWindowUIController::AddItem(const std::string& text, bool state) {
     auto* labelRect = eng::RectTransform::Of(*labelObject);
     labelRect->SetAnchors({0, 0}, {1, 1});
     labelRect->SetSizeDelta({0, 0});
+    labelRect->SetAnchoredPosition({0, 0});
     auto* label = labelObject->AddComponent<eng::Text>();
     label->fontSize = 30;
     label->color = {0.25f, 0.16f, 0.09f, 1};
@@ -292,6 +293,7 @@ void QuestWindowUIController::AddItem(const std::string& text, bool state) {
     checkRect->SetAnchors({0, 0.5f}, {0, 0.5f});
     checkRect->SetPivot({0, 0.5f});
     checkRect->SetSizeDelta({36, 36});
+    checkRect->SetAnchoredPosition({0, 0});
     auto* check = checkObject->AddComponent<eng::UiImage>();
     check->sprite = rw::ui::RewardWithCallback::SceneSprite("quest_check");
     check->color = {0.24f, 0.62f, 0.30f, 1};

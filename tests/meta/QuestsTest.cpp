@@ -5,6 +5,7 @@
 // other quest is offered until it is accepted. Daily quests: progress, renewal and the queue.
 
 #include <gtest/gtest.h>
+#include "engine/ui/RectTransform.h"
 
 #include <memory>
 #include <set>
@@ -123,6 +124,14 @@ TEST_F(Quests, ADueQuestIsOfferedAcceptedFilledAndClaimedOnce) {
     ASSERT_NE(Current(Name::QuestTitle_1), nullptr);
     EXPECT_TRUE(Current(Name::QuestTitle_1)->isAlreadyShown);
     EXPECT_EQ(Window().Rows().size(), 1u);
+    // The row is drawn inside the window.
+    const eng::Rect panel = eng::RectTransform::Of(Window().gameObject())->GetScreenRect();
+    for (auto* row : Window().Rows()) {
+        const eng::Rect label = eng::RectTransform::Of(*row->gameObject().FindChild("Label"))->GetScreenRect();
+        EXPECT_TRUE(label.x >= panel.x && label.y >= panel.y && label.x + label.width <= panel.x + panel.width &&
+                    label.y + label.height <= panel.y + panel.height)
+            << label.x << "," << label.y << " in " << panel.x << "," << panel.y;
+    }
     // A quest waiting for its accept keeps the window out when the shade is tapped.
     Window().ClickCatcherOnClick();
     Step(40);
