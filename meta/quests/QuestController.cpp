@@ -343,9 +343,8 @@ void QuestController::RefreshDailyQuest() {
     const auto sharedText = shared.find(daily.QuestType);
     std::string task = rw::core::Localer::GetText(sharedText != shared.end() ? std::string(sharedText->second)
                                                                              : "DailyQuest." + kind);
-    if (task.starts_with("#")) {
-        task = rw::core::FormatText(rw::core::Localer::GetText("DailyQuest.Other"), kind);
-    }
+    // A kind without a text of its own is one that nothing counts: it runs out unseen.
+    line->SetActive(!task.starts_with("#"));
     const std::string text = rw::core::Localer::GetText("DailyQuest") + ": " +
                              rw::core::FormatText(task, daily.RequiredAmount) +
                              rw::core::FormatText(" ({0}/{1})", daily.CurrentAmount, daily.RequiredAmount);

@@ -82,6 +82,10 @@ int64_t NowTicks() {
 // Slots and rows
 
 void QuestRequiredItem::Awake() {
+    Bind();
+}
+
+void QuestRequiredItem::Bind() {
     eng::GameObject& root = gameObject();
     _requiredItemIcon = Child<eng::UiImage>(root, "Icon");
     _requiredItemCount = Child<eng::Text>(root, "Count");
@@ -89,6 +93,10 @@ void QuestRequiredItem::Awake() {
 }
 
 void QuestRequiredItem::Init(const eng::Sprite& icon, const std::string& countText, bool completed) {
+    // A slot waits inactive until its first quest, so it may not have woken yet.
+    if (!_requiredItemIcon) {
+        Bind();
+    }
     if (eng::UiImage* image = _requiredItemIcon.Get()) {
         image->sprite = icon;
         image->preserveAspect = true;

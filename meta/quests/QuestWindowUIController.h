@@ -50,6 +50,9 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    void Bind();
 };
 
 // One text row of any other requirement.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "app/GameWiring.h"
 #include "core/EventManager.h"
@@ -282,6 +283,43 @@ TEST_F(Quests, RemovingATabMovesTheOnesBelowUpAndBlocksInputOnlyWhenSomeMove) {
     Step();
     EXPECT_FALSE(flow.IsUIBlocked()) << "the last tab moves nothing";
     EXPECT_EQ(ys(), (std::vector<float>{0}));
+}
+
+TEST_F(Quests, AnItemQuestFillsOneIconSlotPerItemWithItsCountOrItsCheckMark) {
+    SaveProfile(5);
+    StartInTheMainMenu();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntilChainEnds());
+    ASSERT_TRUE(RunUntil([] { return Window().IsShowing(); }, 120, "the window"));
+    Window().AcceptOnClick();
+    ASSERT_TRUE(RunUntil([] { return !Window().IsShowing(); }, 120, "the window to slide out"));
+    Quest* quest = Current(Name::QuestTitle_1);
+    quest->QuestData.Requirements.clear();
+    for (auto [item, progress, target] : {std::tuple{rw::profile::ItemType::Quest_Bandage, 1, 3},
+                                          std::tuple{rw::profile::ItemType::Quest_String, 2, 2},
+                                          std::tuple{rw::profile::ItemType::gold_nugget, 0, 4}}) {
+        rw::profile::QuestsSO::QuestRequiredTask task;
+        task.RequirementType = Req::CollectItems;
+        task.ItemType = item;
+        task.CurrentAmount = progress;
+        task.Amount = target;
+        task.Completed = progress >= target;
+        quest->QuestData.Requirements.push_back(task);
+    }
+    Window().ShowQuest(*quest, 0, false);
+    ASSERT_TRUE(RunUntil([] { return Window().IsShowing(); }, 120, "the window again"));
+    EXPECT_TRUE(Window().Rows().empty());
+    auto slot = [&](int i) { return Window().gameObject().FindChild("Panel/Items/Item" + std::to_string(i)); };
+    auto count = [&](int i) { return slot(i)->FindChild("Count"); };
+    EXPECT_TRUE(slot(0)->activeInHierarchy() && slot(1)->activeInHierarchy() && slot(2)->activeInHierarchy());
+    EXPECT_FALSE(slot(3)->activeInHierarchy());
+    EXPECT_EQ(count(0)->GetComponent<eng::Text>()->text, "1/3");
+    EXPECT_EQ(count(2)->GetComponent<eng::Text>()->text, "0/4");
+    EXPECT_FALSE(count(1)->activeInHierarchy()) << "a completed item shows its check mark instead";
+    EXPECT_TRUE(slot(1)->FindChild("Check")->activeInHierarchy());
+    EXPECT_FALSE(slot(0)->FindChild("Check")->activeInHierarchy());
 }
 
 // --- daily quests
