@@ -35,9 +35,11 @@
 #include "meta/MainMenuUIController.h"
 #include "meta/MetaTemplates.h"
 #include "meta/UISetsChangerReplayOutro.h"
+#include "meta/quests/QuestController.h"
 #include "profile/Consts.h"
 #include "profile/FirebaseManager.h"
 #include "profile/GameData.h"
+#include "profile/Quest.h"
 #include "profile/UserData.h"
 #include "profile/PlayerSettings.h"
 #include "rules/BoardFactory.h"
@@ -246,6 +248,10 @@ public:
         rw::meta::ChainController* chain = gm ? gm->ChainController.Get() : nullptr;
         return chain && chain->isWorking;
     }
+    // Castle purchases count for the quests at once.
+    void CountCastleUpgrade(int amount) override {
+        rw::profile::Quest::OnQuestUpdateEvent(rw::profile::QuestsSO::QuestRequirement::BuildCastleUpgrades, amount);
+    }
 };
 
 } // namespace
@@ -316,6 +322,9 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("UISetsChanger")) {
         rw::meta::RegisterMetaComponents(registry);
+    }
+    if (!registry.Find("QuestController")) {
+        rw::meta::RegisterQuestComponents(registry);
     }
     if (!registry.Find("SpriteOutlineManager")) {
         rw::castles::RegisterCastleEffectsComponents(registry);

@@ -21,6 +21,7 @@
 #include "engine/ui/UiImage.h"
 #include "profile/AnalyticsEvent.h"
 #include "profile/PlayerSettings.h"
+#include "profile/Quest.h"
 #include "profile/UserData.h"
 #include "ui/UIHelper.h"
 #include "ui/WindowFlow.h"
@@ -370,8 +371,13 @@ void RestorePanel::StopUnchaining() {
 }
 
 void RestorePanel::RunQuestTest() {
-    // The quests' "every task done" test restarts the chain so the quest link can reward it;
-    // quests are not in the game yet, so there is never a quest to reward here.
+    // A quest whose tasks are all done restarts the chain, so the quest link can reward it.
+    if (!rw::profile::Quest::CheckCurrentCompletedQuests()) {
+        return;
+    }
+    if (IPurchaseChain* chain = Chain()) {
+        chain->InitStartQueue(true);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

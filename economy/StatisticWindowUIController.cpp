@@ -30,6 +30,7 @@
 #include "profile/Consts.h"
 #include "profile/GameData.h"
 #include "profile/PlayerSettings.h"
+#include "profile/Quest.h"
 #include "profile/UserData.h"
 #include "ui/WindowFlow.h"
 
@@ -423,6 +424,7 @@ void StatisticWindowUIController::Settle(UserData& player) {
     _allGold = _totalItemsValue + bonus + data.Match3Gold;
 
     player.QuestsProgressUpdate(data);
+    profile::Quest::MergeLevelCounts(data.TempQuestRequirements, player);
     player.AddGold(data.Match3Gold, Currency::Global, false, false);
     Raise(&EventManager::CallOnHideLevelTilesClearedNotify, "OnHideLevelTilesClearedNotify");
     Raise(&EventManager::CallOnPointsCountChangedEvent, "OnPointsCountChangedEvent");

@@ -277,6 +277,52 @@ void Quest::SetSpecialParameters(QuestName name) {
     }
 }
 
+// --- progress
+
+void Quest::OnQuestUpdateEvent(QuestRequirement kind, int amount, UserData& profile) {
+    IncreaseCurrentAmount(kind, amount, profile);
+}
+
+void Quest::OnQuestUpdateEvent(QuestRequirement kind, int amount) {
+    if (UserData* profile = CurrentProfile()) {
+        OnQuestUpdateEvent(kind, amount, *profile);
+    }
+}
+
+void Quest::IncreaseCurrentAmount(QuestRequirement kind, int amount, UserData& profile) {
+    for (Quest& quest : profile.CurrentQuests) {
+        if (!quest.Accepted) {
+            continue;
+        }
+        for (QuestsSO::QuestRequiredTask& task : quest.QuestData.Requirements) {
+            if (task.RequirementType != kind || task.Completed) {
+                continue;
+            }
+            const int64_t progress = static_cast<int64_t>(task.CurrentAmount) + amount;
+            if (progress >= task.Amount) {
+                task.CurrentAmount = task.Amount;
+                task.Completed = true;
+            } else {
+                task.CurrentAmount = ClampToInt(progress);
+            }
+        }
+    }
+}
+
+bool Quest::IsComplete(const Quest& quest) {
+    return std::all_of(quest.QuestData.Requirements.begin(), quest.QuestData.Requirements.end(),
+                       [](const QuestsSO::QuestRequiredTask& task) { return task.Completed; });
+}
+
+bool Quest::CheckCurrentCompletedQuests(const UserData& profile) {
+    return std::any_of(profile.CurrentQuests.begin(), profile.CurrentQuests.end(), IsComplete);
+}
+
+bool Quest::CheckCurrentCompletedQuests() {
+    const UserData* profile = CurrentProfile();
+    return profile != nullptr && CheckCurrentCompletedQuests(*profile);
+}
+
 // --- random quests
 
 bool Quest::CanUseRandomQuest(QuestName name, const UserData& profile) {

@@ -63,6 +63,34 @@ struct Quest {
     static void SetSpecialParameters(QuestName name, UserData& profile);
     static void SetSpecialParameters(QuestName name);
 
+    // Progress: adds amount to every unfinished requirement of that kind of every accepted
+    // current quest; a requirement that reaches (or already stood at or above) its target is
+    // clamped to it and completed. Quests not accepted yet gather nothing: the amount is lost
+    // for them, not held back.
+    static void OnQuestUpdateEvent(QuestsSO::QuestRequirement kind, int amount, UserData& profile);
+    static void OnQuestUpdateEvent(QuestsSO::QuestRequirement kind, int amount);
+    // A won level's counts merged into the current quests, in the counter's order; every kind
+    // the counter lacks is merged with 0, so requirements credited beforehand (items, board
+    // gold) are clamped and completed as when the counter holds every kind.
+    template <class Counter>
+    static void MergeLevelCounts(const Counter& counter, UserData& profile) {
+        for (int i = 0; i < counter.Count(); ++i) {
+            OnQuestUpdateEvent(counter.GetKeyAt(i), counter.GetValueAt(i), profile);
+        }
+        for (int kind = 0; kind <= static_cast<int>(QuestsSO::QuestRequirement::CompletePuzzle); ++kind) {
+            const auto requirement = static_cast<QuestsSO::QuestRequirement>(kind);
+            if (!counter.ContainsKey(requirement)) {
+                OnQuestUpdateEvent(requirement, 0, profile);
+            }
+        }
+    }
+    // Some current quest has every requirement completed (no requirements: complete);
+    // acceptance is not asked.
+    static bool CheckCurrentCompletedQuests(const UserData& profile);
+    static bool CheckCurrentCompletedQuests();
+    // Every requirement of the quest is completed (a quest without requirements is).
+    static bool IsComplete(const Quest& quest);
+
     // Draws a new random quest from the asset's templates (not added anywhere): a template of
     // a giver without a current quest that may be used now, weighted; its requirement target
     // and reward drawn. May clear the profile's CompletedRandomQuests to refill the pool.
@@ -72,6 +100,7 @@ struct Quest {
     static std::optional<Quest> CreateNewRandomQuest();
 
     // --- used inside the rules
+    static void IncreaseCurrentAmount(QuestsSO::QuestRequirement kind, int amount, UserData& profile);
     // A Gem reward times the quest gem multiplier; other kinds unchanged.
     static int AjusterAmounts(const Quest& quest);
     // Whether a random-quest template may be drawn now: the mine block only once the mine has

@@ -53,8 +53,8 @@ protected:
         return eng::RectTransform::Of(window)->anchoredPosition();
     }
 
-    // A returning player (the level-1 rule would send a new one to the board) in the main
-    // menu, with the menu on screen and the loading overlay gone.
+    // A returning player (the level-1 rule would send a new one to the board), with no quest
+    // due, in the main menu, with the menu on screen and the loading overlay gone.
     // readOnly: the data folder can be read but not written, as a folder the game may not
     // write to: the store plays on in memory with what it read.
     void StartInTheMainMenu(rw::profile::EIntroOutroState story = rw::profile::EIntroOutroState::IntroShowed,
@@ -64,6 +64,8 @@ protected:
             saved.LoadLocal();
             saved.User.CurrentLevelNumber = 5;
             saved.User.IntroOutroState = story;
+            // No quest due: the quest window would cover the menu until accepted.
+            saved.User.CompletedQuests = {rw::profile::QuestsSO::QuestName::QuestTitle_1};
             saved.Save();
         }
         RememberConsent();

@@ -34,6 +34,8 @@
 #include "meta/EnterNameChainController.h"
 #include "meta/MainMenuUIController.h"
 #include "meta/UISetsManager.h"
+#include "meta/quests/QuestController.h"
+#include "meta/quests/QuestWindowUIController.h"
 #include "profile/GameData.h"
 #include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
@@ -122,6 +124,9 @@ protected:
         }
         if (dynamic_cast<MainMenuUIController*>(ref.Get())) {
             return "main menu";
+        }
+        if (dynamic_cast<rw::meta::QuestController*>(ref.Get())) {
+            return "quests";
         }
         return "?";
     }
@@ -222,7 +227,7 @@ TEST_F(MainMenu, ShorterChainsLeaveOutTheirLinksAndTheNextStartUpChainRestoresTh
     runner.InitStartQueue(true);
     EXPECT_TRUE(runner.isWorking);
     ASSERT_TRUE(RunUntil([&] { return handled.size() == 2; }, 120, "the sale link again"));
-    EXPECT_EQ(LastChain(), (std::vector<std::string>{"name entry", "sale", "castles", "main menu"}));
+    EXPECT_EQ(LastChain(), (std::vector<std::string>{"name entry", "quests", "sale", "castles", "main menu"}));
     sale->link.runNextChain = true;
     ASSERT_TRUE(RunUntilChainEnds());
     EXPECT_EQ(handled, (std::vector<std::string>{"sale", "sale"})) << "the gift was never handled";
@@ -365,6 +370,14 @@ TEST_F(MainMenu, PlayStartsTheBoardAtThePlayersLevelOnceTheChainHasEnded) {
     Root().GameFlow->TransitToScene(UIConsts::SCENE_ID::MAINMENU);
     ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "MainMenu" && Root().mainMenuUIController; }, 120,
                          "the main menu again"));
+    // The quest offered on the first visit and left waiting holds the chain until accepted.
+    auto window = [] { return GameManager::Instance()->ChainController->QuestsHandler
+                                  ? dynamic_cast<rw::meta::QuestController*>(
+                                        GameManager::Instance()->ChainController->QuestsHandler.Get())
+                                  : nullptr; };
+    ASSERT_TRUE(RunUntil([&] { return window() && window()->Window() && window()->Window()->IsShowing(); }, 300,
+                         "the waiting quest's window"));
+    window()->Window()->AcceptOnClick();
     ASSERT_TRUE(RunUntilChainEnds());
     label = Menu().gameObject().FindChild("ButtonPlayNext/ButtonPlayNext/LevelText")->GetComponent<eng::Text>();
     EXPECT_EQ(label->text, rw::core::Localer::GetText("LevelName") + " 6");

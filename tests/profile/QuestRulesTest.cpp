@@ -416,6 +416,65 @@ TEST_F(QuestRules, NeedCheckClearedChipsForPieceKindsOnly) {
 
 // --- random quests
 
+// --- progress
+
+TEST_F(QuestRules, ProgressIsClampedAtTheTargetAndCompletesOnlyAcceptedQuests) {
+    struct Case {
+        int before, target, amount;
+        bool accepted;
+        int after;
+        bool completed;
+    };
+    for (const Case& c : {Case{7, 9, 10, true, 9, true}, Case{3, 9, 2, true, 5, false},
+                          Case{12, 9, 0, true, 9, true}, // credited past the target beforehand
+                          Case{9, 9, 0, true, 9, true}, Case{7, 9, 10, false, 7, false},
+                          Case{0, 5, -3, true, -3, false}}) {
+        user->CurrentQuests.clear();
+        ASSERT_TRUE(user->AddQuest(Name::QuestTitle_1, false));
+        Quest& quest = user->CurrentQuests[0];
+        quest.Accepted = c.accepted;
+        auto& task = quest.QuestData.Requirements[0];
+        task.Amount = c.target;
+        task.CurrentAmount = c.before;
+        Quest::OnQuestUpdateEvent(Req::CompleteLevels, c.amount);
+        EXPECT_EQ(task.CurrentAmount, c.after) << c.before << "+" << c.amount << " of " << c.target;
+        EXPECT_EQ(task.Completed, c.completed) << c.before << "+" << c.amount;
+        EXPECT_EQ(Quest::CheckCurrentCompletedQuests(), c.completed);
+    }
+    // A completed requirement takes nothing more; another kind is not touched.
+    auto& task = user->CurrentQuests[0].QuestData.Requirements[0];
+    user->CurrentQuests[0].Accepted = true;
+    Quest::OnQuestUpdateEvent(Req::CompleteLevels, 10);
+    Quest::OnQuestUpdateEvent(Req::CompleteLevels, -4);
+    EXPECT_EQ(task.CurrentAmount, task.Amount);
+    Quest::OnQuestUpdateEvent(Req::Create_X_Match4, 100);
+    EXPECT_TRUE(task.Completed);
+}
+
+TEST_F(QuestRules, AWonLevelsCountsAndCreditedItemsCompleteTheRequirements) {
+    user->CurrentLevelNumber = 20;
+    Asset().Quests[0] = Definition(Name::QuestTitle_1, Giver::Roslyn, 4, Req::CollectItems, 3, ItemType::Gold);
+    ASSERT_TRUE(user->AddQuest(Name::QuestTitle_1, false));
+    ASSERT_TRUE(user->AddQuest(Name::QuestTitle_2, false)); // match-4 of 3
+    for (Quest& quest : user->CurrentQuests) {
+        quest.Accepted = true;
+    }
+    rw::profile::MatchLevelData level;
+    level.Match3Gold = 40; // credited to the gold requirement, past its target
+    level.TempQuestRequirements.Add(Req::Create_X_Match4, 2);
+    level.TempQuestRequirements.Add(Req::CompleteLevels, 1);
+    user->QuestsProgressUpdate(level);
+    Quest::MergeLevelCounts(level.TempQuestRequirements, *user);
+
+    const auto& gold = user->CurrentQuests[0].QuestData.Requirements[0];
+    EXPECT_EQ(gold.CurrentAmount, 3);
+    EXPECT_TRUE(gold.Completed);
+    const auto& match4 = user->CurrentQuests[1].QuestData.Requirements[0];
+    EXPECT_EQ(match4.CurrentAmount, 2);
+    EXPECT_FALSE(match4.Completed);
+    EXPECT_TRUE(Quest::CheckCurrentCompletedQuests());
+}
+
 TEST_F(QuestRules, RandomRewardAmountScalesWithTheTotal) {
     struct Case {
         Reward kind;

@@ -6,6 +6,9 @@
 #include "board/MatchManager.h"
 #include "castles/CastlesUpgradesController.h"
 #include "castles/RestorePanel.h"
+#include "meta/quests/DoubleQuestRewardOfferWindow.h"
+#include "meta/quests/QuestWindowUIController.h"
+#include "ui/RewardWithCallback.h"
 #include "meta/ChainController.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
@@ -109,6 +112,24 @@ bool BotView::CastleBusy() const {
     const auto* chain = _engine.FindObjectOfType<rw::meta::ChainController>();
     return Scene() == "MainMenu" && (rw::core::GameManager::ButtonsClickBlock() ||
                                      (panel && panel->startedUnchaining) || (chain && chain->isWorking));
+}
+
+bool BotView::QuestOffered() const {
+    const auto* window = _engine.FindObjectOfType<rw::meta::QuestWindowUIController>();
+    return Scene() == "MainMenu" && window && window->IsShowing() && !window->_isAnim &&
+           !window->ShownQuest().Accepted && Shown("QuestWindow/Panel/AcceptButton");
+}
+
+bool BotView::QuestBusy() const {
+    if (Scene() != "MainMenu") {
+        return false;
+    }
+    const auto* window = _engine.FindObjectOfType<rw::meta::QuestWindowUIController>();
+    const bool popUp = _engine.FindObjectOfType<rw::meta::DoubleQuestRewardOfferWindow>() ||
+                       _engine.FindObjectOfType<rw::ui::RewardWithCallback>();
+    rw::core::GameManager* gm = Root(_engine);
+    return (window && (window->_isAnim || (window->_rewardPopupShowing && !popUp))) ||
+           (gm && gm->GameFlow && gm->GameFlow->IsUIBlocked());
 }
 
 int BotPowerUpKind(const std::string& name) {
@@ -252,6 +273,31 @@ std::vector<BotState> DefaultBotStates() {
     // tile its gold pays for and buys it, until the gold buys nothing more.
     // A group's gems or a finished castle's reward, shown over the menu once the purchase's
     // story beat has ended: claimed, which unchains the next group.
+    // --- The quests beside the menu: an offered quest is accepted; a claimed one's
+    // double-reward offer is declined (its reward pop-up is the castle_reward row's), and the
+    // bot waits while the quest window slides, the claim's check mark plays or the reward flies.
+    states.push_back({.name = "quest_offer",
+                      .scene = "MainMenu",
+                      .shown = {"QuestWindow"},
+                      .when = [](const BotView& view) { return view.QuestOffered(); },
+                      .action = BotAction::Press,
+                      .buttons = {"AcceptButton"},
+                      .next = {"quest_busy", "quest_offer", "quest_double", "castle_busy", "castle_tile",
+                               "castle_buy", "main_menu"}});
+    states.push_back({.name = "quest_double",
+                      .scene = "MainMenu",
+                      .shown = {"DoubleQuestRewardOfferWindow"},
+                      .action = BotAction::Press,
+                      .buttons = {"NoThanksButton"},
+                      .next = {"castle_reward", "quest_busy"}});
+    states.push_back({.name = "quest_busy",
+                      .scene = "MainMenu",
+                      .shown = {"main_menu"},
+                      .when = [](const BotView& view) { return view.QuestBusy(); },
+                      .action = BotAction::Wait,
+                      .next = {"quest_offer", "quest_double", "castle_reward", "castle_busy", "castle_tile",
+                               "castle_buy", "main_menu"},
+                      .seconds = 30.0f});
     states.push_back({.name = "castle_reward",
                       .scene = "MainMenu",
                       .shown = {"RewardPopupWithCallback"},
@@ -371,9 +417,18 @@ std::vector<BotState> DefaultBotStates() {
          .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves",
                   "powerup_slot", "powerup_armed"},
          .seconds = 30.0f});
-    // Wherever the main menu may follow, its castle rows may too: they come before it.
+    // Wherever the main menu may follow, its quest rows may too, and its castle rows but in
+    // the castle rows themselves: they come before it.
     for (BotState& state : states) {
-        if (state.name.starts_with("castle_")) {
+        if (std::find(state.next.begin(), state.next.end(), "main_menu") != state.next.end()) {
+            for (const char* quest : {"quest_offer", "quest_double", "quest_busy"}) {
+                if (state.name != quest &&
+                    std::find(state.next.begin(), state.next.end(), quest) == state.next.end()) {
+                    state.next.push_back(quest);
+                }
+            }
+        }
+        if (state.name.starts_with("castle_") || state.name.starts_with("quest_")) {
             continue;
         }
         if (std::find(state.next.begin(), state.next.end(), "main_menu") != state.next.end()) {

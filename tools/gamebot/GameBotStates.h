@@ -56,6 +56,10 @@ public:
     // The main menu plays a purchase's consequences (a build, the next group unchaining, a
     // castle's completion): its buttons take no taps until it is done.
     bool CastleBusy() const;
+    // The quest window is out with a quest waiting for the accept, still.
+    bool QuestOffered() const;
+    // A quest's window moves, its claim's check mark plays or its reward flies: taps wait.
+    bool QuestBusy() const;
 
     // The power-up the bot uses once per attempt of a level ("bomb" or "lightning"; empty:
     // none), and whether it still wants to in this attempt (set by the bot).
