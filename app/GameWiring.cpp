@@ -1,5 +1,8 @@
 #include "app/GameWiring.h"
 
+#include <functional>
+#include <string_view>
+
 #include <memory>
 
 #include "app/Scenes.h"
@@ -32,6 +35,7 @@
 #include "hud/PowerupBuyWindowUIController.h"
 #include "meta/ChainController.h"
 #include "meta/MainMenuUIController.h"
+#include "meta/DialoguesController.h"
 #include "meta/MetaTemplates.h"
 #include "meta/UISetsChangerReplayOutro.h"
 #include "profile/Consts.h"
@@ -234,10 +238,24 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
 
 namespace {
 
-// What the castle asks of the menu above it. Dialogues and quests are not in the game yet: the
-// castle's default logs each dialogue and goes on as if it had ended.
+// What the castle asks of the menu above it. A dialogue the director's asset holds is played
+// by the director, whose ending by start type shows the group's gem pop-up (and unchains the
+// next group), the castle's completion reward or the event castle's reward. A dialogue it does
+// not hold (or a scene without a director) takes the castle's own stand-in ending, so a
+// missing story beat never keeps the next group locked.
 class CastleSceneHost final : public rw::castles::ICastleSceneHost {
 public:
+    void StartDialogue(std::string_view name, std::function<void()> onEnded) override {
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        rw::meta::DialoguesController* director = gm ? gm->dialoguesController.Get() : nullptr;
+        if (director) {
+            director->InitDialogues();
+        }
+        if (director && director->GetDialogueByName(name) && director->StartDialogue(name)) {
+            return;
+        }
+        ICastleSceneHost::StartDialogue(name, std::move(onEnded));
+    }
     bool ChainIsWorking() const override {
         rw::core::GameManager* gm = rw::core::GameManager::Instance();
         rw::meta::ChainController* chain = gm ? gm->ChainController.Get() : nullptr;

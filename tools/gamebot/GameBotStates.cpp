@@ -250,6 +250,14 @@ std::vector<BotState> DefaultBotStates() {
     // waits while the menu's chain runs or a purchase plays out (the build, the next group
     // unchaining), then selects a
     // tile its gold pays for and buys it, until the gold buys nothing more.
+    // A story dialogue over the menu (the chain's, or a castle group's beat): its lines are
+    // skipped one by one; the skip button takes a press once a line has been up for a second.
+    states.push_back({.name = "dialogue",
+                      .scene = "MainMenu",
+                      .shown = {"SimpleDialogueWindow"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonSkip"},
+                      .next = {"dialogue", "castle_reward", "castle_busy", "castle_tile", "castle_buy", "main_menu"}});
     // A group's gems or a finished castle's reward, shown over the menu once the purchase's
     // story beat has ended: claimed, which unchains the next group.
     states.push_back({.name = "castle_reward",
@@ -257,20 +265,20 @@ std::vector<BotState> DefaultBotStates() {
                       .shown = {"RewardPopupWithCallback"},
                       .action = BotAction::Press,
                       .buttons = {"ClaimButton"},
-                      .next = {"castle_busy", "castle_tile", "castle_buy", "main_menu"}});
+                      .next = {"dialogue", "castle_busy", "castle_tile", "castle_buy", "main_menu"}});
     states.push_back({.name = "castle_busy",
                       .scene = "MainMenu",
                       .shown = {"main_menu"},
                       .when = [](const BotView& view) { return view.CastleBusy(); },
                       .action = BotAction::Wait,
-                      .next = {"castle_reward", "castle_tile", "castle_buy", "main_menu"},
+                      .next = {"dialogue", "castle_reward", "castle_tile", "castle_buy", "main_menu"},
                       .seconds = 60.0f});
     states.push_back({.name = "castle_buy",
                       .scene = "MainMenu",
                       .shown = {"main_menu", "ButtonBuy"},
                       .action = BotAction::Press,
                       .buttons = {"ButtonBuy"},
-                      .next = {"castle_busy", "castle_reward"}});
+                      .next = {"castle_busy", "castle_reward", "dialogue"}});
     states.push_back({.name = "castle_tile",
                       .scene = "MainMenu",
                       .shown = {"main_menu"},
@@ -371,13 +379,14 @@ std::vector<BotState> DefaultBotStates() {
          .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves",
                   "powerup_slot", "powerup_armed"},
          .seconds = 30.0f});
-    // Wherever the main menu may follow, its castle rows may too: they come before it.
+    // Wherever the main menu may follow, its castle rows and a dialogue over it may too: they
+    // come before it.
     for (BotState& state : states) {
         if (state.name.starts_with("castle_")) {
             continue;
         }
         if (std::find(state.next.begin(), state.next.end(), "main_menu") != state.next.end()) {
-            for (const char* castle : {"castle_busy", "castle_buy", "castle_tile"}) {
+            for (const char* castle : {"castle_busy", "castle_buy", "castle_tile", "dialogue"}) {
                 if (std::find(state.next.begin(), state.next.end(), castle) == state.next.end()) {
                     state.next.push_back(castle);
                 }
