@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameWiring.h"
+#include "castles/RestoreScript.h"
+#include "ui/RewardWithCallback.h"
 #include "core/EventManager.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
@@ -396,6 +398,49 @@ TEST_F(Dialogues, EmptyLinesArePassedOverAndTheEndReachesTheDirectorOnce) {
     rw::core::EventManager::OnDialogueFinished -= rw::core::MethodContainer(&finished, &FinishedCounter::On);
     EXPECT_EQ(finished.count, 1);
     EXPECT_TRUE(IsShown(DialoguesNames::Rivive_4));
+}
+
+TEST_F(Dialogues, ACastleGroupsBeatPlaysThenItsGemsUnchainTheNextGroupOnce) {
+    SaveProfile(30);
+    StartInTheMainMenu();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntil([&] { return ChainEnded(); }, 300, "the chain's end"));
+    struct Unchains {
+        int count = 0;
+        void On(const rw::core::EventDataPtr&) { ++count; }
+    } unchains;
+    rw::core::EventManager::OnUnchainUpgradesNeeded += rw::core::MethodContainer(&unchains, &Unchains::On);
+    int endedByCastle = 0;
+    auto claimPopUp = [&] {
+        rw::ui::RewardWithCallback* popup = nullptr;
+        EXPECT_TRUE(RunUntil([&] { return (popup = engine().FindObjectOfType<rw::ui::RewardWithCallback>()) && popup->shown(); },
+                             120, "the gem pop-up"));
+        if (popup) {
+            Step(40);
+            popup->ClaimReward();
+            RunUntil([&] { return !engine().FindObjectOfType<rw::ui::RewardWithCallback>(); }, 120, "the claim");
+        }
+    };
+
+    // A beat the asset holds plays in the window; its end shows the gems.
+    rw::castles::RestoreScript::Host().StartDialogue("Rivive_Castle_1", [&] { ++endedByCastle; });
+    ASSERT_TRUE(RunUntil([&] { return Window() && Window()->_currentSpeech == 0; }, 120, "the beat's window"));
+    for (int line = 0; line < 2; ++line) {
+        Step(70);
+        Tap();
+    }
+    claimPopUp();
+    EXPECT_EQ(unchains.count, 1);
+    EXPECT_TRUE(IsShown(DialoguesNames::Rivive_Castle_1));
+
+    // A beat it does not hold is never started: the castle's own ending shows the gems.
+    rw::castles::RestoreScript::Host().StartDialogue("Rivive_Castle_5", [&] { ++endedByCastle; });
+    EXPECT_FALSE(Window());
+    claimPopUp();
+    EXPECT_EQ(endedByCastle, 1) << "only the beat the director did not play ends through the castle";
+    rw::core::EventManager::OnUnchainUpgradesNeeded -= rw::core::MethodContainer(&unchains, &Unchains::On);
 }
 
 // --- the story character window, in a bare scene: no voice files, so lines run for their
