@@ -270,20 +270,21 @@ void DialoguesController::CheckDialoguesByLevel() {
     switch (choice.kind) {
     case Kind::After5Levels: StartDialoguesBySpecificCondition(StartType::After5Levels); return;
     case Kind::BeforeCastle:
-        startedByLevelCondition = true;
+        // Only a dialogue that did start ends by the level rule: a refused one must not turn a
+        // later castle beat's ending into a release.
         if (choice.name == DialoguesNames::none) {
             RunNextChain();
         } else {
-            StartDialogue(rw::profile::EnumName(choice.name));
+            startedByLevelCondition = StartDialogue(rw::profile::EnumName(choice.name));
         }
         return;
     case Kind::Expiration: StartDialogue(rw::profile::EnumName(choice.name)); return;
     case Kind::NoEventCastles: StartNoEventCastlesDialogue(); return;
     case Kind::EventCastleIntro: ShowEventCastleIntro(); return;
     case Kind::AfterLevel:
-        startedByLevelCondition = true;
         SetBlur(true);
-        StartDialogue(rw::profile::EnumName(choice.name));
+        startedByLevelCondition = StartDialogue(rw::profile::EnumName(choice.name));
+        SetBlur(startedByLevelCondition);
         return;
     case Kind::DonkeyIntro:
     case Kind::Nothing:
