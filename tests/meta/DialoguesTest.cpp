@@ -24,12 +24,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiImage.h"
 #include "meta/ChainController.h"
 #include "meta/DialogBubble.h"
 #include "meta/DialoguesController.h"
+#include "meta/DialoguesViewer.h"
 #include "meta/MainMenuUIController.h"
 #include "meta/SimpleDialogueWindow.h"
 #include "meta/ZizavoWindowUIController.h"
@@ -496,6 +498,26 @@ TEST_F(StoryCharacterWindow, LinesMoveOnAfterTheirReadingTimeAndAReplayRaisesNot
     EXPECT_TRUE(called) << "the callback runs at the end";
     EXPECT_EQ(ended.count, 0) << "a replay raises nothing";
     rw::core::EventManager::OnFinlayDialogEndedEvent -= rw::core::MethodContainer(&ended, &Counter::On);
+}
+
+TEST_F(StoryCharacterWindow, TheDevelopersViewerIsPreparedHiddenAndShowsNothing) {
+    eng::GameObject* root = engine().CreateGameObject("DialoguesViewer");
+    auto* viewer = root->AddComponent<rw::meta::DialoguesViewer>();
+    eng::GameObject* back = engine().CreateGameObject("Back", root);
+    viewer->Back = back->AddComponent<eng::UiImage>();
+    eng::GameObject* skip = engine().CreateGameObject("Skip", root);
+    viewer->SkipButton = skip->AddComponent<eng::Button>();
+    viewer->SkipButtonGroup = skip->AddComponent<eng::CanvasGroup>();
+    viewer->currentSpeech = 3;
+    auto* driver = engine().CreateGameObject("TestDialogs")->AddComponent<rw::meta::TestDialogsScript>();
+    driver->m_Viewer = viewer;
+    Step(40);
+    EXPECT_EQ(viewer->currentSpeech, -1);
+    EXPECT_EQ(viewer->Back.Get()->color.a, 0.0f);
+    EXPECT_FALSE(viewer->SkipButton.Get()->interactable());
+    EXPECT_EQ(viewer->SkipButtonGroup.Get()->alpha, 0.0f);
+    EXPECT_FALSE(root->GetComponent<eng::CanvasGroup>()->blocksRaycasts) << "clicks pass through";
+    EXPECT_FALSE(viewer->_isShowing);
 }
 
 } // namespace
