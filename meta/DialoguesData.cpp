@@ -158,7 +158,21 @@ DialoguesSOData DialoguesSOData::FromJson(const nlohmann::json& json) {
     return data;
 }
 
+namespace {
+DialoguesSOData::Source& SourceSlot() {
+    static DialoguesSOData::Source source;
+    return source;
+}
+} // namespace
+
+void DialoguesSOData::SetSource(Source source) {
+    SourceSlot() = std::move(source);
+}
+
 std::optional<DialoguesSOData> DialoguesSOData::Load() {
+    if (SourceSlot()) {
+        return SourceSlot()();
+    }
     std::optional<nlohmann::json> json = eng::Assets::LoadJson(AssetPath);
     if (!json) {
         return std::nullopt;

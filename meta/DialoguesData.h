@@ -10,6 +10,7 @@
 // a name already read, is logged and left out; a field of an unknown value is logged and keeps
 // its default. Names are unique in the result.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +79,10 @@ struct DialoguesSOData {
     static DialoguesSOData FromJson(const nlohmann::json& json);
     // The asset from the store; nullopt when it is absent or not JSON (logged by the store).
     static std::optional<DialoguesSOData> Load();
+    // Where Load reads from instead of the store (tests that need dialogues of their own);
+    // null goes back to the store.
+    using Source = std::function<std::optional<DialoguesSOData>()>;
+    static void SetSource(Source source);
 };
 
 std::string EnumName(Speech::SpeakerType value);

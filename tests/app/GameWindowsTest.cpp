@@ -64,6 +64,7 @@ protected:
             saved.LoadLocal();
             saved.User.CurrentLevelNumber = 5;
             saved.User.IntroOutroState = story;
+            MarkStoryShown(saved.User);
             saved.Save();
         }
         RememberConsent();

@@ -241,8 +241,29 @@ TEST(DialogueLines, ThePlayersNameIsMadeSafeBeforeItEntersTheLine) {
 
 // --- the director and the window in the game
 
+// The game on its shipped assets, but with dialogues of the test's own, so the checks hold
+// whatever the story asset tells.
 class Dialogues : public rwtest::ShippedGameTest {
 protected:
+    void SetUp() override {
+        ShippedGameTest::SetUp();
+        rw::meta::DialoguesSOData::SetSource([] {
+            return rw::meta::DialoguesSOData::FromJson(nlohmann::json::parse(R"({"dialogues": [
+                {"name": "Rivive_1", "startType": "AfterLevel", "levelNumber": 1, "Speeches": [
+                    {"text": "1", "speaker": "Rivive", "mainSpeaker": "Rivive"},
+                    {"text": "2", "speaker": "Rivive", "mainSpeaker": "Rivive"},
+                    {"text": "3", "speaker": "Roslyn", "additionalSpeaker": "Rivive", "mainSpeaker": "Rivive"},
+                    {"text": "4", "speaker": "Rivive", "mainSpeaker": "Rivive"}]},
+                {"name": "Rivive_Castle_1", "startType": "AfterCastlePartCompleted", "Speeches": [
+                    {"text": "1", "speaker": "Rivive", "mainSpeaker": "Rivive"},
+                    {"text": "2", "speaker": "Roslyn", "mainSpeaker": "Rivive"}]}]})"));
+        });
+    }
+    void TearDown() override {
+        rw::meta::DialoguesSOData::SetSource(nullptr);
+        ShippedGameTest::TearDown();
+    }
+
     static void SaveProfile(int level) {
         rw::profile::PlayerSettings saved;
         saved.LoadLocal();

@@ -73,6 +73,7 @@ protected:
         saved.User.CurrentLevelNumber = level;
         saved.User.Gold = gold;
         saved.User.IntroOutroState = rw::profile::EIntroOutroState::IntroShowed;
+        MarkStoryShown(saved.User);
         saved.Save();
         RememberConsent();
     }
