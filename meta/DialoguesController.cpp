@@ -42,7 +42,6 @@ using StartType = DialoguesData::DialoguesPlayingStartType;
 
 constexpr int kLevelWithIntro = 3;
 constexpr int kLevelWithDonkeyIntro = 4;
-constexpr int kFirstEventCastleOnSwitcher = 1;
 
 bool IntroPendingAtLevel3(const rw::profile::UserData& player) {
     return player.CurrentLevelNumber == kLevelWithIntro &&
@@ -51,9 +50,10 @@ bool IntroPendingAtLevel3(const rw::profile::UserData& player) {
 
 bool TutorialShown(const rw::profile::UserData& player, rw::profile::Consts::TutorialNames name) {
     using Saving = rw::profile::UserTutorialsSavingData;
-    return std::any_of(player.tutorialsSavingData.begin(), player.tutorialsSavingData.end(), [name](const Saving& t) {
-        return t.tutorialName == name && t.tutorialState == Saving::TutorialShowingState::Shown;
-    });
+    return std::any_of(
+        player.tutorialsSavingData.begin(), player.tutorialsSavingData.end(), [name](const Saving& t) {
+            return t.tutorialName == name && t.tutorialState == Saving::TutorialShowingState::Shown;
+        });
 }
 
 const Castle* CastleById(const rw::profile::UserData& player, int id) {
@@ -118,13 +118,17 @@ bool DialoguesController::IsShown(rw::profile::UserData& player, DialoguesNames 
 }
 
 int DialoguesController::GetSpecificDialogueLevel(DialoguesNames name, int eventCastlesStartLevel) {
-    return name == DialoguesNames::QuestDialogue_69 ? eventCastlesStartLevel : std::numeric_limits<int>::max();
+    return name == DialoguesNames::QuestDialogue_69 ? eventCastlesStartLevel
+                                                    : std::numeric_limits<int>::max();
 }
 
 DialoguesNames DialoguesController::GetBeforeCastleDialogueName(const rw::profile::UserData& player) {
-    static constexpr DialoguesNames kByCastle[] = {DialoguesNames::none,           DialoguesNames::QuestDialogue_45,
-                                                   DialoguesNames::QuestDialogue_47, DialoguesNames::QuestDialogue_54,
-                                                   DialoguesNames::QuestDialogue_64, DialoguesNames::QuestDialogue_66,
+    static constexpr DialoguesNames kByCastle[] = {DialoguesNames::none,
+                                                   DialoguesNames::QuestDialogue_45,
+                                                   DialoguesNames::QuestDialogue_47,
+                                                   DialoguesNames::QuestDialogue_54,
+                                                   DialoguesNames::QuestDialogue_64,
+                                                   DialoguesNames::QuestDialogue_66,
                                                    DialoguesNames::QuestDialogue_68};
     for (int id = 6; id >= 1; --id) {
         const Castle* c = CastleById(player, id);
@@ -135,7 +139,8 @@ DialoguesNames DialoguesController::GetBeforeCastleDialogueName(const rw::profil
     return DialoguesNames::none;
 }
 
-DialoguesNames DialoguesController::GetEventCastleIntroDialogue(const rw::profile::UserData& player, int64_t nowTicks) {
+DialoguesNames DialoguesController::GetEventCastleIntroDialogue(const rw::profile::UserData& player,
+                                                                int64_t nowTicks) {
     const bool next = player.CastleEventNextStartDate > 0 && player.CastleEventNextStartDate < nowTicks;
     const Castle* c = CastleById(player, next ? player.CastleEventNextId : player.CastleEventCurrentId);
     if (!c || c->AppearingDate.empty()) {
@@ -152,17 +157,19 @@ bool DialoguesController::IsAvailableEventCastleDialog(rw::profile::UserData& pl
     if (intro == DialoguesNames::none || IsShown(player, intro, true)) {
         return false;
     }
-    const bool currentRuns = player.CastleEventCurrentStartDate < nowTicks && player.CastleEventCurrentEndDate > nowTicks;
-    const bool nextRuns = player.CastleEventNextStartDate < nowTicks && player.CastleEventNextEndDate > nowTicks;
+    const bool currentRuns =
+        player.CastleEventCurrentStartDate < nowTicks && player.CastleEventCurrentEndDate > nowTicks;
+    const bool nextRuns =
+        player.CastleEventNextStartDate < nowTicks && player.CastleEventNextEndDate > nowTicks;
     if (player.CastleEventCurrentStartDate <= 0 || !(currentRuns || nextRuns)) {
         return false;
     }
     return player.CastleEventCurrentId < static_cast<int>(player.CastlesData.size());
 }
 
-DialoguesController::LevelChoice DialoguesController::ChooseByLevel(rw::profile::UserData& player,
-                                                                    const std::vector<DialoguesData>& dialogues,
-                                                                    int eventCastlesStartLevel, int64_t nowTicks) {
+DialoguesController::LevelChoice
+DialoguesController::ChooseByLevel(rw::profile::UserData& player, const std::vector<DialoguesData>& dialogues,
+                                   int eventCastlesStartLevel, int64_t nowTicks) {
     const int level = player.CurrentLevelNumber;
     const Castle* second = CastleById(player, 1);
     if (player.CurrentCastle == 1 && second && second->castleState == Castle::CastleUpgradeState::available &&
@@ -204,11 +211,13 @@ void DialoguesController::Awake() {
     if (GameManager* gm = GameManager::Instance()) {
         gm->dialoguesController = this;
     }
-    EventManager::OnEventCastleChange += rw::core::MethodContainer(this, &DialoguesController::OnEventCastleChange);
+    EventManager::OnEventCastleChange +=
+        rw::core::MethodContainer(this, &DialoguesController::OnEventCastleChange);
 }
 
 void DialoguesController::OnDestroy() {
-    EventManager::OnEventCastleChange -= rw::core::MethodContainer(this, &DialoguesController::OnEventCastleChange);
+    EventManager::OnEventCastleChange -=
+        rw::core::MethodContainer(this, &DialoguesController::OnEventCastleChange);
     if (_awaitSwitch != AwaitSwitch::None) {
         EventManager::OnRestoreCastlesAction -=
             rw::core::MethodContainer(this, &DialoguesController::OnRestoreCastlesAction);
@@ -268,7 +277,9 @@ void DialoguesController::CheckDialoguesByLevel() {
     const LevelChoice choice =
         ChooseByLevel(*player, dialoguesSOData.dialogues, EventCastlesStartLevel(), eng::Clock::Now().ticks);
     switch (choice.kind) {
-    case Kind::After5Levels: StartDialoguesBySpecificCondition(StartType::After5Levels); return;
+    case Kind::After5Levels:
+        StartDialoguesBySpecificCondition(StartType::After5Levels);
+        return;
     case Kind::BeforeCastle:
         // Only a dialogue that did start ends by the level rule: a refused one must not turn a
         // later castle beat's ending into a release.
@@ -278,9 +289,15 @@ void DialoguesController::CheckDialoguesByLevel() {
             startedByLevelCondition = StartDialogue(rw::profile::EnumName(choice.name));
         }
         return;
-    case Kind::Expiration: StartDialogue(rw::profile::EnumName(choice.name)); return;
-    case Kind::NoEventCastles: StartNoEventCastlesDialogue(); return;
-    case Kind::EventCastleIntro: ShowEventCastleIntro(); return;
+    case Kind::Expiration:
+        StartDialogue(rw::profile::EnumName(choice.name));
+        return;
+    case Kind::NoEventCastles:
+        StartNoEventCastlesDialogue();
+        return;
+    case Kind::EventCastleIntro:
+        ShowEventCastleIntro();
+        return;
     case Kind::AfterLevel:
         SetBlur(true);
         startedByLevelCondition = StartDialogue(rw::profile::EnumName(choice.name));
@@ -362,7 +379,8 @@ bool DialoguesController::StartDialogue(std::string_view dialogueName) {
         RunNextChain();
         return false;
     }
-    const std::shared_ptr<const eng::Template> tmpl = rw::ui::RewardWithCallback::FindTemplate(WindowTemplate);
+    const std::shared_ptr<const eng::Template> tmpl =
+        rw::ui::RewardWithCallback::FindTemplate(WindowTemplate);
     eng::GameObject* canvas = UiCanvas();
     eng::GameObject* object = tmpl && canvas ? eng::Templates::Instantiate(*tmpl, canvas) : nullptr;
     SimpleDialogueWindow* window = object ? object->GetComponent<SimpleDialogueWindow>() : nullptr;
@@ -378,7 +396,8 @@ bool DialoguesController::StartDialogue(std::string_view dialogueName) {
     simpleDialogueWindow = window;
     window->Init(this, dialogue->name);
     GameManager* gm = GameManager::Instance();
-    auto* creator = gm && gm->GameFlow ? dynamic_cast<rw::ui::UICreator*>(gm->GameFlow->UiCreator()) : nullptr;
+    auto* creator =
+        gm && gm->GameFlow ? dynamic_cast<rw::ui::UICreator*>(gm->GameFlow->UiCreator()) : nullptr;
     if (creator) {
         creator->AddFormToUIPrefabCacheList(rw::core::UIConsts::FORM_ID::SIMPLE_DIALOGUES_WINDOW, object);
         gm->GameFlow->OpenPrefabCacheForm(rw::core::UIConsts::FORM_ID::SIMPLE_DIALOGUES_WINDOW, false);
@@ -394,11 +413,13 @@ void DialoguesController::Release() {
     eng::Tweens::DelayedCall(ReleaseDelay, [this] { RunNextChain(); }).SetTarget(this);
 }
 
-void DialoguesController::ShowRewardPopup(const std::string& sprite, int amount, std::function<void()> claimed) {
+void DialoguesController::ShowRewardPopup(const std::string& sprite, int amount,
+                                          std::function<void()> claimed) {
     eng::GameObject* canvas = UiCanvas();
     rw::ui::RewardWithCallback* popup = canvas ? rw::ui::RewardWithCallback::Create(canvas) : nullptr;
     if (!popup) {
-        eng::Log::Warning(eng::Cat("Reward pop-up template missing: the reward of ", amount, " is claimed at once"));
+        eng::Log::Warning(
+            eng::Cat("Reward pop-up template missing: the reward of ", amount, " is claimed at once"));
         claimed();
         return;
     }
@@ -442,7 +463,9 @@ void DialoguesController::HandleDialogueFinish(std::string_view dialogueName) {
     rw::castles::CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
     const eng::Handle<eng::Component> self(this);
     switch (type) {
-    case StartType::AfterCustomActions: Release(); return;
+    case StartType::AfterCustomActions:
+        Release();
+        return;
     case StartType::AfterCastlePartCompleted: {
         const int gems = gm && gm->RemoteTuningVariables ? gm->RemoteTuningVariables->gems_castle_part : 12;
         ShowRewardPopup("icon_gem", gems, [self, this] {
@@ -455,7 +478,8 @@ void DialoguesController::HandleDialogueFinish(std::string_view dialogueName) {
         return;
     }
     case StartType::AfterCastleCompletion: {
-        const bool feathers = player && TutorialShown(*player, rw::profile::Consts::TutorialNames::TUTORIAL_50);
+        const bool feathers =
+            player && TutorialShown(*player, rw::profile::Consts::TutorialNames::TUTORIAL_50);
         const rw::castles::CastleReward reward =
             castles ? castles->GetCastleCompletionReward(feathers) : rw::castles::CastleReward{};
         if (reward.type == rw::profile::CastleCompletionRewardType::None) {
@@ -493,7 +517,8 @@ void DialoguesController::HandleDialogueFinish(std::string_view dialogueName) {
                 StartNoEventCastlesDialogue();
             }
         };
-        const std::shared_ptr<const eng::Template> tmpl = rw::ui::RewardWithCallback::FindTemplate(EventRewardTemplate);
+        const std::shared_ptr<const eng::Template> tmpl =
+            rw::ui::RewardWithCallback::FindTemplate(EventRewardTemplate);
         eng::GameObject* canvas = UiCanvas();
         eng::GameObject* o = tmpl && canvas ? eng::Templates::Instantiate(*tmpl, canvas) : nullptr;
         auto* popup = o ? o->GetComponent<rw::castles::EventCastleRewardPopupScript>() : nullptr;
@@ -520,7 +545,9 @@ void DialoguesController::HandleDialogueFinish(std::string_view dialogueName) {
     case StartType::AfterCastle3:
         EventManager::Current().CallOnFireworksControllerDestroyNeeded(nullptr);
         return;
-    default: Release(); return;
+    default:
+        Release();
+        return;
     }
 }
 
@@ -575,7 +602,8 @@ void DialoguesController::StartDialoguesBySpecificCondition(StartType specificCo
             }
             StartDialogue(name);
             return;
-        default: return;
+        default:
+            return;
         }
     }
 }
@@ -648,7 +676,8 @@ bool DialoguesController::TryToStartDonkeyIntroWindow() {
     donkeyDialogShown = true;
     // The donkey's helper window belongs to the donkey panel; a scene without its template
     // offers nothing and the chain goes on.
-    const std::shared_ptr<const eng::Template> tmpl = rw::ui::RewardWithCallback::FindTemplate(HelperWindowTemplate);
+    const std::shared_ptr<const eng::Template> tmpl =
+        rw::ui::RewardWithCallback::FindTemplate(HelperWindowTemplate);
     if (!tmpl || !UiCanvas()) {
         return false;
     }

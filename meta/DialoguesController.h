@@ -58,7 +58,16 @@ public:
 
     // What the level check found due; the director then plays or prompts it.
     struct LevelChoice {
-        enum class Kind { Nothing, After5Levels, BeforeCastle, Expiration, NoEventCastles, EventCastleIntro, AfterLevel, DonkeyIntro };
+        enum class Kind {
+            Nothing,
+            After5Levels,
+            BeforeCastle,
+            Expiration,
+            NoEventCastles,
+            EventCastleIntro,
+            AfterLevel,
+            DonkeyIntro
+        };
         Kind kind = Kind::Nothing;
         DialoguesNames name = DialoguesNames::none;
     };
@@ -66,8 +75,9 @@ public:
     // The level check on a profile and the asset's dialogues (in asset order). It changes the
     // profile as the rules say: the before-castle level and the expiry flag are consumed, and
     // AfterLevel dialogues looked at get an unshown saved entry.
-    static LevelChoice ChooseByLevel(rw::profile::UserData& player, const std::vector<DialoguesData>& dialogues,
-                                     int eventCastlesStartLevel, int64_t nowTicks);
+    static LevelChoice ChooseByLevel(rw::profile::UserData& player,
+                                     const std::vector<DialoguesData>& dialogues, int eventCastlesStartLevel,
+                                     int64_t nowTicks);
     // The introduction of the newest castle to build, or none.
     static DialoguesNames GetBeforeCastleDialogueName(const rw::profile::UserData& player);
     static int GetSpecificDialogueLevel(DialoguesNames name, int eventCastlesStartLevel);
@@ -87,7 +97,9 @@ public:
     bool blurOn = false;
 
     // --- the chain
-    rw::core::IChainHandler* SetNext(rw::core::IChainHandler* handler) override { return link.SetNext(handler); }
+    rw::core::IChainHandler* SetNext(rw::core::IChainHandler* handler) override {
+        return link.SetNext(handler);
+    }
     void Handle() override;
     eng::Component& LinkComponent() override { return *this; }
 

@@ -1,10 +1,9 @@
 #include "meta/DialoguesData.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -17,17 +16,27 @@ using StartType = DialoguesData::DialoguesPlayingStartType;
 using SpeakerType = Speech::SpeakerType;
 using SizeType = Speech::SpeakerSizeType;
 
-constexpr std::array<std::string_view, 13> kStartTypeNames = {
-    "none",          "AfterLevel",        "AfterCastle1",      "AfterCastle2",
-    "AfterCastle3",  "After5Levels",      "AfterSwitchingBetweenCastle",
-    "AfterCustomActions", "PreQuestDialogue", "AfterCastlePartCompleted",
-    "AfterCastleCompletion", "EventCastleIntroOutro", "EventCastleExpiration"};
+constexpr std::array<std::string_view, 13> kStartTypeNames = {"none",
+                                                              "AfterLevel",
+                                                              "AfterCastle1",
+                                                              "AfterCastle2",
+                                                              "AfterCastle3",
+                                                              "After5Levels",
+                                                              "AfterSwitchingBetweenCastle",
+                                                              "AfterCustomActions",
+                                                              "PreQuestDialogue",
+                                                              "AfterCastlePartCompleted",
+                                                              "AfterCastleCompletion",
+                                                              "EventCastleIntroOutro",
+                                                              "EventCastleExpiration"};
 constexpr std::array<std::string_view, 10> kSpeakerNames = {
-    "none", "Rivive", "Roslyn", "Nicholai", "Harlan", "Thelia", "Burro_princess", "Viggo", "Viggo_noaxe", "Shepley"};
+    "none",   "Rivive",         "Roslyn", "Nicholai",    "Harlan",
+    "Thelia", "Burro_princess", "Viggo",  "Viggo_noaxe", "Shepley"};
 constexpr std::array<std::string_view, 3> kSizeNames = {"small", "medium", "big"};
 
 // The member index of a JSON value: a member name, or a number in range.
-template <size_t N> std::optional<int> IndexOf(const nlohmann::json& v, const std::array<std::string_view, N>& names) {
+template <size_t N>
+std::optional<int> IndexOf(const nlohmann::json& v, const std::array<std::string_view, N>& names) {
     if (v.is_string()) {
         const std::string& s = v.get_ref<const std::string&>();
         for (size_t i = 0; i < N; ++i) {
@@ -62,7 +71,8 @@ void ReadEnum(const nlohmann::json& o, const char* key, E& into, const std::arra
     }
 }
 
-template <typename T> void ReadPlain(const nlohmann::json& o, const char* key, T& into, std::string_view owner) {
+template <typename T>
+void ReadPlain(const nlohmann::json& o, const char* key, T& into, std::string_view owner) {
     auto it = o.find(key);
     if (it == o.end()) {
         return;
@@ -83,7 +93,8 @@ std::string EnumName(SpeakerType value) {
 
 std::string EnumName(StartType value) {
     const auto i = static_cast<size_t>(value);
-    return i < kStartTypeNames.size() ? std::string(kStartTypeNames[i]) : std::to_string(static_cast<int>(value));
+    return i < kStartTypeNames.size() ? std::string(kStartTypeNames[i])
+                                      : std::to_string(static_cast<int>(value));
 }
 
 std::optional<DialoguesNames> DialogueNameFromString(std::string_view name) {

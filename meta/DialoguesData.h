@@ -11,12 +11,11 @@
 // its default. Names are unique in the result.
 
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "profile/Consts.h"
 

@@ -36,7 +36,8 @@ using Speaker = Speech::SpeakerType;
 constexpr float kPortraitFade = 0.5f;
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -47,14 +48,16 @@ rw::profile::UserData* Player() {
 
 bool EveryCastleFinished(const rw::profile::UserData& player) {
     return !player.CastlesData.empty() &&
-           std::all_of(player.CastlesData.begin(), player.CastlesData.end(), [](const rw::profile::CastleData& c) {
-               return c.castleState == rw::profile::CastleData::CastleUpgradeState::finished;
-           });
+           std::all_of(player.CastlesData.begin(), player.CastlesData.end(),
+                       [](const rw::profile::CastleData& c) {
+                           return c.castleState == rw::profile::CastleData::CastleUpgradeState::finished;
+                       });
 }
 
 void ShowUISet(bool showElements, bool animated) {
     if (rw::profile::UserData* player = Player()) {
-        if (player->CurrentLevelNumber == 3 && player->IntroOutroState == rw::profile::EIntroOutroState::IntroNeeded) {
+        if (player->CurrentLevelNumber == 3 &&
+            player->IntroOutroState == rw::profile::EIntroOutroState::IntroNeeded) {
             return;
         }
     }
@@ -72,10 +75,14 @@ void SendLineAnalytics(DialoguesNames dialogue, int line) {
         E event;
     };
     static constexpr Row kRows[] = {
-        {N::Rivive_1, 0, E::yy_0001_a010_rivive_introduces01}, {N::Rivive_1, 1, E::yy_0001_a010_rivive_introduces02},
-        {N::Rivive_2, 0, E::yy_0002_a010_rivive_history},      {N::Rivive_2_2, 0, E::yy_0002_a030_rivive_after_history},
-        {N::Rivive_3, 0, E::yy_0003_a010_rivive_donkey},       {N::Rivive_4, 0, E::yy_0003_a050_rivive_princess},
-        {N::QuestDialogue_1, 0, E::yy_0004_a010_roslyn_appears}, {N::QuestDialogue_2, 0, E::yy_0005_a010_nicholai_appears},
+        {N::Rivive_1, 0, E::yy_0001_a010_rivive_introduces01},
+        {N::Rivive_1, 1, E::yy_0001_a010_rivive_introduces02},
+        {N::Rivive_2, 0, E::yy_0002_a010_rivive_history},
+        {N::Rivive_2_2, 0, E::yy_0002_a030_rivive_after_history},
+        {N::Rivive_3, 0, E::yy_0003_a010_rivive_donkey},
+        {N::Rivive_4, 0, E::yy_0003_a050_rivive_princess},
+        {N::QuestDialogue_1, 0, E::yy_0004_a010_roslyn_appears},
+        {N::QuestDialogue_2, 0, E::yy_0005_a010_nicholai_appears},
     };
     rw::profile::UserData* player = Player();
     for (const Row& row : kRows) {
@@ -106,7 +113,8 @@ std::string SpeechTextId(DialoguesNames dialogue, const Speech& speech) {
     return rw::profile::EnumName(dialogue) + "_" + speech.text;
 }
 
-std::string SimpleDialogueWindow::LineText(DialoguesNames dialogue, const Speech& speech, const std::string& userName) {
+std::string SimpleDialogueWindow::LineText(DialoguesNames dialogue, const Speech& speech,
+                                           const std::string& userName) {
     return WithUserName(rw::core::Localer::GetText(SpeechTextId(dialogue, speech)), userName);
 }
 
@@ -211,7 +219,8 @@ void SimpleDialogueWindow::ShowDialog() {
     _canClick = false;
     _currentSpeech = -1;
     const DialoguesController* director = Director();
-    const DialoguesData* dialogue = director ? director->GetDialogueByName(rw::profile::EnumName(_dialogueName)) : nullptr;
+    const DialoguesData* dialogue =
+        director ? director->GetDialogueByName(rw::profile::EnumName(_dialogueName)) : nullptr;
     _speeches = dialogue ? dialogue->Speeches : std::vector<Speech>{};
     ShowNextSpeech();
 }
@@ -232,14 +241,16 @@ void SimpleDialogueWindow::ShowNextSpeech() {
         if (!_speeches[static_cast<size_t>(_currentSpeech)].text.empty()) {
             break;
         }
-        eng::Log::Warning(eng::Cat(EmptyLineText, ": ", rw::profile::EnumName(_dialogueName), " line ", _currentSpeech));
+        eng::Log::Warning(
+            eng::Cat(EmptyLineText, ": ", rw::profile::EnumName(_dialogueName), " line ", _currentSpeech));
     }
     const Speech& speech = _speeches[static_cast<size_t>(_currentSpeech)];
     const rw::profile::UserData* player = Player();
     const std::string text = LineText(_dialogueName, speech, player ? player->Name : std::string());
     DialogBubble* bubble = m_Bubble.Get();
     const bool showing = bubble && bubble->IsShowing();
-    _turnRoutine = StartCoroutine(TurnBubble(speech.speaker != speech.mainSpeaker, showing ? DialogBubble::CHANGE_BUBBLE_SPEED : 0.0f));
+    _turnRoutine = StartCoroutine(
+        TurnBubble(speech.speaker != speech.mainSpeaker, showing ? DialogBubble::CHANGE_BUBBLE_SPEED : 0.0f));
     if (bubble) {
         bubble->StartCoroutine(bubble->ShowText(text));
     }

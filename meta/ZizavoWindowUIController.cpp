@@ -23,7 +23,8 @@ namespace rw::meta {
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -40,9 +41,10 @@ void ShowUISet(bool showElements, bool animated) {
 
 bool EveryCastleFinished(const rw::profile::UserData& player) {
     return !player.CastlesData.empty() &&
-           std::all_of(player.CastlesData.begin(), player.CastlesData.end(), [](const rw::profile::CastleData& c) {
-               return c.castleState == rw::profile::CastleData::CastleUpgradeState::finished;
-           });
+           std::all_of(player.CastlesData.begin(), player.CastlesData.end(),
+                       [](const rw::profile::CastleData& c) {
+                           return c.castleState == rw::profile::CastleData::CastleUpgradeState::finished;
+                       });
 }
 
 } // namespace
@@ -107,7 +109,8 @@ void ZizavoWindowUIController::ShowDialog(DialoguesNames name) {
     _dialogueName = name;
     rw::core::GameManager* gm = rw::core::GameManager::Instance();
     const DialoguesController* director = gm ? gm->dialoguesController.Get() : nullptr;
-    const DialoguesData* dialogue = director ? director->GetDialogueByName(rw::profile::EnumName(name)) : nullptr;
+    const DialoguesData* dialogue =
+        director ? director->GetDialogueByName(rw::profile::EnumName(name)) : nullptr;
     _speeches = dialogue ? dialogue->Speeches : std::vector<Speech>{};
     ShowNextSpeech();
 }
@@ -124,7 +127,8 @@ void ZizavoWindowUIController::ShowNextSpeech() {
         if (s.speaker != Speech::SpeakerType::none && !s.text.empty()) {
             break;
         }
-        eng::Log::Warning(eng::Cat(EmptyLineText, ": ", rw::profile::EnumName(_dialogueName), " line ", _currentSpeech));
+        eng::Log::Warning(
+            eng::Cat(EmptyLineText, ": ", rw::profile::EnumName(_dialogueName), " line ", _currentSpeech));
     }
     const Speech& speech = _speeches[static_cast<size_t>(_currentSpeech)];
     const rw::profile::UserData* player = Player();
@@ -199,7 +203,8 @@ void ZizavoWindowUIController::OnEndDialog() {
     if (const rw::profile::UserData* player = Player(); player && EveryCastleFinished(*player)) {
         ShowUISet(true, true);
     } else {
-        rw::core::EventManager::Current().CallOnFinlayDialogEndedEvent(std::make_shared<rw::core::EventData>("OnFinlayDialogEndedEvent"));
+        rw::core::EventManager::Current().CallOnFinlayDialogEndedEvent(
+            std::make_shared<rw::core::EventData>("OnFinlayDialogEndedEvent"));
     }
 }
 

@@ -60,7 +60,9 @@ public:
 
     // The voice file's asset path of a line (without extension).
     static std::string VoicePath(DialoguesNames dialogue, const Speech& speech);
-    static float ReadingTime(const std::string& text) { return SecondsPerCharacter * static_cast<float>(text.size()); }
+    static float ReadingTime(const std::string& text) {
+        return SecondsPerCharacter * static_cast<float>(text.size());
+    }
 
 protected:
     void Awake() override;

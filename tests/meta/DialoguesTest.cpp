@@ -2,20 +2,17 @@
 // director with its window in the real game (the chain's dialogue link, taps and their delay,
 // the mirrored bubble, the endings), with the faults the window must not have.
 
-#include <gtest/gtest.h>
-
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/GameWiring.h"
 #include "castles/RestoreScript.h"
-#include "ui/RewardWithCallback.h"
 #include "core/EventManager.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
@@ -39,6 +36,7 @@
 #include "profile/SavingRecords.h"
 #include "profile/UserData.h"
 #include "tests/app/ShippedGameTest.h"
+#include "ui/RewardWithCallback.h"
 #include "ui/UIButton.h"
 
 namespace {
@@ -133,7 +131,8 @@ std::vector<DialoguesData> LevelDialogues() {
         d.levelNumber = level;
         return d;
     };
-    return {make(DialoguesNames::Rivive_4, StartType::none, 9), make(DialoguesNames::Rivive_2, StartType::AfterLevel, 9),
+    return {make(DialoguesNames::Rivive_4, StartType::none, 9),
+            make(DialoguesNames::Rivive_2, StartType::AfterLevel, 9),
             make(DialoguesNames::Rivive_3, StartType::AfterLevel, 9),
             make(DialoguesNames::QuestDialogue_69, StartType::AfterLevel, 30)};
 }
@@ -157,19 +156,28 @@ INSTANTIATE_TEST_SUITE_P(
     Table, DialoguesByLevel,
     ::testing::Values(
         LevelCase{"five levels without building at the second castle",
-                  [](auto& p) { SecondCastleOpen(p); p.CurrentCastle = 1; p.WithoutBuiltUpgradesCounter = 5;
-                                p.RiviveDialogLevelNumber = 20; },
+                  [](auto& p) {
+                      SecondCastleOpen(p);
+                      p.CurrentCastle = 1;
+                      p.WithoutBuiltUpgradesCounter = 5;
+                      p.RiviveDialogLevelNumber = 20;
+                  },
                   Kind::After5Levels, DialoguesNames::none},
         LevelCase{"the before-castle level: the newest castle to build",
-                  [](auto& p) { SecondCastleOpen(p); p.CastlesData[3].castleState = Castle::CastleUpgradeState::available;
-                                p.RiviveDialogLevelNumber = 20; },
+                  [](auto& p) {
+                      SecondCastleOpen(p);
+                      p.CastlesData[3].castleState = Castle::CastleUpgradeState::available;
+                      p.RiviveDialogLevelNumber = 20;
+                  },
                   Kind::BeforeCastle, DialoguesNames::QuestDialogue_54},
         LevelCase{"the before-castle level with no castle left to build",
-                  [](auto& p) { p.CastlesData[0].castleState = Castle::CastleUpgradeState::finished;
-                                p.RiviveDialogLevelNumber = 20; },
+                  [](auto& p) {
+                      p.CastlesData[0].castleState = Castle::CastleUpgradeState::finished;
+                      p.RiviveDialogLevelNumber = 20;
+                  },
                   Kind::BeforeCastle, DialoguesNames::none},
-        LevelCase{"an expired event castle", [](auto& p) { p.ExpirationDialogueNeeded = true; }, Kind::Expiration,
-                  DialoguesNames::QuestDialogue_70},
+        LevelCase{"an expired event castle", [](auto& p) { p.ExpirationDialogueNeeded = true; },
+                  Kind::Expiration, DialoguesNames::QuestDialogue_70},
         LevelCase{"no event castles to come", [](auto& p) { p.EventCastlesDialogueNotShowed = true; },
                   Kind::NoEventCastles, DialoguesNames::QuestDialogue_71},
         LevelCase{"an event castle running with its intro unseen",
@@ -187,15 +195,21 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"an AfterLevel dialogue at its level + 1, the first in asset order",
                   [](auto& p) { p.CurrentLevelNumber = 10; }, Kind::AfterLevel, DialoguesNames::Rivive_2},
         LevelCase{"shown ones are passed over",
-                  [](auto& p) { p.CurrentLevelNumber = 10; Shown(p, DialoguesNames::Rivive_2); }, Kind::AfterLevel,
-                  DialoguesNames::Rivive_3},
-        LevelCase{"a level past it: missed for good", [](auto& p) { p.CurrentLevelNumber = 11; }, Kind::Nothing,
-                  DialoguesNames::none},
+                  [](auto& p) {
+                      p.CurrentLevelNumber = 10;
+                      Shown(p, DialoguesNames::Rivive_2);
+                  },
+                  Kind::AfterLevel, DialoguesNames::Rivive_3},
+        LevelCase{"a level past it: missed for good", [](auto& p) { p.CurrentLevelNumber = 11; },
+                  Kind::Nothing, DialoguesNames::none},
         LevelCase{"the event-castle story plays at any level above the event start level",
-                  [](auto& p) { p.CurrentLevelNumber = 41; }, Kind::AfterLevel, DialoguesNames::QuestDialogue_69},
-        LevelCase{"but not at it", [](auto& p) { p.CurrentLevelNumber = 40; }, Kind::Nothing, DialoguesNames::none},
-        LevelCase{"the donkey intro after the donkey's dialogue", [](auto& p) { Shown(p, DialoguesNames::Rivive_3); },
-                  Kind::DonkeyIntro, DialoguesNames::none},
+                  [](auto& p) { p.CurrentLevelNumber = 41; }, Kind::AfterLevel,
+                  DialoguesNames::QuestDialogue_69},
+        LevelCase{"but not at it", [](auto& p) { p.CurrentLevelNumber = 40; }, Kind::Nothing,
+                  DialoguesNames::none},
+        LevelCase{"the donkey intro after the donkey's dialogue",
+                  [](auto& p) { Shown(p, DialoguesNames::Rivive_3); }, Kind::DonkeyIntro,
+                  DialoguesNames::none},
         LevelCase{"no donkey intro once its tutorial was shown",
                   [](auto& p) {
                       Shown(p, DialoguesNames::Rivive_3);
@@ -285,9 +299,7 @@ protected:
     static GameManager& Root() { return *GameManager::Instance(); }
     static DialoguesController& Director() { return *Root().dialoguesController.Get(); }
     static SimpleDialogueWindow* Window() { return Director().simpleDialogueWindow.Get(); }
-    static bool ChainEnded() {
-        return !Root().ChainController->isWorking;
-    }
+    static bool ChainEnded() { return !Root().ChainController->isWorking; }
     bool IsShown(DialoguesNames name) {
         for (const auto& e : Root().Player().dialoguesSavingData) {
             if (e.dialogueName == name && e.shown) {
@@ -438,18 +450,23 @@ TEST_F(Dialogues, ACastleGroupsBeatPlaysThenItsGemsUnchainTheNextGroupOnce) {
     int endedByCastle = 0;
     auto claimPopUp = [&] {
         rw::ui::RewardWithCallback* popup = nullptr;
-        EXPECT_TRUE(RunUntil([&] { return (popup = engine().FindObjectOfType<rw::ui::RewardWithCallback>()) && popup->shown(); },
-                             120, "the gem pop-up"));
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                return (popup = engine().FindObjectOfType<rw::ui::RewardWithCallback>()) && popup->shown();
+            },
+            120, "the gem pop-up"));
         if (popup) {
             Step(40);
             popup->ClaimReward();
-            RunUntil([&] { return !engine().FindObjectOfType<rw::ui::RewardWithCallback>(); }, 120, "the claim");
+            RunUntil([&] { return !engine().FindObjectOfType<rw::ui::RewardWithCallback>(); }, 120,
+                     "the claim");
         }
     };
 
     // A beat the asset holds plays in the window; its end shows the gems.
     rw::castles::RestoreScript::Host().StartDialogue("Rivive_Castle_1", [&] { ++endedByCastle; });
-    ASSERT_TRUE(RunUntil([&] { return Window() && Window()->_currentSpeech == 0; }, 120, "the beat's window"));
+    ASSERT_TRUE(
+        RunUntil([&] { return Window() && Window()->_currentSpeech == 0; }, 120, "the beat's window"));
     for (int line = 0; line < 2; ++line) {
         Step(70);
         Tap();
@@ -491,7 +508,8 @@ TEST_F(StoryCharacterWindow, LinesMoveOnAfterTheirReadingTimeAndAReplayRaisesNot
     auto data = std::make_shared<rw::core::EventData>("OnOpenFormNeededEvent");
     bool called = false;
     data->Set("param", std::string("replay"));
-    data->Set("callback", std::make_shared<std::function<void(bool)>>([&called](bool done) { called = done; }));
+    data->Set("callback",
+              std::make_shared<std::function<void(bool)>>([&called](bool done) { called = done; }));
     ASSERT_TRUE(window->OpenForm(data));
     Counter ended;
     rw::core::EventManager::OnFinlayDialogEndedEvent += rw::core::MethodContainer(&ended, &Counter::On);
@@ -503,7 +521,8 @@ TEST_F(StoryCharacterWindow, LinesMoveOnAfterTheirReadingTimeAndAReplayRaisesNot
     window->_speeches = {line, line};
     window->_isDialog = true;
     window->ShowNextSpeech();
-    const float reading = rw::meta::ZizavoWindowUIController::ReadingTime(rw::core::Localer::GetText("rivive_1_1"));
+    const float reading =
+        rw::meta::ZizavoWindowUIController::ReadingTime(rw::core::Localer::GetText("rivive_1_1"));
 
     Step(24); // 0.4 s: the voice has not started, a tap does nothing
     engine().input().PointerDown(0, {10, 10});
