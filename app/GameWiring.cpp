@@ -1,5 +1,8 @@
 #include "app/GameWiring.h"
 
+#include <functional>
+#include <string_view>
+
 #include <memory>
 
 #include "app/Scenes.h"
@@ -33,9 +36,11 @@
 #include "hud/ObstaclesHudTemplates.h"
 #include "meta/ChainController.h"
 #include "meta/MainMenuUIController.h"
+#include "meta/DialoguesController.h"
 #include "meta/MetaTemplates.h"
 #include "meta/UISetsChangerReplayOutro.h"
 #include "meta/quests/QuestController.h"
+#include "meta/quests/QuestDialogues.h"
 #include "profile/Consts.h"
 #include "profile/FirebaseManager.h"
 #include "profile/GameData.h"
@@ -99,6 +104,21 @@ void DrawSceneFader(eng::Color color) {
     overlay.color = color;
     overlay.frame = engine.time().frameCount;
 }
+
+// What the quests ask of the story: a quest's dialogue is played by the menu's dialogue
+// director, when the scene has one.
+class QuestDialoguesOfTheDirector final : public rw::meta::IQuestDialogues {
+public:
+    bool CheckQuestsDialogue(rw::profile::Consts::DialoguesNames name) override {
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        rw::meta::DialoguesController* director = gm ? gm->dialoguesController.Get() : nullptr;
+        if (!director) {
+            return false;
+        }
+        director->InitDialogues();
+        return director->CheckQuestsDialogue(rw::profile::EnumName(name));
+    }
+};
 
 } // namespace
 
@@ -239,10 +259,24 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
 
 namespace {
 
-// What the castle asks of the menu above it. Dialogues and quests are not in the game yet: the
-// castle's default logs each dialogue and goes on as if it had ended.
+// What the castle asks of the menu above it. A dialogue the director's asset holds is played
+// by the director, whose ending by start type shows the group's gem pop-up (and unchains the
+// next group), the castle's completion reward or the event castle's reward. A dialogue it does
+// not hold (or a scene without a director) takes the castle's own stand-in ending, so a
+// missing story beat never keeps the next group locked.
 class CastleSceneHost final : public rw::castles::ICastleSceneHost {
 public:
+    void StartDialogue(std::string_view name, std::function<void()> onEnded) override {
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        rw::meta::DialoguesController* director = gm ? gm->dialoguesController.Get() : nullptr;
+        if (director) {
+            director->InitDialogues();
+        }
+        if (director && director->GetDialogueByName(name) && director->StartDialogue(name)) {
+            return;
+        }
+        ICastleSceneHost::StartDialogue(name, std::move(onEnded));
+    }
     bool ChainIsWorking() const override {
         rw::core::GameManager* gm = rw::core::GameManager::Instance();
         rw::meta::ChainController* chain = gm ? gm->ChainController.Get() : nullptr;
@@ -258,6 +292,7 @@ public:
 
 void InstallGameWiring(const WiringOptions& options) {
     rw::castles::RestoreScript::SetHost(std::make_shared<CastleSceneHost>());
+    rw::meta::IQuestDialogues::Install(std::make_shared<QuestDialoguesOfTheDirector>());
     // The game has no repair of castle zones yet: finished castles keep their health, so no
     // level loses moves to a ruin the player cannot mend, and the castle in progress is the one
     // shown.

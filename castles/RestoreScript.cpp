@@ -577,6 +577,12 @@ void RestoreScript::FinalPurchase() {
     if (const char* dialogue = CompletionDialogue(CastleId); dialogue && !isEventCastle) {
         Host().StartDialogue(dialogue, {});
     } else if (const rw::profile::CastleData* record = Record(); isEventCastle && record) {
+        // The event castle's reward is drawn and granted with the purchase that finishes it, so
+        // the profile saved right after holds it even when the player quits during the outro;
+        // the controller keeps the draw for the pop-up after the outro.
+        if (CastlesUpgradesController* c = controller.Get()) {
+            c->GetEventCastleCompletionReward();
+        }
         // Played only when the dialogues know the month's outro; the host decides.
         Host().StartDialogue("CastleOutro" + record->AppearingDate, {});
     }

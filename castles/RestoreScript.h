@@ -49,17 +49,17 @@ class SpriteOutlineManager;
 class UpgradeElement;
 
 // What the castle asks of the subsystems above it: story dialogues, quest progress, and
-// whether the main menu's start-up chain is running. Until the dialogue director and the
-// quests exist the default one logs each dialogue asked for (info) and goes on as if it had
-// ended at once; app/ installs one that knows the chain.
+// whether the main menu's start-up chain is running. app/ installs one that hands dialogues to
+// the dialogue director; the default here, and that one for a dialogue the director does not
+// hold, logs the dialogue (info) and ends it at once with EndDialogue.
 //
-// Stand-in for the dialogue's end, until the director plays the dialogues: the default ends
-// a castle-part dialogue ("Rivive_Castle_<n>", "Rivive_Castle_Other") with the gem pop-up
-// (scene sprite "icon_gem", remote gems_castle_part; the gems were added by the castle) and a
-// castle's completion dialogue with its completion reward (already granted) in the same
-// pop-up. Its claim raises the counters' refresh events (gems; for a completion also
-// feathers, donkey items and gold) and then runs onEnded. Any other dialogue, or a scene with
-// no UI canvas or no pop-up template, or a completion with no reward drawn, runs them at once.
+// EndDialogue, the ending of a dialogue that is not played: a castle-part dialogue
+// ("Rivive_Castle_<n>", "Rivive_Castle_Other") ends with the gem pop-up (scene sprite
+// "icon_gem", remote gems_castle_part; the gems were added by the castle) and a castle's
+// completion dialogue with its completion reward (already granted) in the same pop-up. Its
+// claim raises the counters' refresh events (gems; for a completion also feathers, donkey items
+// and gold) and then runs onEnded. Any other dialogue, or a scene with no UI canvas or no
+// pop-up template, or a completion with no reward drawn, runs them at once.
 class ICastleSceneHost {
 public:
     static constexpr std::string_view PartDialoguePrefix = "Rivive_Castle_";

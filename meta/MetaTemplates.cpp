@@ -1,6 +1,14 @@
 #include "meta/MetaTemplates.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiImage.h"
+#include "meta/DialogBubble.h"
+#include "meta/DialoguesViewer.h"
+#include "meta/SimpleDialogueWindow.h"
 #include "meta/UISetsChanger.h"
+#include "meta/ZizavoWindowUIController.h"
+#include "ui/FrameworkTemplates.h"
 
 namespace rw::meta {
 
@@ -11,6 +19,18 @@ void RegisterMetaComponents(eng::ComponentTypeRegistry& registry) {
     registry.Register<UISetsChanger>("UISetsChanger")
         .Property("HideDirection", &UISetsChanger::HideDirection)
         .Property("NotVisibleOffset", &UISetsChanger::NotVisibleOffset);
+    registry.Register<DialogBubble>("DialogBubble");
+    auto dialogueWindow = registry.Register<SimpleDialogueWindow>("SimpleDialogueWindow");
+    rw::ui::WindowProperties(dialogueWindow);
+    auto storyWindow = registry.Register<ZizavoWindowUIController>("ZizavoWindowUIController");
+    rw::ui::WindowProperties(storyWindow);
+    registry.Register<DialoguesViewer>("DialoguesViewer")
+        .Property("Back", &DialoguesViewer::Back)
+        .Property("Frame", &DialoguesViewer::Frame)
+        .Property("Haze", &DialoguesViewer::Haze)
+        .Property("SkipButton", &DialoguesViewer::SkipButton)
+        .Property("SkipButtonGroup", &DialoguesViewer::SkipButtonGroup);
+    registry.Register<TestDialogsScript>("TestDialogsScript").Property("m_Viewer", &TestDialogsScript::m_Viewer);
 }
 
 } // namespace rw::meta

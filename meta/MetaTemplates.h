@@ -1,5 +1,6 @@
 #pragma once
-// The main menu's component types that templates name: the element-set changer.
+// The main menu's component types that templates name: the element-set changer, the dialogue
+// window and its speech bubble.
 
 #include "engine/core/Templates.h"
 

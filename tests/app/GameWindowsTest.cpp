@@ -66,6 +66,7 @@ protected:
             saved.User.IntroOutroState = story;
             // No quest due: the quest window would cover the menu until accepted.
             saved.User.CompletedQuests = {rw::profile::QuestsSO::QuestName::QuestTitle_1};
+            MarkStoryShown(saved.User);
             saved.Save();
         }
         RememberConsent();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/GameManager.h"
+#include "profile/UserData.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Prefs.h"
 #include "tests/support/Harness.h"
@@ -25,6 +26,14 @@ protected:
 
     // A player who accepted the consent window in an earlier run: start-up goes straight on.
     static void RememberConsent() { eng::Prefs::SetInt("GDPRAccepted", 1); }
+
+    // Every story dialogue seen: the menu's chain plays none, whatever the story asset holds.
+    static void MarkStoryShown(rw::profile::UserData& player) {
+        player.dialoguesSavingData.clear();
+        for (int i = 1; i < rw::profile::Consts::DialoguesNamesCount; ++i) {
+            player.dialoguesSavingData.push_back({static_cast<rw::profile::Consts::DialoguesNames>(i), true});
+        }
+    }
 
 private:
     std::filesystem::path _savedRoot;

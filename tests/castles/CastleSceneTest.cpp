@@ -478,6 +478,29 @@ TEST_F(CastleScene, LastElementPlaysTheFireworksGrantsTheRewardOnceAndTheNextCas
     EXPECT_EQ(FireworksStandIn::activations, 1);
 }
 
+TEST_F(CastleScene, AnEventCastlesRewardIsGrantedWithItsLastPurchaseAndKeptForThePopUp) {
+    RestoreScript* castle = Menu();
+    ASSERT_NE(castle, nullptr);
+    // Played as an event castle: the reward must not wait for the outro, which the player may
+    // quit before its end while the castle is already saved finished.
+    castle->isEventCastle = true;
+    for (int i = 0; i < 23; ++i) {
+        Buy(i);
+    }
+    const int feathersBefore = player().PhoenixFeathersCount;
+    player().Gold = 1'000'000;
+    ASSERT_TRUE(Buy(23).final);
+    EXPECT_TRUE(controller->eventCastleCompletionRewardCreated) << "drawn with the final purchase";
+    const auto kept = controller->eventCastleCompletionReward;
+    ASSERT_FALSE(kept.empty());
+    EXPECT_GT(player().PhoenixFeathersCount, feathersBefore) << "and granted at once";
+    const auto& again = controller->GetEventCastleCompletionReward();
+    ASSERT_EQ(again.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(again[i].amount, kept[i].amount) << "the pop-up shows the same draw";
+    }
+}
+
 TEST_F(CastleScene, TapsOnAFinishedCastleSelectTheSmallestZoneThere) {
     RestoreScript* castle = Menu();
     ASSERT_NE(castle, nullptr);

@@ -31,6 +31,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "meta/ChainController.h"
+#include "meta/DialoguesController.h"
 #include "meta/EnterNameChainController.h"
 #include "meta/MainMenuUIController.h"
 #include "meta/UISetsManager.h"
@@ -74,6 +75,7 @@ protected:
         saved.User.CurrentLevelNumber = level;
         saved.User.Gold = gold;
         saved.User.IntroOutroState = rw::profile::EIntroOutroState::IntroShowed;
+        MarkStoryShown(saved.User);
         saved.Save();
         RememberConsent();
     }
@@ -115,6 +117,9 @@ protected:
         }
         if (dynamic_cast<rw::meta::EnterNameChainController*>(ref.Get())) {
             return "name entry";
+        }
+        if (dynamic_cast<rw::meta::DialoguesController*>(ref.Get())) {
+            return "dialogues";
         }
         if (dynamic_cast<rw::castles::CastlesUpgradesController*>(ref.Get())) {
             return "castles";
@@ -158,8 +163,8 @@ TEST_F(MainMenu, StartUpChainHandsOverInOrderSkipsEmptySlotsAndFreesPlayNextAtIt
     EXPECT_FALSE(PlayNextEnabled()) << "disabled from the menu's creation";
     EXPECT_FALSE(Root().GameFlow->UpgradesUIShowed) << "the element sets are still sliding in";
 
-    // The daily gift, quests and sale slots get links; the dialogue director of the scene is
-    // not a link yet and the scene has no tutorials: those slots are empty. The castle
+    // The daily gift, quests and sale slots get links; the dialogue director is the scene's own
+    // (nothing is due at level 5, so it hands on at once) and the scene has no tutorials. The castle
     // controller hands over at once.
     // A link that went with its object before the chain starts is an empty slot too.
     runner.DailyRewardsWindow = AddLink("gift");
@@ -173,7 +178,7 @@ TEST_F(MainMenu, StartUpChainHandsOverInOrderSkipsEmptySlotsAndFreesPlayNextAtIt
     ASSERT_TRUE(RunUntil([&] { return !handled.empty(); }, 120, "the first link"));
     EXPECT_TRUE(Root().GameFlow->UpgradesUIShowed) << "the chain waits for the element sets";
     EXPECT_EQ(LastChain(),
-              (std::vector<std::string>{"gift", "name entry", "quests", "sale", "castles", "main menu"}));
+              (std::vector<std::string>{"gift", "dialogues", "name entry", "quests", "sale", "castles", "main menu"}));
 
     // Each link holds the chain until it is done; Play-next stays disabled meanwhile.
     auto* gift = dynamic_cast<RecordingLink*>(runner.DailyRewardsWindow.Get());
@@ -227,7 +232,8 @@ TEST_F(MainMenu, ShorterChainsLeaveOutTheirLinksAndTheNextStartUpChainRestoresTh
     runner.InitStartQueue(true);
     EXPECT_TRUE(runner.isWorking);
     ASSERT_TRUE(RunUntil([&] { return handled.size() == 2; }, 120, "the sale link again"));
-    EXPECT_EQ(LastChain(), (std::vector<std::string>{"name entry", "quests", "sale", "castles", "main menu"}));
+    EXPECT_EQ(LastChain(),
+              (std::vector<std::string>{"dialogues", "name entry", "quests", "sale", "castles", "main menu"}));
     sale->link.runNextChain = true;
     ASSERT_TRUE(RunUntilChainEnds());
     EXPECT_EQ(handled, (std::vector<std::string>{"sale", "sale"})) << "the gift was never handled";

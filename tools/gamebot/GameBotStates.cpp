@@ -1,6 +1,7 @@
 #include "tools/gamebot/GameBotStates.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "board/MatchBoard.h"
 #include "board/MatchManager.h"
@@ -271,6 +272,14 @@ std::vector<BotState> DefaultBotStates() {
     // waits while the menu's chain runs or a purchase plays out (the build, the next group
     // unchaining), then selects a
     // tile its gold pays for and buys it, until the gold buys nothing more.
+    // A story dialogue over the menu (the chain's, or a castle group's beat): its lines are
+    // skipped one by one; the skip button takes a press once a line has been up for a second.
+    states.push_back({.name = "dialogue",
+                      .scene = "MainMenu",
+                      .shown = {"SimpleDialogueWindow"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonSkip"},
+                      .next = {"dialogue", "castle_reward", "castle_busy", "castle_tile", "castle_buy", "main_menu"}});
     // A group's gems or a finished castle's reward, shown over the menu once the purchase's
     // story beat has ended: claimed, which unchains the next group.
     // --- The quests beside the menu: an offered quest is accepted; a claimed one's
@@ -303,20 +312,20 @@ std::vector<BotState> DefaultBotStates() {
                       .shown = {"RewardPopupWithCallback"},
                       .action = BotAction::Press,
                       .buttons = {"ClaimButton"},
-                      .next = {"castle_busy", "castle_tile", "castle_buy", "main_menu"}});
+                      .next = {"dialogue", "castle_busy", "castle_tile", "castle_buy", "main_menu"}});
     states.push_back({.name = "castle_busy",
                       .scene = "MainMenu",
                       .shown = {"main_menu"},
                       .when = [](const BotView& view) { return view.CastleBusy(); },
                       .action = BotAction::Wait,
-                      .next = {"castle_reward", "castle_tile", "castle_buy", "main_menu"},
+                      .next = {"dialogue", "castle_reward", "castle_tile", "castle_buy", "main_menu"},
                       .seconds = 60.0f});
     states.push_back({.name = "castle_buy",
                       .scene = "MainMenu",
                       .shown = {"main_menu", "ButtonBuy"},
                       .action = BotAction::Press,
                       .buttons = {"ButtonBuy"},
-                      .next = {"castle_busy", "castle_reward"}});
+                      .next = {"castle_busy", "castle_reward", "dialogue"}});
     states.push_back({.name = "castle_tile",
                       .scene = "MainMenu",
                       .shown = {"main_menu"},
@@ -417,26 +426,22 @@ std::vector<BotState> DefaultBotStates() {
          .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves",
                   "powerup_slot", "powerup_armed"},
          .seconds = 30.0f});
-    // Wherever the main menu may follow, its quest rows may too, and its castle rows but in
-    // the castle rows themselves: they come before it.
-    for (BotState& state : states) {
-        if (std::find(state.next.begin(), state.next.end(), "main_menu") != state.next.end()) {
-            for (const char* quest : {"quest_offer", "quest_double", "quest_busy"}) {
-                if (state.name != quest &&
-                    std::find(state.next.begin(), state.next.end(), quest) == state.next.end()) {
-                    state.next.push_back(quest);
-                }
+    // Wherever the main menu may follow, its quest rows and a dialogue over it may too, and its
+    // castle rows but in the castle and quest rows themselves: they come before it.
+    auto addNext = [](BotState& state, std::initializer_list<const char*> names) {
+        for (const char* name : names) {
+            if (state.name != name && std::find(state.next.begin(), state.next.end(), name) == state.next.end()) {
+                state.next.push_back(name);
             }
         }
-        if (state.name.starts_with("castle_") || state.name.starts_with("quest_")) {
+    };
+    for (BotState& state : states) {
+        if (std::find(state.next.begin(), state.next.end(), "main_menu") == state.next.end()) {
             continue;
         }
-        if (std::find(state.next.begin(), state.next.end(), "main_menu") != state.next.end()) {
-            for (const char* castle : {"castle_busy", "castle_buy", "castle_tile"}) {
-                if (std::find(state.next.begin(), state.next.end(), castle) == state.next.end()) {
-                    state.next.push_back(castle);
-                }
-            }
+        addNext(state, {"quest_offer", "quest_double", "quest_busy", "dialogue"});
+        if (!state.name.starts_with("castle_") && !state.name.starts_with("quest_")) {
+            addNext(state, {"castle_busy", "castle_buy", "castle_tile"});
         }
     }
     return states;
