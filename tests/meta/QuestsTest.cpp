@@ -71,12 +71,19 @@ protected:
         saved.LoadLocal();
         saved.User.CurrentLevelNumber = level;
         saved.User.IntroOutroState = rw::profile::EIntroOutroState::IntroShowed;
+        // The story's dialogues are not what these tests are about: none holds the chain.
+        MarkStoryShown(saved.User);
         saved.Save();
         RememberConsent();
     }
 
-    void StartInTheMainMenu() {
+    // The game's start installs the dialogue director's answer for the quests; a test's fake
+    // replaces it before the menu asks.
+    void StartInTheMainMenu(std::shared_ptr<rw::meta::IQuestDialogues> dialogues = nullptr) {
         rw::app::StartGame(engine());
+        if (dialogues) {
+            rw::meta::IQuestDialogues::Install(dialogues);
+        }
         ASSERT_TRUE(RunUntil(
             [&] {
                 GameManager* gm = GameManager::Instance();
@@ -169,9 +176,8 @@ TEST_F(Quests, ADueQuestIsOfferedAcceptedFilledAndClaimedOnce) {
 
 TEST_F(Quests, APreQuestDialogueHoldsTheOfferUntilItEndsAndTheNextUntilTheAccept) {
     auto dialogues = std::make_shared<FakeDialogues>();
-    rw::meta::IQuestDialogues::Install(dialogues);
     SaveProfile(5);
-    StartInTheMainMenu();
+    StartInTheMainMenu(dialogues);
     if (HasFatalFailure()) {
         return;
     }
