@@ -87,6 +87,8 @@ protected:
             saved.LoadLocal();
             saved.User.CurrentLevelNumber = level;
             saved.User.IntroOutroState = rw::profile::EIntroOutroState::IntroShowed;
+            // No story dialogue over the menu: these tests open their own windows there.
+            MarkStoryShown(saved.User);
             saved.Save();
         }
         RememberConsent();
