@@ -84,7 +84,8 @@ void BoardClip::Refresh() {
     const auto bounds = [this](int onlyArea, float& l, float& b, float& r, float& t) {
         l = inf, b = inf, r = -inf, t = -inf;
         ForEachCell([&](Cell& cell, Clipped&) {
-            if (!IsPlayingCell(cell) || (onlyArea >= 0 && cell.AreaIndex != onlyArea)) {
+            // The camera sees the opened areas round the active one: their pieces stay drawn.
+            if (!IsPlayingCell(cell) || (onlyArea >= 0 && cell.AreaIndex != onlyArea && !cell.Visible)) {
                 return;
             }
             const eng::Vec3 at = cell.transform().localPosition;

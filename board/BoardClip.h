@@ -2,13 +2,15 @@
 // Clips the board's pieces to the board's frame. Pieces enter a column from above its top cell
 // and slide down into it; without a clip they are drawn over the background outside the frame
 // while they do. BoardClip sits on the map's "Cells" object with a SpriteMask: each frame after
-// the game logic it sets the mask to the rectangle of the active area's playing cells (the
-// cells the board counts in an area: a chip, a blocker or a tile), half a cell beyond their
-// centres, and makes every piece's renderers (the chip object of each cell and its children)
-// visible inside the mask only. Cells, tiles, frames and effects are not clipped.
+// the game logic it sets the mask to the rectangle of the playing cells (the cells the board
+// counts in an area: a chip, a blocker or a tile) of the active area and of every area shown,
+// half a cell beyond their centres, and makes every piece's renderers (the chip object of each
+// cell and its children) visible inside the mask only. Cells, tiles, frames and effects are
+// not clipped.
 //
-// The rectangle follows the active area as the camera moves between areas; with no playing
-// cell in the active area it spans every playing cell of the map. It is one rectangle: a
+// The rectangle follows the areas as they open and the camera moves between them, so the
+// pieces of an opened area stay drawn while the camera looks at its neighbour; with no playing
+// cell in them it spans every playing cell of the map. It is one rectangle: a
 // board whose top edge steps (columns starting lower) keeps pieces visible above the lower
 // columns' top cells, inside the rectangle. Main thread only.
 

@@ -8,6 +8,7 @@
 
 #include "board/MatchBoard.h"
 #include "board/BoardClip.h"
+#include "board/model/Cell.h"
 #include "board/model/LevelRecords.h"
 #include "board/model/Mapweave.h"
 #include "board/model/MatchConsts.h"
@@ -29,6 +30,51 @@ using rw::profile::ChipType;
 bool IsOrdinaryPiece(ChipType type) {
     const int value = static_cast<int>(type);
     return value >= 1 && value <= MatchConsts::MaxChipsCount;
+}
+
+// One edge layer frames every area of the map, so its art starts in area 0 and shows at once.
+// An edge position that frames only cells of later areas belongs to the lowest of them: it
+// stays hidden with them and is shown when that area opens (which shows its cells).
+void GiveEdgesTheirArea(Mapweave::Map& map) {
+    for (int y = 0; y < map.Height; ++y) {
+        for (int x = 0; x < map.Width; ++x) {
+            Cell* cell = map.GetCell(x, y);
+            if (!cell || cell->AreaIndex != 0 || BoardClip::IsPlayingCell(*cell) ||
+                (cell->BorderObjects.empty() && cell->BorderEmbelishmentObjects.empty())) {
+                continue;
+            }
+            // The cells beside it first; a corner piece goes by the cells at its corners.
+            int area = -1;
+            for (const bool corners : {false, true}) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if ((dx == 0 && dy == 0) || ((dx != 0 && dy != 0) != corners)) {
+                            continue;
+                        }
+                        const Cell* next = map.GetCell(x + dx, y + dy);
+                        if (next && BoardClip::IsPlayingCell(*next) && (area < 0 || next->AreaIndex < area)) {
+                            area = next->AreaIndex;
+                        }
+                    }
+                }
+                if (area >= 0) {
+                    break;
+                }
+            }
+            if (area < 1) {
+                continue;
+            }
+            cell->AreaIndex = area;
+            cell->Visible = false;
+            for (const auto* refs : {&cell->BorderObjects, &cell->BorderEmbelishmentObjects}) {
+                for (const auto& ref : *refs) {
+                    if (eng::GameObject* art = ref.Get()) {
+                        art->SetActive(false);
+                    }
+                }
+            }
+        }
+    }
 }
 
 } // namespace
@@ -101,6 +147,7 @@ void MatchBoard::Init(Mapweave::Map* map, eng::Camera* camera, eng::Canvas* canv
     level.BadgeStatistic.CaveState = rw::profile::ECaveState::Completed;
 
     FillForcedGroups(levelNumber);
+    GiveEdgesTheirArea(*map);
     for (int y = 0; y < map->Height; ++y) {
         for (int x = 0; x < map->Width; ++x) {
             // Every position of a built map holds a cell; a gap is skipped rather than read.

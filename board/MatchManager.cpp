@@ -411,6 +411,16 @@ void MatchManager::Update() {
     const bool held = _isTouch && _wasTouch;
     const bool ended = !_isTouch && _wasTouch;
     const float dt = eng::Engine::Current().time().deltaTime;
+    // A mouse moved over the board without a press points at a cell too (the obstacle's pop-up
+    // answers the hover); a pointer that never moves leaves the board's position alone, and one
+    // over a widget (the pop-up, the move button) is not over the cells beneath it.
+    const eng::Vec2 pointer = eng::Engine::Current().input().mousePosition();
+    if (_pointerKnown && !_isTouch && !ended && (pointer.x != _lastPointer.x || pointer.y != _lastPointer.y) &&
+        !IsPointerOverUi()) {
+        board->MousePos = {pointer.x, eng::UiSystem::ScreenSize().y - pointer.y, 0};
+    }
+    _lastPointer = pointer;
+    _pointerKnown = true;
     if (board->MouseState && IsPlayerTurn()) {
         if (IsPointerOverUi()) {
             if (began) {

@@ -153,6 +153,9 @@ private:
     bool _wasTouch = false;
     int _touchId = 0;
     eng::Vec2 _touchPos{0, 0};
+    // The pointer where the last frame left it; a move without a press is the board's hover.
+    eng::Vec2 _lastPointer{0, 0};
+    bool _pointerKnown = false;
     bool _isLoading = true;
     bool _subscribed = false;
 

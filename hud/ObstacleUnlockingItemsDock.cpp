@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/ItemIcon.h"
 #include "hud/RunningLevel.h"
@@ -115,6 +116,15 @@ eng::Tween MoveAnchored(eng::GameObject& object, eng::Vec3 to, float duration) {
                                              }
                                          })
         .SetTarget(&object);
+}
+
+// The middle of the screen in world units. The canvas is drawn by the board's camera and moves
+// with it, so the middle is the root canvas's own position (its pivot is its centre), which
+// is the world's origin only while the camera stands there.
+eng::Vec3 ScreenMiddle(const eng::GameObject& object) {
+    const eng::Canvas* canvas = object.GetComponentInParent<eng::Canvas>();
+    canvas = canvas ? canvas->rootCanvas() : nullptr;
+    return canvas ? canvas->gameObject().transform().position() : eng::Vec3{};
 }
 
 bool ObstacleFlipped(const EventData& data) {
@@ -482,7 +492,15 @@ void ObstacleUnlockingItemsDock::OnObstacleItemUsedEvent(const core::EventDataPt
         icon->transform().localScale = {flip * s, s, 1};
     }).SetTarget(icon);
     const int obstacleId = ReadInt(*ob, Keys::obstacleId, -1);
-    eng::Tweens::Move(icon->transform(), {0, 0, 0}, flight)
+    // The camera is on its way to the obstacle and ends with it in the middle of the screen:
+    // the item flies there as the screen sees it, so it meets the obstacle whatever the camera
+    // does meanwhile.
+    const eng::Vec3 fromMiddle = icon->transform().position() - ScreenMiddle(*icon);
+    eng::Tweens::Value(0.0f, 1.0f, flight,
+                       [icon, fromMiddle](float t) {
+                           icon->transform().SetPosition(ScreenMiddle(*icon) + fromMiddle * (1.0f - t));
+                       })
+        .SetTarget(icon)
         .SetEase(UIConsts::EFFECTS_FLY_OBSTACLE_EASE)
         .OnComplete([self, icon, gone, slot, name, last, flip, byObstacle, byPowerUp, obstacleId] {
             // Bound to the flying icon, which lives in the slot: both are alive here.

@@ -1,6 +1,6 @@
 // The board's pieces are drawn inside the board's frame only: a piece sliding in from above
-// the top row is clipped by the board's mask, which spans the active area's playing cells and
-// follows the active area; cells and tiles are not clipped.
+// the top row is clipped by the board's mask, which spans the playing cells of the active area
+// and of the areas shown; cells and tiles are not clipped.
 
 #include "board/BoardClip.h"
 
@@ -20,6 +20,17 @@ namespace {
 
 class BoardClipTest : public BoardLevelFixture {
 protected:
+    // As the map shows area 0 at the start and the obstacles show an area when it opens.
+    void ShowArea(int area) {
+        for (int y = 0; y < map->Height; ++y) {
+            for (int x = 0; x < map->Width; ++x) {
+                if (Cell* cell = map->GetCell(x, y); cell && cell->AreaIndex == area) {
+                    cell->Visible = true;
+                }
+            }
+        }
+    }
+
     // A piece picture on the cell, as the prefab cache makes one, optionally lifted by rows.
     eng::SpriteRenderer* GivePiece(int x, int y, float rowsAbove = 0) {
         Cell* cell = map->GetCell(x, y);
@@ -65,6 +76,7 @@ TEST_F(BoardClipTest, PiecesEnteringFromAboveAreClippedToTheActiveArea) {
     BuildMap(8, 8);
     Fill(0, 1, 2, 6, 7); // the frame: columns 1..6, rows 2..7
     Fill(1, 1, 0, 6, 1); // another area above it
+    ShowArea(0);
     InitBoard();
     GivePiece(3, 4);
     GivePiece(3, 2, 0.6f); // sliding into the top row from above the frame
@@ -102,12 +114,31 @@ TEST_F(BoardClipTest, PiecesEnteringFromAboveAreClippedToTheActiveArea) {
     ASSERT_NE(refill, nullptr);
     EXPECT_EQ(refill->size(), 1u);
 
-    // The clip follows the camera to another area.
+    // The clip follows the camera to another area, and the area it came from stays drawn:
+    // the camera still sees it.
     board->MatchBoardData().ActiveArea = 1;
     Step(1, kDt);
-    const eng::Rect upper = clip->mask()->WorldRect();
-    EXPECT_TRUE(upper.Contains({above.x, above.y}));
-    EXPECT_FALSE(upper.Contains({top.x, top.y}));
+    const eng::Rect both = clip->mask()->WorldRect();
+    EXPECT_TRUE(both.Contains({above.x, above.y}));
+    EXPECT_TRUE(both.Contains({top.x, top.y}));
+    const eng::Vec3 corner = map->GetCell(6, 7)->transform().position();
+    EXPECT_TRUE(both.Contains({corner.x, corner.y}));
+}
+
+TEST_F(BoardClipTest, AHiddenAreaStaysOutOfTheClipUntilItIsShownOrActive) {
+    BuildMap(8, 8);
+    Fill(0, 1, 2, 6, 7);
+    Fill(1, 1, 0, 6, 1); // locked and hidden
+    ShowArea(0);
+    InitBoard();
+    auto* clip = map->CellsObject.Get()->GetComponent<rw::board::BoardClip>();
+    ASSERT_NE(clip, nullptr);
+    const eng::Vec3 above = map->GetCell(3, 1)->transform().position();
+    Step(1, kDt);
+    EXPECT_FALSE(clip->mask()->WorldRect().Contains({above.x, above.y}));
+    ShowArea(1);
+    Step(1, kDt);
+    EXPECT_TRUE(clip->mask()->WorldRect().Contains({above.x, above.y})) << "an opened area is drawn too";
 }
 
 } // namespace

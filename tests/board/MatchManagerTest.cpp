@@ -308,6 +308,30 @@ TEST_F(MatchManagerTest, MissingOrBrokenMapsBuildNothing) {
     EXPECT_EQ(bus.back().first, "OnHideLoaderEvent");
 }
 
+// A mouse moved over the board without a press points at a cell (the obstacle pop-up's hover);
+// no press reaches the input state, and a pointer that does not move changes nothing.
+TEST_F(MatchManagerTest, AMouseMovedWithoutAPressIsTheBoardsHover) {
+    BuildScene();
+    ASSERT_TRUE(Ready());
+    MatchBoard* board = manager->GetBoard();
+    board->MouseState = std::make_shared<InputProbe>(board, trace);
+    trace.clear();
+    eng::Input& input = engine().input();
+    Step(2);
+    const eng::Vec3 still = board->MousePos;
+    Step(3);
+    EXPECT_EQ(board->MousePos.x, still.x);
+    EXPECT_EQ(board->MousePos.y, still.y);
+
+    const eng::Vec2 p{120, 240};
+    input.PointerMove(p);
+    Step();
+    EXPECT_EQ(board->MousePos.x, Flip(p).x);
+    EXPECT_EQ(board->MousePos.y, Flip(p).y);
+    EXPECT_TRUE(Only("down").empty());
+    EXPECT_TRUE(Only("move").empty());
+}
+
 TEST_F(MatchManagerTest, TouchesReachTheInputStateWithDoubleTapsBeforeTheirRelease) {
     BuildScene();
     ASSERT_TRUE(Ready());

@@ -232,6 +232,36 @@ TEST_F(ObstaclesBoardTest, TheGateIsBuiltFromItsLayerAndTheDataFileWithItsPadloc
     EXPECT_EQ(obstacles->GetObstacleIdByCell(&At(5, 5)), -1);
 }
 
+// The map's one edge layer frames both areas; the second area's frame waits hidden with it.
+TEST_F(ObstaclesBoardTest, TheSecondAreasFrameShowsOnlyOnceTheGateOpens) {
+    const auto frameShown = [this](int x, int y) {
+        const Cell& cell = At(x, y);
+        EXPECT_FALSE(cell.BorderObjects.empty()) << x << "," << y << " is an edge position";
+        for (const auto& ref : cell.BorderObjects) {
+            if (const eng::GameObject* art = ref.Get(); art && art->activeInHierarchy()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Left of and below area 0; right of and below area 1.
+    const std::vector<std::pair<int, int>> first = {{0, 3}, {5, 7}}, second = {{18, 3}, {14, 7}};
+    for (const auto& [x, y] : first) {
+        EXPECT_TRUE(frameShown(x, y)) << x << "," << y;
+    }
+    for (const auto& [x, y] : second) {
+        EXPECT_FALSE(frameShown(x, y)) << x << "," << y;
+    }
+    Player().AddObstacleItem(ItemType::OB_cogs, 1);
+    UseItem("OB_cogs");
+    ItemArrives();
+    Wait(2.0f);
+    for (const auto& [x, y] : second) {
+        EXPECT_TRUE(frameShown(x, y)) << x << "," << y;
+    }
+    EXPECT_TRUE(frameShown(0, 3));
+}
+
 TEST_F(ObstaclesBoardTest, AnItemOpensTheGateAndTheCameraMovesIntoTheArea) {
     Player().AddObstacleItem(ItemType::OB_cogs, 1);
     const auto closed = At(10, 2).CellObject.Get()->GetComponent<eng::SpriteRenderer>()->sprite;

@@ -4,6 +4,7 @@
 // keys (the profile's count drops as for any item), the save and restore of the level's items,
 // and the move button's placement and click rules.
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "hud/ObstacleMoveButton.h"
@@ -191,6 +193,33 @@ TEST_F(ObstacleItemsDockTest, UsingTheLastCopyEmptiesItsSlotAndMovesTheOthersUp)
     // An item without a slot changes nothing.
     Use("OB_cogs", Keys::handled_by_obstacle);
     EXPECT_EQ(Raised("OnPlayObstacleUnlockAnimEvent", "obstacleId:3"), 2);
+}
+
+// The HUD's canvas moves with the board's camera, which heads for the obstacle: the item flies
+// to the middle of the screen, not to the world's origin.
+TEST_F(ObstacleItemsDockTest, AnItemUsedOnAnObstacleLandsInTheMiddleOfTheScreen) {
+    ObstacleUnlockingItemsDock* dock = Build();
+    Find("OB_cogs");
+    Find("OB_cogs");
+    Step(150, kDt);
+    eng::GameObject* slot = Slot(dock, "OB_cogs");
+    Use("OB_cogs", Keys::handled_by_obstacle, 4);
+    eng::GameObject* flying = nullptr;
+    for (eng::GameObject* child : slot->children()) {
+        if (child->name() == "Image") {
+            flying = child; // the copy comes last
+        }
+    }
+    ASSERT_NE(flying, nullptr);
+    const eng::Canvas* canvas = dock->gameObject().GetComponentInParent<eng::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const eng::Vec3 middle = canvas->rootCanvas()->gameObject().transform().position();
+    ASSERT_GT(std::abs(middle.x) + std::abs(middle.y), 10.0f) << "the screen's middle is not the origin here";
+    Step(91, kDt);
+    EXPECT_EQ(Raised("OnPlayObstacleUnlockAnimEvent", "obstacleId:4"), 1);
+    const eng::Vec3 at = flying->transform().position();
+    EXPECT_NEAR(at.x, middle.x, 0.5f);
+    EXPECT_NEAR(at.y, middle.y, 0.5f);
 }
 
 TEST_F(ObstacleItemsDockTest, AChargerLeavesTheDockHalfASecondAfterItsFlight) {
