@@ -23,6 +23,7 @@
 #include "engine/core/Tween.h"
 #include "meta/SimpleDialogueWindow.h"
 #include "meta/UISetsManager.h"
+#include "profile/PlayerSettings.h"
 #include "profile/SavingRecords.h"
 #include "profile/UserData.h"
 #include "ui/RewardWithCallback.h"
@@ -428,6 +429,14 @@ void DialoguesController::ShowRewardPopup(const std::string& sprite, int amount,
 
 void DialoguesController::HandleDialogueFinish(std::string_view dialogueName) {
     SetStateOfDialoguesData(dialogueName);
+    // A told dialogue stays told: a relaunch right after it must not tell it again.
+    if (rw::core::GameManager* gm = rw::core::GameManager::Instance(); gm && gm->Settings) {
+        gm->Settings->Save([](bool success) {
+            if (!success) {
+                eng::Log::Error(std::string(DialogueSaveFailedText));
+            }
+        });
+    }
     const DialoguesData* dialogue = GetDialogueByName(dialogueName);
     const StartType type = dialogue ? dialogue->startType : StartType::none;
     if (type != StartType::AfterCastlePartCompleted) {

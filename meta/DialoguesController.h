@@ -41,6 +41,8 @@ class SimpleDialogueWindow;
 
 class DialoguesController : public eng::Component, public rw::core::IChainHandler {
 public:
+    // Error: the profile could not be saved after a dialogue ended.
+    static constexpr std::string_view DialogueSaveFailedText = "The profile could not be saved after a dialogue";
     using StartType = DialoguesData::DialoguesPlayingStartType;
 
     static constexpr std::string_view HandlingText = "DialoguesController is handling";
