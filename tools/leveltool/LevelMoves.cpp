@@ -1,5 +1,6 @@
 #include "tools/leveltool/LevelMoves.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <set>
@@ -34,8 +35,15 @@ std::vector<LevelMove> Candidates(MatchBoard& board, bool gold) {
     board.MatchCore->GetCanMatch(board, found, board.ActiveRect, false, gold);
     std::vector<LevelMove> moves;
     std::set<std::pair<std::pair<int, int>, std::pair<int, int>>> seen;
+    // On a board of several areas only the active one is played: while the camera moves between
+    // areas the search's rectangle may still take in cells of the one left behind.
+    const rw::profile::MatchLevelData& level = board.MatchBoardData();
+    const bool areas = level.AreaData.Count() > 1;
     for (size_t i = 0; i + 1 < found.size(); i += 2) {
         if (!found[i] || !found[i + 1]) {
+            continue;
+        }
+        if (areas && (found[i]->AreaIndex != level.ActiveArea || found[i + 1]->AreaIndex != level.ActiveArea)) {
             continue;
         }
         BoardPos a = found[i]->BoardPos;
@@ -104,6 +112,14 @@ LevelMove HintMove(MatchBoard& board, const std::vector<LevelMove>& all) {
     }
     if (auto* rules = dynamic_cast<rw::rules::MatchStrategy*>(board.MatchCore.get())) {
         rules->FindHintMove(board, move.first, move.second);
+    }
+    // A hint outside the moves offered (another area's, while the camera moves) is not taken.
+    const auto same = [&move](const LevelMove& each) {
+        return (each.first == move.first && each.second == move.second) ||
+               (each.first == move.second && each.second == move.first);
+    };
+    if (board.MatchBoardData().AreaData.Count() > 1 && std::none_of(all.begin(), all.end(), same)) {
+        return all.front();
     }
     return move;
 }

@@ -25,7 +25,8 @@ namespace rw::tools {
 
 using LevelMove = std::pair<rw::board::BoardPos, rw::board::BoardPos>;
 
-// The rules' swap candidates as distinct moves, in the order the search found them.
+// The rules' swap candidates as distinct moves, in the order the search found them; on a board
+// of several areas, those of the active area only.
 std::vector<LevelMove> Candidates(rw::board::MatchBoard& board, bool gold);
 
 // The move the game's own hint would show; once the active area's gold is gone, the first
