@@ -134,7 +134,7 @@ TEST_F(LevelPlayerTest, UsesTheFoundItemOnTheGateAndClearsBothAreas) {
     const LevelPlayResult stuck = PlayLevel(locked);
     ASSERT_EQ(stuck.outcome, LevelOutcome::Lost) << stuck.error;
     EXPECT_EQ(stuck.itemsUsed, 0);
-    EXPECT_GE(stuck.goalTilesLeft, 3) << "the locked area's gold is still there";
+    EXPECT_GE(stuck.goalTilesLeft, 2) << "the locked area's two gold tiles are still there";
 }
 
 TEST_F(LevelPlayerTest, TheCheckerFailsLevelsThatCannotBePlayedOrWon) {
