@@ -480,7 +480,9 @@ def features(level, lengths, cells, gold, pieces):
             taken |= {(centre[0] + dx, centre[1] + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
             pieces.pop(centre, None)
             out["words"].append("a rune rock")
-    obstacle = (level >= OBSTACLE_FROM and rng.chance(OBSTACLE_SHARE) and lengths[-1] >= 3)
+    # The bridge's column widens the first board by one: it must still fit the camera.
+    obstacle = (level >= OBSTACLE_FROM and rng.chance(OBSTACLE_SHARE) and lengths[-1] >= 3 and
+                width < MAX_WIDTH)
     if obstacle or level >= BLOCKERS_FROM and rng.chance(BLOCKERS_SHARE):
         kind = rng.pick(["C", "f", "Cf"])
         spots = [(x, y) for x, y in sorted(bottoms.items())
