@@ -133,7 +133,7 @@ private:
     std::filesystem::path _savedRoot;
 };
 
-// Loads, has a board with pieces and goals, and every column of the board refills: new pieces
+// Loads, has a board with pieces and goals, and every column of every area refills: new pieces
 // drop in from the edge piece above a column's top cell, so without one the column would run
 // dry after its first match.
 TEST_F(LevelContent, EveryLevelBuildsAPlayableBoard) {
@@ -153,8 +153,11 @@ TEST_F(LevelContent, EveryLevelBuildsAPlayableBoard) {
                 if (!cell->Enabled) {
                     continue;
                 }
-                EXPECT_EQ(cell->CellType, CellType::CT_Normal) << x << "," << y;
-                EXPECT_EQ(cell->AreaIndex, 0) << x << "," << y;
+                // A playing cell, or a rune's centre in its rock; of the start area or of one
+                // opened behind an obstacle.
+                EXPECT_TRUE(cell->CellType == CellType::CT_Normal || cell->CellType == CellType::CT_ItemInRock)
+                    << x << "," << y << " " << static_cast<int>(cell->CellType);
+                EXPECT_GE(cell->AreaIndex, 0) << x << "," << y;
                 withPiece += HoldsPiece(*cell) ? 1 : 0;
                 goals += IsGoalTile(cell->TileType) ? 1 : 0;
                 topOfColumn.try_emplace(x, y);

@@ -1,9 +1,10 @@
 // The level tool's headless player on small fixture maps: a run to a win, a run out of moves,
-// the seeded choice replaying a run, a board with no move at the start, and the checker's
-// verdicts on levels that must fail.
+// the seeded choice replaying a run, a board with no move at the start, two areas behind a
+// gate, and the checker's verdicts on levels that must fail.
 
 #include "tools/leveltool/LevelPlayer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -104,6 +105,36 @@ TEST_F(LevelPlayerTest, ABoardWithoutAMoveIsReshuffledAndPlayedOn) {
     EXPECT_FALSE(result.moveAtStart);
     EXPECT_GE(result.reshuffles, 1);
     EXPECT_GE(result.movesUsed, 1);
+}
+
+// Two areas behind a gate (tests/data/maps/obstacles): with the gate's item in a crate of the
+// first area the player finds it, uses it, clears the second area and comes back to the first
+// when it left gold there; without the item the second area's gold keeps the level
+// from being won.
+TEST_F(LevelPlayerTest, UsesTheFoundItemOnTheGateAndClearsBothAreas) {
+    const fs::path maps = fs::path(RUNEWICK_TEST_DATA) / "maps" / "obstacles";
+    LevelPlayOptions options = OnMap(maps / "gate_key.tmx");
+    options.moves = 50;
+    std::vector<std::string> lines;
+    options.onLine = [&lines](const std::string& line) { lines.push_back(line); };
+    const LevelPlayResult result = PlayLevel(options);
+    ASSERT_EQ(result.outcome, LevelOutcome::Won) << result.error;
+    EXPECT_EQ(result.goalTiles, 5);
+    EXPECT_EQ(result.goalTilesLeft, 0);
+    EXPECT_EQ(result.itemsUsed, 1);
+    EXPECT_GE(result.itemsFound, 1);
+    const auto said = [&lines](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+    EXPECT_TRUE(said("use OB_cogs on obstacle 1"));
+    EXPECT_TRUE(said("opened area 1"));
+
+    LevelPlayOptions locked = OnMap(maps / "two_areas.tmx");
+    locked.moves = 12;
+    const LevelPlayResult stuck = PlayLevel(locked);
+    ASSERT_EQ(stuck.outcome, LevelOutcome::Lost) << stuck.error;
+    EXPECT_EQ(stuck.itemsUsed, 0);
+    EXPECT_GE(stuck.goalTilesLeft, 2) << "the locked area's two gold tiles are still there";
 }
 
 TEST_F(LevelPlayerTest, TheCheckerFailsLevelsThatCannotBePlayedOrWon) {

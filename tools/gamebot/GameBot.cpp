@@ -71,6 +71,13 @@ constexpr int MaxPresses = 3;
 constexpr float MaxCentreDrift = 2.0f;
 // A swap not taken as a move within this long went there and back.
 constexpr float MoveTakenSeconds = 2.0f;
+// An item used on its obstacle: the item's flight to the obstacle, the padlock, the opened art
+// and the camera's move into the area (or a move button's camera move) within this long.
+constexpr float ObstacleOpenSeconds = 15.0f;
+// The board widens an opened area's play rectangle 5 s after it opens.
+constexpr float AreaSettleSeconds = 5.5f;
+// A cleared area whose obstacle's item was found last: the item's rise and flight to the dock.
+constexpr float ItemWaitSeconds = 6.0f;
 // Swaps in a row that the board does not count before the bot gives the level up (the rules'
 // search only offers matching swaps, so this is a guard, as in the level player).
 constexpr int MaxIdleSwaps = 20;
@@ -669,6 +676,7 @@ private:
             _levelFrames = _frames;
             _view->SetPowerUpWanted(false, false);
             _idleSwaps = 0;
+            _awaitedItemFrames = 0;
             const rw::profile::MatchLevelData& data = board->MatchBoardData();
             _movesCount = _level > MatchBoard::FreeMovesLastLevel && !board->MovesCounterDisabled();
             Line("level " + std::to_string(_level) + " start" +
@@ -933,6 +941,11 @@ private:
                                  std::to_string(_levelMoves) + " moves");
             return nullptr;
         }
+        if (const ObstacleStep step = NextObstacleStep(*board);
+            step.kind != ObstacleStep::Kind::None &&
+            (step.kind != ObstacleStep::Kind::AwaitItem || _awaitedItemFrames < FramesFor(ItemWaitSeconds))) {
+            return ObstacleMove(state, step);
+        }
         std::vector<LevelMove> moves = Candidates(*board, false);
         if (moves.empty()) {
             moves = SpecialPieceMoves(*board);
@@ -1012,6 +1025,52 @@ private:
         }
         return WaitFor(state.next, state.seconds, state.name,
                        "level " + std::to_string(_level) + " move " + std::to_string(_levelMoves) + ": ");
+    }
+
+    // An item used on its obstacle (the board opens the area and moves into it), a move through
+    // an opened obstacle out of a cleared area, or a wait for an item still flying to the dock.
+    const BotState* ObstacleMove(const BotState& state, const ObstacleStep& step) {
+        MatchBoard* board = _view->Board();
+        if (step.kind == ObstacleStep::Kind::AwaitItem) {
+            for (int frame = 0; frame < FramesFor(0.5f); ++frame, ++_awaitedItemFrames) {
+                if (!Frame()) {
+                    return nullptr;
+                }
+            }
+            return WaitFor(state.next, state.seconds, state.name, "level " + std::to_string(_level) + ": ");
+        }
+        _awaitedItemFrames = 0;
+        TakeObstacleStep(step);
+        const int area = step.kind == ObstacleStep::Kind::UseItem ? step.obstacleId : step.area;
+        Line("level " + std::to_string(_level) + ": " +
+             (step.kind == ObstacleStep::Kind::UseItem ? "used " + step.item + " on obstacle " + std::to_string(step.obstacleId)
+                                                        : "moved through obstacle " + std::to_string(step.obstacleId)) +
+             " into area " + std::to_string(area));
+        const int budget = FramesFor(ObstacleOpenSeconds);
+        int frame = 0;
+        for (; frame < budget; ++frame) {
+            if (!Frame()) {
+                return nullptr;
+            }
+            if (_view->Board() != board) {
+                return WaitFor(state.next, state.seconds, state.name, "level " + std::to_string(_level) + ": ");
+            }
+            if (board->MatchBoardData().ActiveArea == area) {
+                break;
+            }
+        }
+        if (frame >= budget) {
+            Stop(state.name, "level " + std::to_string(_level) + ": the board did not move into area " +
+                                 std::to_string(area) + " within " + std::to_string(budget) + " frames");
+            return nullptr;
+        }
+        // The board widens the opened area's play rectangle a few seconds after it opens.
+        for (int wait = 0; wait < FramesFor(AreaSettleSeconds); ++wait) {
+            if (!Frame()) {
+                return nullptr;
+            }
+        }
+        return WaitFor(state.next, state.seconds, state.name, "level " + std::to_string(_level) + ": ");
     }
 
     int PowerUpCount() const {
@@ -1230,6 +1289,8 @@ private:
     int _levelMoves = 0;
     long long _levelFrames = 0;
     int _idleSwaps = 0;
+    // Frames waited on a cleared area for its obstacle's item (ObstacleMove).
+    int _awaitedItemFrames = 0;
     bool _movesCount = false;
     int _countAtBuy = 0;
 };

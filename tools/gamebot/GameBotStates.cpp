@@ -224,7 +224,7 @@ std::vector<BotState> DefaultBotStates() {
                       .shown = {"finishlevel_window"},
                       .action = BotAction::Press,
                       .buttons = {"FinishLevelButton"},
-                      .next = {"level_finishing", "level_won"}});
+                      .next = {"level_finishing", "level_won", "reward", "summary"}});
     // After the summary of a level past the first, the double-gold offer: declined on one
     // visit, a stand-in ad accepted on the next, whose gold is claimed in its own window.
     states.push_back({.name = "offer_claim",
@@ -356,7 +356,7 @@ std::vector<BotState> DefaultBotStates() {
                                      !view.WindowOpen();
                           },
                       .action = BotAction::Wait,
-                      .next = {"level_won"},
+                      .next = {"level_won", "finishlevel"},
                       .seconds = 60.0f});
     states.push_back({.name = "level_won",
                       .scene = "GameBoardScene",
@@ -367,7 +367,8 @@ std::vector<BotState> DefaultBotStates() {
                                      !view.WindowOpen();
                           },
                       .action = BotAction::Wait,
-                      .next = {"reward", "summary"},
+                      // The finish window may still open after the board has declared the win.
+                      .next = {"reward", "summary", "finishlevel"},
                       .seconds = 20.0f,
                       .outcome = BotOutcome::Won});
     states.push_back({.name = "level_lost",

@@ -382,7 +382,7 @@ PATTERNS = {
 
 # ---------------------------------------------------------------------------- one level
 
-def design(level, gold_change=0, clear_pockets=False, drop=()):
+def design(level, gold_change=0, clear_pockets=False, drop=(), plain=False):
     """The level's board, gold, pieces and words; a pure function of the level number and of
     the gold tiles the tuning adds (more than 0) or takes away (less than 0), or takes out of
     pockets (clear_pockets)."""
@@ -423,11 +423,108 @@ def design(level, gold_change=0, clear_pockets=False, drop=()):
     words = f"{shape_words}, {gold_words}"
     if piece_words:
         words += f", {piece_words} placed"
+    # The tuning may take the features away from a level that plays far too hard with them.
+    extra = (features(level, lengths, cells, gold, pieces) if not plain else
+             {"area": None, "blockers": {}, "runes": set(), "items": [], "words": []})
+    if extra["area"]:
+        flipped = False  # the second board always lies to the right of the first
+    for feature_words in extra.pop("words"):
+        words += f", {feature_words}"
     if t != "normal":
         words += f" ({t})"
     return {"level": level, "shape": shape_key, "pattern": pattern_key, "lengths": lengths,
             "cells": cells, "gold": gold, "pieces": pieces, "flipped": flipped,
-            "tier": t, "words": words}
+            "tier": t, "words": words, **extra}
+
+
+# ---------------------------------------------------------------------------- features
+#
+# Drawn from a random stream of their own, so a level without them keeps the board, gold and
+# pieces it had before they came in. Blockers and rune rocks sit at the bottom of a column:
+# a cell that holds no piece stops the pieces above it, and below a column's last cell there
+# is nothing to refill.
+
+OBSTACLE_FROM = 22  # the first level that may open a second board
+OBSTACLE_SHARE = 30
+OBSTACLES = [  # obstacle type, the item that opens it, the item's and the obstacle's words
+    ("pulldowngate", "OB_cogs", "cogs", "gate"), ("rockfall", "OB_pickaxe", "pickaxe", "rockfall"),
+    ("magicmirror", "OB_magicwand", "magic wand", "magic mirror"),
+    ("holewithwater", "OB_pipewrench", "pipe wrench", "water pit"),
+    ("painbrush", "OB_paintbrush", "paintbrush", "blank canvas"),
+]
+BLOCKERS_FROM = 18
+BLOCKERS_SHARE = 30
+RUNE_FROM = 20
+RUNE_SHARE = 25
+COLLECTIBLES = ["gold_nugget", "diamond", "silver_ore", "rune_dust", "mystic_crystal",
+                "obsidian_shard", "arcane_cinders"]
+AREA_PATTERNS = ["rows", "scattered", "cross", "diamond", "corners", "checker", "columns"]
+
+
+def features(level, lengths, cells, gold, pieces):
+    """A second board behind an obstacle, crates and fog, a rune rock and items to find."""
+    rng = Rng(SEED * 7 + 104729 * level)
+    t = tier(level)
+    out = {"area": None, "blockers": {}, "runes": set(), "items": [], "words": []}
+    width, height = len(lengths), max(lengths)
+    bottoms = {x: length - 1 for x, length in enumerate(lengths) if length}
+    taken = set()  # cells a feature holds
+    if level >= RUNE_FROM and rng.chance(RUNE_SHARE + (10 if t == "hard" else 0)):
+        # The rock's 3 x 3 block lies on the board, away from the gold (its floor replaces it).
+        spots = [(x, y) for x, y in bottoms.items() if 0 < x < width - 1 and y >= 3 and
+                 all((x + dx, y + dy) in cells for dx in (-1, 0, 1) for dy in (-1, 0)) and
+                 not any((x + dx, y + dy) in gold for dx in (-1, 0, 1) for dy in (-1, 0, 1))]
+        if spots:
+            centre = rng.pick(sorted(spots))
+            out["runes"].add(centre)
+            taken |= {(centre[0] + dx, centre[1] + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+            pieces.pop(centre, None)
+            out["words"].append("a rune rock")
+    # The bridge's column widens the first board by one: it must still fit the camera.
+    obstacle = (level >= OBSTACLE_FROM and rng.chance(OBSTACLE_SHARE) and lengths[-1] >= 3 and
+                width < MAX_WIDTH)
+    if obstacle or level >= BLOCKERS_FROM and rng.chance(BLOCKERS_SHARE):
+        kind = rng.pick(["C", "f", "Cf"])
+        spots = [(x, y) for x, y in sorted(bottoms.items())
+                 if (x, y) not in gold and (x, y) not in taken and (x, y) not in pieces]
+        count = min(len(spots), 2 + round(3 * progress(level)) + rng.below(2))
+        for i, spot in enumerate(rng.shuffle(spots)[:count]):
+            out["blockers"][spot] = kind[i % len(kind)]
+        if out["blockers"]:
+            taken |= set(out["blockers"])
+            names = {"C": "crates", "f": "fog", "Cf": "crates and fog"}
+            out["words"].append(f"{names[kind]} along the bottom")
+    # The board hides a named item only in a layer that has a place for a hidden item (a crate
+    # or a fog cell here), and no two items of a layer share a 3 x 3 block.
+    hiding = sorted(out["blockers"])
+    key = None
+    if obstacle and hiding:
+        key = rng.pick(hiding)
+        kind, item, item_words, kind_words = OBSTACLES[rng.below(len(OBSTACLES))]
+        aw = rng.between(5, 7)
+        ah = rng.between(6, 7)
+        left = width + 2  # the bridge takes columns width (first board) and width + 1
+        area_cells = {(left + x, y) for x in range(aw) for y in range(ah)}
+        pattern = AREA_PATTERNS[rng.below(len(AREA_PATTERNS))]
+        # A lighter board than the first: the level's moves cover both.
+        amount = 0.1 + 0.25 * progress(level)
+        area_gold, area_words = PATTERNS[pattern](rng, area_cells, amount)
+        area_gold &= area_cells
+        if len(area_gold) < 3:
+            area_gold |= set(rng.shuffle(sorted(area_cells - area_gold))[:4])
+        area_gold = set(sorted(area_gold, key=lambda c: (c[1], c[0]))[:4 + round(4 * progress(level))])
+        out["area"] = {"kind": kind, "left": left, "cells": area_cells, "gold": area_gold}
+        out["items"].append((key, item))
+        hidden = "in a crate" if out["blockers"][key] == "C" else "in the fog"
+        out["words"].append(f"a {kind_words} opens a second board of {aw} x {ah} ({area_words}), "
+                            f"its {item_words} {hidden}")
+    free = [c for c in hiding if not key or max(abs(c[0] - key[0]), abs(c[1] - key[1])) >= 2]
+    if free:
+        item = rng.pick(COLLECTIBLES)
+        out["items"].append((rng.pick(free), item))
+        name = item.replace("_", " ")
+        out["words"].append(f"{'an' if name[0] in 'aeiou' else 'a'} {name} to find")
+    return out
 
 
 def change_gold(rng, cells, gold, change):
@@ -484,6 +581,35 @@ def description(d):
     name = f"level_{d['level']:03d}"
     out = [f"# Level {d['level']}: {d['words']}.", "# Written by cycle.py; edit the generator, "
            "not this file.", f"map {name}", "origin 1 1", "", "layer Main"] + main
+    area = d.get("area")
+    if area:
+        # The bridge: column `width` of the first board under the obstacle's left half.
+        for y in range(3):
+            out[out.index("layer Main") + 1 + y] = main[y] + "." * (width - len(main[y])) + "o"
+    for spot, item in d.get("items", []):
+        out.append(f"putitem {item}" if spot is None else f"putitem {spot[0] + 1} {spot[1] + 1} {item}")
+    if area:
+        left = area["left"]
+        right = max(x for x, _ in area["cells"])
+        rows = max(y for _, y in area["cells"]) + 1
+        out += ["", "layer New-1"]
+        for y in range(rows):
+            row = "".join(("G" if (x, y) in area["gold"] else "o") if (x, y) in area["cells"]
+                          else ("o" if x == left - 1 and y < 3 else ".")
+                          for x in range(right + 1))
+            out.append(row)
+        out += ["", f"layer Obstacle-1 {area['kind']}", "." * width + "12",
+                "." * width + "34", "." * width + "56"]
+    if d.get("blockers"):
+        out += ["", "layer Blockers"]
+        for y in range(height):
+            out.append("".join(d["blockers"].get((x, y), ".") for x in range(width)).rstrip(".")
+                       or ".")
+    if d.get("runes"):
+        out += ["", "layer Items"]
+        for y in range(height):
+            out.append("".join("R" if (x, y) in d["runes"] else "." for x in range(width))
+                       .rstrip(".") or ".")
     if d["pieces"]:
         out += ["", "layer Game Pieces"]
         for y in range(height):
@@ -494,7 +620,7 @@ def description(d):
 
 def first_guess(d):
     """Moves and score before the level has been played by the tool."""
-    gold = len(d["gold"])
+    gold = len(d["gold"]) + (len(d["area"]["gold"]) if d.get("area") else 0)
     moves = 18 + gold // 2 + round(8 * progress(d["level"]))
     moves += {"hard": -2, "easy": 3, "normal": 0}[d["tier"]]
     return {"moves": moves, "score": first_guess_score(moves, gold)}
@@ -744,7 +870,8 @@ def make_designs(tuning):
     adjust = tuning.get("adjust", {})
     return {lvl: design(lvl, int(adjust.get(str(lvl), {}).get("gold", 0)),
                         bool(adjust.get(str(lvl), {}).get("pockets", False)),
-                        adjust.get(str(lvl), {}).get("drop", ()))
+                        adjust.get(str(lvl), {}).get("drop", ()),
+                        bool(adjust.get(str(lvl), {}).get("plain", False)))
             for lvl in range(FIRST_LEVEL, LAST_LEVEL + 1)}
 
 

@@ -7,6 +7,7 @@
 // search found them); the player takes the move the game's own hint would show or, with a
 // given probability, a random one of them, drawn from a random stream of the caller's.
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -24,10 +25,13 @@ namespace rw::tools {
 
 using LevelMove = std::pair<rw::board::BoardPos, rw::board::BoardPos>;
 
-// The rules' swap candidates as distinct moves, in the order the search found them.
+// The rules' swap candidates as distinct moves, in the order the search found them; on a board
+// of several areas, those of the active area only.
 std::vector<LevelMove> Candidates(rw::board::MatchBoard& board, bool gold);
 
-// The move the game's own hint would show; `all` must not be empty.
+// The move the game's own hint would show; once the active area's gold is gone, the first
+// of the moves nearest to what still keeps the area from being cleared (a rune's rock, crates,
+// fog, chains). `all` must not be empty.
 LevelMove HintMove(rw::board::MatchBoard& board, const std::vector<LevelMove>& all);
 
 // A special piece swapped with a neighbour is a move even without a run. The rules do not
@@ -42,5 +46,28 @@ struct ChosenMove {
 // With probability randomShare a random one of `moves` (not empty), else the hint's move.
 ChosenMove ChooseMove(rw::board::MatchBoard& board, const std::vector<LevelMove>& moves, eng::Random& random,
                       float randomShare);
+
+// What the player does about the board's obstacles before its next swap, on a board at rest.
+// It uses an item as soon as it holds the one a locked obstacle of the active area needs (the
+// board then opens the area and moves into it), and once the active area is cleared it moves
+// through an opened obstacle into an area still to clear, as the move button would.
+struct ObstacleStep {
+    enum class Kind {
+        None,      // swap as usual
+        UseItem,   // the pop-up's use button on `obstacleId` with `item`
+        Move,      // the move button of `obstacleId`, into `area`
+        AwaitItem, // the active area is cleared and its obstacle's item may still be flying in
+    };
+    Kind kind = Kind::None;
+    int obstacleId = -1;
+    std::string item;
+    int area = -1;
+};
+
+ObstacleStep NextObstacleStep(rw::board::MatchBoard& board);
+
+// Raises what the pop-up's button (UseItem) or the move button (Move) raises; other steps
+// raise nothing.
+void TakeObstacleStep(const ObstacleStep& step);
 
 } // namespace rw::tools

@@ -34,6 +34,18 @@ constexpr float FinishWaitSeconds = 60.0f;
 // Swaps the board takes without counting a move (a swap there and back) before the player
 // gives up: the search only offers matching swaps, so this is a guard, not a rule.
 constexpr int MaxIdleSwaps = 20;
+// After an item is used the obstacle opens (the item's flight, the padlock, the opened art) and
+// the camera moves into the area; a board that has not done so after this long never will.
+constexpr float OpenWaitSeconds = 15.0f;
+// The board widens the opened area's play rectangle 5 s after it opens.
+constexpr float OpenedAreaSettleSeconds = 5.5f;
+// A move into another area: the camera's move and the tiles' shine.
+constexpr float AreaMoveWaitSeconds = 5.0f;
+constexpr float AreaMoveSettleSeconds = 1.5f;
+// A cleared area whose obstacle's item was found last: the item's rise and flight to the dock.
+constexpr float ItemWaitSeconds = 6.0f;
+// Obstacle steps taken at one rest of the board (a use, then a move): a guard, not a rule.
+constexpr int MaxObstacleSteps = 8;
 // Mixed into the seed so the player's stream differs from the board's own streams.
 constexpr uint64_t PlayerStreamSalt = 0x9e3779b97f4a7c15ull;
 
@@ -49,6 +61,22 @@ int GoalTilesLeft(const rw::profile::MatchLevelData& level) {
         left += std::max(0, area.BadgeStatistic.TotalLevelTiles - area.BadgeStatistic.ClearedLevelTiles);
     }
     return left;
+}
+
+int ItemsFound(const rw::profile::MatchLevelData& level) {
+    int found = 0;
+    for (const rw::profile::FieldAreaData& area : level.AreaData.Values()) {
+        found += area.BadgeStatistic.CollectedItems;
+    }
+    return found;
+}
+
+int RunesFreed(const rw::profile::MatchLevelData& level) {
+    int freed = 0;
+    for (const rw::profile::FieldAreaData& area : level.AreaData.Values()) {
+        freed += area.BadgeStatistic.ItemsInStonesCollected;
+    }
+    return freed;
 }
 
 int GoalTiles(const rw::profile::MatchLevelData& level) {
@@ -123,6 +151,12 @@ public:
             if (Ended(board)) {
                 break;
             }
+            if (!Obstacles(board)) {
+                return;
+            }
+            if (Ended(board)) {
+                break;
+            }
             if (_result.movesUsed >= _options.maxMoves) {
                 _result.outcome = LevelOutcome::Stopped;
                 break;
@@ -162,6 +196,13 @@ public:
         const rw::board::LevelSession& session = board.Session();
         _result.score = session.Score();
         _result.goalTilesLeft = GoalTilesLeft(level);
+        _result.itemsFound = ItemsFound(level);
+        _result.runesFreed = RunesFreed(level);
+        if (_result.outcome == LevelOutcome::Won && _result.goalTilesLeft > 0) {
+            // Every area's gold is the goal: a win declared before is the board's fault.
+            Fail("the board declared the win with " + std::to_string(_result.goalTilesLeft) + " gold tiles left");
+            return;
+        }
         _result.movesLeft = _result.movesCount ? level.MoveCount : _result.moveLimit;
         if (_result.outcome == LevelOutcome::Won) {
             _result.stars = session.Stars();
@@ -170,7 +211,8 @@ public:
         Line(std::string("result ") + OutcomeName(_result.outcome) + " moves " +
              std::to_string(_result.movesUsed) + " left " + std::to_string(_result.movesLeft) + " score " +
              std::to_string(_result.score) + " stars " + std::to_string(_result.stars) + " gold " +
-             std::to_string(_result.goalTilesLeft));
+             std::to_string(_result.goalTilesLeft) + " items " + std::to_string(_result.itemsFound) + " runes " +
+             std::to_string(_result.runesFreed));
     }
 
 private:
@@ -206,6 +248,65 @@ private:
         if (!_sim.Play("wait " + Seconds(seconds))) {
             Fail(_sim.Error());
             return false;
+        }
+        return true;
+    }
+
+    // Uses what items it can and moves on from a cleared area (NextObstacleStep), each step
+    // waited out. False when the run failed.
+    bool Obstacles(MatchBoard& board) {
+        rw::profile::MatchLevelData& level = board.MatchBoardData();
+        float awaited = 0.0f;
+        for (int steps = 0; steps < MaxObstacleSteps; ++steps) {
+            const ObstacleStep step = NextObstacleStep(board);
+            switch (step.kind) {
+            case ObstacleStep::Kind::None:
+                return true;
+            case ObstacleStep::Kind::AwaitItem:
+                if (awaited >= ItemWaitSeconds) {
+                    return true;
+                }
+                if (!Wait(0.5f)) {
+                    return false;
+                }
+                awaited += 0.5f;
+                break;
+            case ObstacleStep::Kind::UseItem: {
+                TakeObstacleStep(step);
+                ++_result.itemsUsed;
+                Line("use " + step.item + " on obstacle " + std::to_string(step.obstacleId));
+                // The obstacle's index is the area it opens; the board moves into it once open.
+                if (!WaitForArea(level, step.obstacleId, OpenWaitSeconds) || !Wait(OpenedAreaSettleSeconds)) {
+                    if (_result.outcome != LevelOutcome::Failed) {
+                        Fail("obstacle " + std::to_string(step.obstacleId) + " did not open within " +
+                             Seconds(OpenWaitSeconds) + " s of the item's use");
+                    }
+                    return false;
+                }
+                Line("opened area " + std::to_string(step.obstacleId));
+                break;
+            }
+            case ObstacleStep::Kind::Move:
+                TakeObstacleStep(step);
+                if (!WaitForArea(level, step.area, AreaMoveWaitSeconds) || !Wait(AreaMoveSettleSeconds)) {
+                    if (_result.outcome != LevelOutcome::Failed) {
+                        Fail("the move button of obstacle " + std::to_string(step.obstacleId) +
+                             " did not move into area " + std::to_string(step.area));
+                    }
+                    return false;
+                }
+                Line("moved to area " + std::to_string(step.area));
+                break;
+            }
+        }
+        return true;
+    }
+
+    bool WaitForArea(const rw::profile::MatchLevelData& level, int area, float seconds) {
+        for (float waited = 0.0f; level.ActiveArea != area; waited += 0.5f) {
+            if (waited >= seconds || !Wait(0.5f)) {
+                return false;
+            }
         }
         return true;
     }

@@ -5,7 +5,9 @@
 //
 // The run ends when the level is won (every gold goal tile cleared and the finish played out),
 // lost (moves used up), when the board has no move left even after the rules' own reshuffle,
-// or when the player gives up after a move cap on the levels whose moves are not counted. A
+// or when the player gives up after a move cap on the levels whose moves are not counted. On a
+// board of several areas the player uses the item a locked obstacle needs once it holds it,
+// and moves on through an opened obstacle from a cleared area (NextObstacleStep). A
 // board that fails to build or to rest ends the run as failed, with the reason.
 //
 // The player's choices come from a random stream of its own, seeded from the run's seed, so
@@ -80,6 +82,10 @@ struct LevelPlayResult {
     // Stars the run earns: those whose threshold the score reaches, and none on a level not won.
     int stars = 0;
     int randomMoves = 0;
+    // Obstacle items the player used, board items found and runes freed, over every area.
+    int itemsUsed = 0;
+    int itemsFound = 0;
+    int runesFreed = 0;
     // Times the board was left without a move and the game reshuffled it.
     int reshuffles = 0;
     int frames = 0;
