@@ -111,6 +111,18 @@ protected:
     bool RunUntilChainEnds() {
         return RunUntil([] { return !GameManager::Instance()->ChainController->isWorking; }, 600, "the chain's end");
     }
+    // A player at level 5 in the main menu who has accepted the first quest offered.
+    void AcceptTheFirstQuest() {
+        SaveProfile(5);
+        StartInTheMainMenu();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(RunUntilChainEnds());
+        ASSERT_TRUE(RunUntil([] { return Window().IsShowing(); }, 120, "the window"));
+        Window().AcceptOnClick();
+        ASSERT_TRUE(RunUntil([] { return !Window().IsShowing(); }, 120, "the window to slide out"));
+    }
     template <class T> T* Find() { return engine().FindObjectOfType<T>(); }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60 + 0.5f)); }
 };
@@ -212,15 +224,10 @@ TEST_F(Quests, APreQuestDialogueHoldsTheOfferUntilItEndsAndTheNextUntilTheAccept
 }
 
 TEST_F(Quests, TheOfferKeepsItsAmountAsANumberAndADoubledClaimIsGrantedTwice) {
-    SaveProfile(5);
-    StartInTheMainMenu();
+    AcceptTheFirstQuest();
     if (HasFatalFailure()) {
         return;
     }
-    ASSERT_TRUE(RunUntilChainEnds());
-    ASSERT_TRUE(RunUntil([] { return Window().IsShowing(); }, 120, "the window"));
-    Window().AcceptOnClick();
-    ASSERT_TRUE(RunUntil([] { return !Window().IsShowing(); }, 120, "the window to slide out"));
     Quest* quest = Current(Name::QuestTitle_1);
     quest->QuestData.RewardAmount = 1500;
     Quest::OnQuestUpdateEvent(Req::CompleteLevels, 5);
@@ -244,15 +251,10 @@ TEST_F(Quests, TheOfferKeepsItsAmountAsANumberAndADoubledClaimIsGrantedTwice) {
 }
 
 TEST_F(Quests, RemovingATabMovesTheOnesBelowUpAndBlocksInputOnlyWhenSomeMove) {
-    SaveProfile(5);
-    StartInTheMainMenu();
+    AcceptTheFirstQuest();
     if (HasFatalFailure()) {
         return;
     }
-    ASSERT_TRUE(RunUntilChainEnds());
-    ASSERT_TRUE(RunUntil([] { return Window().IsShowing(); }, 120, "the window"));
-    Window().AcceptOnClick();
-    ASSERT_TRUE(RunUntil([] { return !Window().IsShowing(); }, 120, "the window to slide out"));
     // Two more offered, accepted quests of other givers get their tabs below the first.
     for (Name name : {Name::QuestTitle_2, Name::QuestTitle_4}) {
         ASSERT_TRUE(Player().AddQuest(name, false));
@@ -292,15 +294,10 @@ TEST_F(Quests, RemovingATabMovesTheOnesBelowUpAndBlocksInputOnlyWhenSomeMove) {
 }
 
 TEST_F(Quests, AnItemQuestFillsOneIconSlotPerItemWithItsCountOrItsCheckMark) {
-    SaveProfile(5);
-    StartInTheMainMenu();
+    AcceptTheFirstQuest();
     if (HasFatalFailure()) {
         return;
     }
-    ASSERT_TRUE(RunUntilChainEnds());
-    ASSERT_TRUE(RunUntil([] { return Window().IsShowing(); }, 120, "the window"));
-    Window().AcceptOnClick();
-    ASSERT_TRUE(RunUntil([] { return !Window().IsShowing(); }, 120, "the window to slide out"));
     Quest* quest = Current(Name::QuestTitle_1);
     quest->QuestData.Requirements.clear();
     for (auto [item, progress, target] : {std::tuple{rw::profile::ItemType::Quest_Bandage, 1, 3},
