@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "castles/CastleScene.h"
 #include "castles/RestoreScript.h"
@@ -65,12 +64,19 @@ TEST_F(CastleWorldContent, EveryEventCastleLoadsWithItsCatalogueAndEveryNamedPic
         texts.emplace(keys[i].get<std::string>(), values[i].get<std::string>());
     }
     std::vector<std::string> pictures;
-    std::vector<std::string> textIds = {"January", "Fabruary", "March", "April", "May", "June", "July",
-                                        "August", "September", "October", "November", "December",
-                                        "ComingCastle", "RemainingTime", "CastleDays", "CompleteCastle", "T_43",
-                                        "T_44", "Moves_restore", "NoMoveBonus", "UI.DER_ZoneType_Entrance",
-                                        "UI.DER_ZoneType_Outer_Wall", "UI.DER_ZoneType_Residence",
-                                        "UI.DER_ZoneType_Towers", "DonkeyMessage", "DonkeyTutorialText_3"};
+    // The month names (the id of February is "Fabruary"), then the switcher's, trophy window's,
+    // repair pop-up's and hints' texts.
+    std::vector<std::string> textIds = {"January", "Fabruary", "March", "April", "May", "June"};
+    for (const char* id : {"July", "August", "September", "October", "November", "December"}) {
+        textIds.push_back(id);
+    }
+    for (const char* id : {"ComingCastle", "RemainingTime", "CastleDays", "CompleteCastle", "T_43", "T_44",
+                           "Moves_restore", "NoMoveBonus", "DonkeyMessage", "DonkeyTutorialText_3"}) {
+        textIds.push_back(id);
+    }
+    for (const char* zone : {"Entrance", "Outer_Wall", "Residence", "Towers"}) {
+        textIds.push_back(std::string("UI.DER_ZoneType_") + zone);
+    }
 
     const rw::castles::CastleTemplate* first = list.catalogues.Find(0);
     ASSERT_NE(first, nullptr);
@@ -78,11 +84,11 @@ TEST_F(CastleWorldContent, EveryEventCastleLoadsWithItsCatalogueAndEveryNamedPic
         int id;
         const char* month; // YYMM
     };
-    for (const EventCastle c : {EventCastle{30, "2612"}, EventCastle{31, "2701"}, EventCastle{32, "2702"},
-                                EventCastle{33, "2703"}, EventCastle{34, "2704"}, EventCastle{35, "2705"},
-                                EventCastle{36, "2706"}, EventCastle{37, "2707"}, EventCastle{38, "2708"},
-                                EventCastle{39, "2709"}, EventCastle{40, "2710"}, EventCastle{41, "2711"},
-                                EventCastle{42, "2712"}}) {
+    for (const EventCastle c :
+         {EventCastle{30, "2612"}, EventCastle{31, "2701"}, EventCastle{32, "2702"}, EventCastle{33, "2703"},
+          EventCastle{34, "2704"}, EventCastle{35, "2705"}, EventCastle{36, "2706"}, EventCastle{37, "2707"},
+          EventCastle{38, "2708"}, EventCastle{39, "2709"}, EventCastle{40, "2710"}, EventCastle{41, "2711"},
+          EventCastle{42, "2712"}}) {
         SCOPED_TRACE(c.id);
         ASSERT_LT(static_cast<size_t>(c.id), list.restoreScripts.size());
         const auto& ref = list.restoreScripts[c.id];
@@ -132,7 +138,8 @@ TEST_F(CastleWorldContent, EveryEventCastleLoadsWithItsCatalogueAndEveryNamedPic
     for (int frame = 1; frame <= 6; ++frame) {
         pictures.push_back("hammer_anim_" + std::to_string(frame));
     }
-    for (const char* name : {"trophy_empty", "trophy_filled", "weather_rain_drop", "weather_bolt", "weather_cloud"}) {
+    for (const char* name :
+         {"trophy_empty", "trophy_filled", "weather_rain_drop", "weather_bolt", "weather_cloud"}) {
         pictures.push_back(name);
     }
     for (const auto& name : pictures) {
