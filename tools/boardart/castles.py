@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the castles' placeholder art and writes their catalogues and templates.
 
-    python3 tools/boardart/castles.py [--assets DIR]      write everything (about a minute)
+    python3 tools/boardart/castles.py [--assets DIR]      write everything (a minute or two)
     python3 tools/boardart/castles.py --check             write nothing; fail when a shipped castle
                                                           catalogue or template is malformed or
                                                           differs from what this tool writes
