@@ -26,6 +26,7 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "profile/Consts.h"
 #include "profile/UserData.h"
 #include "tutorials/ArrowScript.h"
@@ -126,6 +127,32 @@ void SetAnchoredX(eng::GameObject* object, float x) {
 float AnchoredX(eng::GameObject* object) {
     eng::RectTransform* rect = Rect(object);
     return rect ? rect->anchoredPosition().x : 0;
+}
+
+// Moves the object sideways so that the drawn card (its `card` rect) lies inside the screen.
+void KeepOnScreen(eng::GameObject& object, eng::GameObject* card) {
+    eng::RectTransform* rect = Rect(card ? card : &object);
+    if (!rect) {
+        return;
+    }
+    const eng::Rect screen = rect->GetScreenRect();
+    const std::array<eng::Vec3, 4> corners = rect->GetWorldCorners();
+    const float worldWidth = corners[2].x - corners[1].x;
+    if (screen.width <= 0 || worldWidth <= 0) {
+        return;
+    }
+    const float width = eng::UiSystem::ScreenSize().x;
+    float shift = 0;
+    if (screen.x < 0) {
+        shift = -screen.x;
+    } else if (screen.x + screen.width > width) {
+        shift = width - (screen.x + screen.width);
+    }
+    if (shift != 0) {
+        eng::Vec3 at = object.transform().position();
+        at.x += shift * worldWidth / screen.width;
+        object.transform().SetPosition(at);
+    }
 }
 
 } // namespace
@@ -466,8 +493,10 @@ void CastlesToggle::ShowPopUp(int castleId) {
         text->text = coming ? rw::core::Localer::GetText("ComingCastle") + "\n" + GetDateText(month)
                             : rw::core::Localer::GetText("CompleteCastle");
         text->fontSize = coming ? 36 : 28;
+        // The pop-up hangs from its top edge under the button; the coming castle's card is
+        // taller, its title higher up.
         if (eng::RectTransform* rect = Rect(&text->gameObject())) {
-            rect->SetAnchoredPosition({0, coming ? 120.0f : 0.0f});
+            rect->SetAnchoredPosition({0, coming ? POPUP_TEXT_Y_BIG : POPUP_TEXT_Y_SMALL});
         }
     }
     if (eng::Text* description = nextCastleDescriptionText.Get()) {
@@ -482,6 +511,11 @@ void CastlesToggle::ShowPopUp(int castleId) {
         }
         const float scale = coming ? 1.2f : 1.0f;
         back->transform().localScale = {scale, scale, 1};
+        // The card hangs from the pop-up's top edge, whatever its height.
+        if (eng::RectTransform* rect = Rect(back)) {
+            const float height = coming ? CHAINED_POPUP_BACK_SIZE_BIG : CHAINED_POPUP_BACK_SIZE_SMALL;
+            rect->SetAnchoredPosition({0, -height * scale / 2});
+        }
     }
     eng::GameObject* at = nullptr;
     if (coming) {
@@ -496,6 +530,7 @@ void CastlesToggle::ShowPopUp(int castleId) {
         popUp->transform().SetPosition(position);
     }
     popUp->SetActive(true);
+    KeepOnScreen(*popUp, chainedPopupBackground.Get());
     popUp->transform().SetAsLastSibling();
     popUpCastleId = castleId;
     FadePopUp(1);

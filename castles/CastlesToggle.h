@@ -64,6 +64,8 @@ public:
     static constexpr float POPUP_LOCKED_TIME = 3;
     static constexpr float POPUP_COMING_TIME = 5;
     static constexpr float POPUP_DROP = 1.1f; // world units under the button
+    static constexpr float POPUP_TEXT_Y_SMALL = -95;
+    static constexpr float POPUP_TEXT_Y_BIG = -110;
     static constexpr float HINT_DELAY = 1;
     static constexpr float HINT_FADE_IN = 1;
     static constexpr float HINT_FADE_OUT = 0.5f;
