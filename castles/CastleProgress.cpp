@@ -512,7 +512,10 @@ void CastleProgress::DropUnknownEventIds() {
         if (id == -1 || IsKnownEventCastle(id)) {
             return;
         }
-        eng::Log::Warning(eng::Cat("Event castle ", id, " (", which, " event) has no castle template; no event"));
+        // 0 is a new profile's "nothing yet", not a stray id.
+        if (id != 0) {
+            eng::Log::Warning(eng::Cat("Event castle ", id, " (", which, " event) has no castle template; no event"));
+        }
         id = -1;
         start = -1;
         end = -1;

@@ -22,7 +22,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "profile/UserData.h"
+#include "tests/app/ShippedGameTest.h"
 #include "tests/support/Harness.h"
+#include "meta/ChainController.h"
+#include "profile/PlayerSettings.h"
 
 namespace {
 
@@ -41,6 +44,8 @@ using MethodContainer = rw::core::MethodContainer;
 
 constexpr int64_t kDay = eng::DateTime::TicksPerDay;
 constexpr int64_t kSecond = eng::DateTime::TicksPerSecond;
+
+bool Shown(const eng::Handle<eng::GameObject>& object) { return object && object->activeSelf(); }
 
 class ArrowFinishedCounter {
 public:
@@ -61,6 +66,8 @@ protected:
         clock->Set(eng::DateTime::FromDate(2026, 12, 15, 12, 0, 0));
         gm = engine().CreateGameObject("GameManager")->AddComponent<GameManager>();
         gm->Initialize();
+        gm->RemoteTuningVariables =
+            engine().CreateGameObject("tuning")->AddComponent<rw::core::QRemoteTuningVariables>();
         controller = engine().CreateGameObject("Castles")->AddComponent<rw::castles::CastlesUpgradesController>();
         canvas = engine().CreateGameObject("Canvas");
         canvas->AddComponent<eng::Canvas>();
@@ -128,7 +135,6 @@ protected:
                {"CastleEvent2701Id", "31"}});
     }
 
-    static bool Shown(const eng::Handle<eng::GameObject>& object) { return object && object->activeSelf(); }
 
     GameManager* gm = nullptr;
     rw::castles::CastlesUpgradesController* controller = nullptr;
@@ -300,7 +306,10 @@ TEST_F(CastlesToggleTest, NoEventButtonAtLevelFortyEventCastleFromLevelFortyOne)
     for (int id = 7; id <= 30; ++id) {
         ASSERT_NE(Player().FindCastleById(id), nullptr) << id;
     }
-    EXPECT_EQ(Player().FindCastleById(31), nullptr) << "the next event's record comes with its month";
+    // The next event's castle waits, locked, with its month.
+    ASSERT_NE(Player().FindCastleById(31), nullptr);
+    EXPECT_EQ(Castle(31).castleState, CastleState::locked);
+    EXPECT_EQ(Castle(31).AppearingDate, "2701");
     EXPECT_EQ(Castle(30).castleState, CastleState::available);
     EXPECT_EQ(Castle(30).AppearingDate, "2612");
     EXPECT_EQ(Castle(29).castleState, CastleState::locked);
@@ -425,6 +434,55 @@ TEST(EventCastleMonths, StoredEventIsReplacedUnlessItStartsInALaterMonth) {
     EXPECT_TRUE(CastleProgress::ForceEventUpdate(-1, eng::DateTime::FromDate(2027, 1, 5)));
     EXPECT_EQ(CastleProgress::MonthCode(eng::DateTime::FromDate(2023, 11, 30)), "2311");
     EXPECT_EQ(CastleProgress::NextMonthCode(eng::DateTime::FromDate(2026, 12, 31)), "2701");
+}
+
+// The shipped main menu: the switcher is on screen and its buttons switch the castle.
+class CastlesSwitcherInTheMenu : public rwtest::ShippedGameTest {};
+
+TEST_F(CastlesSwitcherInTheMenu, ButtonSwitchesTheCastleBehindTheMenu) {
+    {
+        rw::profile::PlayerSettings saved;
+        saved.LoadLocal();
+        saved.User.CurrentLevelNumber = 30;
+        saved.User.IntroOutroState = rw::profile::EIntroOutroState::IntroShowed;
+        MarkStoryShown(saved.User);
+        // Castle 0 restored; the menu adds the others, castle 1 open after it.
+        CastleData first;
+        first.Id = 0;
+        first.castleState = CastleState::finished;
+        for (const CastleUpgradeItemSOData& item : CastleUpgradesSO::Load("Data/Castles/Castle_0").castleUpgradeItems) {
+            first.upgradesStates.push_back({item.upgradeName, CastleData::UpgradeState::ElementState::finished});
+        }
+        saved.User.CastlesData = {first};
+        saved.User.CurrentCastle = 1;
+        saved.Save();
+        RememberConsent();
+    }
+    rw::app::StartGame(engine());
+    auto chainWorking = [&] {
+        GameManager* gm = GameManager::Instance();
+        return engine().ActiveSceneName() == "MainMenu" && gm && gm->ChainController && gm->ChainController->isWorking;
+    };
+    ASSERT_TRUE(RunUntil(chainWorking, 600, "the main menu's chain starts"));
+    ASSERT_TRUE(RunUntil([&] { return !chainWorking(); }, 600, "the main menu's chain ends"));
+    CastlesToggle* toggle = engine().FindObjectOfType<CastlesToggle>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->gameObject().parent()->name(), "main_menu");
+    GameManager& gm = *GameManager::Instance();
+    ASSERT_TRUE(gm.castlesUpgradesController);
+    EXPECT_EQ(gm.castlesUpgradesController->CastlesToggle.Get(), toggle);
+    const int shown = gm.Player().CurrentCastle;
+    const int other = shown == 0 ? 1 : 0;
+    EXPECT_FALSE(Shown(toggle->Locks[other]));
+    EXPECT_TRUE(Shown(toggle->Locks[2]));
+
+    toggle->Buttons[other]->Press();
+    ASSERT_TRUE(RunUntil([] { return CastlesToggle::IsLocked(); }, 60, "the switch starts"));
+    ASSERT_TRUE(RunUntil([] { return !CastlesToggle::IsLocked(); }, 300, "the switch ends"));
+    EXPECT_EQ(gm.Player().CurrentCastle, other);
+    ASSERT_TRUE(gm.castlesUpgradesController->currentCastle);
+    EXPECT_EQ(gm.castlesUpgradesController->currentCastle->CastleId, other);
+    EXPECT_FALSE(GameManager::ButtonsClickBlock());
 }
 
 } // namespace
