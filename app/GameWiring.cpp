@@ -49,6 +49,7 @@
 #include "profile/PlayerSettings.h"
 #include "rules/BoardFactory.h"
 #include "board/effects/MatchBoardTilesShining.h"
+#include "board/effects/UniqueTrailMaterial.h"
 #include "board/model/Cell.h"
 #include "tutorials/MainTutorialsManager.h"
 #include "ui/BackKey.h"
@@ -378,6 +379,10 @@ void RegisterComponentTypes() {
     // The shared one-reward pop-up of the castle groups and the finished castles.
     if (!registry.Find("RewardWithCallback")) {
         rw::ui::RegisterRewardPopupComponents(registry);
+    }
+    // Trails behind the board's flying effects.
+    if (!registry.Find("TrailRenderer")) {
+        rw::board::RegisterTrailComponents(registry);
     }
 }
 
