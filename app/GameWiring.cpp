@@ -50,6 +50,7 @@
 #include "profile/PlayerSettings.h"
 #include "rules/BoardFactory.h"
 #include "board/effects/MatchBoardTilesShining.h"
+#include "board/effects/UniqueTrailMaterial.h"
 #include "board/model/Cell.h"
 #include "tutorials/MainTutorialsManager.h"
 #include "ui/BackKey.h"
@@ -383,6 +384,10 @@ void RegisterComponentTypes() {
     // The shared one-reward pop-up of the castle groups and the finished castles.
     if (!registry.Find("RewardWithCallback")) {
         rw::ui::RegisterRewardPopupComponents(registry);
+    }
+    // Trails behind the board's flying effects.
+    if (!registry.Find("TrailRenderer")) {
+        rw::board::RegisterTrailComponents(registry);
     }
 }
 

@@ -237,6 +237,10 @@ public:
                         int amountNew);
 
     void Init(Mapweave::Map* map, eng::Camera* camera, eng::Canvas* canvas);
+    // Zooms the camera out for a level whose widest area is too wide to show between the HUD's
+    // side panels (BoardCameraScaler::CameraSizeForColumns); called by Init once the areas
+    // are known, before the strategies fit the background to the camera.
+    void FitCameraToWidestArea();
 
 private:
     // Adds the cell to its area's bounds, creating the area's record when it is the first.

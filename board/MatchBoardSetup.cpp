@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/MatchBoard.h"
+#include "board/model/BoardCameraScaler.h"
 #include "board/BoardClip.h"
 #include "board/model/Cell.h"
 #include "board/model/LevelRecords.h"
@@ -166,6 +167,7 @@ void MatchBoard::Init(Mapweave::Map* map, eng::Camera* camera, eng::Canvas* canv
     }
 
     BreakStartRuns();
+    FitCameraToWidestArea();
 
     // The pieces are drawn inside the board's frame only.
     if (eng::GameObject* cells = map->CellsObject.Get()) {
@@ -203,6 +205,24 @@ void MatchBoard::Init(Mapweave::Map* map, eng::Camera* camera, eng::Canvas* canv
     EventManager::OnFaderChangedEvent += MethodContainer(this, &MatchBoard::FaderChanged);
 
     hintNeeded = true;
+}
+
+void MatchBoard::FitCameraToWidestArea() {
+    eng::Camera* camera = GetCamera();
+    if (!camera) {
+        return;
+    }
+    int widest = 0;
+    for (const rw::profile::FieldAreaData& area : MatchBoardData().AreaData.Values()) {
+        // A cave is framed by its own rules, not by the side panels.
+        if (area.BoardType != rw::profile::BoardType::Cave && area.BoundRectRB.x >= area.BoundRectTL.x) {
+            widest = std::max(widest, area.BoundRectRB.x - area.BoundRectTL.x + 1);
+        }
+    }
+    // Only a wide level zooms out; a narrow one keeps the zoom the screen's profile gave.
+    if (widest > BoardCameraScaler::FULL_VIEW_COLUMNS) {
+        camera->orthographicSize = BoardCameraScaler::CameraSizeForColumns(widest);
+    }
 }
 
 void MatchBoard::AddCellToArea(Cell& cell, int levelNumber) {

@@ -12,6 +12,7 @@
 #include "hud/RunningLevel.h"
 #include "profile/BoardRecords.h"
 #include "profile/UserData.h"
+#include "rules/strategies/ObstaclesStrategy.h"
 
 namespace rw::hud {
 
@@ -105,8 +106,30 @@ void ObstacleMoveButton::OnShowObstacleMoveButtonEvent(const core::EventDataPtr&
     if (const core::EventValue* id = ob->Find(Keys::obstacleId)) {
         _lastShownObstacleId = id->TryAs<int32_t>().value_or(-1);
     }
+    PointToward(_lastShownObstacleId);
     ClampPositionIntoScreen(number(Keys::x), number(Keys::y));
     FadeTo(1, false);
+}
+
+float ObstacleMoveButton::ArrowRotation(core::UIConsts::ArrowType direction) {
+    // The picture's arrow points right; rotations are counter-clockwise on screen.
+    switch (direction) {
+    case core::UIConsts::ArrowType::Up:
+        return 90;
+    case core::UIConsts::ArrowType::Left:
+        return 180;
+    case core::UIConsts::ArrowType::Down:
+        return -90;
+    case core::UIConsts::ArrowType::Right:
+        break;
+    }
+    return 0;
+}
+
+void ObstacleMoveButton::PointToward(int obstacleId) {
+    const profile::MatchLevelData* level = CurrentMatchLevelData();
+    const auto direction = level ? rules::ObstaclesStrategy::MoveButtonDirection(*level, obstacleId) : std::nullopt;
+    transform().localRotation = ArrowRotation(direction.value_or(core::UIConsts::ArrowType::Right));
 }
 
 void ObstacleMoveButton::OnHideObstacleMoveButtonEvent(const core::EventDataPtr& /*ob*/) {

@@ -9,10 +9,15 @@
 // sideways when more than 200 off the centre, 100 up or down when more than 100 off, each push
 // undone when it would leave the canvas. The board tutorials place it with the same rule.
 //
+// The button's arrow turns toward the area the click moves to (ObstaclesStrategy::
+// MoveButtonDirection, read from the running level when it is shown); it points right when
+// the level has no such area.
+//
 // Life cycle: handlers subscribed in Awake and removed in OnDestroy; Start parks it above the
 // screen, transparent and hidden. Its fades are tweens bound to its object. Main thread only.
 
 #include "core/EventData.h"
+#include "core/UIConsts.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -35,6 +40,8 @@ public:
     eng::Vec3 ClampPositionIntoScreen(float x, float y, float z = 0);
 
     int lastShownObstacleId() const { return _lastShownObstacleId; }
+    // The button's rotation, in degrees counter-clockwise, for an arrow pointing that way.
+    static float ArrowRotation(core::UIConsts::ArrowType direction);
 
 protected:
     void Awake() override;
@@ -43,6 +50,7 @@ protected:
 
 private:
     void FadeTo(float alpha, bool thenPark);
+    void PointToward(int obstacleId);
 
     eng::Handle<eng::UiImage> _image;
     int _lastShownObstacleId = -1;

@@ -1,5 +1,6 @@
 #include "tutorials/ArrowScript.h"
 
+#include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 
 namespace rw::tutorials {
@@ -206,6 +207,94 @@ void ArrowScript::HideArrowAsSimple() {
                                   }
                               })
         .SetTarget(&gameObject());
+}
+
+// ---------------------------------------------------------------- pointer mode
+
+bool ArrowScript::CanFade() const {
+    return ArrowObj && (!IsUI || Group);
+}
+
+void ArrowScript::Show(ArrowType type, eng::GameObject* target, eng::Vec3 offset) {
+    if (!IsUI) {
+        BounceDistance = WORLD_BOUNCE_DISTANCE;
+    }
+    if (isShowing) {
+        return;
+    }
+    isShowing = true;
+    eng::Handle<ArrowScript> self(this);
+    eng::Handle<eng::GameObject> targetHandle(target);
+    eng::Tweens::DelayedCall(POINTER_SHOW_DELAY, [self, type, targetHandle, offset] {
+        if (ArrowScript* arrow = self.Get()) {
+            arrow->PointAndFadeIn(type, targetHandle, offset);
+        }
+    }).SetTarget(&gameObject());
+}
+
+void ArrowScript::PointAndFadeIn(ArrowType type, eng::Handle<eng::GameObject> target, eng::Vec3 offset) {
+    if (!isShowing || !CanFade()) {
+        return;
+    }
+    const eng::GameObject* t = target.Get();
+    const eng::Vec3 at = t ? t->transform().position() : eng::Vec3{};
+    switch (type) {
+    case ArrowType::Left:
+        SetFromRightToLeft();
+        transform().SetPosition({at.x + offset.x, at.y + offset.y, 0});
+        break;
+    case ArrowType::Up:
+        SetFromBottomToTop();
+        transform().SetPosition({at.x + offset.x, at.y - offset.y, 0});
+        break;
+    case ArrowType::Right:
+        SetFromLeftToRight();
+        transform().SetPosition({at.x - offset.x, at.y + offset.y, 0});
+        break;
+    case ArrowType::Down:
+        SetFromTopToBottom();
+        transform().SetPosition({at.x + offset.x, at.y + offset.y, 0});
+        break;
+    }
+    const float from = Opacity();
+    eng::Handle<ArrowScript> self(this);
+    eng::Tweens::Value<float>(from, 1, (1 - from) * SHOW_HIDE_ARROW_SPEED,
+                              [self](float a) {
+                                  if (ArrowScript* arrow = self.Get()) {
+                                      arrow->SetOpacity(a);
+                                  }
+                              })
+        .SetTarget(&gameObject())
+        .OnComplete([self] {
+            if (ArrowScript* arrow = self.Get()) {
+                arrow->StartBounce();
+            }
+        });
+}
+
+void ArrowScript::HideArrow() {
+    if (!isShowing) {
+        return;
+    }
+    isShowing = false;
+    if (!CanFade()) {
+        return;
+    }
+    KillTweens();
+    const float from = Opacity();
+    eng::Handle<ArrowScript> self(this);
+    eng::Tweens::Value<float>(from, 0, from * SHOW_HIDE_ARROW_SPEED,
+                              [self](float a) {
+                                  if (ArrowScript* arrow = self.Get()) {
+                                      arrow->SetOpacity(a);
+                                  }
+                              })
+        .SetTarget(&gameObject())
+        .OnComplete([self] {
+            if (ArrowScript* arrow = self.Get()) {
+                eng::Engine::Current().Destroy(&arrow->gameObject());
+            }
+        });
 }
 
 } // namespace rw::tutorials

@@ -9,9 +9,17 @@
 // placement has run cancels it — the placement also checks `isShowing` itself — so a quick
 // show-hide never leaves an arrow faded in that no hide can reach.
 //
+// The pointer mode (Show with a target and an offset, HideArrow: core::ISimpleArrow) is the
+// one the board and the other callers below the tutorials use through the templates
+// "SimpleArrow" (a sprite arrow in the world) and "SimpleUIArrow": the arrow waits
+// UIConsts::SHOW_TWEEN_TIME, stands beside the target on the side it points from, fades in and
+// bounces; HideArrow fades it out and destroys its object, so one object serves one show.
+// A world arrow bounces 0.5 scene units.
+//
 // Every fade, the bounce and the pending placement are tweens owned by the arrow's object or
-// its picture, so they end with them. The arrow is never destroyed here.
+// its picture, so they end with them. Only HideArrow destroys the arrow.
 
+#include "core/SimpleArrow.h"
 #include "core/UIConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -21,12 +29,14 @@
 
 namespace rw::tutorials {
 
-class ArrowScript : public BaseTutorial {
+class ArrowScript : public BaseTutorial, public core::ISimpleArrow {
 public:
     static constexpr float BOUNCE_SPEED = 0.25f;
     static constexpr float SHOW_HIDE_ARROW_SPEED = 0.25f;
     // The placement waits for the window it points into to finish sliding in.
     static constexpr float SIMPLE_SHOW_DELAY = core::UIConsts::SHOW_TWEEN_TIME + 0.5f;
+    static constexpr float POINTER_SHOW_DELAY = core::UIConsts::SHOW_TWEEN_TIME;
+    static constexpr float WORLD_BOUNCE_DISTANCE = 0.5f;
 
     float BounceDistance = 20;
     eng::Handle<eng::GameObject> ArrowObj;
@@ -48,6 +58,11 @@ public:
     void ShowArrowAsSimple(core::UIConsts::ArrowType type, eng::GameObject* target, float offset);
     void HideArrowAsSimple();
 
+    // core::ISimpleArrow.
+    void Show(core::UIConsts::ArrowType type, eng::GameObject* target, eng::Vec3 offset) override;
+    void HideArrow() override;
+    bool IsShowing() const override { return isShowing; }
+
     // The current opacity: the group's alpha for a UI arrow, else the picture sprite's alpha.
     float Opacity() const;
 
@@ -59,6 +74,9 @@ private:
     void KillTweens();
     void StartBounce();
     void PlaceAndFadeIn(core::UIConsts::ArrowType type, eng::Handle<eng::GameObject> target, float offset);
+    void PointAndFadeIn(core::UIConsts::ArrowType type, eng::Handle<eng::GameObject> target, eng::Vec3 offset);
+    // The arrow's picture (and, for a UI arrow, its group) is still there to fade.
+    bool CanFade() const;
 };
 
 } // namespace rw::tutorials

@@ -71,6 +71,16 @@ void BoardCameraScaler::Awake() {
     RescaleBoardCamera();
 }
 
+float BoardCameraScaler::CameraSizeForColumns(int columns) {
+    const float base = CAVE_RECT_MODIFIER().CameraSize > 0 ? CAVE_RECT_MODIFIER().CameraSize : DEFAULT_CAMERA_SIZE;
+    if (columns <= FULL_VIEW_COLUMNS) {
+        return base;
+    }
+    // One column more than the area: an even-width area's camera stands on the cell left of
+    // its middle, which pushes the board half a cell toward one panel.
+    return base * static_cast<float>(columns + 1) / static_cast<float>(FULL_VIEW_COLUMNS);
+}
+
 void BoardCameraScaler::RescaleBoardCamera() {
     const CaveRectModifier chosen = ChooseProfile(eng::UiSystem::ScreenSize());
     CAVE_RECT_MODIFIER() = chosen;

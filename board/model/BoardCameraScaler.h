@@ -5,6 +5,12 @@
 // CAVE_RECT_MODIFIER for the board's areas, the move search's lantern circle and the cave
 // lantern.
 //
+// The profile's zoom shows a board of up to FULL_VIEW_COLUMNS columns between the HUD's side
+// panels; a level with a wider area is shown further out (CameraSizeForColumns), so that its
+// widest area, with a column to spare, takes the room a board of FULL_VIEW_COLUMNS takes at
+// the profile's zoom. The
+// board chooses that once when it is built, before the background is fitted to the camera.
+//
 // CAVE_RECT_MODIFIER is class-wide state of the running engine: a new engine (every test
 // builds one) starts with a zero profile until a scaler is created.
 
@@ -33,6 +39,7 @@ struct CaveRectModifier {
 class BoardCameraScaler : public eng::Component {
 public:
     static constexpr float DEFAULT_SCALE = 3.8f;
+    static constexpr int FULL_VIEW_COLUMNS = 9;
     static constexpr float DEFAULT_CAMERA_SIZE =
         rw::core::UIConsts::DESIGN_RESOLUTION.x / rw::core::UIConsts::DESIGN_RESOLUTION.y * 2.0f;
 
@@ -47,6 +54,10 @@ public:
     // Publishes the first profile until the screen is measured: its lantern's horizontal offset
     // is left as it was and its vertical one is 0.
     BoardCameraScaler();
+
+    // The camera's half height for a level whose widest area has this many columns: the
+    // chosen profile's size; above FULL_VIEW_COLUMNS, grown by (columns + 1) / FULL_VIEW_COLUMNS.
+    static float CameraSizeForColumns(int columns);
 
     // Chooses the profile for the current screen, publishes it and zooms the main camera.
     void RescaleBoardCamera();

@@ -388,12 +388,7 @@ void ObstaclesStrategy::DestroyPadlock(Obstacle& obstacle) {
     }
     obstacle.LockedButton.Reset();
     _effects.erase(obstacle.Id);
-    if (auto arrow = _arrows.find(obstacle.Id); arrow != _arrows.end()) {
-        if (eng::GameObject* object = arrow->second.Get()) {
-            eng::Engine::Current().Destroy(object);
-        }
-        _arrows.erase(arrow);
-    }
+    RemoveArrow(obstacle.Id);
 }
 
 void ObstaclesStrategy::RestoreSaved() {
@@ -643,7 +638,33 @@ eng::Vec3 ObstaclesStrategy::GetBestVisibleOBCellForLock(MatchBoard& board, int 
     const BoardPos p = GetCellToShowMoveButton(*obstacle, {sx, sy});
     const Cell* cell = board.GetCell(p);
     const eng::Vec3 at = cell ? cell->transform().position() : eng::Vec3{};
-    return {at.x + 0.62f * static_cast<float>(sx), at.y - 0.32f * static_cast<float>(sy), at.z};
+    eng::Vec3 lock{at.x + 0.62f * static_cast<float>(sx), at.y - 0.32f * static_cast<float>(sy), at.z};
+
+    // The centre cell of an even-sized body is a cell beside its middle, and the step above
+    // points away from the area; on a narrow body the two together put the padlock on the far
+    // half. So: on an axis the area does not face, the padlock takes the body's middle; on a
+    // facing axis it may come in from the near edge but never past the middle.
+    bool any = false;
+    eng::Vec3 low{}, high{};
+    for (const auto& handle : obstacle->Cells) {
+        const Cell* body = handle.Get();
+        if (!body || body->TileAttributes.ContainsAttr(CellAttribute::CA_OB_Accessible)) {
+            continue;
+        }
+        const eng::Vec3 w = body->transform().position();
+        low = any ? eng::Vec3{std::min(low.x, w.x), std::min(low.y, w.y), 0} : w;
+        high = any ? eng::Vec3{std::max(high.x, w.x), std::max(high.y, w.y), 0} : w;
+        any = true;
+    }
+    if (!any) {
+        return lock;
+    }
+    const float midX = (low.x + high.x) / 2.0f;
+    const float midY = (low.y + high.y) / 2.0f;
+    // Board x grows with world x; board y grows as world y falls.
+    lock.x = sx == 0 ? midX : (sx > 0 ? std::min(lock.x, midX) : std::max(lock.x, midX));
+    lock.y = sy == 0 ? midY : (sy > 0 ? std::max(lock.y, midY) : std::min(lock.y, midY));
+    return lock;
 }
 
 bool ObstaclesStrategy::IsNeighbourCellsObstacles(MatchBoard& board, const Cell& cell) const {

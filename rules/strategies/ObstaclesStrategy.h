@@ -24,6 +24,7 @@
 // no padlock and cannot be opened with an item), an obstacle that joins no area.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@
 #include "board/IBoardStrategy.h"
 #include "core/EventData.h"
 #include "core/QActionWorker.h"
+#include "core/SimpleArrow.h"
+#include "core/UIConsts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -67,11 +70,17 @@ public:
     static constexpr float MoveButtonPauseAfterEye = 1.0f;
     static constexpr float MoveButtonPauseAfterOpen = 0.5f;
     static constexpr float OpenedArtFadeTime = 0.35f;
+    // Pointer arrows at the padlocks of obstacles the player can open, up to this level.
     static constexpr int ArrowLastLevel = 10;
+    static constexpr std::string_view ArrowTemplate = "SimpleArrow";
+    // Up at the padlock from one scene unit below it.
+    static constexpr eng::Vec3 ArrowOffset{0, 1, 0};
     // Warnings, followed by what was skipped.
     static constexpr std::string_view StrayArtText = "Obstacles: no obstacle registered for the art at ";
     static constexpr std::string_view UnknownItemText = "Obstacles: no item kind named '";
     static constexpr std::string_view NoAreaText = "Obstacles: joins no area, no padlock: obstacle ";
+    static constexpr std::string_view NoArrowTemplateText =
+        "Obstacles: no SimpleArrow template in the scene's template cache; no pointer arrow at obstacle ";
 
     explicit ObstaclesStrategy(eng::GameObject* boardObject);
     ~ObstaclesStrategy() override;
@@ -126,12 +135,21 @@ public:
     void ClosePopup();
     void ObstacleEyeButtonPress(int id);
     eng::Vec3 GetBestVisibleOBCell(int id) const;
+    // The area the move button (and the eye press) takes the camera to: the first area the
+    // obstacle joins other than the active one; -1 when there is none.
+    static int MoveTargetArea(const rw::profile::MatchLevelData& level, const Obstacle& obstacle);
+    // Which way the move button's arrow points: from the obstacle's centre toward the centre of
+    // MoveTargetArea; none for an unknown obstacle or one with nowhere to go.
+    static std::optional<rw::core::UIConsts::ArrowType> MoveButtonDirection(const rw::profile::MatchLevelData& level,
+                                                                           int obstacleId);
     void EnablePopupShowing();
     void MoveIntoArea(int area);
 
     // --- what the tests read
     bool PopupVisible() const { return _popupVisible; }
     bool MoveButtonVisible() const { return _moveButtonVisible; }
+    // The pointer arrow at an obstacle's padlock, or none.
+    rw::core::ISimpleArrow* ArrowOf(int id) const;
     bool PopupBlocked() const { return _popupBlocked; }
     int CurrentPopupId() const { return currentOBPopUpId; }
 
@@ -146,6 +164,10 @@ private:
     void ShowPadlocksOfShownObstacles();
     void ShowPadlocksOpenedFrom(int area);
     void DestroyPadlock(Obstacle& obstacle);
+    void MakeArrow(Obstacle& obstacle);
+    void ShowArrow(int id);
+    // A shown arrow fades out and goes; one not shown yet goes at once.
+    void RemoveArrow(int id);
     void OnCellMouseEnter(rw::board::BoardPos pos);
     void After(float seconds, std::function<void()> step);
     void Queue(std::function<void()> step);

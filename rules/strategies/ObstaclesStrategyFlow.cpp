@@ -2,16 +2,21 @@
 // moves between areas (the building of the obstacles is in ObstaclesStrategy.cpp).
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "board/MatchBoard.h"
 #include "board/model/Cell.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
+#include "core/GameManager.h"
+#include "core/ProjectCoreHelper.h"
+#include "core/UIPrefabCache.h"
 #include "core/MusicManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Tween.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -108,12 +113,8 @@ void ObstaclesStrategy::OnSetValue(MatchBoard& board, BoardValueType type, int i
             board.SetBoardValue(BoardValueType::BVT_FlyUsingPortal, obstacle->Id, 0, rw::board::BoardPosZero);
             break;
         }
-        const int active = board.MatchBoardData().ActiveArea;
-        for (int area : obstacle->ConnectedAreas) {
-            if (area != active) {
-                MoveIntoArea(area);
-                break;
-            }
+        if (const int target = MoveTargetArea(board.MatchBoardData(), *obstacle); target >= 0) {
+            MoveIntoArea(target);
         }
         break;
     }
@@ -209,12 +210,7 @@ void ObstaclesStrategy::OnObstacleItemUsedEvent(const EventDataPtr& data) {
     }
     _popupBlocked = true;
     _overCell.Reset();
-    if (auto arrow = _arrows.find(id); arrow != _arrows.end()) {
-        if (eng::GameObject* object = arrow->second.Get()) {
-            eng::Engine::Current().Destroy(object);
-        }
-        _arrows.erase(arrow);
-    }
+    RemoveArrow(id);
     UpdateUnclokedObstacleData(id);
     if (rw::profile::UserData* player = _board->Session().Player()) {
         player->RemoveObstacleItem(item);
@@ -476,7 +472,7 @@ void ObstaclesStrategy::CheckUnlockAnim(bool showArrow) {
     }
 }
 
-void ObstaclesStrategy::ObstacleItemCanBeUsedShow(bool) {
+void ObstaclesStrategy::ObstacleItemCanBeUsedShow(bool showArrow) {
     const rw::profile::UserData* player = _board ? _board->Session().Player() : nullptr;
     if (!player) {
         return;
@@ -493,6 +489,61 @@ void ObstaclesStrategy::ObstacleItemCanBeUsedShow(bool) {
                 particles->rateOverTime = 100;
             }
         }
+        if (showArrow && player->CurrentLevelNumber <= ArrowLastLevel) {
+            MakeArrow(obstacle);
+        }
+    }
+}
+
+// A pointer arrow at the obstacle's padlock, made once while none is alive; shown at once
+// unless a tutorial runs (its end shows it).
+void ObstaclesStrategy::MakeArrow(Obstacle& obstacle) {
+    eng::GameObject* lock = obstacle.LockedButton.Get();
+    if (!lock || ArrowOf(obstacle.Id)) {
+        return;
+    }
+    const rw::core::GameManager* gm = rw::core::GameManager::Instance();
+    const rw::core::UIPrefabCache* cache =
+        gm && gm->projectHelper ? gm->projectHelper->prefabCacheLoader.Get() : nullptr;
+    const std::shared_ptr<const eng::Template> arrowTemplate = cache ? cache->Load(ArrowTemplate) : nullptr;
+    if (!arrowTemplate) {
+        eng::Log::Info(eng::Cat(NoArrowTemplateText, obstacle.Id));
+        return;
+    }
+    eng::GameObject* arrow = eng::Templates::Instantiate(*arrowTemplate, lock->parent());
+    if (!arrow) {
+        return;
+    }
+    _arrows[obstacle.Id] = arrow;
+    if (!tutorial) {
+        ShowArrow(obstacle.Id);
+    }
+}
+
+rw::core::ISimpleArrow* ObstaclesStrategy::ArrowOf(int id) const {
+    const auto found = _arrows.find(id);
+    eng::GameObject* object = found != _arrows.end() ? found->second.Get() : nullptr;
+    return object ? object->GetComponent<rw::core::ISimpleArrow>() : nullptr;
+}
+
+void ObstaclesStrategy::RemoveArrow(int id) {
+    const auto found = _arrows.find(id);
+    if (found == _arrows.end()) {
+        return;
+    }
+    if (rw::core::ISimpleArrow* arrow = ArrowOf(id); arrow && arrow->IsShowing()) {
+        arrow->HideArrow();
+    } else if (eng::GameObject* object = found->second.Get()) {
+        eng::Engine::Current().Destroy(object);
+    }
+    _arrows.erase(found);
+}
+
+void ObstaclesStrategy::ShowArrow(int id) {
+    const Obstacle* obstacle = Find(id);
+    rw::core::ISimpleArrow* arrow = ArrowOf(id);
+    if (obstacle && arrow && obstacle->LockedButton) {
+        arrow->Show(rw::core::UIConsts::ArrowType::Up, obstacle->LockedButton.Get(), ArrowOffset);
     }
 }
 
@@ -562,6 +613,36 @@ void ObstaclesStrategy::OnCellMouseEnter(BoardPos pos) {
     data->Set(Keys::obstacleId, obstacle->Id);
     EventManager::Current().CallOnShowObstacleMoveButtonEvent(data);
     _moveButtonVisible = true;
+}
+
+int ObstaclesStrategy::MoveTargetArea(const rw::profile::MatchLevelData& level, const Obstacle& obstacle) {
+    for (int area : obstacle.ConnectedAreas) {
+        if (area != level.ActiveArea) {
+            return area;
+        }
+    }
+    return -1;
+}
+
+std::optional<rw::core::UIConsts::ArrowType> ObstaclesStrategy::MoveButtonDirection(
+    const rw::profile::MatchLevelData& level, int obstacleId) {
+    using ArrowType = rw::core::UIConsts::ArrowType;
+    if (!level.ObstaclesData.ContainsKey(obstacleId)) {
+        return std::nullopt;
+    }
+    const Obstacle& obstacle = level.ObstaclesData[obstacleId];
+    const int target = MoveTargetArea(level, obstacle);
+    if (target < 0 || !level.AreaData.ContainsKey(target)) {
+        return std::nullopt;
+    }
+    // Board rows grow downwards. The longer leg names the side; a tie (or an area centred on
+    // the obstacle) counts as sideways, as areas mostly lie side by side.
+    const int dx = level.AreaData[target].Center.x - obstacle.Center.x;
+    const int dy = level.AreaData[target].Center.y - obstacle.Center.y;
+    if (std::abs(dy) > std::abs(dx)) {
+        return dy > 0 ? ArrowType::Down : ArrowType::Up;
+    }
+    return dx < 0 ? ArrowType::Left : ArrowType::Right;
 }
 
 eng::Vec3 ObstaclesStrategy::GetBestVisibleOBCell(int id) const {
@@ -726,19 +807,25 @@ void ObstaclesStrategy::OnGoldClearedAnimationFinishedEvent(const EventDataPtr&)
 
 void ObstaclesStrategy::OnTutorialStarted(const EventDataPtr&) {
     tutorial = true;
-    for (auto& [id, arrow] : _arrows) {
-        if (eng::GameObject* object = arrow.Get()) {
-            object->SetActive(false);
+    // A shown arrow fades out and goes (a later hint makes a new one); one not shown yet waits
+    // for the tutorial's end.
+    for (auto it = _arrows.begin(); it != _arrows.end();) {
+        rw::core::ISimpleArrow* arrow = ArrowOf(it->first);
+        if (!arrow || arrow->IsShowing()) {
+            if (arrow) {
+                arrow->HideArrow();
+            }
+            it = _arrows.erase(it);
+        } else {
+            ++it;
         }
     }
 }
 
 void ObstaclesStrategy::OnTutorialsCompleted(const EventDataPtr&) {
     tutorial = false;
-    for (auto& [id, arrow] : _arrows) {
-        if (eng::GameObject* object = arrow.Get()) {
-            object->SetActive(true);
-        }
+    for (const auto& [id, arrow] : _arrows) {
+        ShowArrow(id);
     }
 }
 

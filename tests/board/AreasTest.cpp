@@ -90,6 +90,41 @@ TEST_F(AreasTest, AreaRectanglesGrowWithTheExtenderAndCavesTakeTheScreenModifier
     EXPECT_EQ(board->ActiveRect, (BoardRect{-0.5f, -2.0f, 14.5f, 14.0f}));
 }
 
+// The screen's zoom shows nine columns between the HUD's side panels: a level with a wider
+// area is shown further out, with a column to spare; a cave or a narrower level changes nothing.
+TEST_F(AreasTest, AWideAreaZoomsTheCameraOutSoTheBoardFitsBetweenThePanels) {
+    // The screen's profile (here the 3:2 one) gives the zoom the wide level grows from.
+    rw::board::BoardCameraScaler::CAVE_RECT_MODIFIER() = rw::board::BoardCameraScaler::Profiles()[3];
+    const float base = rw::board::BoardCameraScaler::Profiles()[3].CameraSize;
+    struct Case {
+        int columns;
+        bool cave;
+        float size;
+    };
+    const Case cases[] = {
+        {9, false, base},
+        {10, false, base * 11 / 9},
+        {13, false, base * 14 / 9},
+        {13, true, base},
+    };
+    for (const Case& c : cases) {
+        camera->orthographicSize = base;
+        BuildMap(20, 12);
+        Fill(0, 0, 0, 5, 8);
+        Fill(1, 7, 0, 6 + c.columns, 8);
+        MakeBoard();
+        board->Init(map.get(), camera, nullptr);
+        if (c.cave) {
+            board->MatchBoardData().AreaData[1].BoardType = BoardType::Cave;
+            camera->orthographicSize = base;
+            board->FitCameraToWidestArea();
+        }
+        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4f) << c.columns << " columns" << (c.cave ? ", a cave" : "");
+        board.reset();
+        Advance(0.1f);
+    }
+}
+
 TEST_F(AreasTest, AnimatedAreaChangeRaisesItsEventsAndArrivesAfterItsMoveTime) {
     SetUpBoard();
     board->MoveCameraToArea(1, true, 0.5f);

@@ -7,6 +7,10 @@
 #include "board/effects/ChipAnimators.h"
 #include "board/effects/PlayCountAnimators.h"
 #include "board/effects/TileAreaClip.h"
+#include "board/effects/TrailRenderer.h"
+#include "board/effects/UniqueTrailMaterial.h"
+#include "engine/core/Templates.h"
+#include "engine/render/RenderTemplates.h"
 #include "engine/render/SpriteMask.h"
 #include "board/effects/MatchBoardTilesShining.h"
 #include "board/effects/WaveExploPostProcessing.h"
@@ -392,6 +396,53 @@ TEST_F(AnimatorsTest, TheRockWindowShowsTheItemsMiddleUntilShowAllOpensIt) {
     EXPECT_FLOAT_EQ(clip->material()._MinX, 0.0f);
     EXPECT_FLOAT_EQ(clip->material()._MaxY, 1.0f);
     EXPECT_NEAR(mask->size.y, 1.28f, 1e-4f);
+}
+
+// Two flights made from one trail template: each gets its own copy of the look, so fading one
+// leaves the other; the trail follows its object and lets the old points fade and go.
+TEST_F(AnimatorsTest, EachTrailAnimatesItsOwnCopyOfTheTemplatesMaterial) {
+    eng::ComponentTypeRegistry registry;
+    eng::RegisterRenderComponents(registry);
+    rw::board::RegisterTrailComponents(registry);
+    const auto tmpl = eng::Templates::Parse("trail_probe", R"(<template><object name="Flight">
+        <component type="TrailRenderer" time="0.5" startWidth="1" endWidth="0.2"/>
+        <component type="UniqueTrailMaterial" sprite="Sprites/Board/Effects/spark_gold" color="1,0.9,0.5,1"/>
+      </object></template>)");
+    ASSERT_NE(tmpl, nullptr);
+    eng::GameObject* first = eng::Templates::Instantiate(*tmpl, nullptr, registry);
+    eng::GameObject* second = eng::Templates::Instantiate(*tmpl, nullptr, registry);
+    ASSERT_TRUE(first && second);
+    auto* a = first->GetComponent<rw::board::UniqueTrailMaterial>();
+    auto* b = second->GetComponent<rw::board::UniqueTrailMaterial>();
+    ASSERT_TRUE(a->material() && b->material());
+    EXPECT_NE(a->material(), b->material());
+    EXPECT_EQ(first->GetComponent<rw::board::TrailRenderer>()->material.get(), a->material());
+    a->material()->color.a = 0.25f;
+    EXPECT_EQ(b->material()->color.a, 1.0f) << "the other flight keeps its look";
+    EXPECT_EQ(a->SourceMaterial->color.a, 1.0f) << "and so does the template's";
+
+    // Moving 0.1 a frame: one point per frame, none older than half a second.
+    auto* trail = first->GetComponent<rw::board::TrailRenderer>();
+    for (int frame = 0; frame < 60; ++frame) {
+        first->transform().SetPosition({0.1f * static_cast<float>(frame), 0, 0});
+        Step(1, kDt);
+    }
+    EXPECT_NEAR(static_cast<float>(trail->PointCount()), 0.5f / kDt, 2.0f);
+    std::vector<eng::SpriteRenderer*> pieces;
+    for (eng::GameObject* child : first->children()) {
+        if (child->activeSelf()) {
+            pieces.push_back(child->GetComponent<eng::SpriteRenderer>());
+        }
+    }
+    ASSERT_EQ(pieces.size(), trail->PointCount());
+    EXPECT_NEAR(pieces.front()->transform().position().x, 5.9f, 1e-3f) << "the head is where the object is";
+    EXPECT_GT(pieces.front()->color.a, pieces.back()->color.a) << "older points are fainter";
+    EXPECT_GT(pieces.front()->transform().localScale.x, pieces.back()->transform().localScale.x);
+    EXPECT_NEAR(pieces.front()->color.a, 0.25f, 0.01f) << "drawn with its own material";
+
+    engine().Destroy(first);
+    Step(1, kDt);
+    EXPECT_EQ(b->material()->color.a, 1.0f);
 }
 
 } // namespace

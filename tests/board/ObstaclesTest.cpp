@@ -17,7 +17,11 @@
 #include "board/model/Cell.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
+#include "core/SimpleArrow.h"
+#include "core/UIPrefabCache.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/render/SpriteRenderer.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
@@ -122,9 +126,10 @@ protected:
         EventManager::OnObstacleItemUsedEvent +=
             rw::core::MethodContainer(&EventManager::OnObstacleItemUsedEvent, [](const EventDataPtr&) {});
     }
-    void Start(const fs::path& map) {
+    void Start(const fs::path& map, int level = BoardSimOptions{}.level) {
         BoardSimOptions options;
         options.mapFile = map.string();
+        options.level = level;
         options.fast = false;
         sim = std::make_unique<BoardSim>(options);
         ASSERT_TRUE(sim->Start()) << sim->Error();
@@ -415,6 +420,99 @@ TEST_F(ObstaclesBoardTest, WithoutAnItemDockTheStrategyLandsTheItemItself) {
     UseItem("OB_cogs");
     Wait(3.0f);
     ExpectOpened();
+}
+
+// The gate's body is two columns wide; the padlock stands between them, on the middle row,
+// not on the column beyond the middle.
+TEST_F(ObstaclesBoardTest, ThePadlockStandsOnTheMiddleOfTheGatesBody) {
+    float left = 1e9f, right = -1e9f, top = -1e9f, bottom = 1e9f;
+    for (const auto& handle : Record().Cells) {
+        const Cell* cell = handle.Get();
+        ASSERT_NE(cell, nullptr);
+        if (cell->TileAttributes.ContainsAttr(rw::board::CellAttribute::CA_OB_Accessible)) {
+            continue; // the fringe over a playing cell is no part of the body
+        }
+        const eng::Vec3 at = cell->transform().position();
+        left = std::min(left, at.x);
+        right = std::max(right, at.x);
+        top = std::max(top, at.y);
+        bottom = std::min(bottom, at.y);
+    }
+    ASSERT_TRUE(Record().LockedButton);
+    const eng::Vec3 lock = Record().LockedButton.Get()->transform().position();
+    EXPECT_NEAR(lock.x, (left + right) / 2, 1e-3f);
+    EXPECT_NEAR(lock.y, (top + bottom) / 2, 1e-3f);
+    EXPECT_GT(right - left, 0.5f) << "a body of two columns";
+}
+
+// The move button's arrow points where its press takes the camera: from the first area into
+// the second one on the right, and back.
+TEST_F(ObstaclesBoardTest, TheMoveButtonPointsTowardTheAreaItMovesTo) {
+    using ArrowType = rw::core::UIConsts::ArrowType;
+    Player().AddObstacleItem(ItemType::OB_cogs, 1);
+    UseItem("OB_cogs");
+    ItemArrives();
+    Wait(2.0f);
+    auto& level = Board().MatchBoardData();
+    ASSERT_EQ(level.ActiveArea, 1);
+    EXPECT_EQ(ObstaclesStrategy::MoveTargetArea(level, Record()), 0);
+    EXPECT_EQ(ObstaclesStrategy::MoveButtonDirection(level, Gate), ArrowType::Left);
+    Board().MoveCameraToArea(0, false, 0.0f);
+    Wait(2.0f);
+    EXPECT_EQ(ObstaclesStrategy::MoveTargetArea(level, Record()), 1);
+    EXPECT_EQ(ObstaclesStrategy::MoveButtonDirection(level, Gate), ArrowType::Right);
+    EXPECT_EQ(ObstaclesStrategy::MoveButtonDirection(level, 77), std::nullopt) << "no such obstacle";
+}
+
+// The pointer arrow at the padlock of a gate the player can open: made when the area's goal
+// tiles are all cleared, on the first ten levels only, pointing up at the padlock from one
+// unit below; a tutorial takes it away and opening the gate removes it.
+TEST_F(ObstaclesBoardTest, APointerArrowShowsAtThePadlockUpToLevelTen) {
+    TearDown();
+    bus.clear();
+    OwnEngineTest::SetUp();
+    Start(MapFile(), 10); // the tutorials' levels: the strategy follows them
+    auto asset = std::make_shared<rw::core::UIPrefabsCacheSO>();
+    asset->prefabs = {eng::Templates::Load("Prefabs/Match3/SimpleArrow")};
+    ASSERT_NE(asset->prefabs[0], nullptr);
+    eng::Engine::Current().CreateGameObject("UIPrefabCache")->AddComponent<rw::core::UIPrefabCache>(asset);
+    const auto cleared = [] {
+        auto data = std::make_shared<EventData>("OnShowLevelTilesClearedNotify");
+        data->Set(Keys::Type, 1);
+        EventManager::Current().CallOnShowLevelTilesClearedNotify(data);
+    };
+    Player().AddObstacleItem(ItemType::OB_cogs, 1);
+
+    Player().CurrentLevelNumber = 11;
+    cleared();
+    EXPECT_EQ(obstacles->ArrowOf(Gate), nullptr) << "no arrow after level 10";
+    Player().CurrentLevelNumber = 10;
+    cleared();
+    rw::core::ISimpleArrow* arrow = obstacles->ArrowOf(Gate);
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_TRUE(arrow->IsShowing());
+    Wait(1.0f);
+    auto* object = dynamic_cast<eng::Component*>(arrow);
+    ASSERT_NE(object, nullptr);
+    const eng::Vec3 lock = Record().LockedButton.Get()->transform().position();
+    const eng::Vec3 at = object->transform().position();
+    EXPECT_NEAR(at.x, lock.x, 1e-3f);
+    EXPECT_NEAR(at.y, lock.y - 1.0f, 1e-3f);
+    EXPECT_EQ(object->transform().localRotation, 180) << "pointing up";
+    cleared();
+    EXPECT_EQ(obstacles->ArrowOf(Gate), arrow) << "one arrow per padlock";
+
+    EventManager::Current().CallOnTutorialStarted(std::make_shared<EventData>("OnTutorialStarted"));
+    Wait(0.5f);
+    EXPECT_EQ(obstacles->ArrowOf(Gate), nullptr) << "a tutorial fades it out";
+    cleared(); // made during the tutorial, shown at its end
+    ASSERT_NE(obstacles->ArrowOf(Gate), nullptr);
+    EXPECT_FALSE(obstacles->ArrowOf(Gate)->IsShowing());
+    EventManager::Current().CallOnTutorialsQueueIsEmpty(std::make_shared<EventData>("OnTutorialsQueueIsEmpty"));
+    EXPECT_TRUE(obstacles->ArrowOf(Gate)->IsShowing());
+
+    UseItem("OB_cogs");
+    EXPECT_EQ(obstacles->ArrowOf(Gate), nullptr) << "the gate opens: the arrow goes";
 }
 
 // A map whose obstacle layer names no type: its art has no obstacle to belong to.

@@ -351,6 +351,56 @@ struct ClampCase {
     float endX, endY;
 };
 
+// The button's arrow (drawn pointing right) turns toward the area the press moves to: the
+// obstacle's first area other than the active one.
+TEST_F(ObstacleItemsDockTest, TheMoveButtonsArrowPointsTowardTheAreaItMovesTo) {
+    eng::GameObject* object =
+        eng::Templates::Instantiate("Prefabs/UI/match_3_main_menu/ObstacleMoveButton", window, registry);
+    ASSERT_NE(object, nullptr);
+    Step(1, kDt);
+    struct Case {
+        rw::profile::BoardPos other; // the centre of the area behind the obstacle
+        int active;                  // the area the camera is in
+        float rotation;
+    };
+    const Case cases[] = {
+        {{20, 6}, 0, 0},    // to the right
+        {{2, 5}, 0, 180},   // to the left
+        {{11, -8}, 0, 90},  // above
+        {{9, 20}, 0, -90},  // below
+        {{20, 6}, 1, 180},  // back from the right-hand area: left, toward area 0
+        {{14, 9}, 0, 0},    // as far across as down: sideways
+    };
+    for (const Case& c : cases) {
+        auto& level = Level();
+        level.AreaData.Clear();
+        level.ObstaclesData.Clear();
+        rw::profile::FieldAreaData first, second;
+        first.Index = 0;
+        first.Center = {5, 6};
+        second.Index = 1;
+        second.Center = c.other;
+        level.AreaData.Set(0, first);
+        level.AreaData.Set(1, second);
+        rw::profile::ObstacleUnlockingData gate;
+        gate.Id = 1;
+        gate.Center = {c.active == 1 ? 13 : 11, 6};
+        gate.ConnectedAreas = {0, 1};
+        level.ObstaclesData.Set(1, gate);
+        level.ActiveArea = c.active;
+        auto data = std::make_shared<EventData>("OnShowObstacleMoveButtonEvent");
+        data->Set(Keys::x, 0.0f).Set(Keys::y, 0.0f).Set(Keys::obstacleId, 1);
+        EventManager::Current().CallOnShowObstacleMoveButtonEvent(data);
+        EXPECT_EQ(object->transform().localRotation, c.rotation)
+            << "area at " << c.other.x << "," << c.other.y << " from area " << c.active;
+    }
+    // An obstacle the level does not know: the picture as drawn.
+    auto data = std::make_shared<EventData>("OnShowObstacleMoveButtonEvent");
+    data->Set(Keys::x, 0.0f).Set(Keys::y, 0.0f).Set(Keys::obstacleId, 9);
+    EventManager::Current().CallOnShowObstacleMoveButtonEvent(data);
+    EXPECT_EQ(object->transform().localRotation, 0);
+}
+
 TEST_F(ObstacleItemsDockTest, TheMoveButtonKeepsClearOfItsObstacleYetOnScreen) {
     eng::GameObject* object =
         eng::Templates::Instantiate("Prefabs/UI/match_3_main_menu/ObstacleMoveButton", window, registry);

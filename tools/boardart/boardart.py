@@ -342,7 +342,10 @@ def write_effects(w):
     for key, canvas in sorted(pictures.items()):
         w.png("Sprites/Board/Effects/" + key, canvas)
     for name, key in sorted(ANIMATIONS.items()):
-        body = (sprite_object(name, "Sprites/Board/Effects/" + key, "TopEffects", 10) if key else empty_object(name))
+        if name in obstacles.EFFECT_TEMPLATES:
+            body = obstacles.EFFECT_TEMPLATES[name]()
+        else:
+            body = (sprite_object(name, "Sprites/Board/Effects/" + key, "TopEffects", 10) if key else empty_object(name))
         w.template("Prefabs/Board/Animations/" + name, body, "Animations")
     # Written by hand (not drawn here), but listed in the cache with the drawn ones.
     for name in HAND_WRITTEN_ANIMATIONS:

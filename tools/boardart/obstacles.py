@@ -277,6 +277,24 @@ def lock_template():
             '  </object>\n' % LOCK_SPRITE)
 
 
+def ash_template():
+    """The dust an obstacle sheds ("Ash": the rock fall's dust, the raised gate's grit): a few
+    grey flakes that drift down and fade, never one still dot."""
+    return ('  <object name="Ash">\n'
+            '    <component type="ParticleSystem" playOnAwake="true" looping="true" duration="2" '
+            'rateOverTime="3" maxParticles="8" startLifetime="1.6" startSpeed="0.12" startSize="0.07" '
+            'direction="-90" spread="70" gravity="0,-0.15" shape="Circle" shapeRadius="0.3" '
+            'colorOverLifetime="0:0.8,0.78,0.74,0;0.2:0.8,0.78,0.74,0.8;1:0.8,0.78,0.74,0" '
+            'sizeOverLifetime="0:1;1:0.5" sprite="Sprites/Board/Effects/spark_ash" '
+            'sortingLayerName="TopEffects" sortingOrder="10"/>\n'
+            '  </object>\n')
+
+
+# Board effects of the obstacles drawn as effects rather than as one still picture; boardart
+# writes these bodies under their names in place of a sprite.
+EFFECT_TEMPLATES = {"Ash": ash_template}
+
+
 def write(writer, atlas_json):
     """Writes everything through boardart's writer (lists the atlases and the padlock)."""
     for name, opened in ((SHEET, False), (FIXED, True)):
