@@ -690,14 +690,20 @@ def first_guess(d):
 # score multiplied).
 
 SAMPLE_MOVES = 55  # the limit the samples are played with: more than any level may have
-# The samples' seeds start here: apart from the level check's (1 to 8) and from those a fresh
-# measure uses (`leveltool report --seed 1001`), so neither judges the set on the seeds it was
-# fitted to.
-SAMPLE_SEED = 101
+# The samples' seeds: level L plays SAMPLE_SEED + 1000 L and on. Apart from the level check's
+# (1 to 8) and from those a fresh measure uses, so neither judges the set on the seeds it was
+# fitted to; and a level's own, since a seed plays alike on many levels (the board's and the
+# player's random streams start the same): with the same seeds on every level the set as a
+# whole is fitted to those seeds' luck, which fresh seeds do not share.
+SAMPLE_SEED = 1_000_000
+SEEDS_PER_LEVEL = 1000
 PLAIN_RUNS = 24
 # A level with features plays less evenly (where the items lie, when the key turns up, whether
 # the second board is entered early): more runs, for a steadier limit.
 FEATURE_RUNS = 40
+# ... and their fresh runs still fell a point or so short of the limit's share with none (the
+# runs vary more from seed to seed than 40 samples show): one run more.
+FEATURE_MARGIN = 0
 MAX_MOVES = 50
 STALL_SECONDS = 4  # a run that prints nothing for this long has stalled
 MIN_MOVES = 15
@@ -728,7 +734,8 @@ def tuned_values(d, tuning):
     if not sample:
         values = first_guess(d)
     else:
-        values = from_samples(level, sample["used"], sample["scores"])
+        values = from_samples(level, sample["used"], sample["scores"],
+                              FEATURE_MARGIN if has_features(d) else 0)
     adjust = tuning.get("adjust", {}).get(str(level), {})
     values["moves"] += int(adjust.get("moves", 0))
     values["score"] = round_score(values["score"] * float(adjust.get("score", 1.0)))
@@ -739,23 +746,35 @@ def round_score(score):
     return max(100, int(round(score / 10.0)) * 10)
 
 
-def needed_moves(level, used):
+def needed_moves(level, used, margin=0):
     """The smallest limit under which the level's target share of fresh runs is won; None when
     the runs do not reach that share within SAMPLE_MOVES.
 
     The k-th quickest of n runs is the limit of a share k / (n + 1) of all runs on average,
     not k / n: the share of the n sampled runs overstates it by about a run's worth (three to
     four points with 24 runs). So k is taken from n + 1: the nearest whole run; ties (runs
-    that needed the same moves) lift the share a little above."""
+    that needed the same moves) would lift the share above, so of the limit found and one
+    move less the one whose share is nearer the target is taken. `margin` asks that many runs
+    more (FEATURE_MARGIN on a level with features), and then keeps the limit found."""
     wins = sorted(u for u in used if u is not None and u <= SAMPLE_MOVES)
-    need = min(len(used), max(1, round(target_win_rate(level) * (len(used) + 1))))
-    return wins[need - 1] if len(wins) >= need else None
+    target = target_win_rate(level)
+    need = min(len(used), max(1, round(target * (len(used) + 1)) + margin))
+    if len(wins) < need:
+        return None
+    limit = wins[need - 1]
+    # Runs that needed the same moves all come in at once: when many needed exactly `limit`,
+    # one move less may give the nearer share.
+    def share(moves):
+        return sum(u <= moves for u in wins) / (len(used) + 1)
+    if not margin and abs(share(limit - 1) - target) < abs(share(limit) - target):
+        limit -= 1
+    return limit
 
 
-def from_samples(level, used, scores):
+def from_samples(level, used, scores, margin=0):
     used = [u if u is not None and u <= SAMPLE_MOVES else None for u in used]
     wins = sorted(u for u in used if u is not None)
-    moves = needed_moves(level, used)
+    moves = needed_moves(level, used, margin)
     if moves is None:  # short of the target even with moves to spare: all the runs that win
         moves = wins[-1] if wins else MAX_MOVES
     # A quick level gets a few spare moves, but never so many that a win leaves half of them.
@@ -846,14 +865,16 @@ def has_features(d):
 
 
 def sample(tool, levels, runs, jobs, extra, tuning, seed=SAMPLE_SEED):
-    """Plays every level of `levels` the runs `runs(level)` gives, with the seeds from `seed`
-    on, and stores the samples in tuning.json."""
+    """Plays every level of `levels` the runs `runs(level)` gives, with the level's seeds from
+    `seed` + SEEDS_PER_LEVEL * level on, and stores the samples in tuning.json."""
     tuning["player"] = {"runs": f"{PLAIN_RUNS} ({FEATURE_RUNS} with features)",
                         "moves": SAMPLE_MOVES, "options": " ".join(extra), "seed": seed}
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         # Every run is queued at once, so the pool stays busy across the levels.
+        first = {level: seed + SEEDS_PER_LEVEL * level for level in levels}
         queued = [(level, [pool.submit(play_once, tool, level, s, extra)
-                           for s in range(seed, seed + runs(level))]) for level in levels]
+                           for s in range(first[level], first[level] + runs(level))])
+                  for level in levels]
         for level, futures in queued:
             results = [f.result() for f in futures]
             # A run that never ends says nothing about the level's difficulty: left out.
@@ -881,7 +902,8 @@ def rebalance(tuning):
     designs = make_designs(tuning)
     for key in sorted(tuning["levels"], key=int):
         level = int(key)
-        needed = needed_moves(level, tuning["levels"][key]["used"])
+        needed = needed_moves(level, tuning["levels"][key]["used"],
+                              FEATURE_MARGIN if has_features(designs[level]) else 0)
         curve = moves_curve(level)
         gold = len(designs[level]["gold"])
         entry = adjust.setdefault(key, {})
@@ -918,7 +940,7 @@ def main(argv):
     parser.add_argument("--runs", type=int, help=f"seeded runs per level (default "
                         f"{PLAIN_RUNS}, {FEATURE_RUNS} on a level with features)")
     parser.add_argument("--seed", type=int, default=SAMPLE_SEED,
-                        help="the first seed of the samples")
+                        help="the seeds of the samples: level L's from SEED + 1000 L on")
     parser.add_argument("--jobs", type=int, default=3, help="runs played at once")
     parser.add_argument("--missing", action="store_true",
                         help="with --sample: only the levels without samples")
