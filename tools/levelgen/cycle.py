@@ -701,8 +701,9 @@ PLAIN_RUNS = 24
 # A level with features plays less evenly (where the items lie, when the key turns up, whether
 # the second board is entered early): more runs, for a steadier limit.
 FEATURE_RUNS = 40
-# ... and their fresh runs still fell a point or so short of the limit's share with none (the
-# runs vary more from seed to seed than 40 samples show): one run more.
+# Runs more asked of a level with features. With seeds shared by every level they came out a
+# point or so short and one run more made up for it; with each level's own seeds they meet
+# their targets without.
 FEATURE_MARGIN = 0
 MAX_MOVES = 50
 STALL_SECONDS = 4  # a run that prints nothing for this long has stalled
