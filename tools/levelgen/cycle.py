@@ -508,13 +508,13 @@ def features(level, lengths, cells, gold, pieces, no_rune=False):
     # widens a narrow board by one column; a board already as wide as the camera takes gives up
     # its last column to it instead (cut to the three cells under the obstacle), which only
     # works when no rune rock reaches that column and the column before it is long enough.
-    inside = width < MAX_WIDTH
+    widen = width < MAX_WIDTH
     obstacle = (level >= OBSTACLE_FROM and rng.chance(OBSTACLE_SHARE) and
-                (lengths[-1] >= 3 if inside else
+                (lengths[-1] >= 3 if widen else
                  len(lengths) > 1 and lengths[-2] >= 3 and
                  not any(x == width - 1 for x, _ in taken)))
-    bridge = width if inside else width - 1  # the first board's column under the obstacle
-    if obstacle and not inside:
+    bridge = width if widen else width - 1  # the first board's column under the obstacle
+    if obstacle and not widen:
         bottoms.pop(width - 1, None)  # its cells lie under the obstacle's body
     # Once the second board is open its play rectangle (15 x 12 cells round its middle) takes
     # in the first board's columns nearest to it; a crate or fog of the first board in there
