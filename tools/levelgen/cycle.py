@@ -754,22 +754,14 @@ def needed_moves(level, used, margin=0):
     The k-th quickest of n runs is the limit of a share k / (n + 1) of all runs on average,
     not k / n: the share of the n sampled runs overstates it by about a run's worth (three to
     four points with 24 runs). So k is taken from n + 1: the nearest whole run; ties (runs
-    that needed the same moves) would lift the share above, so of the limit found and one
-    move less the one whose share is nearer the target is taken. `margin` asks that many runs
-    more (FEATURE_MARGIN on a level with features), and then keeps the limit found."""
+    that needed the same moves) lift the share a little above. `margin` asks that many runs
+    more (FEATURE_MARGIN on a level with features)."""
     wins = sorted(u for u in used if u is not None and u <= SAMPLE_MOVES)
     target = target_win_rate(level)
     need = min(len(used), max(1, round(target * (len(used) + 1)) + margin))
     if len(wins) < need:
         return None
-    limit = wins[need - 1]
-    # Runs that needed the same moves all come in at once: when many needed exactly `limit`,
-    # one move less may give the nearer share.
-    def share(moves):
-        return sum(u <= moves for u in wins) / (len(used) + 1)
-    if not margin and abs(share(limit - 1) - target) < abs(share(limit) - target):
-        limit -= 1
-    return limit
+    return wins[need - 1]
 
 
 def from_samples(level, used, scores, margin=0):
