@@ -162,6 +162,39 @@ TEST_F(BoardItemsTest, MapDirectedItemsTakeTheirCellsOrRandomOnesApart) {
     EXPECT_EQ(board->MatchBoardData().BadgeStatistic.TotalCollectibleItems, 0) << "map items are not counted";
 }
 
+TEST_F(BoardItemsTest, ANamedCellNeedNotBeACandidateButTheLayerMustStillHaveOne) {
+    // One candidate only, the crate at (5,2); gold tiles and plain cells are none. A named item
+    // takes its cell whatever it is while a candidate is left, and each item placed takes its
+    // 3 x 3 block off the candidates: so the properties' order decides which item is dropped.
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> props;
+        std::vector<std::pair<BoardPos, ItemType>> placed;
+        std::string dropped;
+    };
+    const Case cases[] = {
+        {{{"putitem[1,0]", "ob_pickaxe"}, {"putitem[4,1]", "diamond"}, {"putitem[2,2]", "silver_ore"}},
+         {{{1, 0}, ItemType::OB_pickaxe}, {{4, 1}, ItemType::diamond}},
+         "ITEMS: cannot place - silver_ore, not enough cells."},
+        {{{"putitem[4,1]", "diamond"}, {"putitem[1,0]", "ob_pickaxe"}},
+         {{{4, 1}, ItemType::diamond}},
+         "ITEMS: cannot place - OB_pickaxe, not enough cells."},
+    };
+    for (const Case& c : cases) {
+        ItemsBoard(Pieces(6, 3), {"gggg..",
+                                  "g.....",
+                                  ".....c"});
+        MainProperties(c.props);
+        log.ExpectWarning(c.dropped);
+        Init();
+        const auto cells = WithItems();
+        ASSERT_EQ(cells.size(), c.placed.size()) << c.dropped;
+        for (const auto& [position, item] : c.placed) {
+            EXPECT_EQ(At(position.x, position.y).HiddenItem, item) << rw::board::ToString(position);
+        }
+        EXPECT_TRUE(log.Contains(c.dropped));
+    }
+}
+
 TEST_F(BoardItemsTest, MirroredLevelsMirrorTheNamedCellAndABatchRunsOutOfCells) {
     ItemsBoard(Pieces(15, 1), Grass(15, 1));
     player().FlippedLevel = true;

@@ -380,7 +380,9 @@ std::vector<BotState> DefaultBotStates() {
                                      !view.WindowOpen();
                           },
                       .action = BotAction::Wait,
-                      .next = {"extra_moves"},
+                      // With the gold cleared but a crate or fog left, the game offers to finish
+                      // the level instead of more moves.
+                      .next = {"extra_moves", "finishlevel"},
                       .seconds = 30.0f,
                       .outcome = BotOutcome::Lost});
     // With --power-up: once per attempt, after the first move, the power-up is bought when none

@@ -19,6 +19,7 @@ import concurrent.futures
 import contextlib
 import io
 import json
+import math
 import pathlib
 import queue
 import subprocess
@@ -382,7 +383,7 @@ PATTERNS = {
 
 # ---------------------------------------------------------------------------- one level
 
-def design(level, gold_change=0, clear_pockets=False, drop=(), plain=False):
+def design(level, gold_change=0, clear_pockets=False, drop=(), plain=False, no_rune=False):
     """The level's board, gold, pieces and words; a pure function of the level number and of
     the gold tiles the tuning adds (more than 0) or takes away (less than 0), or takes out of
     pockets (clear_pockets)."""
@@ -424,10 +425,17 @@ def design(level, gold_change=0, clear_pockets=False, drop=(), plain=False):
     if piece_words:
         words += f", {piece_words} placed"
     # The tuning may take the features away from a level that plays far too hard with them.
-    extra = (features(level, lengths, cells, gold, pieces) if not plain else
+    extra = (features(level, lengths, cells, gold, pieces, no_rune) if not plain else
              {"area": None, "blockers": {}, "runes": set(), "items": [], "words": []})
     if extra["area"]:
         flipped = False  # the second board always lies to the right of the first
+        bridge = extra["area"]["bridge"]
+        if bridge < len(lengths):  # a full-width board gave its last column to the bridge
+            lengths = lengths[:bridge] + [3]
+            cells = board_cells(lengths)
+            gold = {c for c in gold if c[0] != bridge}
+            for spot in [c for c in pieces if c[0] == bridge]:
+                del pieces[spot]
     for feature_words in extra.pop("words"):
         words += f", {feature_words}"
     if t != "normal":
@@ -458,10 +466,24 @@ RUNE_FROM = 20
 RUNE_SHARE = 25
 COLLECTIBLES = ["gold_nugget", "diamond", "silver_ore", "rune_dust", "mystic_crystal",
                 "obsidian_shard", "arcane_cinders"]
+AREA_WIDTHS = (5, 7)  # the second board's columns
+AREA_HALF_WIDTH = 7.5  # half the columns of a board area's play rectangle
+
+
+def area_reach(bridge, area_width):
+    """The first description column inside the second board's play rectangle: the board
+    visits the columns strictly inside its area's middle column +- 7.5, its middle being
+    halfway (truncated) between the area's first and last map columns."""
+    first = bridge + 2  # map column of the area's bridge cell (origin 1: description + 1)
+    last = bridge + 2 + area_width
+    middle = int((last - first) * 0.5 + first)
+    return int(middle - AREA_HALF_WIDTH) + 1 - 1  # back to description columns
+
+
 AREA_PATTERNS = ["rows", "scattered", "cross", "diamond", "corners", "checker", "columns"]
 
 
-def features(level, lengths, cells, gold, pieces):
+def features(level, lengths, cells, gold, pieces, no_rune=False):
     """A second board behind an obstacle, crates and fog, a rune rock and items to find."""
     rng = Rng(SEED * 7 + 104729 * level)
     t = tier(level)
@@ -474,19 +496,36 @@ def features(level, lengths, cells, gold, pieces):
         spots = [(x, y) for x, y in bottoms.items() if 0 < x < width - 1 and y >= 3 and
                  all((x + dx, y + dy) in cells for dx in (-1, 0, 1) for dy in (-1, 0)) and
                  not any((x + dx, y + dy) in gold for dx in (-1, 0, 1) for dy in (-1, 0, 1))]
-        if spots:
+        if spots and no_rune:
+            rng.pick(sorted(spots))  # the tuning took the rock away: the draws stay the same
+        elif spots:
             centre = rng.pick(sorted(spots))
             out["runes"].add(centre)
             taken |= {(centre[0] + dx, centre[1] + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
             pieces.pop(centre, None)
             out["words"].append("a rune rock")
-    # The bridge's column widens the first board by one: it must still fit the camera.
-    obstacle = (level >= OBSTACLE_FROM and rng.chance(OBSTACLE_SHARE) and lengths[-1] >= 3 and
-                width < MAX_WIDTH)
+    # The bridge under the obstacle joins the first board's top three rows to the second's. It
+    # widens a narrow board by one column; a board already as wide as the camera takes gives up
+    # its last column to it instead (cut to the three cells under the obstacle), which only
+    # works when no rune rock reaches that column and the column before it is long enough.
+    widen = width < MAX_WIDTH
+    obstacle = (level >= OBSTACLE_FROM and rng.chance(OBSTACLE_SHARE) and
+                (lengths[-1] >= 3 if widen else
+                 len(lengths) > 1 and lengths[-2] >= 3 and
+                 not any(x == width - 1 for x, _ in taken)))
+    bridge = width if widen else width - 1  # the first board's column under the obstacle
+    if obstacle and not widen:
+        bottoms.pop(width - 1, None)  # its cells lie under the obstacle's body
+    # Once the second board is open its play rectangle (15 x 12 cells round its middle) takes
+    # in the first board's columns nearest to it; a crate or fog of the first board in there
+    # keeps the second board from ever counting as cleared. They stay left of that rectangle,
+    # reckoned for the narrowest second board.
+    reach = area_reach(bridge, AREA_WIDTHS[0]) if obstacle else None
     if obstacle or level >= BLOCKERS_FROM and rng.chance(BLOCKERS_SHARE):
         kind = rng.pick(["C", "f", "Cf"])
         spots = [(x, y) for x, y in sorted(bottoms.items())
-                 if (x, y) not in gold and (x, y) not in taken and (x, y) not in pieces]
+                 if (x, y) not in gold and (x, y) not in taken and (x, y) not in pieces and
+                 (reach is None or x < reach)]
         count = min(len(spots), 2 + round(3 * progress(level)) + rng.below(2))
         for i, spot in enumerate(rng.shuffle(spots)[:count]):
             out["blockers"][spot] = kind[i % len(kind)]
@@ -494,16 +533,20 @@ def features(level, lengths, cells, gold, pieces):
             taken |= set(out["blockers"])
             names = {"C": "crates", "f": "fog", "Cf": "crates and fog"}
             out["words"].append(f"{names[kind]} along the bottom")
-    # The board hides a named item only in a layer that has a place for a hidden item (a crate
-    # or a fog cell here), and no two items of a layer share a 3 x 3 block.
+    # The board places a named item on the cell it names, whatever the cell is, as long as its
+    # layer still has a candidate for an item left at that item's turn (a ground-type cell, a
+    # fog cell or a crate; each item placed takes its 3 x 3 block off the candidates). Here the
+    # candidates are the crates and fog, and an item must lie where play uncovers it: in a crate,
+    # in the fog or under a gold tile. levelgen.py refuses a map that breaks either rule.
     hiding = sorted(out["blockers"])
     key = None
     if obstacle and hiding:
-        key = rng.pick(hiding)
+        places = hiding + sorted(c for c in gold if c[0] != bridge)
+        key = rng.pick(places)
         kind, item, item_words, kind_words = OBSTACLES[rng.below(len(OBSTACLES))]
-        aw = rng.between(5, 7)
+        aw = rng.between(*AREA_WIDTHS)
         ah = rng.between(6, 7)
-        left = width + 2  # the bridge takes columns width (first board) and width + 1
+        left = bridge + 2  # the bridge takes column `bridge` (first board) and bridge + 1
         area_cells = {(left + x, y) for x in range(aw) for y in range(ah)}
         pattern = AREA_PATTERNS[rng.below(len(AREA_PATTERNS))]
         # A lighter board than the first: the level's moves cover both.
@@ -513,12 +556,21 @@ def features(level, lengths, cells, gold, pieces):
         if len(area_gold) < 3:
             area_gold |= set(rng.shuffle(sorted(area_cells - area_gold))[:4])
         area_gold = set(sorted(area_gold, key=lambda c: (c[1], c[0]))[:4 + round(4 * progress(level))])
-        out["area"] = {"kind": kind, "left": left, "cells": area_cells, "gold": area_gold}
+        out["area"] = {"kind": kind, "left": left, "bridge": bridge, "cells": area_cells,
+                       "gold": area_gold}
         out["items"].append((key, item))
-        hidden = "in a crate" if out["blockers"][key] == "C" else "in the fog"
+        hidden = {"C": "in a crate", "f": "in the fog"}.get(out["blockers"].get(key), "under the gold")
         out["words"].append(f"a {kind_words} opens a second board of {aw} x {ah} ({area_words}), "
                             f"its {item_words} {hidden}")
-    free = [c for c in hiding if not key or max(abs(c[0] - key[0]), abs(c[1] - key[1])) >= 2]
+    # The key's 3 x 3 block leaves the candidates: the collectible needs a crate or fog cell
+    # outside it still, and is then kept out of it as well.
+    # The map lists the two by name, so either may be placed first: each must leave the other
+    # a candidate.
+    def apart(a, b):
+        return max(abs(a[0] - b[0]), abs(a[1] - b[1])) >= 2
+
+    free = [c for c in hiding if not key or
+            apart(c, key) and any(apart(other, c) for other in hiding)]
     if free:
         item = rng.pick(COLLECTIBLES)
         out["items"].append((rng.pick(free), item))
@@ -582,8 +634,9 @@ def description(d):
     out = [f"# Level {d['level']}: {d['words']}.", "# Written by cycle.py; edit the generator, "
            "not this file.", f"map {name}", "origin 1 1", "", "layer Main"] + main
     area = d.get("area")
-    if area:
-        # The bridge: column `width` of the first board under the obstacle's left half.
+    if area and area["bridge"] == width:
+        # The bridge: column `width` of the first board under the obstacle's left half (a
+        # full-width board's last column is the bridge already).
         for y in range(3):
             out[out.index("layer Main") + 1 + y] = main[y] + "." * (width - len(main[y])) + "o"
     for spot, item in d.get("items", []):
@@ -598,8 +651,8 @@ def description(d):
                           else ("o" if x == left - 1 and y < 3 else ".")
                           for x in range(right + 1))
             out.append(row)
-        out += ["", f"layer Obstacle-1 {area['kind']}", "." * width + "12",
-                "." * width + "34", "." * width + "56"]
+        out += ["", f"layer Obstacle-1 {area['kind']}", "." * area["bridge"] + "12",
+                "." * area["bridge"] + "34", "." * area["bridge"] + "56"]
     if d.get("blockers"):
         out += ["", "layer Blockers"]
         for y in range(height):
@@ -637,6 +690,21 @@ def first_guess(d):
 # score multiplied).
 
 SAMPLE_MOVES = 55  # the limit the samples are played with: more than any level may have
+# The samples' seeds: level L plays SAMPLE_SEED + 1000 L and on. Apart from the level check's
+# (1 to 8) and from those a fresh measure uses, so neither judges the set on the seeds it was
+# fitted to; and a level's own, since a seed plays alike on many levels (the board's and the
+# player's random streams start the same): with the same seeds on every level the set as a
+# whole is fitted to those seeds' luck, which fresh seeds do not share.
+SAMPLE_SEED = 1_000_000
+SEEDS_PER_LEVEL = 1000
+PLAIN_RUNS = 24
+# A level with features plays less evenly (where the items lie, when the key turns up, whether
+# the second board is entered early): more runs, for a steadier limit.
+FEATURE_RUNS = 40
+# Runs more asked of a level with features. With seeds shared by every level they came out a
+# point or so short and one run more made up for it; with each level's own seeds they meet
+# their targets without.
+FEATURE_MARGIN = 0
 MAX_MOVES = 50
 STALL_SECONDS = 4  # a run that prints nothing for this long has stalled
 MIN_MOVES = 15
@@ -667,7 +735,8 @@ def tuned_values(d, tuning):
     if not sample:
         values = first_guess(d)
     else:
-        values = from_samples(level, sample["used"], sample["scores"])
+        values = from_samples(level, sample["used"], sample["scores"],
+                              FEATURE_MARGIN if has_features(d) else 0)
     adjust = tuning.get("adjust", {}).get(str(level), {})
     values["moves"] += int(adjust.get("moves", 0))
     values["score"] = round_score(values["score"] * float(adjust.get("score", 1.0)))
@@ -678,18 +747,27 @@ def round_score(score):
     return max(100, int(round(score / 10.0)) * 10)
 
 
-def needed_moves(level, used):
-    """The smallest limit under which the level's target share of the runs is won; None when
-    the runs do not reach that share within SAMPLE_MOVES."""
+def needed_moves(level, used, margin=0):
+    """The smallest limit under which the level's target share of fresh runs is won; None when
+    the runs do not reach that share within SAMPLE_MOVES.
+
+    The k-th quickest of n runs is the limit of a share k / (n + 1) of all runs on average,
+    not k / n: the share of the n sampled runs overstates it by about a run's worth (three to
+    four points with 24 runs). So k is taken from n + 1: the nearest whole run; ties (runs
+    that needed the same moves) lift the share a little above. `margin` asks that many runs
+    more (FEATURE_MARGIN on a level with features)."""
     wins = sorted(u for u in used if u is not None and u <= SAMPLE_MOVES)
-    need = max(1, round(target_win_rate(level) * len(used)))
-    return wins[need - 1] if len(wins) >= need else None
+    target = target_win_rate(level)
+    need = min(len(used), max(1, round(target * (len(used) + 1)) + margin))
+    if len(wins) < need:
+        return None
+    return wins[need - 1]
 
 
-def from_samples(level, used, scores):
+def from_samples(level, used, scores, margin=0):
     used = [u if u is not None and u <= SAMPLE_MOVES else None for u in used]
     wins = sorted(u for u in used if u is not None)
-    moves = needed_moves(level, used)
+    moves = needed_moves(level, used, margin)
     if moves is None:  # short of the target even with moves to spare: all the runs that win
         moves = wins[-1] if wins else MAX_MOVES
     # A quick level gets a few spare moves, but never so many that a win leaves half of them.
@@ -775,13 +853,22 @@ def stuck_run(output):
     return "hung", None
 
 
-def sample(tool, levels, runs, jobs, extra, tuning):
-    """Plays every level of `levels` `runs` times and stores the samples in tuning.json."""
-    tuning["player"] = {"runs": runs, "moves": SAMPLE_MOVES, "options": " ".join(extra)}
+def has_features(d):
+    return bool(d.get("area") or d.get("blockers") or d.get("runes") or d.get("items"))
+
+
+def sample(tool, levels, runs, jobs, extra, tuning, seed=SAMPLE_SEED):
+    """Plays every level of `levels` the runs `runs(level)` gives, with the level's seeds from
+    `seed` + SEEDS_PER_LEVEL * level on, and stores the samples in tuning.json."""
+    tuning["player"] = {"runs": f"{PLAIN_RUNS} ({FEATURE_RUNS} with features)",
+                        "moves": SAMPLE_MOVES, "options": " ".join(extra), "seed": seed}
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for level in levels:
-            futures = [pool.submit(play_once, tool, level, seed, extra)
-                       for seed in range(1, runs + 1)]
+        # Every run is queued at once, so the pool stays busy across the levels.
+        first = {level: seed + SEEDS_PER_LEVEL * level for level in levels}
+        queued = [(level, [pool.submit(play_once, tool, level, s, extra)
+                           for s in range(first[level], first[level] + runs(level))])
+                  for level in levels]
+        for level, futures in queued:
             results = [f.result() for f in futures]
             # A run that never ends says nothing about the level's difficulty: left out.
             hung = sum(u == "hung" for u, _ in results)
@@ -808,11 +895,19 @@ def rebalance(tuning):
     designs = make_designs(tuning)
     for key in sorted(tuning["levels"], key=int):
         level = int(key)
-        needed = needed_moves(level, tuning["levels"][key]["used"])
+        needed = needed_moves(level, tuning["levels"][key]["used"],
+                              FEATURE_MARGIN if has_features(designs[level]) else 0)
         curve = moves_curve(level)
         gold = len(designs[level]["gold"])
         entry = adjust.setdefault(key, {})
         change = 0
+        short = needed is None or needed > MAX_MOVES  # not won at its target share in time
+        if short and has_features(designs[level]) and (gold <= 3 or int(entry.get("gold", 0)) < 0):
+            # Less gold has not helped: what keeps it from being won is a feature. A rune rock
+            # (often in a corner few matches reach) goes first, then all of them.
+            entry["no_rune" if designs[level]["runes"] else "plain"] = True
+            del tuning["levels"][key]
+            continue
         if needed is None and gold > 3:
             change = -max(3, gold // 2)
         elif needed is not None and needed > curve * 1.6 and gold > 3:
@@ -835,7 +930,10 @@ def main(argv):
                         help="play the levels with this level tool and keep the samples")
     parser.add_argument("--levels", default=f"{FIRST_LEVEL}-{LAST_LEVEL}",
                         help="levels to sample, A-B (default the whole cycle)")
-    parser.add_argument("--runs", type=int, default=24, help="seeded runs per level")
+    parser.add_argument("--runs", type=int, help=f"seeded runs per level (default "
+                        f"{PLAIN_RUNS}, {FEATURE_RUNS} on a level with features)")
+    parser.add_argument("--seed", type=int, default=SAMPLE_SEED,
+                        help="the seeds of the samples: level L's from SEED + 1000 L on")
     parser.add_argument("--jobs", type=int, default=3, help="runs played at once")
     parser.add_argument("--missing", action="store_true",
                         help="with --sample: only the levels without samples")
@@ -861,7 +959,9 @@ def main(argv):
         if levels:
             # The maps the tool plays must be the ones drawn now.
             write_all(designs, tuning)
-            sample(args.sample.resolve(), levels, args.runs, args.jobs, [], tuning)
+            def runs(level):
+                return args.runs or (FEATURE_RUNS if has_features(designs[level]) else PLAIN_RUNS)
+            sample(args.sample.resolve(), levels, runs, args.jobs, [], tuning, args.seed)
 
     return write_all(designs, tuning, check=args.check)
 
@@ -871,7 +971,8 @@ def make_designs(tuning):
     return {lvl: design(lvl, int(adjust.get(str(lvl), {}).get("gold", 0)),
                         bool(adjust.get(str(lvl), {}).get("pockets", False)),
                         adjust.get(str(lvl), {}).get("drop", ()),
-                        bool(adjust.get(str(lvl), {}).get("plain", False)))
+                        bool(adjust.get(str(lvl), {}).get("plain", False)),
+                        bool(adjust.get(str(lvl), {}).get("no_rune", False)))
             for lvl in range(FIRST_LEVEL, LAST_LEVEL + 1)}
 
 

@@ -159,6 +159,45 @@ def check_obstacles(level, grids):
                                  f"({x},{below}); no new piece could fall past it")
 
 
+# Base tiles that are ground-type cells for a hidden item (dirt, grass, sand) and blockers that
+# the board hides an item in (crate, fog, and the dirt blockers, which are ground-type tiles).
+ITEM_GROUND_IDS = {2, 3, 4}
+ITEM_BLOCKER_IDS = {36, 37, 38, 40}
+# Where play uncovers a hidden item: a goal tile cleared, a blocker or web taken away.
+UNCOVERED_BLOCKER_IDS = {36, 37, 38, 40, 41}
+
+
+def check_item_places(layer, items, grids):
+    """The board places a layer's items at level start, named cells first, then the others at
+    random among its candidates: the layer's ground-type cells, crates and fog. A named item
+    goes on its cell whatever that cell is, but only while the layer still has a candidate at
+    its turn, and every item placed takes its 3 x 3 block off the candidates, so an item can be
+    dropped (the layer's order is its properties' order in the file, sorted by name, so the
+    description's order does not decide it). A named item on a cell that nothing uncovers (no goal tile, no blocker) would never
+    be found. Both are refused here; for the random items the check takes the first candidates,
+    the board's own draw may use up more."""
+    base = grids.get(layer, {})
+    blockers = grids.get("Blockers", {})
+    candidates = [c for c in sorted(base) if base[c] in ITEM_GROUND_IDS or
+                  blockers.get(c) in ITEM_BLOCKER_IDS]
+    # The board reads them in the layer's order, which is the properties' as written: by name.
+    named = dict(zip((name for name, _, _ in putitem_properties(items)), items))
+    order = [named[n] for n in sorted(named)]
+    ordered = [i for i in order if i[0] is not None] + [i for i in order if i[0] is None]
+    for cell, item, where in ordered:
+        if not candidates:
+            raise LevelError(f"{where}: no cell of layer '{layer}' can take {item} at its turn "
+                             "(a ground-type cell, crate or fog cell outside the 3 x 3 blocks of "
+                             "the items placed before it); the board would not place it")
+        if cell is None:
+            cell = candidates[0]
+        elif base[cell] not in GOAL_IDS and blockers.get(cell) not in UNCOVERED_BLOCKER_IDS:
+            raise LevelError(f"{where}: putitem at {cell} hides {item} in a plain cell, which "
+                             "nothing uncovers; put it under a goal tile or a blocker")
+        candidates = [c for c in candidates
+                      if max(abs(c[0] - cell[0]), abs(c[1] - cell[1])) > 1]
+
+
 def _cells_properties():
     """Local id -> list of (name, type, value) of the cells set."""
     props = {
@@ -349,6 +388,7 @@ def check_board(level, width, height, grids):
                 raise LevelError(f"{where}: putitem at {cell} is not a cell of layer '{layer}'")
             if cell is not None and cells.count(cell) > 1:
                 raise LevelError(f"{where}: two putitem lines name the cell {cell}")
+        check_item_places(layer, items, grids)
     # New pieces drop in from the position above each column's top cell, which must be an
     # edge position with no playing cell beside it; a column with a gap would never refill
     # below the gap.
