@@ -22,6 +22,7 @@
 #include "engine/ui/UiImage.h"
 #include "meta/DialogBubble.h"
 #include "meta/DialoguesController.h"
+#include "meta/MapBlur.h"
 #include "profile/AnalyticsEvent.h"
 #include "profile/UserData.h"
 #include "ui/UIHelper.h"
@@ -344,6 +345,8 @@ void SimpleDialogueWindow::Hide() {
         return;
     }
     BaseUIController::Hide();
+    // The castle comes back into focus while the window slides out.
+    MapBlur::Release();
     ShowUISet(true, false);
 }
 
