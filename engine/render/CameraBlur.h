@@ -4,10 +4,13 @@
 // Put on the main camera's object: while the component is enabled and blurSize is above 0, the
 // render system draws the world pass again, shifted in a ring of directions by up to
 // blurSize x (screen height / 360) pixels, each copy over the picture so far at alpha 1 / (n + 1)
-// for the n-th copy. Over an opaque background that leaves on the screen the mean of the shifted
-// copies: a box-like blur, made of ordinary draw commands, so the SDL, software and headless
-// renderers show the same picture and tests can read it from the draw list. Only the world is
-// blurred; the overlays (the UI) drawn after it stay sharp.
+// for the n-th copy. It is made of ordinary draw commands, so the SDL, software and headless
+// renderers show the same picture and tests can read it from the draw list. Every command of a
+// copy is blended at the copy's alpha on its own (the renderers have no layers to composite a
+// copy as one picture), so stacked art, the camera's background included, mixes: edges soften
+// and the picture fades towards the colours beneath, a soft-focus look that serves behind a
+// shaded window but is no true blur. Only the world is blurred; the overlays (the UI) drawn
+// after it stay sharp.
 //
 // The cost is the world's commands once more per tap (Taps, below), paid only while blurring.
 
