@@ -21,6 +21,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Tween.h"
+#include "meta/HelperWindowUIController.h"
+#include "meta/MapBlur.h"
 #include "meta/SimpleDialogueWindow.h"
 #include "meta/UISetsManager.h"
 #include "profile/PlayerSettings.h"
@@ -676,26 +678,43 @@ void DialoguesController::OnEventCastleChange(const rw::core::EventDataPtr&) {
     }
 }
 
+void DialoguesController::SetBlur(bool state) {
+    blurOn = state;
+    MapBlur::Set(state);
+}
+
 bool DialoguesController::TryToStartDonkeyIntroWindow() {
     rw::profile::UserData* player = Player();
     if (!player || !IsShown(*player, DialoguesNames::Rivive_3, false) ||
         TutorialShown(*player, rw::profile::Consts::TutorialNames::UI_TUTORIAL_2)) {
         return false;
     }
+    // The donkey's pop-up; a scene without its template offers nothing and the chain goes on.
+    HelperWindowUIController* window = helperWindow.Get();
+    if (!window) {
+        const std::shared_ptr<const eng::Template> tmpl =
+            rw::ui::RewardWithCallback::FindTemplate(HelperWindowTemplate);
+        eng::GameObject* o = tmpl && UiCanvas() ? eng::Templates::Instantiate(*tmpl, UiCanvas()) : nullptr;
+        window = o ? o->GetComponent<HelperWindowUIController>() : nullptr;
+        if (!window) {
+            if (o) {
+                eng::Engine::Current().Destroy(o);
+            }
+            return false;
+        }
+        helperWindow = window;
+    }
     donkeyDialogShown = true;
-    // The donkey's helper window belongs to the donkey panel; a scene without its template
-    // offers nothing and the chain goes on.
-    const std::shared_ptr<const eng::Template> tmpl =
-        rw::ui::RewardWithCallback::FindTemplate(HelperWindowTemplate);
-    if (!tmpl || !UiCanvas()) {
-        return false;
-    }
-    eng::GameObject* o = eng::Templates::Instantiate(*tmpl, UiCanvas());
-    if (!o) {
-        return false;
-    }
-    o->transform().SetAsLastSibling();
-    o->SendMessage("ShowWindow", eng::SendMessageOptions::DontRequireReceiver);
+    window->transform().SetAsLastSibling();
+    // The pop-up's end releases the chain: the donkey panel's own animation would, and a
+    // flag set twice is harmless.
+    const eng::Handle<DialoguesController> self(this);
+    window->onHidden = [self] {
+        if (DialoguesController* director = self.Get()) {
+            director->RunNextChain();
+        }
+    };
+    window->ShowWindow();
     return true;
 }
 

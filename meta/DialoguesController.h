@@ -37,6 +37,7 @@ class UserData;
 
 namespace rw::meta {
 
+class HelperWindowUIController;
 class SimpleDialogueWindow;
 
 class DialoguesController : public eng::Component, public rw::core::IChainHandler {
@@ -93,6 +94,8 @@ public:
 
     rw::core::ChainLinkState link;
     eng::Handle<SimpleDialogueWindow> simpleDialogueWindow;
+    // The donkey's pop-up, made on first use in the visit.
+    eng::Handle<HelperWindowUIController> helperWindow;
     DialoguesSOData dialoguesSOData;
     bool startedByLevelCondition = false;
     bool donkeyDialogShown = false;
@@ -122,7 +125,8 @@ public:
     void StartDialoguesBySpecificCondition(StartType specificCondition);
     bool TryToStartDonkeyIntroWindow();
     void ShowEventCastleIntro();
-    void SetBlur(bool state) { blurOn = state; }
+    // The castle behind the dialogue out of focus (MapBlur.h) or back in it.
+    void SetBlur(bool state);
     bool IsLoaded() const { return _loaded; }
     // The asset's dialogues by member name (the loaded asset; tests may set one).
     void SetDialogues(DialoguesSOData data);

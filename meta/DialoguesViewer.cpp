@@ -1,6 +1,9 @@
 #include "meta/DialoguesViewer.h"
 
+#include "meta/MapBlur.h"
+
 #include "engine/core/GameObject.h"
+#include "engine/render/CameraBlur.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiImage.h"
@@ -30,6 +33,12 @@ void DialoguesViewer::InitDialogsViewer() {
         own = gameObject().AddComponent<eng::CanvasGroup>();
     }
     own->blocksRaycasts = false;
+    // The viewer keeps the main camera's blur, switched off until it plays (a "UICamera" of its
+    // own is not part of this game's scenes).
+    MapBlur = eng::Handle<eng::CameraBlur>(::rw::meta::MapBlur::Current());
+    if (eng::CameraBlur* blur = MapBlur.Get()) {
+        blur->SetEnabled(false);
+    }
 }
 
 TestDialogsScript::TestDialogsScript() {

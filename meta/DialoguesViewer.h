@@ -4,7 +4,7 @@
 // nothing: no flow of the game drives the viewer, so it stays hidden (the game's dialogues are
 // played by SimpleDialogueWindow). Prepared means: no characters, no queue, no lines, the skip
 // button off and clear, the back, frame and haze pictures clear, and the viewer letting clicks
-// through. The camera blur the viewer would hold is not part of this engine.
+// through, and the main camera's blur (when it has one) kept in MapBlur and switched off.
 
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 
 namespace eng {
 class Button;
+class CameraBlur;
 class CanvasGroup;
 class UiImage;
 } // namespace eng
@@ -29,6 +30,7 @@ public:
     eng::Handle<eng::UiImage> Back, Frame, Haze;
     eng::Handle<eng::Button> SkipButton;
     eng::Handle<eng::CanvasGroup> SkipButtonGroup;
+    eng::Handle<eng::CameraBlur> MapBlur;
 
     std::vector<DialoguesNames> queue;
     std::vector<Speech> speeches;

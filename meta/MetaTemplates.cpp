@@ -5,6 +5,7 @@
 #include "engine/ui/UiImage.h"
 #include "meta/DialogBubble.h"
 #include "meta/DialoguesViewer.h"
+#include "meta/HelperWindowUIController.h"
 #include "meta/SimpleDialogueWindow.h"
 #include "meta/UISetsChanger.h"
 #include "meta/ZizavoWindowUIController.h"
@@ -24,6 +25,8 @@ void RegisterMetaComponents(eng::ComponentTypeRegistry& registry) {
     rw::ui::WindowProperties(dialogueWindow);
     auto storyWindow = registry.Register<ZizavoWindowUIController>("ZizavoWindowUIController");
     rw::ui::WindowProperties(storyWindow);
+    auto helperWindow = registry.Register<HelperWindowUIController>("HelperWindowUIController");
+    rw::ui::WindowProperties(helperWindow);
     registry.Register<DialoguesViewer>("DialoguesViewer")
         .Property("Back", &DialoguesViewer::Back)
         .Property("Frame", &DialoguesViewer::Frame)

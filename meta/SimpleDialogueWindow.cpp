@@ -22,6 +22,7 @@
 #include "engine/ui/UiImage.h"
 #include "meta/DialogBubble.h"
 #include "meta/DialoguesController.h"
+#include "meta/MapBlur.h"
 #include "profile/AnalyticsEvent.h"
 #include "profile/UserData.h"
 #include "ui/UIHelper.h"
@@ -340,11 +341,30 @@ void SimpleDialogueWindow::OnEndDialog() {
 }
 
 void SimpleDialogueWindow::Hide() {
-    if (isHiding() || !gameObject().activeSelf()) {
+    if (!gameObject().activeSelf()) {
+        return;
+    }
+    if (isHiding()) {
+        // Still sliding in (a dialogue whose lines were all passed over ends at once): the
+        // hide must not be lost, or the window would stay up and the chain wait for ever.
+        if (!_shown) {
+            _hideWhenShown = true;
+        }
         return;
     }
     BaseUIController::Hide();
+    // The castle comes back into focus while the window slides out.
+    MapBlur::Release();
     ShowUISet(true, false);
+}
+
+void SimpleDialogueWindow::OnShowed() {
+    BaseUIController::OnShowed();
+    _shown = true;
+    if (_hideWhenShown) {
+        _hideWhenShown = false;
+        Hide();
+    }
 }
 
 void SimpleDialogueWindow::OnHided() {

@@ -76,6 +76,7 @@ public:
     void ConfigureSpeakers(const Speech& speech);
     void Hide() override;
     void OnHided() override;
+    void OnShowed() override;
 
     // The text a line shows: its localised id with "[User]" replaced by the escaped name.
     static std::string LineText(DialoguesNames dialogue, const Speech& speech, const std::string& userName);
@@ -95,6 +96,9 @@ private:
 
     bool _firstRunDone = false;
     bool _handedBack = false;
+    // The slide-in has ended; a dialogue over before then hides once it has.
+    bool _shown = false;
+    bool _hideWhenShown = false;
     bool _hasPrincessBase = false;
     eng::Vec2 _princessBase{};
     eng::RoutineHandle _turnRoutine, _tapRoutine;

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "meta/DialogBubble.h"
 #include "meta/DialoguesController.h"
+#include "meta/MapBlur.h"
 #include "meta/SimpleDialogueWindow.h"
 #include "profile/UserData.h"
 
@@ -218,6 +219,7 @@ void ZizavoWindowUIController::Hide() {
         return;
     }
     BaseUIController::Hide();
+    MapBlur::Release();
     ShowUISet(true, false);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBlur.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteMask.h"
@@ -229,6 +230,16 @@ void RenderSystem::RemoveWorldPostEffect(int id) {
 void RenderSystem::BuildWorld(DrawList& list, Vec2 screenSize) {
     const size_t first = list.size();
     BuildWorldSprites(list, screenSize);
+    RunPostEffects(list, first, screenSize);
+    // The blur copies the world as the post-effects left it.
+    const Camera* camera = MainCamera();
+    const CameraBlur* blur = camera ? camera->gameObject().GetComponent<CameraBlur>() : nullptr;
+    if (blur && Draws(*blur) && list.size() > first) {
+        CameraBlur::Apply(list, first, blur->Radius(screenSize.y));
+    }
+}
+
+void RenderSystem::RunPostEffects(DrawList& list, size_t first, Vec2 screenSize) {
     if (_postEffects.empty() || list.size() == first) {
         return;
     }

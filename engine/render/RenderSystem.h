@@ -10,7 +10,8 @@
 // outline first draws its silhouette in the outline colour, offset by the outline width in the
 // eight directions, under the sprite. Particle systems sort among the renderers by the same
 // key and draw their particles as quads (or square sparks without a sprite). With no camera
-// nothing of the world is drawn. Overlay providers then run in the order added.
+// nothing of the world is drawn. The world post-effects run next, then the main camera's blur
+// (CameraBlur.h) when it has one enabled. Overlay providers then run in the order added.
 //
 // One render system belongs to each engine run: Current() answers the one of the running
 // Engine, and a new engine gets a fresh one (providers and lists of an earlier run are gone).
@@ -93,6 +94,7 @@ public:
 
 private:
     void BuildWorldSprites(DrawList& list, Vec2 screenSize);
+    void RunPostEffects(DrawList& list, size_t first, Vec2 screenSize);
     const SpriteMask* MaskFor(const SpriteRenderer& renderer) const;
     void DrawParticles(const ParticleSystem& system, const Camera& camera, DrawList& list, Rect screen, float k);
 

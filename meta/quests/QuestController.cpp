@@ -238,10 +238,14 @@ void QuestController::Awake() {
         }
     }
     EventManager::OnDialogueFinished += MethodContainer(this, &QuestController::DialogueQuestFinishHandler);
+    // The daily line is written by code, not a localised label: a language chosen in the
+    // options rewrites it.
+    EventManager::OnLocalizationLoadedEvent += MethodContainer(this, &QuestController::OnLocalizationLoaded);
 }
 
 void QuestController::OnDestroy() {
     EventManager::OnDialogueFinished -= MethodContainer(this, &QuestController::DialogueQuestFinishHandler);
+    EventManager::OnLocalizationLoadedEvent -= MethodContainer(this, &QuestController::OnLocalizationLoaded);
     if (_claimAfterDialogue) {
         EventManager::OnDialogueFinished -= MethodContainer(this, &QuestController::OneShotDialogueFinished);
     }
@@ -325,6 +329,19 @@ void QuestController::RefreshDailyQuest() {
     DailyQuestManager::CheckDailyQuest(*player);
     if (DailyQuestManager::Claim(*player)) {
         eng::Log::Info("Daily quest rewarded");
+    }
+    ShowDailyQuestLine();
+}
+
+void QuestController::OnLocalizationLoaded(const rw::core::EventDataPtr&) {
+    ShowDailyQuestLine();
+}
+
+void QuestController::ShowDailyQuestLine() {
+    UserData* player = Player();
+    eng::GameObject* line = gameObject().FindChild("Daily");
+    if (!player || !line) {
+        return;
     }
     const rw::profile::DailyQuest& daily = player->CurrentDailyQuest;
     const std::string kind = rw::profile::EnumName(daily.QuestType);

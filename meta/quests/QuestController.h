@@ -132,6 +132,8 @@ public:
     // The daily quest's line under the panel ("Daily"): its task and progress; a done quest is
     // rewarded here and the next one follows on the next visit.
     void RefreshDailyQuest();
+    // The line alone, in the current language (also when the language changes).
+    void ShowDailyQuestLine();
     // Whether the controller's chain wait is running (it has been handled and not handed on).
     bool Waiting() const { return _waiting; }
 
@@ -140,6 +142,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OnLocalizationLoaded(const rw::core::EventDataPtr& e);
     eng::Routine WaitAndRunNextChain();
     QuestPanelItemTab* CreateTab();
     void Save(bool handingOn);

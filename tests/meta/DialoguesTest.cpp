@@ -2,6 +2,7 @@
 // director with its window in the real game (the chain's dialogue link, taps and their delay,
 // the mirrored bubble, the endings), with the faults the window must not have.
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "app/GameWiring.h"
 #include "castles/RestoreScript.h"
+#include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
@@ -21,6 +23,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/render/CameraBlur.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -29,7 +32,9 @@
 #include "meta/DialogBubble.h"
 #include "meta/DialoguesController.h"
 #include "meta/DialoguesViewer.h"
+#include "meta/HelperWindowUIController.h"
 #include "meta/MainMenuUIController.h"
+#include "meta/MapBlur.h"
 #include "meta/SimpleDialogueWindow.h"
 #include "meta/ZizavoWindowUIController.h"
 #include "profile/PlayerSettings.h"
@@ -268,6 +273,8 @@ protected:
                     {"text": "2", "speaker": "Rivive", "mainSpeaker": "Rivive"},
                     {"text": "3", "speaker": "Roslyn", "additionalSpeaker": "Rivive", "mainSpeaker": "Rivive"},
                     {"text": "4", "speaker": "Rivive", "mainSpeaker": "Rivive"}]},
+                {"name": "Rivive_3", "startType": "AfterLevel", "levelNumber": 3, "Speeches": [
+                    {"text": "1", "speaker": "Rivive", "additionalSpeaker": "Burro_princess", "mainSpeaker": "Rivive"}]},
                 {"name": "Rivive_Castle_1", "startType": "AfterCastlePartCompleted", "Speeches": [
                     {"text": "1", "speaker": "Rivive", "mainSpeaker": "Rivive"},
                     {"text": "2", "speaker": "Roslyn", "mainSpeaker": "Rivive"}]}]})"));
@@ -278,25 +285,8 @@ protected:
         ShippedGameTest::TearDown();
     }
 
-    static void SaveProfile(int level) {
-        rw::profile::PlayerSettings saved;
-        saved.LoadLocal();
-        saved.User.CurrentLevelNumber = level;
-        saved.User.IntroOutroState = rw::profile::EIntroOutroState::IntroShowed;
-        saved.Save();
-        RememberConsent();
-    }
-    void StartInTheMainMenu() {
-        rw::app::StartGame(engine());
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                GameManager* gm = GameManager::Instance();
-                return engine().ActiveSceneName() == "MainMenu" && gm && gm->ChainController &&
-                       gm->dialoguesController && gm->ChainController->isWorking;
-            },
-            300, "the main menu's chain"));
-    }
-    static GameManager& Root() { return *GameManager::Instance(); }
+    // These tests bring their own dialogues: none of them counts as seen.
+    static void SaveProfile(int level) { SavePlayer(level, false); }
     static DialoguesController& Director() { return *Root().dialoguesController.Get(); }
     static SimpleDialogueWindow* Window() { return Director().simpleDialogueWindow.Get(); }
     static bool ChainEnded() { return !Root().ChainController->isWorking; }
@@ -317,6 +307,17 @@ protected:
     float BubbleTurn() {
         rw::meta::DialogBubble* bubble = Window()->m_Bubble.Get();
         return bubble->m_Back.Get()->transform().localScale.x;
+    }
+    // Skips line by line until the window has gone.
+    bool SkipToTheEnd() {
+        return RunUntil(
+            [&] {
+                if (SimpleDialogueWindow* w = Window(); w && w->_canClick) {
+                    w->ButtonSkipOnClick();
+                }
+                return !Window() || (!Window()->_isDialog && Window()->isHiding());
+            },
+            600, "the dialogue's end");
     }
     // Counts OnDialogueFinished while alive.
     struct FinishedCounter {
@@ -373,6 +374,86 @@ TEST_F(Dialogues, ANewPlayerMeetsTheDialogueOfTheLevelAndTapsThroughIt) {
     Root().ChainController->InitStartQueue(true);
     ASSERT_TRUE(RunUntil([&] { return ChainEnded(); }, 120, "the second chain"));
     EXPECT_FALSE(Window());
+}
+
+TEST_F(Dialogues, TheCastleBlursBehindALevelsDialogueAndSharpensAsItsWindowLeaves) {
+    SaveProfile(2);
+    StartInTheMainMenu();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntil([&] { return Window() && Window()->_currentSpeech == 0; }, 300, "the first line"));
+    eng::CameraBlur* blur = rw::meta::MapBlur::Current();
+    ASSERT_TRUE(blur) << "the main camera gets its blur";
+    EXPECT_TRUE(blur->enabled());
+    EXPECT_GT(blur->blurSize, 0.0f);
+    Step(60);
+    EXPECT_FLOAT_EQ(blur->blurSize, rw::meta::MapBlur::OnSize) << "risen over a second, then held";
+
+    ASSERT_TRUE(SkipToTheEnd());
+    EXPECT_EQ(blur->blurSize, 0.0f) << "sharp at once while the window slides out";
+    EXPECT_TRUE(blur->enabled());
+    ASSERT_TRUE(RunUntil([&] { return ChainEnded(); }, 300, "the chain's end"));
+    Step(60);
+    EXPECT_FALSE(blur->enabled());
+    EXPECT_EQ(blur->blurSize, 0.0f) << "the director's fade-out finds nothing left to fade";
+
+    // A dialogue others start by name leaves the castle sharp.
+    rw::castles::RestoreScript::Host().StartDialogue("Rivive_Castle_1", [] {});
+    ASSERT_TRUE(RunUntil([&] { return Window() && Window()->_currentSpeech == 0; }, 120, "the beat"));
+    Step(60);
+    EXPECT_FALSE(blur->enabled());
+}
+
+TEST_F(Dialogues, TheDonkeysPopUpFollowsHerDialogueHoldsTheChainUntilPressedAndComesOnce) {
+    SaveProfile(4);
+    StartInTheMainMenu();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntil([&] { return Window() && Window()->_currentSpeech == 0; }, 300, "Rivive_3"));
+    EXPECT_EQ(Window()->_dialogueName, DialoguesNames::Rivive_3);
+    ASSERT_TRUE(SkipToTheEnd());
+    ASSERT_TRUE(RunUntil([&] { return Director().helperWindow.Get() != nullptr; }, 120, "the donkey's pop-up"))
+        << "level " << Root().Player().CurrentLevelNumber << " told "
+        << DialoguesController::IsShown(Root().Player(), DialoguesNames::Rivive_3, false) << " offered "
+        << Director().donkeyDialogShown << " by level " << Director().startedByLevelCondition << " template "
+        << (rw::ui::RewardWithCallback::FindTemplate("HelperWindowPrefab") != nullptr);
+    rw::meta::HelperWindowUIController* popUp = Director().helperWindow.Get();
+    ASSERT_TRUE(popUp->form.Get());
+    ASSERT_TRUE(RunUntil([&] { return popUp->form.Get()->anchoredPosition().y == 0; }, 300,
+                         "the donkey's pop-up in place"))
+        << popUp->form.Get()->anchoredPosition().y;
+    EXPECT_EQ(popUp->text.Get()->text, rw::core::Localer::GetText("PrincessIntro"));
+    Step(120);
+    EXPECT_FALSE(ChainEnded()) << "the chain waits for the pop-up";
+
+    struct Hides {
+        std::vector<std::string> parameters;
+        void On(const rw::core::EventDataPtr& e) {
+            parameters.push_back(e && e->Has(rw::core::EventKeys::parameter)
+                                     ? e->Get<std::string>(rw::core::EventKeys::parameter)
+                                     : std::string());
+        }
+    } hides;
+    rw::core::EventManager::OnHidePopUpEvent += rw::core::MethodContainer(&hides, &Hides::On);
+    popUp->ButtonOnClick();
+    popUp->ButtonOnClick();
+    rw::core::EventManager::OnHidePopUpEvent -= rw::core::MethodContainer(&hides, &Hides::On);
+    EXPECT_EQ(hides.parameters, (std::vector<std::string>{"donkeyIntro"})) << "one click is answered";
+    ASSERT_TRUE(RunUntil([&] { return ChainEnded(); }, 300, "the chain's end after the pop-up"));
+    EXPECT_FALSE(popUp->gameObject().activeSelf());
+    EXPECT_TRUE(DialoguesController::IsShown(Root().Player(), DialoguesNames::Rivive_3, false));
+    const auto& tutorials = Root().Player().tutorialsSavingData;
+    EXPECT_TRUE(std::any_of(tutorials.begin(), tutorials.end(), [](const rw::profile::UserTutorialsSavingData& t) {
+        return t.tutorialName == rw::profile::Consts::TutorialNames::UI_TUTORIAL_2 &&
+               t.tutorialState == rw::profile::UserTutorialsSavingData::TutorialShowingState::Shown;
+    })) << "the pop-up's tutorial is over";
+
+    // Once pressed it is offered no more.
+    EXPECT_FALSE(Director().TryToStartDonkeyIntroWindow());
+    EXPECT_EQ(DialoguesController::ChooseByLevel(Root().Player(), Director().dialoguesSOData.dialogues, 40, 0).kind,
+              Kind::Nothing);
 }
 
 TEST_F(Dialogues, AnUnknownNameIsRefusedAndReleasesTheChain) {
@@ -433,6 +514,21 @@ TEST_F(Dialogues, EmptyLinesArePassedOverAndTheEndReachesTheDirectorOnce) {
     rw::core::EventManager::OnDialogueFinished -= rw::core::MethodContainer(&finished, &FinishedCounter::On);
     EXPECT_EQ(finished.count, 1);
     EXPECT_TRUE(IsShown(DialoguesNames::Rivive_4));
+
+    // Nothing but empty lines: the dialogue ends while its window still slides in, and the
+    // window still goes once it is in, handing the end on.
+    DialoguesData blank;
+    blank.name = DialoguesNames::Rivive_3_2;
+    blank.Speeches = {line("", Speech::SpeakerType::none)};
+    data.dialogues.push_back(blank);
+    Director().SetDialogues(data);
+    rw::core::EventManager::OnDialogueFinished += rw::core::MethodContainer(&finished, &FinishedCounter::On);
+    ASSERT_TRUE(Director().StartDialogue("Rivive_3_2"));
+    const bool gone = RunUntil([&] { return !Window(); }, 180, "the blank dialogue's window to go");
+    rw::core::EventManager::OnDialogueFinished -= rw::core::MethodContainer(&finished, &FinishedCounter::On);
+    EXPECT_TRUE(gone);
+    EXPECT_EQ(finished.count, 2);
+    EXPECT_TRUE(IsShown(DialoguesNames::Rivive_3_2));
 }
 
 TEST_F(Dialogues, ACastleGroupsBeatPlaysThenItsGemsUnchainTheNextGroupOnce) {

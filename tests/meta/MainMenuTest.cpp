@@ -68,31 +68,11 @@ public:
 
 class MainMenu : public rwtest::ShippedGameTest {
 protected:
-    // A player who saw the story's intro and gave consent in an earlier run.
+    // The story told: no dialogue holds the chain or covers the menu.
     static void SaveProfile(int level, int gold = 0) {
-        rw::profile::PlayerSettings saved;
-        saved.LoadLocal();
-        saved.User.CurrentLevelNumber = level;
-        saved.User.Gold = gold;
-        saved.User.IntroOutroState = rw::profile::EIntroOutroState::IntroShowed;
-        MarkStoryShown(saved.User);
-        saved.Save();
-        RememberConsent();
+        SavePlayer(level, true, [gold](rw::profile::UserData& player) { player.Gold = gold; });
     }
 
-    // Starts the game and runs until the main menu is built and its chain has begun.
-    void StartInTheMainMenu() {
-        rw::app::StartGame(engine());
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                GameManager* gm = GameManager::Instance();
-                return engine().ActiveSceneName() == "MainMenu" && gm && gm->ChainController &&
-                       gm->mainMenuUIController && gm->ChainController->isWorking;
-            },
-            300, "the main menu's chain"));
-    }
-
-    static GameManager& Root() { return *GameManager::Instance(); }
     static ChainController& Runner() { return *Root().ChainController.Get(); }
     static MainMenuUIController& Menu() { return *Root().mainMenuUIController.Get(); }
     static bool PlayNextEnabled() {

@@ -16,9 +16,13 @@
 #include "core/EventManager.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
+#include "core/Localer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "meta/ChainController.h"
 #include "meta/quests/DailyQuestManager.h"
 #include "meta/quests/DoubleQuestRewardOfferWindow.h"
@@ -66,16 +70,8 @@ protected:
         rwtest::ShippedGameTest::TearDown();
     }
 
-    static void SaveProfile(int level) {
-        rw::profile::PlayerSettings saved;
-        saved.LoadLocal();
-        saved.User.CurrentLevelNumber = level;
-        saved.User.IntroOutroState = rw::profile::EIntroOutroState::IntroShowed;
-        // The story's dialogues are not what these tests are about: none holds the chain.
-        MarkStoryShown(saved.User);
-        saved.Save();
-        RememberConsent();
-    }
+    // The story's dialogues are not what these tests are about: none holds the chain.
+    static void SaveProfile(int level) { SavePlayer(level, true); }
 
     // The game's start installs the dialogue director's answer for the quests; a test's fake
     // replaces it before the menu asks.
@@ -323,6 +319,32 @@ TEST_F(Quests, AnItemQuestFillsOneIconSlotPerItemWithItsCountOrItsCheckMark) {
     EXPECT_FALSE(count(1)->activeInHierarchy()) << "a completed item shows its check mark instead";
     EXPECT_TRUE(slot(1)->FindChild("Check")->activeInHierarchy());
     EXPECT_FALSE(slot(0)->FindChild("Check")->activeInHierarchy());
+    // The items a quest asks for show their board art, not a labelled placeholder.
+    for (int i : {0, 1}) {
+        const eng::Sprite& icon = slot(i)->FindChild("Icon")->GetComponent<eng::UiImage>()->sprite;
+        const eng::TextureInfo* info = eng::Textures::Info(icon.texture);
+        ASSERT_TRUE(info) << "slot " << i;
+        EXPECT_FALSE(info->placeholder) << info->name;
+    }
+}
+
+TEST_F(Quests, TheDailyLineFollowsALanguageChosenInTheMenu) {
+    SaveProfile(5);
+    StartInTheMainMenu();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntilChainEnds());
+    eng::GameObject* line = Controller()->gameObject().FindChild("Daily");
+    ASSERT_TRUE(line && line->activeSelf());
+    const std::string english = line->GetComponent<eng::Text>()->text;
+    EXPECT_TRUE(english.starts_with(rw::core::Localer::GetText("DailyQuest"))) << english;
+    eng::Prefs::SetString(rw::core::Localer::SystemLanguageKey, "Japanese");
+    rw::core::Localer::Init();
+    const std::string japanese = line->GetComponent<eng::Text>()->text;
+    EXPECT_NE(japanese, english);
+    EXPECT_TRUE(japanese.starts_with(rw::core::Localer::GetText("DailyQuest"))) << japanese;
+    EXPECT_EQ(japanese.find('#'), std::string::npos) << japanese;
 }
 
 // --- daily quests

@@ -280,6 +280,13 @@ std::vector<BotState> DefaultBotStates() {
                       .action = BotAction::Press,
                       .buttons = {"ButtonSkip"},
                       .next = {"dialogue", "castle_reward", "castle_busy", "castle_tile", "castle_buy", "main_menu"}});
+    // The donkey's introduction pop-up after her dialogue: its one button, then the chain goes on.
+    states.push_back({.name = "donkey_intro",
+                      .scene = "MainMenu",
+                      .shown = {"HelperWindowPrefab"},
+                      .action = BotAction::Press,
+                      .buttons = {"Button"},
+                      .next = {"castle_busy", "castle_tile", "castle_buy", "main_menu"}});
     // A group's gems or a finished castle's reward, shown over the menu once the purchase's
     // story beat has ended: claimed, which unchains the next group.
     // --- The quests beside the menu: an offered quest is accepted; a claimed one's
@@ -442,7 +449,7 @@ std::vector<BotState> DefaultBotStates() {
         if (std::find(state.next.begin(), state.next.end(), "main_menu") == state.next.end()) {
             continue;
         }
-        addNext(state, {"quest_offer", "quest_double", "quest_busy", "dialogue"});
+        addNext(state, {"quest_offer", "quest_double", "quest_busy", "dialogue", "donkey_intro"});
         if (!state.name.starts_with("castle_") && !state.name.starts_with("quest_")) {
             addNext(state, {"castle_busy", "castle_buy", "castle_tile"});
         }

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBlur.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/HeadlessRenderer.h"
 #include "engine/render/Image.h"
@@ -642,6 +645,61 @@ TEST_F(Render, OverlaysFollowTheWorldAndMayRemoveEachOther) {
     EXPECT_EQ(headless.lastCounts().quads, 1);
     EXPECT_EQ(headless.lastCounts().fills, 2);
     EXPECT_EQ(headless.lastFrame().commands(), list.commands());
+}
+
+TEST_F(Render, CameraBlurDrawsTheWorldAgainShiftedAndLeavesTheOverlaysSharp) {
+    eng::Camera* camera = MakeCamera({0, 0, 0}, 3);
+    MakeSprite("world", {0, 0, 0});
+    eng::RenderSystem& rs = eng::RenderSystem::Current();
+    rs.AddOverlayProvider([](eng::DrawList& list, eng::Vec2 size) { list.AddFillRect({0, 0, size.x, 10}, {1, 1, 1, 1}); });
+    auto* blur = camera->gameObject().AddComponent<eng::CameraBlur>();
+    const eng::Vec2 screen{800, 720};
+    eng::DrawList list;
+    rs.BuildFrame(list, screen);
+    EXPECT_EQ(list.size(), 3u) << "a blur of size 0 draws nothing more";
+
+    blur->blurSize = 2; // 4 pixels at 720 pixels high
+    rs.BuildFrame(list, screen);
+    constexpr size_t world = 2; // the background and the sprite, each copy with its background
+    ASSERT_EQ(list.size(), world * (1 + eng::CameraBlur::Taps) + 1);
+    const auto sharp = std::get<eng::QuadCommand>(list.commands()[1]);
+    float widest = 0;
+    for (int tap = 0; tap < eng::CameraBlur::Taps; ++tap) {
+        const auto& fill = std::get<eng::FillRectCommand>(list.commands()[world * (tap + 1)]);
+        const auto& quad = std::get<eng::QuadCommand>(list.commands()[world * (tap + 1) + 1]);
+        const float alpha = 1.0f / static_cast<float>(tap + 2);
+        EXPECT_NEAR(fill.color.a, alpha, 1e-6f) << "copy " << tap;
+        EXPECT_NEAR(quad.color.a, alpha, 1e-6f) << "copy " << tap;
+        const float dx = quad.dst.x - sharp.dst.x, dy = quad.dst.y - sharp.dst.y;
+        EXPECT_NEAR(fill.rect.x, dx, 1e-4f) << "the background moves with its copy";
+        EXPECT_EQ(quad.dst.width, sharp.dst.width);
+        widest = std::max(widest, std::sqrt(dx * dx + dy * dy));
+    }
+    EXPECT_NEAR(widest, blur->Radius(screen.y), 1e-3f);
+    EXPECT_NEAR(widest, 4.0f, 1e-3f);
+    EXPECT_EQ(std::get<eng::FillRectCommand>(list.commands().back()).rect, (eng::Rect{0, 0, 800, 10}))
+        << "the overlay comes last, once, unshifted";
+
+    blur->SetEnabled(false);
+    rs.BuildFrame(list, screen);
+    EXPECT_EQ(list.size(), 3u);
+
+    // In pixels: a hard edge becomes a ramp.
+    eng::DrawList edge;
+    edge.AddFillRect({0, 0, 80, 20}, {0, 0, 0, 1});
+    edge.AddFillRect({40, 0, 40, 20}, {1, 1, 1, 1});
+    eng::CameraBlur::Apply(edge, 0, 6);
+    eng::SoftwareRenderer renderer(80, 20);
+    renderer.Render(edge, {0, 0, 0, 1});
+    auto at = [&](int x) { return static_cast<int>(renderer.image().At(x, 10).r); };
+    // Far from the edge the dark side stays dark; the bright side is faded by the background
+    // blended into every copy (the look the header describes), and the edge is a ramp.
+    EXPECT_LE(at(20), 2);
+    EXPECT_GT(at(60), 100);
+    EXPECT_GT(at(60), at(36) + 60);
+    for (int x = 31; x < 49; ++x) {
+        EXPECT_LE(at(x - 1), at(x)) << "the ramp rises across the edge at x " << x;
+    }
 }
 
 // Compares a software-rendered scene with tests/data/render/scene.png. To regenerate the
