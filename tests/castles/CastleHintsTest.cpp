@@ -1,7 +1,7 @@
 // The castle scene's hint arrows, headless: which hint the manager announces and when, the
-// decay hint's choice of castle, and the play-next hint on the shipped Play-next layout (its
+// decay hint's choice of castle, the play-next hint on the shipped Play-next layout (its
 // hand-over to an affordable upgrade, its level limits, the level-2 click block and the click
-// catcher).
+// catcher), and the shipped main menu starting them at the end of its chain.
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -21,7 +21,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"
+#include "meta/ChainController.h"
+#include "meta/MainMenuUIController.h"
+#include "castles/effects/WeatherController.h"
+#include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
+#include "tests/app/ShippedGameTest.h"
 #include "tests/support/Harness.h"
 #include "tutorials/ArrowScript.h"
 #include "tutorials/MainTutorialsManager.h"
@@ -388,6 +393,54 @@ TEST_F(PlayNextHintTest, NothingRunsAfterTheButtonIsGone) {
     EventManager::Current().CallOnArrowShowNeeded(data);
     EventManager::Current().CallOnShownClickCatchers(nullptr);
     Step(10);
+}
+
+} // namespace
+
+namespace {
+
+// The shipped game's main menu: the hints start at the end of the start-up chain, and the
+// weather stands on the scene object the night-to-day glow looks for.
+class CastleSceneShipped : public rwtest::ShippedGameTest {
+protected:
+    static void SaveProfile(int level) {
+        rw::profile::PlayerSettings saved;
+        saved.LoadLocal();
+        saved.User.CurrentLevelNumber = level;
+        saved.User.Gold = 0;
+        saved.User.IntroOutroState = rw::profile::EIntroOutroState::IntroShowed;
+        MarkStoryShown(saved.User);
+        saved.Save();
+        RememberConsent();
+    }
+    ButtonPlayNextArrowScript* Hint() { return engine().FindObjectOfType<ButtonPlayNextArrowScript>(); }
+};
+
+TEST_F(CastleSceneShipped, TheChainsEndShowsThePlayNextHintOverTheWeatherOfTheCastle) {
+    SaveProfile(2);
+    log.Expect(eng::LogLevel::Info, std::string(ArrowsManager::NoDonkeyPanelText));
+    rw::app::StartGame(engine());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            GameManager* gm = GameManager::Instance();
+            return engine().ActiveSceneName() == "MainMenu" && gm && gm->ChainController &&
+                   !gm->ChainController->isWorking && Hint() && Hint()->ArrowShowing();
+        },
+        900, "the play-next hint after the chain"));
+    ButtonPlayNextArrowScript* hint = Hint();
+    ASSERT_TRUE(RunUntil([&] { return hint->canvasGroup->alpha >= 1.0f; }, 120, "the bubble"));
+    EXPECT_TRUE(GameManager::ButtonsClickBlock()) << "on level 2 only play-next acts";
+
+    eng::GameObject* fon = engine().Find("MainMenuFon");
+    ASSERT_NE(fon, nullptr);
+    auto* weather = fon->GetComponent<rw::castles::WeatherController>();
+    ASSERT_NE(weather, nullptr) << "the glow's look-up by name reaches the weather";
+    EXPECT_EQ(weather->WeatherType, rw::castles::EWeatherType::Normal);
+    EXPECT_TRUE(weather->DefaultObjects[0]->activeSelf());
+
+    GameManager::Instance()->mainMenuUIController->ButtonPlayNextOnClick();
+    EXPECT_FALSE(GameManager::ButtonsClickBlock());
+    GameManager::ButtonsClickBlock() = false;
 }
 
 } // namespace
