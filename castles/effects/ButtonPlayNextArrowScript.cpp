@@ -56,6 +56,13 @@ void ButtonPlayNextArrowScript::OnDestroy() {
     }
 }
 
+float ButtonPlayNextArrowScript::WorldPerCanvasUnit() const {
+    // The arrow is placed in world units; on a camera canvas one canvas unit is far less than
+    // one world unit, so the offsets (canvas units) are scaled by the canvas's own scale.
+    const eng::GameObject* target = button.Get();
+    return target ? target->transform().lossyScale().y : 1.0f;
+}
+
 bool ButtonPlayNextArrowScript::ArrowShowing() const {
     const rw::tutorials::ArrowScript* arrow = arrowScript.Get();
     return arrow && arrow->isShowing;
@@ -83,7 +90,7 @@ void ButtonPlayNextArrowScript::InitArrow() {
     }
     if (arrow) {
         arrow->gameObject().SetActive(true);
-        arrow->ShowArrowAsSimple(rw::core::UIConsts::ArrowType::Down, button.Get(), ARROW_OFFSET);
+        arrow->ShowArrowAsSimple(rw::core::UIConsts::ArrowType::Down, button.Get(), ARROW_OFFSET * WorldPerCanvasUnit());
     }
 }
 
@@ -116,7 +123,7 @@ void ButtonPlayNextArrowScript::ShowHintButton() {
             return;
         }
         eng::Vec3 at = target->transform().position();
-        at.y += HINT_RAISE;
+        at.y += HINT_RAISE * script->WorldPerCanvasUnit();
         bubble->transform().SetPosition(at);
         script->FadeHint(1.0f, false);
     }).SetTarget(hint);

@@ -61,6 +61,8 @@ public:
     void ShowPlayNextArrow(const rw::core::EventDataPtr& e);
 
     bool ArrowShowing() const;
+    // World units per canvas unit at the button (its lossy scale).
+    float WorldPerCanvasUnit() const;
 
 protected:
     void Awake() override;

@@ -430,6 +430,15 @@ TEST_F(CastleSceneShipped, TheChainsEndShowsThePlayNextHintOverTheWeatherOfTheCa
     ButtonPlayNextArrowScript* hint = Hint();
     ASSERT_TRUE(RunUntil([&] { return hint->canvasGroup->alpha >= 1.0f; }, 120, "the bubble"));
     EXPECT_TRUE(GameManager::ButtonsClickBlock()) << "on level 2 only play-next acts";
+    // Placed in world units on the menu's canvas: just above the button, not off the screen.
+    const float unit = hint->button->transform().lossyScale().y;
+    const float buttonY = hint->button->transform().position().y;
+    const float arrowAbove = (hint->arrowScript->transform().position().y - buttonY) / unit;
+    const float bubbleAbove = (hint->PlayNextHint->transform().position().y - buttonY) / unit;
+    EXPECT_GT(arrowAbove, 95.0f) << "over the button's top edge";
+    EXPECT_LT(arrowAbove, 250.0f);
+    EXPECT_GT(bubbleAbove, arrowAbove);
+    EXPECT_LT(bubbleAbove, 400.0f);
 
     eng::GameObject* fon = engine().Find("MainMenuFon");
     ASSERT_NE(fon, nullptr);

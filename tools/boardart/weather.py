@@ -42,21 +42,22 @@ def rows_of(width, height, pixel):
 
 
 def cloud(seed):
-    w, h = 256, 112
-    noise = value_noise(seed, 14)
-    fine = value_noise(seed + 1, 5)
+    # Drawn at twice the size it is shown at, so that the scaled-down picture keeps a soft edge.
+    w, h = 512, 224
+    noise = value_noise(seed, 28)
+    fine = value_noise(seed + 1, 10)
     rng = random.Random(seed)
     # A few overlapping puffs along a flat bottom.
-    puffs = [(w * (0.18 + 0.64 * i / 4) + rng.uniform(-10, 10), h * rng.uniform(0.42, 0.6),
-              rng.uniform(30, 48)) for i in range(5)]
+    puffs = [(w * (0.18 + 0.64 * i / 4) + rng.uniform(-20, 20), h * rng.uniform(0.42, 0.6),
+              rng.uniform(60, 96)) for i in range(5)]
 
     def pixel(x, y):
         inside = 0.0
         for cx, cy, r in puffs:
             inside = max(inside, 1.0 - math.hypot((x - cx) / r, (y - cy) / (r * 0.8)))
-        inside = min(inside, (h * 0.8 - y) / 14.0)
+        inside = min(inside, (h * 0.8 - y) / 28.0)
         n = noise(x, y) * 0.7 + fine(x, y) * 0.3
-        border = clamp(min(x, w - x, y, h - y) / 12.0)
+        border = clamp(min(x, w - x, y, h - y) / 24.0)
         a = clamp(inside * 2.6 + (n - 0.5) * 0.5) * border
         shade = 0.86 + 0.14 * clamp(1.0 - y / h + (n - 0.5) * 0.3)
         return shade, shade, min(1.0, shade * 1.03), a * 0.92
