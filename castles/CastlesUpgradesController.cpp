@@ -1,6 +1,5 @@
 #include "castles/CastlesUpgradesController.h"
 
-#include "castles/effects/WeatherController.h"
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -148,10 +147,6 @@ void CastlesUpgradesController::ChangeCastle() {
     }
     currentCastle = nullptr;
     CheckCastlesData();
-    // The weather of the castle now shown (sunny once every castle is finished).
-    if (WeatherController* weather = WeatherController::Find()) {
-        weather->TryChangeWeather();
-    }
 }
 
 } // namespace rw::castles

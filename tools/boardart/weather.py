@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the castle scene's weather into assets/Sprites/Castles/Weather/.
+"""Draws the pictures of the castle scene's weather into assets/Sprites/Castles/WeatherScene/.
 
     cloud_1, cloud_2  soft white clouds with a ragged edge: the castles' backdrops, tinted
                       grey under rain
@@ -22,7 +22,7 @@ sys.path.insert(0, HERE)
 
 from raster import value_noise, write_png  # noqa: E402
 
-OUT = os.path.join(HERE, "..", "..", "assets", "Sprites", "Castles", "Weather")
+OUT = os.path.join(HERE, "..", "..", "assets", "Sprites", "Castles", "WeatherScene")
 
 
 def clamp(v, lo=0.0, hi=1.0):
