@@ -11,7 +11,9 @@
 #include "castles/CastleFxTemplates.h"
 #include "castles/CastlesUpgradesController.h"
 #include "castles/RestoreScript.h"
+#include "castles/effects/ButtonPlayNextArrowScript.h"
 #include "castles/effects/EffectsTemplates.h"
+#include "castles/effects/WeatherController.h"
 #include "castles/RestorePanelTemplates.h"
 #include "castles/CastlesToggle.h"
 #include "core/AdsHooks.h"
@@ -380,6 +382,11 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("FireworksController")) {
         rw::castles::RegisterCastleFxComponents(registry);
+    }
+    // The castle scene's weather and the play-next hint.
+    if (!registry.Find("WeatherController")) {
+        rw::castles::RegisterWeatherComponents(registry);
+        rw::castles::RegisterPlayNextArrowComponents(registry);
     }
     // The shared one-reward pop-up of the castle groups and the finished castles.
     if (!registry.Find("RewardWithCallback")) {

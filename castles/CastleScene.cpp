@@ -6,6 +6,9 @@
 #include "castles/RestoreScript.h"
 #include "castles/UpgradeElement.h"
 #include "castles/ZoneClick.h"
+#include "castles/effects/ArrowsManager.h"
+#include "castles/effects/ButtonPlayNextArrowScript.h"
+#include "castles/effects/WeatherController.h"
 #include "castles/effects/SpriteOutlineManager.h"
 #include "core/GameManager.h"
 #include "core/ProjectCoreHelper.h"
@@ -160,6 +163,14 @@ CastlesUpgradesController* BuildMainMenuCastle(eng::Engine& e) {
     controller->outlineManager = outline;
     controller->SetCastleTemplates(CastleTemplateList::Load());
     controller->Creation(eng::Clock::Now().ticks);
+
+    // The scene's weather and its hint arrows (started by the menu at the end of its chain).
+    if (!types.Find("WeatherController")) {
+        RegisterWeatherComponents(types);
+        RegisterPlayNextArrowComponents(types);
+    }
+    BuildCastleWeather();
+    e.CreateGameObject(std::string(ArrowsManager::ObjectName))->AddComponent<ArrowsManager>();
     return controller;
 }
 

@@ -8,6 +8,7 @@
 #include "castles/RestorePanel.h"
 #include "castles/UpgradeElement.h"
 #include "castles/ZoneClick.h"
+#include "castles/effects/WeatherController.h"
 #include "castles/effects/SpriteOutlineManager.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
@@ -810,7 +811,9 @@ eng::Routine RestoreScript::FinalWindDown() {
                         .SetTarget(this);
     }
     co_await eng::WaitSeconds{FinalWindDownTime};
-    // The weather controller (not in the scene yet) would stop its effects here.
+    if (WeatherController* weather = WeatherController::Find()) {
+        weather->StopAll();
+    }
     if (_soundLowered) {
         RestoreSoundOutput();
     }

@@ -507,7 +507,10 @@ void UpgradeScrollViewItem::InitArrow() {
     arrowObject->SetActive(true);
     arrowObject->SetName("Arrow" + std::to_string(upgradeElementID));
     if (auto* script = arrowObject->GetComponent<rw::tutorials::ArrowScript>()) {
-        script->ShowArrowAsSimple(rw::core::UIConsts::ArrowType::Down, &gameObject(), kArrowOffset);
+        // The arrow is placed in world units: on the menu's camera canvas a canvas unit is a
+        // small fraction of one, so the offset is scaled by the tile's own scale.
+        script->ShowArrowAsSimple(rw::core::UIConsts::ArrowType::Down, &gameObject(),
+                                  kArrowOffset * transform().lossyScale().y);
     }
     _arrow = arrowObject;
     player->RestorePanelArrowId = upgradeElementID;

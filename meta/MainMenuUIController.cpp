@@ -1,5 +1,6 @@
 #include "meta/MainMenuUIController.h"
 
+#include "castles/effects/ArrowsManager.h"
 #include "core/EventData.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
@@ -230,8 +231,11 @@ void MainMenuUIController::EndOfChain() {
     if (rw::ui::UIButton* play = PlayNextButton()) {
         play->EnableForce();
     }
-    // The castle scene's hint arrows start here once they exist.
     EventManager::Current().CallOnDerelictEffectNeeded(nullptr);
+    // The castle scene's hint arrows start once the chain has ended.
+    if (rw::castles::ArrowsManager* arrows = rw::castles::ArrowsManager::Find()) {
+        arrows->StartManager();
+    }
     eng::Log::Info(QueueEndedText);
 }
 

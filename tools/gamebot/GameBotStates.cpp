@@ -7,6 +7,7 @@
 #include "board/MatchManager.h"
 #include "castles/CastlesUpgradesController.h"
 #include "castles/RestorePanel.h"
+#include "castles/effects/ButtonPlayNextArrowScript.h"
 #include "meta/quests/DoubleQuestRewardOfferWindow.h"
 #include "meta/quests/QuestWindowUIController.h"
 #include "ui/RewardWithCallback.h"
@@ -111,8 +112,17 @@ bool BotView::CastleBusy() const {
     rw::castles::RestorePanel* panel = castles ? castles->RestorePanel.Get() : nullptr;
     // Taps on the tiles wait for the menu's chain of pop-ups too.
     const auto* chain = _engine.FindObjectOfType<rw::meta::ChainController>();
-    return Scene() == "MainMenu" && (rw::core::GameManager::ButtonsClickBlock() ||
+    return Scene() == "MainMenu" && ((rw::core::GameManager::ButtonsClickBlock() && !PlayNextHintBlocks()) ||
                                      (panel && panel->startedUnchaining) || (chain && chain->isWorking));
+}
+
+bool BotView::PlayNextHintBlocks() const {
+    // On level 2 the play-next bubble blocks every castle button but Play-next, which lifts it:
+    // nothing to wait for.
+    rw::core::GameManager* gm = Root(_engine);
+    const auto* hint = _engine.FindObjectOfType<rw::castles::ButtonPlayNextArrowScript>();
+    return gm && gm->Player().CurrentLevelNumber == 2 && hint && hint->PlayNextHint &&
+           hint->PlayNextHint->activeInHierarchy();
 }
 
 bool BotView::QuestOffered() const {

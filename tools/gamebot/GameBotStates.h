@@ -56,6 +56,8 @@ public:
     // The main menu plays a purchase's consequences (a build, the next group unchaining, a
     // castle's completion): its buttons take no taps until it is done.
     bool CastleBusy() const;
+    // The level-2 play-next bubble is up (its click block is not a busy castle).
+    bool PlayNextHintBlocks() const;
     // The quest window is out with a quest waiting for the accept, still.
     bool QuestOffered() const;
     // A quest's window moves, its claim's check mark plays or its reward flies: taps wait.
