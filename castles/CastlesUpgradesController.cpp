@@ -1,5 +1,6 @@
 #include "castles/CastlesUpgradesController.h"
 
+#include "castles/ZonesPanelScript.h"
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -132,7 +133,9 @@ RestoreScript* CastlesUpgradesController::CreateCastleByID(int id, bool visible)
     castle->outlineManager = outlineManager;
     currentSOData = castle->upgradesData;
     currentCastle = castle;
-    // The zones panel (not in the scene yet) would re-read the castle here.
+    if (ZonesPanelScript* panel = ZonesPanel.Get()) {
+        panel->ReInit();
+    }
     if (!visible) {
         object->SetActive(false);
     }
