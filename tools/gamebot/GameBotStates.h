@@ -56,6 +56,13 @@ public:
     // The main menu plays a purchase's consequences (a build, the next group unchaining, a
     // castle's completion): its buttons take no taps until it is done.
     bool CastleBusy() const;
+    // The zones panel's button to press: a damaged zone of the castle on screen whose repair
+    // the gold pays (not the one already selected), else the selected zone's own button when
+    // its pop-up is open and offers nothing more to do (a second tap closes it); empty when
+    // there is nothing to repair, the panel is not shown or the menu is busy.
+    std::string ZoneToRepair() const;
+    // The repair pop-up is open on a zone whose repair the gold pays.
+    bool RepairOffered() const;
     // The quest window is out with a quest waiting for the accept, still.
     bool QuestOffered() const;
     // A quest's window moves, its claim's check mark plays or its reward flies: taps wait.
@@ -124,5 +131,7 @@ struct BotState {
 // The loop of the shipped game: language and consent, main menu, the level, its finish,
 // summary and offers, the extra-moves window and the lost level.
 std::vector<BotState> DefaultBotStates();
+// The rows that repair the damaged zones of a finished castle, put before the purchases.
+void AddZoneRepairRows(std::vector<BotState>& states);
 
 } // namespace rw::tools
