@@ -74,8 +74,9 @@ void ZonesPanelScript::ReInit() {
     CastlesUpgradesController* controller = gm ? gm->castlesUpgradesController.Get() : nullptr;
     RestoreScript* castle = controller ? controller->currentCastle.Get() : nullptr;
     restoreScript = castle;
+    // A castle object starts with no zone selected.
+    StopPulse();
     if (!castle || castle->isEventCastle) {
-        StopPulse();
         gameObject().SetActive(false);
         return;
     }

@@ -147,6 +147,24 @@ TEST_F(ZoneRepairProfile, NothingToRepairOnAnUnfinishedEventOrUnknownCastle) {
     EXPECT_EQ(health(ZoneTypes::Towers), 40);
 }
 
+TEST_F(ZoneRepairProfile, PopUpNearACanvasEdgeIsKeptInside) {
+    eng::GameObject* object = engine().CreateGameObject("RestorePopUp");
+    eng::RectTransform* rect = eng::RectTransform::Of(*object);
+    rect->SetSizeDelta({380, 350});
+    auto* popUp = object->AddComponent<RestorePopupScript>();
+    struct Case {
+        eng::Vec2 at, kept;
+    };
+    // x stays within +-(960 - 40 - 380), y within +-(540 - 40 - 350).
+    for (const Case c : {Case{{2000, -900}, {540, -150}}, Case{{-2000, 900}, {-540, 150}},
+                         Case{{100, 20}, {100, 20}}, Case{{539, 149}, {539, 149}}}) {
+        rect->SetAnchoredPosition(c.at);
+        const eng::Vec3 kept = popUp->ClampByCanvasRect(nullptr);
+        EXPECT_FLOAT_EQ(kept.x, c.kept.x) << c.at.x;
+        EXPECT_FLOAT_EQ(kept.y, c.kept.y) << c.at.y;
+    }
+}
+
 // --- over the shipped main menu
 
 class ZonesInTheMenu : public rwtest::ShippedGameTest {
@@ -344,6 +362,35 @@ TEST_F(ZonesInTheMenu, ATapOnTheCastleSelectsAZoneOnlyWhenPressedAndReleasedOnIt
     EXPECT_EQ(castle->SelectedZone(), ZoneTypes::None);
     EXPECT_FALSE(PopUp()->gameObject().activeSelf());
     EXPECT_FALSE(Panel()->animate);
+}
+
+TEST_F(ZonesInTheMenu, PanelFollowsTheCastleOnScreen) {
+    SaveFinishedCastle(40, 100, 0);
+    StartInTheMainMenu();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ZonesPanelScript* panel = Panel();
+    PressZone("TowersZone");
+    ASSERT_TRUE(panel->animate);
+    // Castle 1 is still being restored: no zones to show, no pulse left running.
+    Player().CurrentCastle = 1;
+    Controller()->ChangeCastle();
+    Step(2);
+    ASSERT_EQ(Castle()->CastleId, 1);
+    EXPECT_FALSE(panel->gameObject().activeSelf());
+    EXPECT_FALSE(panel->animate);
+    EXPECT_FLOAT_EQ(panel->ButtonImage(ZoneTypes::Towers)->color.g, 1.0f) << "white again";
+    // Back on the finished castle: shown again and bound to the new castle object.
+    Player().CurrentCastle = 0;
+    Controller()->ChangeCastle();
+    Step(2);
+    ASSERT_EQ(Castle()->CastleId, 0);
+    EXPECT_TRUE(panel->gameObject().activeSelf());
+    EXPECT_EQ(panel->restoreScript.Get(), Castle());
+    EXPECT_FLOAT_EQ(panel->TowersZoneFiller->transform().localScale.x, 0.4f);
+    PressZone("TowersZone");
+    EXPECT_EQ(Castle()->SelectedZone(), ZoneTypes::Towers) << "the new castle takes the panel's taps";
 }
 
 } // namespace
