@@ -16,6 +16,7 @@
 #include "castles/effects/WeatherController.h"
 #include "castles/RestorePanelTemplates.h"
 #include "castles/CastlesToggle.h"
+#include "castles/ZoneRepairTemplates.h"
 #include "core/AdsHooks.h"
 #include "core/AppLovinAdsManager.h"
 #include "core/KorvaneAdsManager.h"
@@ -297,10 +298,9 @@ public:
 void InstallGameWiring(const WiringOptions& options) {
     rw::castles::RestoreScript::SetHost(std::make_shared<CastleSceneHost>());
     rw::meta::IQuestDialogues::Install(std::make_shared<QuestDialoguesOfTheDirector>());
-    // The game has no repair of castle zones yet: finished castles keep their health, so no
-    // level loses moves to a ruin the player cannot mend, and the castle in progress is the one
-    // shown.
-    rw::profile::UserData::ZonesCanBeRepaired() = false;
+    // Finished castles decay and the main menu repairs them (the zones panel and the repair
+    // pop-up), so a damaged castle may be the one shown.
+    rw::profile::UserData::ZonesCanBeRepaired() = true;
     rw::board::MatchManager::SetBoardFactory(rw::rules::MakeBoardFactory());
     // The gold tiles' glint lives above the board model.
     {
@@ -387,6 +387,10 @@ void RegisterComponentTypes() {
     if (!registry.Find("WeatherController")) {
         rw::castles::RegisterWeatherComponents(registry);
         rw::castles::RegisterPlayNextArrowComponents(registry);
+    }
+    // The zones panel, the repair pop-up and the repair's hammer.
+    if (!registry.Find("ZonesPanelScript")) {
+        rw::castles::RegisterZoneRepairComponents(registry);
     }
     // The shared one-reward pop-up of the castle groups and the finished castles.
     if (!registry.Find("RewardWithCallback")) {

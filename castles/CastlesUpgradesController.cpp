@@ -1,5 +1,6 @@
 #include "castles/CastlesUpgradesController.h"
 
+#include "castles/ZonesPanelScript.h"
 #include "core/GameManager.h"
 #include "core/QRemoteTuningVariables.h"
 #include "engine/core/Clock.h"
@@ -191,7 +192,9 @@ RestoreScript* CastlesUpgradesController::CreateCastleByID(int id, bool visible)
     castle->outlineManager = outlineManager;
     currentSOData = castle->upgradesData;
     currentCastle = castle;
-    // The zones panel (not in the scene yet) would re-read the castle here.
+    if (ZonesPanelScript* panel = ZonesPanel.Get()) {
+        panel->ReInit();
+    }
     if (!visible) {
         object->SetActive(false);
     }

@@ -40,6 +40,8 @@
 
 namespace rw::castles {
 
+class ZonesPanelScript;
+
 class CastlesUpgradesController : public eng::Component, public rw::core::IChainHandler {
 public:
     static constexpr const char* HandlingText = "CastlesUpgradesController is handling";
@@ -56,6 +58,9 @@ public:
     eng::Handle<castles::RestorePanel> RestorePanel;
     // The scene's castle switcher; it registers itself when it is built.
     eng::Handle<castles::CastlesToggle> CastlesToggle;
+    // The main menu's zones panel; it registers itself when it is built and is re-bound to
+    // every castle created here.
+    eng::Handle<ZonesPanelScript> ZonesPanel;
 
     // IChainHandler
     rw::core::IChainHandler* SetNext(rw::core::IChainHandler* handler) override { return link.SetNext(handler); }

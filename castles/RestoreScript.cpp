@@ -6,9 +6,11 @@
 #include "castles/CastleScene.h"
 #include "castles/CastlesUpgradesController.h"
 #include "castles/RestorePanel.h"
+#include "castles/RestorePopupScript.h"
 #include "castles/UpgradeElement.h"
 #include "castles/ZoneClick.h"
 #include "castles/effects/WeatherController.h"
+#include "castles/ZonesPanelScript.h"
 #include "castles/effects/SpriteOutlineManager.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
@@ -26,6 +28,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "online/KorvaneAnalyticsWrapper.h"
 #include "profile/Consts.h"
@@ -45,6 +49,7 @@ namespace EventKeys = rw::core::EventKeys;
 using CastleState = rw::profile::CastleData::CastleUpgradeState;
 using ElementState = rw::profile::CastleData::UpgradeState::ElementState;
 using rw::profile::AnalyticsEvent;
+using rw::profile::Consts;
 using rw::profile::ZoneTypes;
 
 std::shared_ptr<ICastleSceneHost>& HostSlot() {
@@ -516,7 +521,9 @@ void RestoreScript::OnBuyUpgradeVariantEvent(const EventDataPtr& ob) {
         // the fireworks take their place.
         InitRestore();
         CreateZoneColliders();
-        // The zones panel (not in the scene yet) would re-read the zones here.
+        if (ZonesPanelScript* panel = zonesPanel.Get()) {
+            panel->ReInit();
+        }
     }
 }
 
@@ -625,19 +632,29 @@ void RestoreScript::Update() {
         return;
     }
     const eng::Input& input = eng::Engine::Current().input();
-    if (!input.GetMouseButtonDown(0)) {
+    const bool down = input.GetMouseButtonDown(0);
+    const bool up = input.GetMouseButtonUp(0);
+    if (!down && !up) {
         return;
     }
-    if (const eng::EventSystem* events = eng::EventSystem::current(); events && events->IsPointerOverGameObject()) {
-        return;
+    const eng::EventSystem* events = eng::EventSystem::current();
+    const bool overInterface = events && events->IsPointerOverGameObject();
+    if (down) {
+        _pressedArea = overInterface ? nullptr : AreaAt(input.mousePosition());
     }
-    TapAt(input.mousePosition());
+    if (up) {
+        ZoneClick* pressed = _pressedArea.Get();
+        _pressedArea = nullptr;
+        if (pressed && !overInterface && AreaAt(input.mousePosition()) == pressed) {
+            pressed->OnClick();
+        }
+    }
 }
 
-bool RestoreScript::TapAt(eng::Vec2 screenPoint) {
+ZoneClick* RestoreScript::AreaAt(eng::Vec2 screenPoint) const {
     const eng::Camera* camera = eng::Camera::main();
     if (!camera) {
-        return false;
+        return nullptr;
     }
     const eng::Vec3 world = camera->ScreenToWorldPoint(screenPoint, eng::UiSystem::ScreenSize());
     ZoneClick* best = nullptr;
@@ -662,10 +679,15 @@ bool RestoreScript::TapAt(eng::Vec2 screenPoint) {
             best = area;
         }
     }
-    if (!best) {
+    return best;
+}
+
+bool RestoreScript::TapAt(eng::Vec2 screenPoint) {
+    ZoneClick* area = AreaAt(screenPoint);
+    if (!area) {
         return false;
     }
-    best->OnClick();
+    area->OnClick();
     return true;
 }
 
@@ -708,7 +730,27 @@ void RestoreScript::onZoneClicked(ZoneTypes zoneType, eng::Color, bool hideZones
         if (eng::GameObject* popUp = canvas ? InstantiateSceneTemplate(RestorePopUpTemplate, canvas) : nullptr) {
             popUp->SetActive(false);
             testMeter = popUp;
+            if (auto* script = popUp->GetComponent<RestorePopupScript>()) {
+                script->restoreScript = this;
+                if (eng::RectTransform* rect = script->MyRect()) {
+                    rect->SetAnchoredPosition(RestorePopupOffset);
+                    const eng::Vec3 clamped = script->ClampByCanvasRect(rect);
+                    rect->SetAnchoredPosition({clamped.x, clamped.y});
+                }
+                if (script->button.Get()) {
+                    script->button->SetInteractable(false);
+                }
+            }
         }
+    }
+    RestorePopupScript* repair = RepairPopUp();
+    if (repair && zoneType != ZoneTypes::None) {
+        repair->ChangeZone(zoneType);
+        int health = Consts::ZONE_100_PERCENT;
+        if (const rw::profile::CastleData* record = Record()) {
+            record->_zonesState.TryGetValue(zoneType, health);
+        }
+        repair->ChangeMovesText(health);
     }
     if (zoneType == ZoneTypes::Towers) {
         EventManager::Current().CallOnTowersRestorePopupCreated(nullptr);
@@ -717,7 +759,11 @@ void RestoreScript::onZoneClicked(ZoneTypes zoneType, eng::Color, bool hideZones
     if (outline && outline->SingleSpriteRenderer.Get()) {
         outline->DisableSingleOutline();
     }
+    eng::Vec2 popUpOffset{0, 0};
     for (const CastleDerelictOutlineStruct& area : areasOutline) {
+        if (area.zone == zoneType) {
+            popUpOffset = area.popUpOffset;
+        }
         eng::SpriteRenderer* sprite = area.outlineSprite.Get();
         if (!sprite) {
             continue;
@@ -735,12 +781,23 @@ void RestoreScript::onZoneClicked(ZoneTypes zoneType, eng::Color, bool hideZones
     if (zoneType == ZoneTypes::None || zoneType == selectedZoneType) {
         selectedZoneType = ZoneTypes::None;
         if (popUp && popUp->activeSelf()) {
-            popUp->SetActive(false);
+            if (repair) {
+                repair->ChangeActive(false);
+            } else {
+                popUp->SetActive(false);
+            }
         }
     } else {
         selectedZoneType = zoneType;
         if (popUp && !popUp->activeSelf()) {
-            popUp->SetActive(true);
+            if (repair) {
+                repair->ChangeActive(true);
+            } else {
+                popUp->SetActive(true);
+            }
+        }
+        if (repair) {
+            repair->SetUpDerelictPopUpPosition(zoneType, popUpOffset);
         }
     }
     if (eng::GameObject* mark = MaintenanceMark.Get()) {
@@ -749,6 +806,55 @@ void RestoreScript::onZoneClicked(ZoneTypes zoneType, eng::Color, bool hideZones
     auto data = std::make_shared<EventData>("OnZoneHighlightNeeded");
     data->Set(EventKeys::zone, zoneType).Set(EventKeys::turnOffAnim, selectedZoneType == ZoneTypes::None);
     EventManager::Current().CallOnZoneHighlightNeeded(data);
+}
+
+RestorePopupScript* RestoreScript::RepairPopUp() const {
+    eng::GameObject* popUp = testMeter.Get();
+    return popUp ? popUp->GetComponent<RestorePopupScript>() : nullptr;
+}
+
+void RestoreScript::InitZonesPanel() {
+    ZonesPanelScript* panel = zonesPanel.Get();
+    if (!panel) {
+        return;
+    }
+    if (isEventCastle || !IsAllUpgraded()) {
+        panel->gameObject().SetActive(false);
+        return;
+    }
+    panel->gameObject().SetActive(true);
+    if (_zonePanelFillers.empty()) {
+        _zonePanelFillers[ZoneTypes::Towers] = panel->TowersZoneFiller;
+        _zonePanelFillers[ZoneTypes::Residence] = panel->ResidenceZoneFiller;
+        _zonePanelFillers[ZoneTypes::Outer_wall] = panel->OuterWallZoneFiller;
+        _zonePanelFillers[ZoneTypes::Entrance] = panel->EntranceZoneFiller;
+    }
+    UpdateZonesPanelFillers();
+}
+
+void RestoreScript::UpdateZonesPanelFillers() {
+    const rw::profile::CastleData* record = Record();
+    for (const auto& [zone, filler] : _zonePanelFillers) {
+        eng::UiImage* image = filler.Get();
+        if (!image) {
+            continue;
+        }
+        int health = Consts::ZONE_100_PERCENT;
+        if (record) {
+            record->_zonesState.TryGetValue(zone, health);
+        }
+        eng::Vec3& scale = image->transform().localScale;
+        scale = {static_cast<float>(health) / 100.0f, scale.y, 0};
+        if (health > Consts::ZONE_75_PERCENT) {
+            image->color = {0.09f, 0.45f, 0.039f, 1};
+        } else if (health > Consts::ZONE_50_PERCENT) {
+            image->color = {1, 0.92f, 0, 1};
+        } else if (health > Consts::ZONE_25_PERCENT) {
+            image->color = {1, 0.46f, 0, 1};
+        } else {
+            image->color = {1, 0, 0, 1};
+        }
+    }
 }
 
 void RestoreScript::HideAllLayers() {

@@ -40,13 +40,17 @@ namespace eng {
 class AudioSource;
 class GameObject;
 class SpriteRenderer;
+class UiImage;
 } // namespace eng
 
 namespace rw::castles {
 
 class CastlesUpgradesController;
+class RestorePopupScript;
 class SpriteOutlineManager;
 class UpgradeElement;
+class ZoneClick;
+class ZonesPanelScript;
 
 // What the castle asks of the subsystems above it: story dialogues, quest progress, and
 // whether the main menu's start-up chain is running. app/ installs one that hands dialogues to
@@ -134,6 +138,9 @@ public:
     eng::Handle<SpriteOutlineManager> outlineManager;
     // The controller that made this castle; it gets the catalogue as the current one.
     eng::Handle<CastlesUpgradesController> controller;
+    // The main menu's zones panel; the panel sets it when it binds to this castle.
+    eng::Handle<ZonesPanelScript> zonesPanel;
+    std::map<ZoneTypes, eng::Handle<eng::UiImage>> _zonePanelFillers;
 
     // Fills the template lists from the containers of the template ("Backs", "TempWeathers",
     // "RestoreUpgradeEffectTemplates", "Zones/<Field>", "DerelictEffectPoints/<Zone>Zone/*",
@@ -145,6 +152,12 @@ public:
     void onZoneClicked(ZoneTypes zoneType, eng::Color color, bool hideZones, bool spriteFilling);
     void OnZonesPanelClick(ZoneTypes zone);
     std::vector<eng::GameObject*> GetDerelictEffectPointsByZone(ZoneTypes zone) const;
+    // Shows the zones panel for a finished regular castle (hides it otherwise) and fills its bars.
+    void InitZonesPanel();
+    // Redraws the panel's four health bars from the zones' health.
+    void UpdateZonesPanelFillers();
+    // The repair pop-up, once a zone tap has made it; null before.
+    RestorePopupScript* RepairPopUp() const;
     void HideAllLayers();
     // Adds the zone hit areas of a finished regular castle: the background takes taps that
     // deselect, the four zones become active.
@@ -152,6 +165,9 @@ public:
     // A tap at that screen point on the castle's hit areas: the smallest zone box holding it,
     // else the background. False when no area of this castle lies there (or none is active).
     bool TapAt(eng::Vec2 screenPoint);
+    // The hit area under that screen point (the smallest zone box, else the background), or
+    // null. A tap is a press and a release on the same area.
+    ZoneClick* AreaAt(eng::Vec2 screenPoint) const;
 
     // The zone selected by the last click; None when the selection is clear.
     ZoneTypes SelectedZone() const { return selectedZoneType; }
@@ -187,6 +203,8 @@ private:
 
     bool _subscribed = false;
     bool _previewSubscribed = false;
+    // The area a press began on; the release selects it only on that same area.
+    eng::Handle<ZoneClick> _pressedArea;
     bool _soundLowered = false;
     eng::Handle<eng::AudioSource> _loweredSource;
     eng::Tween _windDown;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/GameWiring.h"
+#include "castles/CastleProgress.h"
+#include "castles/CastleScene.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
@@ -124,6 +127,53 @@ TEST_F(Gamebot, BuysABombInTheLevelAndFiresIt) {
     EXPECT_GT(gemsSeen, 0);
     EXPECT_LT(gemsSeen, gems) << "the bomb was paid for";
     EXPECT_EQ(bombsSeen, 0) << "the bomb bought was the bomb fired";
+}
+
+// A player whose first castle is finished and whose towers have decayed to 40: in the main menu
+// the bot opens the towers from the zones panel and repairs them (the gold pays 4500) before it
+// plays the level; the level's win ages the zones again.
+TEST_F(Gamebot, RepairsADecayedZoneThroughTheZonesPanel) {
+    using rw::profile::CastleData;
+    using rw::profile::ZoneTypes;
+    GameBotOptions options = Options();
+    options.firstLevel = options.lastLevel = 45;
+    options.start = [](eng::Engine& engine) {
+        rw::profile::PlayerSettings saved;
+        saved.LoadLocal();
+        const rw::castles::CastleTemplateList templates = rw::castles::CastleTemplateList::Load();
+        rw::castles::CastleProgress progress(saved.User, templates.catalogues);
+        progress.CheckCastlesData();
+        CastleData& castle = *saved.User.FindCastleById(0);
+        for (auto& state : castle.upgradesStates) {
+            state.elementState = CastleData::UpgradeState::ElementState::finished;
+        }
+        castle.castleState = CastleData::CastleUpgradeState::finished;
+        castle._zonesState.Set(ZoneTypes::Towers, 40);
+        saved.User.FindCastleById(1)->castleState = CastleData::CastleUpgradeState::available;
+        saved.User.REPAIR_COST_FACTOR_CASTLE = 0.75f;
+        saved.User.Gold = 5000;
+        saved.Save();
+        rw::app::StartGame(engine);
+    };
+    int towersBeforePlay = -1;
+    int goldBeforePlay = -1;
+    options.onEnter = [&](eng::Engine& engine, const std::string& state) {
+        auto* gm = engine.FindObjectOfType<rw::core::GameManager>();
+        const CastleData* castle = gm ? gm->Player().FindCastleById(0) : nullptr;
+        if (state == "level" && castle && towersBeforePlay < 0) {
+            castle->_zonesState.TryGetValue(ZoneTypes::Towers, towersBeforePlay);
+            goldBeforePlay = gm->Player().Gold;
+        }
+    };
+    const GameBotResult result = RunGameBot(options);
+    ASSERT_TRUE(result.ok) << Report();
+    const auto seen = [&](const char* state) {
+        return std::find(result.trail.begin(), result.trail.end(), state) != result.trail.end();
+    };
+    EXPECT_TRUE(seen("castle_zone")) << Report();
+    EXPECT_TRUE(seen("castle_repair")) << Report();
+    EXPECT_EQ(towersBeforePlay, 100) << "repaired before the level";
+    EXPECT_EQ(goldBeforePlay, 500);
 }
 
 // Tables in which the game never gets where a row says it goes: the bot stops at that row and

@@ -275,6 +275,7 @@ private:
             saved.User.CurrentLevelNumber = _options.firstLevel;
             saved.Save();
         }
+        SetStartGold();
         if (_options.start) {
             _options.start(*_engine);
         } else {
@@ -282,6 +283,17 @@ private:
         }
         _runner = std::make_unique<eng::Runner>(*_engine, *_backend);
         return true;
+    }
+
+    // --gold: the saved profile holds that much gold when the game starts.
+    void SetStartGold() {
+        if (_options.startGold < 0) {
+            return;
+        }
+        rw::profile::PlayerSettings saved;
+        saved.LoadLocal();
+        saved.User.Gold = _options.startGold;
+        saved.Save();
     }
 
     void TearDown() {
@@ -1333,7 +1345,7 @@ const char* const UsageText =
     "usage: gamebot [--levels A-B] [--seed S] [--random P] [--slow] [--max-moves N] [--attempts N]\n"
     "               [--allow-pending] [--no-settled-check] [--allow-log TEXT]... [--profile DIR]\n"
     "               [--assets DIR] [--log FILE] [--verbose] [--until-castle N]\n"
-    "               [--power-up bomb|lightning]\n"
+    "               [--power-up bomb|lightning] [--gold N]\n"
     "Plays the game headless through its interface from a fresh profile and reports where it\n"
     "stopped and why (docs/gamebot.md). Exit code 0: done (or, with --allow-pending, stopped where\n"
     "the game is not built yet); 1: stopped; 2: bad command line.\n";
@@ -1443,6 +1455,14 @@ int GameBotMain(int argc, char** argv) {
             } else if (arg == "--power-up") {
                 if (!value(options.powerUp) || BotPowerUpKind(options.powerUp) == 0) {
                     return usage("--power-up needs bomb or lightning");
+                }
+            } else if (arg == "--gold") {
+                if (!value(text)) {
+                    return usage("--gold needs an amount");
+                }
+                options.startGold = std::stoi(text);
+                if (options.startGold < 0) {
+                    return usage("--gold needs an amount");
                 }
             } else if (arg == "--verbose") {
                 options.verbose = true;

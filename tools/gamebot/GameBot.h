@@ -58,6 +58,9 @@ struct GameBotOptions {
     // At or above 0: the run is done once this castle is restored and the game is back at the
     // main menu (the level range then only bounds it; it must not end first).
     int untilCastle = -1;
+    // At or above 0: the profile's gold is set to this before the start (a player who has
+    // saved up, to reach a castle's end or its repairs in a short run).
+    int startGold = -1;
     // "bomb" or "lightning": once per attempt of a level whose dock has that power-up unlocked,
     // after the first move, the bot buys one when none is owned and fires it; empty: never.
     std::string powerUp;

@@ -8,6 +8,10 @@
 #include "castles/CastlesUpgradesController.h"
 #include "castles/RestorePanel.h"
 #include "castles/effects/ButtonPlayNextArrowScript.h"
+#include "castles/RestorePopupScript.h"
+#include "castles/RestoreScript.h"
+#include "castles/ZoneRepair.h"
+#include "castles/ZonesPanelScript.h"
 #include "meta/quests/DoubleQuestRewardOfferWindow.h"
 #include "meta/quests/QuestWindowUIController.h"
 #include "ui/RewardWithCallback.h"
@@ -104,6 +108,52 @@ std::string BotView::AffordableCastleTile() const {
         }
     }
     return {};
+}
+
+namespace {
+
+const char* ZoneButtonName(rw::profile::ZoneTypes zone) {
+    switch (zone) {
+    case rw::profile::ZoneTypes::Towers: return "TowersZone";
+    case rw::profile::ZoneTypes::Residence: return "ResidenceZone";
+    case rw::profile::ZoneTypes::Outer_wall: return "OuterWallZone";
+    case rw::profile::ZoneTypes::Entrance: return "EntranceZone";
+    default: return "";
+    }
+}
+
+} // namespace
+
+std::string BotView::ZoneToRepair() const {
+    using rw::profile::ZoneTypes;
+    rw::core::GameManager* gm = Root(_engine);
+    rw::castles::CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
+    rw::castles::RestoreScript* castle = castles ? castles->currentCastle.Get() : nullptr;
+    rw::castles::ZonesPanelScript* panel = castles ? castles->ZonesPanel.Get() : nullptr;
+    if (!castle || !panel || !panel->gameObject().activeInHierarchy() || CastleBusy() || WindowOpen()) {
+        return {};
+    }
+    const ZoneTypes selected = castle->SelectedZone();
+    for (ZoneTypes zone : {ZoneTypes::Towers, ZoneTypes::Residence, ZoneTypes::Outer_wall, ZoneTypes::Entrance}) {
+        if (zone != selected && rw::castles::ZoneRepair::QuoteFor(gm->Player(), castle->CastleId, zone).affordable) {
+            return ZoneButtonName(zone);
+        }
+    }
+    const rw::castles::RestorePopupScript* popUp = castle->RepairPopUp();
+    if (selected != ZoneTypes::None && popUp && popUp->gameObject().activeInHierarchy() &&
+        !rw::castles::ZoneRepair::QuoteFor(gm->Player(), castle->CastleId, selected).affordable) {
+        return ZoneButtonName(selected);
+    }
+    return {};
+}
+
+bool BotView::RepairOffered() const {
+    rw::core::GameManager* gm = Root(_engine);
+    rw::castles::CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
+    rw::castles::RestoreScript* castle = castles ? castles->currentCastle.Get() : nullptr;
+    const rw::castles::RestorePopupScript* popUp = castle ? castle->RepairPopUp() : nullptr;
+    return popUp && popUp->gameObject().activeInHierarchy() && !CastleBusy() &&
+           rw::castles::ZoneRepair::QuoteFor(gm->Player(), castle->CastleId, castle->SelectedZone()).affordable;
 }
 
 bool BotView::CastleBusy() const {
@@ -464,7 +514,43 @@ std::vector<BotState> DefaultBotStates() {
             addNext(state, {"castle_busy", "castle_buy", "castle_tile"});
         }
     }
+    AddZoneRepairRows(states);
     return states;
+}
+
+void AddZoneRepairRows(std::vector<BotState>& states) {
+    // A finished castle's damaged zones are repaired before anything is bought: its zone button
+    // on the zones panel opens the repair pop-up, whose button repairs while the gold pays.
+    const std::vector<std::string> after = {"castle_zone", "castle_repair", "castle_busy", "castle_reward",
+                                            "castle_tile", "castle_buy", "dialogue", "main_menu"};
+    BotState repair{.name = "castle_repair",
+                    .scene = "MainMenu",
+                    .shown = {"RestorePopUp", "main_menu"},
+                    .when = [](const BotView& view) { return view.RepairOffered(); },
+                    .action = BotAction::Press,
+                    .buttons = {"RestoreButton"},
+                    .next = after};
+    BotState zone{.name = "castle_zone",
+                  .scene = "MainMenu",
+                  .shown = {"ZonesPanel", "main_menu"},
+                  .when = [](const BotView& view) { return !view.ZoneToRepair().empty(); },
+                  .action = BotAction::Press,
+                  .choose = [](const BotView& view) { return view.ZoneToRepair(); },
+                  .next = after};
+    auto at = std::find_if(states.begin(), states.end(), [](const BotState& s) { return s.name == "castle_tile"; });
+    at = states.insert(at, std::move(repair));
+    states.insert(at + 1, std::move(zone));
+    // Wherever the main menu may follow, a repair may too.
+    for (BotState& state : states) {
+        if (std::find(state.next.begin(), state.next.end(), "main_menu") == state.next.end()) {
+            continue;
+        }
+        for (const char* name : {"castle_zone", "castle_repair"}) {
+            if (state.name != name && std::find(state.next.begin(), state.next.end(), name) == state.next.end()) {
+                state.next.push_back(name);
+            }
+        }
+    }
 }
 
 } // namespace rw::tools

@@ -58,6 +58,13 @@ public:
     bool CastleBusy() const;
     // The level-2 play-next bubble is up (its click block is not a busy castle).
     bool PlayNextHintBlocks() const;
+    // The zones panel's button to press: a damaged zone of the castle on screen whose repair
+    // the gold pays (not the one already selected), else the selected zone's own button when
+    // its pop-up is open and offers nothing more to do (a second tap closes it); empty when
+    // there is nothing to repair, the panel is not shown or the menu is busy.
+    std::string ZoneToRepair() const;
+    // The repair pop-up is open on a zone whose repair the gold pays.
+    bool RepairOffered() const;
     // The quest window is out with a quest waiting for the accept, still.
     bool QuestOffered() const;
     // A quest's window moves, its claim's check mark plays or its reward flies: taps wait.
@@ -126,5 +133,7 @@ struct BotState {
 // The loop of the shipped game: language and consent, main menu, the level, its finish,
 // summary and offers, the extra-moves window and the lost level.
 std::vector<BotState> DefaultBotStates();
+// The rows that repair the damaged zones of a finished castle, put before the purchases.
+void AddZoneRepairRows(std::vector<BotState>& states);
 
 } // namespace rw::tools
