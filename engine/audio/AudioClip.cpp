@@ -163,7 +163,9 @@ std::vector<ClipPtr> AudioClips::LoadFolder(std::string_view folder) {
             continue;
         }
         if (it->is_regular_file(ec) && HasAudioExtension(it->path())) {
-            paths.push_back(fs::relative(it->path(), Assets::Root(), ec).generic_string());
+            // Lexically: a root made of links to the real folders (the board harness builds
+            // one) must still give paths under the root, not the links' targets.
+            paths.push_back(it->path().lexically_relative(Assets::Root()).generic_string());
         }
     }
     std::sort(paths.begin(), paths.end());

@@ -222,6 +222,12 @@ TEST_F(AudioTest, ClipLengthsComeFromTheFileHeaders) {
     ASSERT_EQ(folder.size(), 8u);
     EXPECT_EQ(folder.front()->path(), "a/frames");
     EXPECT_TRUE(eng::AudioClips::LoadFolder("no_such_folder").empty());
+
+    // A folder of the root that is a link to another place still loads under the root's paths.
+    std::filesystem::create_directory_symlink(root / "a", root / "linked");
+    const auto linked = eng::AudioClips::LoadFolder("linked");
+    ASSERT_FALSE(linked.empty());
+    EXPECT_EQ(linked.front()->path(), "linked/frames");
 }
 
 TEST_F(AudioTest, NullDeviceKeepsTimeByTheFrameClockAndRecordsRequests) {
