@@ -46,6 +46,12 @@ template <typename T> eng::Handle<T> ChildComponent(eng::GameObject& root, std::
     return child ? eng::Handle<T>(child->template GetComponent<T>()) : eng::Handle<T>();
 }
 
+// The label and its value with one space between, whether or not the texts bring their own.
+std::string Joined(const std::string& label, const std::string& value) {
+    const bool spaced = (!label.empty() && label.back() == ' ') || (!value.empty() && value.front() == ' ');
+    return spaced || label.empty() ? label + value : label + " " + value;
+}
+
 void SetTint(eng::Graphic* graphic, eng::Color tint) {
     if (graphic) {
         graphic->color = tint;
@@ -128,7 +134,7 @@ std::string TrophyCastleInfoScript::RemainingTimeText(int64_t remainingTicks) {
     std::string text = rw::core::Localer::GetText("RemainingTime");
     if (ticks > 2 * eng::DateTime::TicksPerDay) {
         const int64_t days = ticks / eng::DateTime::TicksPerDay + 1;
-        return text + rw::core::FormatText(rw::core::Localer::GetText("CastleDays"), days);
+        return Joined(text, rw::core::FormatText(rw::core::Localer::GetText("CastleDays"), days));
     }
     const int64_t seconds = ticks / eng::DateTime::TicksPerSecond;
     char clock[48];
@@ -191,9 +197,10 @@ void TrophyCastleInfoScript::InitCastleInfo(const CastleData& castleData, Trophy
         if (eng::UiImage* trophy = trophyImage.Get()) {
             trophy->gameObject().SetActive(false);
         }
+        // Greyed: the picture darkened, the texts a lighter grey so the month still reads.
         SetTint(backImage.Get(), ComingTint);
-        SetTint(title.Get(), ComingTint);
-        SetTint(dateText.Get(), ComingTint);
+        SetTint(title.Get(), ComingTextTint);
+        SetTint(dateText.Get(), ComingTextTint);
     } else if (eng::Text* date = dateText.Get()) {
         date->text = GetDateText(appearingDate);
     }

@@ -10,7 +10,7 @@
 //             once a second; a tap while the event runs and the record is available switches the
 //             castle scene to it (OnChangeCastleNeeded with "index") and closes the window.
 //   coming    a later event (or the current one before it starts): "ComingCastle" and the month,
-//             no trophy, background, title and month greyed; a tap does nothing.
+//             no trophy, background darkened, title and month greyed; a tap does nothing.
 // Anything else is an older castle showing its month.
 //
 // Event times are the profile's ticks on the local clock (the base the remote schedule and the
@@ -45,8 +45,10 @@ class TrophyCastleInfoScript : public eng::Component {
 public:
     static constexpr std::string_view CompletedSuffix = "_completed";
     static constexpr std::string_view FullScreenTemplate = "TrophyCastleFullScreen";
-    // The tint of a coming castle's background, title and month.
+    // A coming castle's background is darkened to this; its title and month are greyed lighter,
+    // so that they still read on it.
     static constexpr eng::Color ComingTint{0.3f, 0.3f, 0.3f, 1};
+    static constexpr eng::Color ComingTextTint{0.62f, 0.62f, 0.62f, 1};
     static constexpr eng::Color FilledWithoutPicture{0.93f, 0.74f, 0.24f, 1};
 
     TrophyCastleInfoScript();
@@ -74,8 +76,9 @@ public:
     static std::string GetDateText(std::string_view appearingDate);
     // The text id of a month's name; 1 and any number outside 2..12 give "January".
     static std::string_view GetMonthByIndex(int month);
-    // "RemainingTime" and the time left: "CastleDays" with whole days + 1 above two days, else
-    // " hh:mm:ss" with the total hours. Negative times count as zero.
+    // "RemainingTime" and the time left: "CastleDays" with whole days + 1 above two days (one
+    // space between the two unless a text brings its own), else " hh:mm:ss" with the total
+    // hours. Negative times count as zero.
     static std::string RemainingTimeText(int64_t remainingTicks);
     // The time the event dates are compared with.
     static int64_t EventNow();

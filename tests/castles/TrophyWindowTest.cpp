@@ -215,11 +215,11 @@ TEST_F(TrophyWindow, ListsFinishedRunningAndComingCastlesNewestFirstTheSameEachT
     TrophyCastleInfoScript* coming = Row(33);
     EXPECT_EQ(coming->dateText->text, Localer::GetText("ComingCastle") + " " + Localer::GetText("March") + " 2027");
     EXPECT_FALSE(Shown(coming->trophyImage.Get()));
-    for (eng::Graphic* part : {static_cast<eng::Graphic*>(coming->title.Get()),
-                               static_cast<eng::Graphic*>(coming->dateText.Get()),
-                               static_cast<eng::Graphic*>(coming->backImage.Get())}) {
-        EXPECT_EQ(part->color, TrophyCastleInfoScript::ComingTint);
-    }
+    EXPECT_EQ(coming->backImage->color, TrophyCastleInfoScript::ComingTint);
+    EXPECT_EQ(coming->title->color, TrophyCastleInfoScript::ComingTextTint);
+    EXPECT_EQ(coming->dateText->color, TrophyCastleInfoScript::ComingTextTint);
+    // The rows of castles that have begun keep their colours.
+    EXPECT_NE(running->title->color, TrophyCastleInfoScript::ComingTextTint);
     EXPECT_EQ(Row(10)->dateText->text, Localer::GetText("November") + " 2023");
 
     // Every opening rebuilds the same list with the same scrolled height.
@@ -338,8 +338,14 @@ TEST(TrophyTexts, MonthIdsAndDateAndCountdownTexts) {
     const int64_t day = eng::DateTime::TicksPerDay;
     const int64_t second = eng::DateTime::TicksPerSecond;
     const std::string left = Localer::GetText("RemainingTime");
-    EXPECT_EQ(TrophyCastleInfoScript::RemainingTimeText(2 * day + second),
-              left + rw::core::FormatText(Localer::GetText("CastleDays"), 3));
+    // Above two days: whole days + 1, one space apart from the label whatever the language's texts.
+    const std::string days = TrophyCastleInfoScript::RemainingTimeText(2 * day + second);
+    const std::string three = rw::core::FormatText(Localer::GetText("CastleDays"), 3);
+    EXPECT_EQ(days.rfind(left, 0), 0u) << days;
+    ASSERT_GE(days.size(), three.size());
+    EXPECT_EQ(days.substr(days.size() - three.size()), three) << days;
+    EXPECT_EQ(days.find("  "), std::string::npos) << days;
+    EXPECT_NE(days.find(' '), std::string::npos) << days;
     EXPECT_EQ(TrophyCastleInfoScript::RemainingTimeText(2 * day), left + " 48:00:00");
     EXPECT_EQ(TrophyCastleInfoScript::RemainingTimeText(5 * 60 * second), left + " 00:05:00");
     EXPECT_EQ(TrophyCastleInfoScript::RemainingTimeText(-3 * day), left + " 00:00:00");
