@@ -276,9 +276,6 @@ private:
             rw::profile::PlayerSettings saved;
             saved.LoadLocal();
             saved.User.CurrentLevelNumber = _options.firstLevel;
-            if (_options.startGold >= 0) {
-                saved.User.Gold = _options.startGold;
-            }
             saved.Save();
         }
         if (_options.start) {
@@ -1380,7 +1377,7 @@ const char* const UsageText =
     "               [--allow-pending] [--no-settled-check] [--allow-log TEXT]... [--profile DIR]\n"
     "               [--assets DIR] [--log FILE] [--verbose] [--until-castle N]\n"
     "               [--power-up bomb|lightning] [--start-date YYYY-MM-DD] [--days-per-level F]\n"
-    "               [--gold N] [--until-event-castle]\n"
+    "               [--until-event-castle]\n"
     "Plays the game headless through its interface from a fresh profile and reports where it\n"
     "stopped and why (docs/gamebot.md). Exit code 0: done (or, with --allow-pending, stopped where\n"
     "the game is not built yet); 1: stopped; 2: bad command line.\n";
@@ -1512,14 +1509,6 @@ int GameBotMain(int argc, char** argv) {
                 options.daysPerLevel = std::stod(text);
                 if (!(options.daysPerLevel >= 0 && options.daysPerLevel <= 366)) {
                     return usage("--days-per-level needs 0 to 366 days");
-                }
-            } else if (arg == "--gold") {
-                if (!value(text)) {
-                    return usage("--gold needs an amount");
-                }
-                options.startGold = std::stoi(text);
-                if (options.startGold < 0) {
-                    return usage("--gold needs an amount");
                 }
             } else if (arg == "--until-event-castle") {
                 options.untilEventCastle = true;

@@ -65,8 +65,6 @@ struct GameBotOptions {
     int startMonth = 1;
     int startDay = 1;
     double daysPerLevel = 0;
-    // With the run starting above level 1: the player's gold in the saved profile (-1: none set).
-    int startGold = -1;
     // The run is done once an event castle (id 30 and up) is restored and the game is back at the
     // main menu (the level range then only bounds it).
     bool untilEventCastle = false;
