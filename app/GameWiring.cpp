@@ -14,6 +14,7 @@
 #include "castles/effects/EffectsTemplates.h"
 #include "castles/RestorePanelTemplates.h"
 #include "castles/TrophyWindowUIController.h"
+#include "castles/CastlesToggle.h"
 #include "core/AdsHooks.h"
 #include "core/AppLovinAdsManager.h"
 #include "core/KorvaneAdsManager.h"
@@ -381,6 +382,10 @@ void RegisterComponentTypes() {
     if (!registry.Find("RestorePanel")) {
         rw::castles::RegisterRestorePanelComponents(registry);
         rw::meta::RegisterReplayOutroComponent(registry);
+    }
+    // The castle switcher of the main menu.
+    if (!registry.Find("CastlesToggle")) {
+        rw::castles::RegisterCastlesToggleComponents(registry);
     }
     if (!registry.Find("FireworksController")) {
         rw::castles::RegisterCastleFxComponents(registry);

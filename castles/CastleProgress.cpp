@@ -1,8 +1,10 @@
 #include "castles/CastleProgress.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "core/QRemoteTuningVariables.h"
 #include "engine/core/Log.h"
 #include "profile/Consts.h"
 
@@ -163,6 +165,9 @@ void CastleProgress::AddCastleFromSO(int index, int previousId) {
     }
     castle.upgradesStates = GetCastleUpgradeStates(castleTemplate->upgradesData);
     _player.CastlesData.push_back(std::move(castle));
+    if (castleTemplate->isEventCastle) {
+        SetEventCastlesAppearingDate(index);
+    }
     CreateZonesDerelictData(index);
 }
 
@@ -469,6 +474,129 @@ std::string CastleProgress::GetCastleRewardSprite(CastleCompletionRewardType rew
     default:
         return "icon_gem";
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Event castles
+
+std::string CastleProgress::MonthCode(eng::DateTime date) {
+    return rw::core::QRemoteTuningVariables::EventMonthCode(date);
+}
+
+std::string CastleProgress::NextMonthCode(eng::DateTime date) {
+    return rw::core::QRemoteTuningVariables::NextEventMonthCode(date);
+}
+
+bool CastleProgress::ForceEventUpdate(int64_t storedStartTicks, eng::DateTime now) {
+    if (storedStartTicks < 0) {
+        return true;
+    }
+    // Year and month together: a stored start in January of next year is later than this
+    // December, though its month number is smaller.
+    const eng::DateTime stored = eng::DateTime::FromTicks(storedStartTicks);
+    const int storedMonth = stored.Year() * 12 + stored.Month();
+    const int nowMonth = now.Year() * 12 + now.Month();
+    return storedMonth <= nowMonth;
+}
+
+bool CastleProgress::IsKnownEventCastle(int id) const {
+    if (id < Consts::AVAILABLE_EVENT_START_ID) {
+        return false;
+    }
+    const CastleTemplate* castleTemplate = _catalogues.Find(id);
+    return castleTemplate != nullptr;
+}
+
+void CastleProgress::DropUnknownEventIds() {
+    auto drop = [this](int& id, int64_t& start, int64_t& end, const char* which) {
+        if (id == -1 || IsKnownEventCastle(id)) {
+            return;
+        }
+        // 0 is a new profile's "nothing yet", not a stray id.
+        if (id != 0) {
+            eng::Log::Warning(eng::Cat("Event castle ", id, " (", which, " event) has no castle template; no event"));
+        }
+        id = -1;
+        start = -1;
+        end = -1;
+    };
+    drop(_player.CastleEventCurrentId, _player.CastleEventCurrentStartDate, _player.CastleEventCurrentEndDate,
+         "current");
+    drop(_player.CastleEventNextId, _player.CastleEventNextStartDate, _player.CastleEventNextEndDate, "next");
+}
+
+bool CastleProgress::IsCurrentEventRunning(int64_t nowTicks) const {
+    return nowTicks > _player.CastleEventCurrentStartDate && nowTicks < _player.CastleEventCurrentEndDate;
+}
+
+void CastleProgress::AddEventCastleIfNeeded(int startLevel) {
+    if (_player.CurrentLevelNumber <= startLevel) {
+        return;
+    }
+    if (_player.CastleEventCurrentId <= 0) {
+        _player.UpdateEventCastleVariables(false);
+    }
+    DropUnknownEventIds();
+    for (int id : {_player.CastleEventCurrentId, _player.CastleEventNextId}) {
+        if (id < 0) {
+            continue;
+        }
+        if (const CastleData* existing = _player.FindCastleById(id)) {
+            if (id >= Consts::CASTLES_AMOUNT && existing->AppearingDate.empty()) {
+                SetEventCastlesAppearingDate(id);
+            }
+            continue;
+        }
+        // Fill the list up to the event's id, each new record after the last one. The id has
+        // a template (DropUnknownEventIds), so the walk ends at a known, bounded castle.
+        int highest = 0;
+        for (const CastleData& castle : _player.CastlesData) {
+            highest = std::max(highest, castle.Id);
+        }
+        for (int next = highest + 1; next <= id; ++next) {
+            const int previous = _player.CastlesData.empty() ? 0 : _player.CastlesData.back().Id;
+            AddCastleFromSO(next, previous);
+        }
+    }
+}
+
+void CastleProgress::SetEventCastlesAppearingDate(int id) {
+    CastleData* castle = _player.FindCastleById(id);
+    if (castle == nullptr || id < 1) {
+        return;
+    }
+    const int64_t now = eng::Clock::Now().ticks;
+    if (_player.CastleEventCurrentStartDate > 0 && IsCurrentEventRunning(now) && id == _player.CastleEventCurrentId) {
+        if (castle->castleState == CastleUpgradeState::locked) {
+            castle->castleState = CastleUpgradeState::available;
+        }
+        castle->AppearingDate = CurrentEventCastleDateStr;
+    } else if (_player.CastleEventNextStartDate > 0 && now < _player.CastleEventNextEndDate &&
+               id == _player.CastleEventNextId) {
+        castle->AppearingDate = NextEventCastleDateStr;
+    }
+}
+
+const CastleData* CastleProgress::FirstEventCastleRecord() const {
+    for (const CastleData& castle : _player.CastlesData) {
+        if (castle.Id >= 1 && !castle.AppearingDate.empty()) {
+            return &castle;
+        }
+    }
+    return nullptr;
+}
+
+bool CastleProgress::IsNeedNoCastlesDialog() const {
+    if (_player.CastlesData.size() <= static_cast<size_t>(Consts::CASTLES_AMOUNT) ||
+        _player.CastleEventCurrentStartDate > 0 || _player.CastleEventNextStartDate > 0) {
+        return false;
+    }
+    for (const CastleData& castle : _player.CastlesData) {
+        if (castle.Id >= 1 && !castle.AppearingDate.empty() && castle.castleState != CastleUpgradeState::locked) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace rw::castles

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "castles/CastleUpgradesSO.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "profile/CastleData.h"
 #include "profile/GameDataEnums.h"
@@ -98,6 +99,36 @@ public:
     // Gems, tickets, feathers, three donkey items, two power-ups: eight entries in that order.
     std::vector<CastleReward> CreateEventCastleReward();
     static std::string GetCastleRewardSprite(rw::profile::CastleCompletionRewardType rewardType);
+
+    // --- event castles
+    // Event times are the profile's copies of the remote values: ticks of the device's local
+    // clock (eng::Clock::Now), the time base the remote schedule is written in. The month
+    // strings ("YYMM" of this and next month) are the controller's, set by
+    // ReInitEventCastleVariables before anything below reads them.
+    std::string CurrentEventCastleDateStr;
+    std::string NextEventCastleDateStr;
+    // "YYMM" of a date and of the month after it.
+    static std::string MonthCode(eng::DateTime date);
+    static std::string NextMonthCode(eng::DateTime date);
+    // Whether the profile's stored event values are to be replaced by the remote ones as they
+    // are (-1 included): unless the stored start lies in a later (year, month) than now.
+    static bool ForceEventUpdate(int64_t storedStartTicks, eng::DateTime now);
+    // An event id the game can show: a monthly event castle (30 and up) with a template.
+    bool IsKnownEventCastle(int id) const;
+    // Replaces a current or next event id the game cannot show by "no event" (-1, with its
+    // dates), with a warning: a stray remote id must neither grow the castle list nor index
+    // past it. Run after every copy of the remote values into the profile.
+    void DropUnknownEventIds();
+    // Adds the records up to the current and next event ids (above the start level only) and
+    // gives the events' records their months. `startLevel`: the remote EventCastlesStartLevel.
+    void AddEventCastleIfNeeded(int startLevel);
+    void SetEventCastlesAppearingDate(int id);
+    // The player has had event castles and none is scheduled now.
+    bool IsNeedNoCastlesDialog() const;
+    // The current event is running now (after its start, before its end).
+    bool IsCurrentEventRunning(int64_t nowTicks) const;
+    // The first event castle's record (AppearingDate set) in list order, or null.
+    const CastleData* FirstEventCastleRecord() const;
 
 private:
     rw::profile::UserData& _player;

@@ -1,6 +1,8 @@
 #include "castles/CastlesUpgradesController.h"
 
 #include "core/GameManager.h"
+#include "core/QRemoteTuningVariables.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,15 +15,61 @@ void CastlesUpgradesController::Awake() {
     if (auto* gm = rw::core::GameManager::Instance()) {
         gm->castlesUpgradesController = this;
     }
+    // The remote-tuning holder asks for this after it has read fresh event values.
+    RegisterCall("ReInitEventCastleVariables", [this] { ReInitEventCastleVariables(); });
 }
 
 void CastlesUpgradesController::Handle() {
     eng::Log::Info(HandlingText);
-    // No castle switch is in progress (the switcher panel that starts one is not in the scene
-    // yet): hand over at once.
+    if (!CastlesToggle::SwitchingCastles()) {
+        HandOver();
+        return;
+    }
+    StartCoroutine(SwitchCastle());
+}
+
+void CastlesUpgradesController::HandOver() {
     if (rw::core::IChainHandler* next = link.nextHandler.Get()) {
         next->Handle();
     }
+}
+
+eng::Routine CastlesUpgradesController::SwitchCastle() {
+    eng::Handle<eng::GameObject> effect;
+    if (castles::CastlesToggle* toggle = CastlesToggle.Get(); toggle && !toggle->SwitchCastlesEffect.empty()) {
+        if (eng::GameObject* made = eng::Templates::Instantiate(toggle->SwitchCastlesEffect)) {
+            made->transform().SetPosition({0, 0, SWITCH_EFFECT_Z});
+            effect = made;
+        }
+    }
+    co_await eng::WaitSeconds{SWITCHDELAY};
+
+    CastleProgress* progress = Progress();
+    const rw::profile::CastleData* shown = progress ? progress->CurrentCastleData() : nullptr;
+    if (castles::RestorePanel* panel = RestorePanel.Get()) {
+        if (shown && shown->castleState != rw::profile::CastleData::CastleUpgradeState::finished) {
+            if (auto* slide = dynamic_cast<IPanelSlide*>(panel->uISetsChangerReplayOutro.Get())) {
+                slide->ShowPanel(REPLAY_OUTRO_TIME);
+            }
+        }
+    }
+    CastlesToggle::SwitchingCastles() = false;
+    ChangeCastle();
+    if (castles::RestorePanel* panel = RestorePanel.Get()) {
+        panel->StartInit();
+    }
+    // The weather of the new castle: the scene's weather listens on the menu's backdrop.
+    if (eng::GameObject* fon = eng::Engine::Current().Find("MainMenuFon")) {
+        fon->SendMessage("TryChangeWeather", eng::SendMessageOptions::DontRequireReceiver);
+    }
+    co_await eng::WaitSeconds{SWITCH_CASTLES_TIME};
+
+    if (eng::GameObject* made = effect.Get()) {
+        eng::Engine::Current().Destroy(made);
+    }
+    CastlesToggle::IsLocked() = false;
+    rw::core::GameManager::ButtonsClickBlock() = false;
+    HandOver();
 }
 
 void CastlesUpgradesController::SetCatalogues(CastleCatalogues catalogues) {
@@ -40,6 +88,8 @@ CastleProgress* CastlesUpgradesController::Progress() {
         _progress = std::make_unique<CastleProgress>(player, _catalogues);
         _progressPlayer = &player;
     }
+    _progress->CurrentEventCastleDateStr = _currentMonth;
+    _progress->NextEventCastleDateStr = _nextMonth;
     return _progress.get();
 }
 
@@ -70,6 +120,13 @@ const std::vector<CastleReward>& CastlesUpgradesController::GetEventCastleComple
 
 void CastlesUpgradesController::SetCastleTemplates(CastleTemplateList templates) {
     restoreScripts = std::move(templates.restoreScripts);
+    // A template without a catalogue (a retired event castle) is still a castle the list holds
+    // a record for: the records up to an event's id are made from the templates.
+    for (const CastleTemplateRef& ref : restoreScripts) {
+        if (!templates.catalogues.Find(ref.CastleId)) {
+            templates.catalogues.Add(CastleTemplate{ref.CastleId, ref.isEventCastle, CastleUpgradesSO{}});
+        }
+    }
     SetCatalogues(std::move(templates.catalogues));
 }
 
@@ -78,7 +135,7 @@ void CastlesUpgradesController::Creation(int64_t nowTicks) {
     if (!progress) {
         return;
     }
-    // Event castles are not refreshed yet: the event step adds them.
+    ReInitEventCastleVariables();
     progress->Player().CurrentCastle = progress->GetNeededCastleID(nowTicks);
     CheckCastlesData();
 }
@@ -89,6 +146,8 @@ void CastlesUpgradesController::CheckCastlesData() {
         return;
     }
     progress->CheckCastlesData();
+    progress->AddEventCastleIfNeeded(EventCastlesStartLevel());
+    progress->CheckRiviveNewCastleDialog();
     CreateCastleByID(progress->Player().CurrentCastle, true);
     if (auto* gm = rw::core::GameManager::Instance(); gm && gm->Settings) {
         gm->Settings->Save(nullptr, false, false);
@@ -147,6 +206,54 @@ void CastlesUpgradesController::ChangeCastle() {
     }
     currentCastle = nullptr;
     CheckCastlesData();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Event castles
+
+int CastlesUpgradesController::EventCastlesStartLevel() {
+    auto* gm = rw::core::GameManager::Instance();
+    const rw::core::QRemoteTuningVariables* tuning = gm ? gm->RemoteTuningVariables.Get() : nullptr;
+    return tuning ? tuning->EventCastlesStartLevel : rw::core::QRemoteTuningVariables{}.EventCastlesStartLevel;
+}
+
+void CastlesUpgradesController::ReInitEventCastleVariables() {
+    const eng::DateTime now = eng::Clock::Now();
+    _currentMonth = CastleProgress::MonthCode(now);
+    _nextMonth = CastleProgress::NextMonthCode(now);
+    CastleProgress* progress = Progress();
+    if (!progress) {
+        return;
+    }
+    rw::profile::UserData& player = progress->Player();
+    player.UpdateEventCastleVariables(CastleProgress::ForceEventUpdate(player.CastleEventCurrentStartDate, now));
+    progress->DropUnknownEventIds();
+    player.EventCastlesDialogueNotShowed = progress->IsNeedNoCastlesDialog();
+}
+
+void CastlesUpgradesController::AddEventCastleIfNeeded() {
+    if (CastleProgress* progress = Progress()) {
+        progress->AddEventCastleIfNeeded(EventCastlesStartLevel());
+    }
+}
+
+void CastlesUpgradesController::SetEventCastlesAppearingDate(int id) {
+    if (CastleProgress* progress = Progress()) {
+        progress->SetEventCastlesAppearingDate(id);
+    }
+}
+
+bool CastlesUpgradesController::IsNeedNoCastlesDialog() {
+    CastleProgress* progress = Progress();
+    return progress && progress->IsNeedNoCastlesDialog();
+}
+
+const std::string& CastlesUpgradesController::CurrentEventCastleDateStr() {
+    return _currentMonth;
+}
+
+const std::string& CastlesUpgradesController::NextEventCastleDateStr() {
+    return _nextMonth;
 }
 
 } // namespace rw::castles

@@ -10,32 +10,52 @@
 // under the controller's object and saves. ChangeCastle replaces the castle object by the one
 // the profile now names. The object is looked up by its RestoreScript's CastleId, never by
 // position; an id without a template shows the first template.
+//
+// Castle switch: the switcher panel (CastlesToggle, registered here when it is created) sets
+// its switching flags and calls Handle; the routine then plays the panel's switch effect,
+// replaces the castle after SWITCHDELAY, re-initialises the restoration panel, asks for the
+// weather, and SWITCH_CASTLES_TIME later clears the panel's lock and the menu's click block
+// and hands over to the next link. The routine belongs to this component.
+//
+// Event castles: ReInitEventCastleVariables builds this and next month's "YYMM" from the
+// injected clock's local time and copies the remote event values into the profile (a call by
+// name too, for the remote-tuning holder below). Unknown event ids become "no event".
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "castles/CastleProgress.h"
 #include "castles/CastleUpgradesSO.h"
 #include "castles/RestorePanel.h"
 #include "castles/CastleScene.h"
+#include "castles/CastlesToggle.h"
 #include "castles/RestoreScript.h"
 #include "castles/effects/SpriteOutlineManager.h"
 #include "core/IChainHandler.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 
 namespace rw::castles {
 
 class CastlesUpgradesController : public eng::Component, public rw::core::IChainHandler {
 public:
     static constexpr const char* HandlingText = "CastlesUpgradesController is handling";
+    static constexpr float SWITCHDELAY = 0.3f;
+    static constexpr float SWITCH_CASTLES_TIME = 2.0f;
+    static constexpr float REPLAY_OUTRO_TIME = 0.3f;
+    // The switch effect's world position.
+    static constexpr float SWITCH_EFFECT_Z = -5;
 
     eng::Handle<RestoreScript> currentCastle;
     // The catalogue of the castle on screen; the castle object sets it when it is created.
     CastleUpgradesSO currentSOData;
     // The scene's restoration panel; it registers itself when it is built.
     eng::Handle<castles::RestorePanel> RestorePanel;
+    // The scene's castle switcher; it registers itself when it is built.
+    eng::Handle<castles::CastlesToggle> CastlesToggle;
 
     // IChainHandler
     rw::core::IChainHandler* SetNext(rw::core::IChainHandler* handler) override { return link.SetNext(handler); }
@@ -74,6 +94,16 @@ public:
     void ChangeCastle();
     static float CastleScale(int castleId);
 
+    // --- event castles
+    void ReInitEventCastleVariables();
+    void AddEventCastleIfNeeded();
+    void SetEventCastlesAppearingDate(int id);
+    bool IsNeedNoCastlesDialog();
+    // The remote EventCastlesStartLevel (its default without the holder).
+    static int EventCastlesStartLevel();
+    const std::string& CurrentEventCastleDateStr();
+    const std::string& NextEventCastleDateStr();
+
     rw::core::ChainLinkState link;
     bool castleCompletionRewardCreated = false;
     CastleReward castleCompletionReward;
@@ -84,6 +114,11 @@ protected:
     void Awake() override;
 
 private:
+    eng::Routine SwitchCastle();
+    void HandOver();
+    std::string _currentMonth;
+    std::string _nextMonth;
+
     CastleCatalogues _catalogues;
     std::unique_ptr<CastleProgress> _progress;
     rw::profile::UserData* _progressPlayer = nullptr;

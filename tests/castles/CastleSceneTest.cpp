@@ -188,7 +188,7 @@ TEST_F(CastleScene, NewPlayerSeesCastleZeroRuinedBehindTheMenu) {
 
 TEST_F(CastleScene, EveryShippedTemplateBuildsWithoutALogLine) {
     CastleTemplateList list = CastleTemplateList::Load();
-    ASSERT_EQ(list.restoreScripts.size(), 30u);
+    ASSERT_EQ(list.restoreScripts.size(), 43u);
     for (size_t i = 0; i < list.restoreScripts.size(); ++i) {
         EXPECT_EQ(list.restoreScripts[i].CastleId, static_cast<int>(i));
         eng::GameObject* o = eng::Templates::Instantiate(list.restoreScripts[i].path);

@@ -33,6 +33,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "meta/ChainController.h"
+#include "meta/DialoguesController.h"
 #include "meta/MainMenuUIController.h"
 #include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
@@ -77,7 +78,7 @@ protected:
     // A player at the given level whose castle records run up to id 33: the regular castles, the
     // retired event castles 7 to 29 (8 and 10 finished), February's castle 30... as the game keeps
     // them: 30 finished, 31 missed, 32 running (available, or as given), 33 the next one (locked).
-    static void SaveProfile(int level, CastleState running = CastleState::available, bool storyShown = true) {
+    static void SaveProfile(int level, bool storyShown = true) {
         rw::profile::PlayerSettings saved;
         saved.LoadLocal();
         rw::profile::UserData& user = saved.User;
@@ -90,9 +91,7 @@ protected:
         for (int id = 0; id <= 33; ++id) {
             CastleData castle;
             castle.Id = id;
-            if (id < 7) {
-                castle.upgradesStates = ElementStates(id);
-            }
+
             castle.castleState = id == 0 ? CastleState::available : CastleState::locked;
             if (id >= 7) {
                 castle.AppearingDate = id >= 30 ? MonthOfEvent(id) : "23" + std::to_string(10 + id % 3);
@@ -101,8 +100,9 @@ protected:
                 castle.castleState = CastleState::finished;
             }
             if (id == RunningId) {
-                castle.castleState = running;
+                castle.castleState = CastleState::available;
             }
+            castle.upgradesStates = ElementStates(id, castle.castleState);
             user.CastlesData.push_back(castle);
         }
         user.CastleEventCurrentId = RunningId;
@@ -115,18 +115,23 @@ protected:
         RememberConsent();
     }
 
-    // A regular castle's elements as a new player's record holds them: the first four offered.
-    static std::vector<CastleData::UpgradeState> ElementStates(int id) {
+    // A castle's elements as the game keeps them: all built in a finished castle, the first four
+    // offered in an available one, none in a locked one (castles without a catalogue have none).
+    static std::vector<CastleData::UpgradeState> ElementStates(int id, CastleState castleState) {
+        using ElementState = CastleData::UpgradeState::ElementState;
         std::vector<CastleData::UpgradeState> states;
-        const auto text = eng::Assets::LoadText("Data/Castles/Castle_" + std::to_string(id) + ".json");
+        const std::string path = "Data/Castles/Castle_" + std::to_string(id) + ".json";
+        const auto text = eng::Assets::Exists(path) ? eng::Assets::LoadText(path) : std::nullopt;
         const nlohmann::json catalogue = nlohmann::json::parse(text.value_or("{}"), nullptr, false);
         const nlohmann::json items = catalogue.is_object() ? catalogue.value("castleUpgradeItems", nlohmann::json::array())
                                                            : nlohmann::json::array();
         for (const nlohmann::json& item : items) {
             CastleData::UpgradeState state;
             state.upgradeName = item.value("upgradeName", "");
-            state.elementState = id == 0 && states.size() < 4 ? CastleData::UpgradeState::ElementState::available
-                                                               : CastleData::UpgradeState::ElementState::locked;
+            state.elementState = castleState == CastleState::finished ? ElementState::finished
+                                 : castleState == CastleState::available && states.size() < 4
+                                     ? ElementState::available
+                                     : ElementState::locked;
             states.push_back(state);
         }
         return states;
@@ -283,9 +288,11 @@ TEST_F(TrophyWindow, TapsSwitchToTheRunningCastleOpenAFinishedOneAndIgnoreTheRes
 }
 
 TEST_F(TrophyWindow, ALockedRunningCastleIsNotSwitchedTo) {
-    SaveProfile(41, CastleState::locked);
+    SaveProfile(41);
     StartInTheMainMenu();
     OpenWithTheButton();
+    // The running event's record not available (yet): the row is shown, its tap does nothing.
+    GameManager::Instance()->Player().CastlesData[RunningId].castleState = CastleState::locked;
     Row(RunningId)->ShowCastleOnClick();
     Step(2);
     EXPECT_TRUE(switches.empty());
@@ -303,7 +310,7 @@ TEST_F(TrophyWindow, TheButtonShowsAboveTheEventLevelOrOnceTheTrophyDialogueWasT
         SCOPED_TRACE(testing::Message() << "level " << c.level << (c.storyShown ? ", story told" : ""));
         TearDown();
         SetUp();
-        SaveProfile(c.level, CastleState::available, c.storyShown);
+        SaveProfile(c.level, c.storyShown);
         rw::app::StartGame(engine());
         ASSERT_TRUE(RunUntil(
             [&] { return GameManager::Instance() && GameManager::Instance()->mainMenuUIController; }, 600,
@@ -316,6 +323,8 @@ TEST_F(TrophyWindow, ClosingTheWindowTellsTheOwedNoEventDialogueOnce) {
     SaveProfile(41);
     StartInTheMainMenu();
     GameManager::Instance()->Player().EventCastlesDialogueNotShowed = true;
+    // The story asset may not tell this dialogue yet; the director then says so and goes on.
+    log.ExpectWarning(std::string("QuestDialogue_71 ") + std::string(rw::meta::DialoguesController::UnknownDialogueText));
     OpenWithTheButton();
     Window()->ClicksCatcherOnClick();
     // The director was asked for it: the flag it owes is paid.

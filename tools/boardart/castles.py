@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the castles' placeholder art and writes their catalogues and templates.
 
-    python3 tools/boardart/castles.py [--assets DIR]      write everything (about a minute)
+    python3 tools/boardart/castles.py [--assets DIR]      write everything (a minute or two)
     python3 tools/boardart/castles.py --check             write nothing; fail when a shipped castle
                                                           catalogue or template is malformed or
                                                           differs from what this tool writes
@@ -10,8 +10,9 @@
                                                           and DIR/castle_<ID>_restored.png
 
 Writes, under the assets folder (the repository's assets/ by default):
-  Data/Castles/Castle_<id>.json            the catalogue of each regular castle (0 to 6)
-  Data/Castles/CastleTemplates.json        the castle templates in id order (0 to 29)
+  Data/Castles/Castle_<id>.json            the catalogue of each regular castle (0 to 6) and of each
+                                           event castle (30 to 42, the months 2612 to 2712)
+  Data/Castles/CastleTemplates.json        the castle templates in id order (0 to 42)
   Prefabs/Castles/Castle_<id>.xml          one template per castle id, 7 to 29 empty
   Prefabs/Castles/UpgradeElement.xml       the element template the castle builds elements from
   Prefabs/Castles/MainMenuBackground.xml   the sky and hills behind the castle
@@ -37,6 +38,7 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import castles_art  # noqa: E402
+import castles_ui  # noqa: E402
 from castles_draw import Pix, darker, lighter, rgba  # noqa: E402
 from raster import write_png  # noqa: E402
 
@@ -45,6 +47,12 @@ REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 REGULAR = 7  # ids 0..6
 RETIRED = range(7, 30)  # retired monthly event castles: empty templates keep ids = positions
+EVENT_FIRST_ID = 30  # the first monthly event castle
+# The months of the shipped event castles (YYMM), one per id from EVENT_FIRST_ID in order.
+EVENT_MONTHS = ("2612", "2701", "2702", "2703", "2704", "2705", "2706", "2707", "2708", "2709", "2710",
+                "2711", "2712")
+EVENTS = range(EVENT_FIRST_ID, EVENT_FIRST_ID + len(EVENT_MONTHS))
+CASTLE_IDS = list(range(REGULAR)) + list(EVENTS)  # the castles with a catalogue and art
 PPU = 100  # pixels per world unit, the sprites' default
 FRAME_W, FRAME_H = 900, 560  # the castle's drawing frame in pixels; the template's origin is its centre
 GROUND = 70  # the top of the castle's hill, in frame pixels from the bottom
@@ -56,6 +64,11 @@ ZONE_OBJECTS = {"Entrance": "Entrance", "Outer_wall": "OuterWall", "Residence": 
 PRICE_TABLE = "Data/Castles/CastleUpgradesPriceData"
 PRICE_TYPE = {0: 0, 1: 1, 2: 1, 3: 1, 4: 1, 5: 2, 6: 2}  # Type_A / Type_B / Type_C by castle
 ELEMENT_COUNT = {0: 24, 1: 24, 2: 24, 3: 28, 4: 28, 5: 32, 6: 32}
+# An event castle lasts one month: sixteen elements at the first castle's prices (30,200 gold; the
+# game charges an event castle's prices as they stand).
+for _cid in EVENTS:
+    PRICE_TYPE[_cid] = 0
+    ELEMENT_COUNT[_cid] = 16
 
 # One palette and shape set per castle.
 CASTLES = {
@@ -88,6 +101,48 @@ CASTLES = {
             roof_style="dome", merlon=13, tower_windows=3, ox=382, ow=100, oh=300, ix=240, iw=70, ih=240,
             kw=160, kh=250, hx=138, hw=118, hh=138, gw=146, gh=196, wall_h=158, pennant=True),
 }
+
+# The event castles: the shape set of a regular castle and the colours and motif of their month.
+# Names and themes follow the story's castles of the month (tools/story/OUTLINE.md).
+EVENT_THEMES = {
+    "2612": dict(name="Hollyhearth", base=0, motif="snow", stone="#b4aea6", roof="#b83a3a", accent="#2f8a4a",
+                 flower="#e03a3a", ground="#dfe8f0", grass="#cfe0ea", sky=("#26365e", "#7a8cb8")),
+    "2701": dict(name="Icemantle", base=3, motif="snow", stone="#b8d4e8", roof="#e8f4ff", accent="#5ab0e8",
+                 flower="#9ad8ff", ground="#e4eef6", grass="#d0e4f0", sky=("#5a8ac8", "#cfe4f6")),
+    "2702": dict(name="Rosewall", base=1, motif="heart", stone="#d8b4a8", roof="#c0304a", accent="#f07a9a",
+                 flower="#e0304a", ground="#7a9a4e", grass="#5f9a3e", sky=("#e07a9a", "#f8d8e0")),
+    "2703": dict(name="Cloverdown", base=4, motif="clover", stone="#b8bca0", roof="#3f9a4a", accent="#f0d040",
+                 flower="#ffffff", ground="#5f9a3e", grass="#4f9a3a", sky=("#5aa0d8", "#d0ecd8")),
+    "2704": dict(name="Rainbridge", base=2, motif="rain", stone="#8fa0ae", roof="#3a6ab8", accent="#e8c040",
+                 flower="#5ab0e8", ground="#5a8a5a", grass="#4a8a4a", sky=("#5a6a80", "#b0bccc")),
+    "2705": dict(name="Bloomhaven", base=5, motif="flower", stone="#e8dcc8", roof="#d060a0", accent="#f0d040",
+                 flower="#ff7ab0", ground="#6aa04a", grass="#5aa03e", sky=("#7ab8ec", "#e8f0d8")),
+    "2706": dict(name="Sunreach", base=6, motif="sun", stone="#f0e0b4", roof="#e08a2a", accent="#2a8ac8",
+                 flower="#ffd040", ground="#d8c890", grass="#8ab04a", sky=("#2a90e0", "#bfe6ff")),
+    "2707": dict(name="Coralcove", base=3, motif="shell", stone="#f0ccb4", roof="#e0665a", accent="#2ab0b0",
+                 flower="#ff8a70", ground="#e0d098", grass="#6ab05a", sky=("#20a8d8", "#b8ecf0")),
+    "2708": dict(name="Dunespire", base=5, motif="sun", stone="#dab87a", roof="#b8642a", accent="#2a5ab0",
+                 flower="#e8a030", ground="#d8b870", grass="#a0a050", sky=("#e0a050", "#f8e8b8")),
+    "2709": dict(name="Harvestmoor", base=1, motif="wheat", stone="#bc9c70", roof="#c8962a", accent="#8a3a2a",
+                 flower="#e8c040", ground="#b8a050", grass="#8a9a40", sky=("#6aa0d0", "#f0e0b0")),
+    "2710": dict(name="Gourdhollow", base=2, motif="pumpkin", stone="#6a6272", roof="#e07020", accent="#8a4ab0",
+                 flower="#ff9a30", ground="#4a4a3a", grass="#4a5a3a", sky=("#2a2040", "#7a5a6a")),
+    "2711": dict(name="Amberleaf", base=4, motif="leaf", stone="#a88c6c", roof="#c0502a", accent="#e0a030",
+                 flower="#e07a2a", ground="#9a7a3a", grass="#8a7a30", sky=("#d08a50", "#f4dcb0")),
+    "2712": dict(name="Frostbell", base=6, motif="snow", stone="#c8d0e0", roof="#3a5aa0", accent="#e8c040",
+                 flower="#ffe070", ground="#e8eef6", grass="#d4e0ec", sky=("#203a6a", "#8aa8d0")),
+}
+
+
+def event_month(cid):
+    return EVENT_MONTHS[cid - EVENT_FIRST_ID]
+
+
+for _cid in EVENTS:
+    _theme = EVENT_THEMES[event_month(_cid)]
+    CASTLES[_cid] = dict(CASTLES[_theme["base"]])
+    CASTLES[_cid].update({k: _theme[k] for k in ("stone", "roof", "accent", "flower", "ground", "grass")})
+
 
 # Effects each kind shows when its zone decays: (derelict, single fire, fire, smoke).
 EFFECTS = {"wall": (1, 1, 1, 1), "tower": (1, 1, 1, 1), "gatehouse": (1, 1, 1, 1), "hall": (1, 1, 1, 1),
@@ -141,6 +196,8 @@ def layout(cid):
     put("Gatehouse", "gatehouse", "Entrance", 0, base, gw, gh, 44)
     put("Gate", "gate", "Entrance", 0, base, int(gw * 0.5), int(gh * 0.6), 46)
     put("Bridge", "bridge", "Entrance", 0, G - 54, int(gw * 0.72), 56, 50)
+    if cid in EVENTS:
+        return [parts[p] for p in EVENT_ORDER]
     order = ["Bridge", "Gate", "Gatehouse", "GardenLeft",
              "WallInnerLeft", "WallInnerRight", "WallOuterLeft", "WallOuterRight",
              "TowerLeft", "TowerRight", "TowerRoofLeft", "TowerRoofRight",
@@ -150,6 +207,14 @@ def layout(cid):
              "InnerRoofLeft", "InnerRoofRight", "BannerLeft", "BannerRight",
              "LanternLeft", "LanternRight", "InnerFlagLeft", "InnerFlagRight"]
     return [parts[p] for p in order[:ELEMENT_COUNT[cid]]]
+
+
+# An event castle: the gatehouse, the walls, the outer towers and the keep, with no halls or inner
+# towers; every zone keeps elements of its own.
+EVENT_ORDER = ["Bridge", "Gate", "Gatehouse", "GardenLeft",
+               "WallInnerLeft", "WallInnerRight", "WallOuterLeft", "WallOuterRight",
+               "TowerLeft", "TowerRight", "TowerRoofLeft", "TowerRoofRight",
+               "Keep", "KeepRoof", "KeepFlag", "GardenRight"]
 
 
 def sprite_dir(cid):
@@ -225,7 +290,7 @@ def castle_template(cid):
     out = ['<?xml version="1.0" encoding="utf-8"?>',
            "<!-- Written by tools/boardart/castles.py; the layout is described in docs/castles.md. -->",
            "<template>", "  <object name=%s>" % quoteattr(name)]
-    if cid >= REGULAR:
+    if cid in RETIRED:
         out += ['    <component type="RestoreScript" CastleId="%d" isEventCastle="true"/>' % cid,
                 '    <object name="Backs"/>', '    <object name="TempWeathers"/>',
                 '    <object name="MaintenanceMark" active="false"/>', "  </object>", "</template>"]
@@ -233,10 +298,11 @@ def castle_template(cid):
     boxes = zone_boxes(cid)
     entrance = boxes["Entrance"]
     popup = (0, units(entrance[3] - FRAME_H / 2) + 0.5)
-    out += ['    <component type="RestoreScript" CastleId="%d" isEventCastle="false" IsFinal="false"'
+    out += ['    <component type="RestoreScript" CastleId="%d" isEventCastle="%s" IsFinal="false"'
             ' IsWithoutFinalState="true" upgradesData="Data/Castles/Castle_%d"'
             ' upgradeElementTemplate="Prefabs/Castles/UpgradeElement" RestorePopupOffset="%s"'
-            ' MaintenanceMark="@MaintenanceMark"/>' % (cid, cid, fmt(*popup))]
+            ' MaintenanceMark="@MaintenanceMark"/>' % (cid, "true" if cid in EVENTS else "false", cid,
+                                                       fmt(*popup))]
     out += ['    <object name="Backs">',
             '      <object name="Back">',
             '        <transform position="0,%g,0.1"/>' % units(40 - FRAME_H / 2),
@@ -311,7 +377,7 @@ BACKGROUND_TEMPLATE = """<?xml version="1.0" encoding="utf-8"?>
 
 
 def template_list():
-    return {"restoreScripts": ["Prefabs/Castles/Castle_%d" % cid for cid in range(0, 30)]}
+    return {"restoreScripts": ["Prefabs/Castles/Castle_%d" % cid for cid in range(0, EVENTS.stop)]}
 
 
 def json_text(value):
@@ -419,6 +485,83 @@ def draw_background():
     return p
 
 
+# ------------------------------------------------------------------ interface pictures
+
+MENU_CACHE = "Data/UIPrefabs/MainMenu.xml"  # the main menu's template cache, which names them
+
+
+def ui_sprites():
+    """Every interface picture of the castle world: cache name -> asset path (docs/castles.md)."""
+    ui, sprites = castles_ui.UI_DIR, {}
+    for cid in range(REGULAR):
+        for look in ("restored", "ruined"):
+            sprites["castle_button_%d_%s" % (cid, look)] = "%s/Buttons/castle_button_%d_%s" % (ui, cid, look)
+    for cid in EVENTS:
+        month = event_month(cid)
+        sprites["castle_button_start_%d" % cid] = "%s/Buttons/castle_button_start_%d" % (ui, cid)
+        sprites["CastleInfoBack%s" % month] = "%s/Trophies/CastleInfoBack%s" % (ui, month)
+        sprites["Castle%sFinished" % month] = "%s/Finished/Castle%sFinished" % (ui, month)
+    for cid in range(REGULAR):  # castle<N>_..., N = 1 to 7 for the castle ids 0 to 6
+        for zone in ZONES:
+            name = "castle%d_%s" % (cid + 1, castles_ui.ZONE_BUTTON_NAMES[zone])
+            sprites[name] = "%s/Zones/%s" % (ui, name)
+    for name in ("trophy_empty", "trophy_filled"):
+        sprites[name] = "%s/Trophies/%s" % (ui, name)
+    for k in range(1, castles_ui.HAMMER_FRAMES + 1):
+        sprites["hammer_anim_%d" % k] = "%s/Hammer/hammer_anim_%d" % (ui, k)
+    for name in ("rain_drop", "bolt", "cloud"):
+        sprites["weather_" + name] = "%s/%s" % (castles_ui.WEATHER_DIR, name)
+    return sprites
+
+
+def castle_sky(cid):
+    if cid in EVENTS:
+        return EVENT_THEMES[event_month(cid)]["sky"]
+    return ("#5c94dc", "#c6def2")
+
+
+def compose_zone(cid, zone, elements):
+    frame = Pix(FRAME_W, FRAME_H)
+    for part, kind, z, x, y, w, h, order in sorted(layout(cid), key=lambda e: e[7]):
+        if z == zone:
+            frame.blit(elements[(part, True)], int(x - w / 2 + FRAME_W / 2), int(y))
+    return frame
+
+
+def write_ui(w, cid, elements):
+    """The castle's interface pictures, from its drawn elements."""
+    sprites = ui_sprites()
+    parts = {e[0] for e in layout(cid)}
+    restored = compose(cid, parts, elements)
+    sky = castle_sky(cid)
+    if cid < REGULAR:
+        ruined = compose(cid, set(), elements)
+        w.png(sprites["castle_button_%d_restored" % cid], castles_ui.castle_button(restored, sky, True))
+        w.png(sprites["castle_button_%d_ruined" % cid], castles_ui.castle_button(ruined, sky, False))
+        for zone in ZONES:
+            name = "castle%d_%s" % (cid + 1, castles_ui.ZONE_BUTTON_NAMES[zone])
+            tint = tuple(float(v) for v in ZONE_TINTS[zone].split(","))
+            w.png(sprites[name], castles_ui.zone_button(compose_zone(cid, zone, elements), tint))
+        return
+    month = event_month(cid)
+    theme = EVENT_THEMES[month]
+    w.png(sprites["castle_button_start_%d" % cid], castles_ui.castle_button(restored, sky, True, theme["motif"]))
+    w.png(sprites["CastleInfoBack%s" % month], castles_ui.info_back(restored, sky, theme["ground"], theme["motif"]))
+    w.png(sprites["Castle%sFinished" % month],
+          castles_ui.finished_picture(restored, sky, theme["ground"], theme["motif"]))
+
+
+def write_ui_common(w):
+    sprites = ui_sprites()
+    w.png(sprites["trophy_empty"], castles_ui.trophy(False))
+    w.png(sprites["trophy_filled"], castles_ui.trophy(True))
+    for k in range(1, castles_ui.HAMMER_FRAMES + 1):
+        w.png(sprites["hammer_anim_%d" % k], castles_ui.hammer(k - 1))
+    w.png(sprites["weather_rain_drop"], castles_ui.rain_drop())
+    w.png(sprites["weather_bolt"], castles_ui.bolt())
+    w.png(sprites["weather_cloud"], castles_ui.cloud())
+
+
 class Writer:
     def __init__(self, root):
         self.root = root
@@ -441,9 +584,9 @@ def text_files():
     files = {"Data/Castles/CastleTemplates.json": json_text(template_list()),
              "Prefabs/Castles/UpgradeElement.xml": ELEMENT_TEMPLATE,
              "Prefabs/Castles/MainMenuBackground.xml": BACKGROUND_TEMPLATE}
-    for cid in range(0, 30):
+    for cid in range(0, EVENTS.stop):
         files["Prefabs/Castles/Castle_%d.xml" % cid] = castle_template(cid)
-    for cid in range(REGULAR):
+    for cid in CASTLE_IDS:
         files["Data/Castles/Castle_%d.json" % cid] = json_text(catalogue(cid))
     return files
 
@@ -453,7 +596,8 @@ def write_all(root):
     for rel, content in text_files().items():
         w.text(rel, content)
     w.png("Sprites/Castles/MainMenuBackground", draw_background())
-    for cid in range(REGULAR):
+    write_ui_common(w)
+    for cid in CASTLE_IDS:
         d = sprite_dir(cid)
         w.png(d + "/back", draw_back(cid))
         elements = {}
@@ -465,6 +609,7 @@ def write_all(root):
             w.png("%s/icon_%s" % (d, part), icon(elements[(part, True)]))
         for zone in ZONES:
             w.png("%s/outline_%s" % (d, zone), zone_outline(cid, zone, elements))
+        write_ui(w, cid, elements)
         print("castle %d: %d elements" % (cid, len(layout(cid))))
 
 
@@ -513,6 +658,8 @@ def check_catalogue(problems, cid, path, root, seen_names):
         problems.add(where, "%d elements, not a multiple of four" % len(items))
     if cid == 0 and len(items) > 32:
         problems.add(where, "castle 0 has dialogues for at most 32 elements")
+    if cid in EVENTS and len(items) >= min(ELEMENT_COUNT[c] for c in range(REGULAR)):
+        problems.add(where, "an event castle lasts a month: it should have fewer elements than a regular one")
     try:
         with open(os.path.join(root, PRICE_TABLE + ".json"), encoding="utf-8") as f:
             table = json.load(f)[("priceA", "priceB", "priceC")[data.get("upgradesPriceType", 0)]]
@@ -596,9 +743,9 @@ def check(root):
             continue
         if script.get("CastleId") != str(position):
             problems.add(path, "CastleId %s at position %d" % (script.get("CastleId"), position))
-        if position < REGULAR:
-            if script.get("isEventCastle") != "false":
-                problems.add(path, "a regular castle marked as an event castle")
+        if position not in RETIRED:
+            if script.get("isEventCastle") != ("true" if position in EVENTS else "false"):
+                problems.add(path, "isEventCastle should be %s" % ("true" if position in EVENTS else "false"))
             catalogue_path = script.get("upgradesData")
             if not catalogue_path:
                 problems.add(path, "no upgradesData")
@@ -627,8 +774,20 @@ def check(root):
                     problems.add(path, "build effect template %s missing" % effect)
         elif script.get("isEventCastle") != "true" or script.get("upgradesData"):
             problems.add(path, "a retired event castle should be an empty event-castle template")
-    if len(templates) != 30:
-        problems.add("Data/Castles/CastleTemplates.json", "%d templates, not one per id 0 to 29" % len(templates))
+    try:
+        cache = ET.parse(os.path.join(root, MENU_CACHE)).getroot()
+        cached = {e.get("name"): e.get("path") for e in cache.findall("sprite")}
+    except (OSError, ET.ParseError) as e:
+        problems.add(MENU_CACHE, "cannot be read: %s" % e)
+        cached = {}
+    for name, path in ui_sprites().items():
+        if not os.path.isfile(os.path.join(root, path + ".png")):
+            problems.add(path, "picture %s.png missing (run tools/boardart/castles.py)" % path)
+        if cached.get(name) != path:
+            problems.add(MENU_CACHE, 'needs <sprite name="%s" path="%s"/>' % (name, path))
+    if len(templates) != EVENTS.stop:
+        problems.add("Data/Castles/CastleTemplates.json", "%d templates, not one per id 0 to %d" % (
+            len(templates), EVENTS.stop - 1))
     for line in problems:
         print(line, file=sys.stderr)
     if problems:
