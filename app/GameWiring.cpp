@@ -15,6 +15,7 @@
 #include "castles/effects/EffectsTemplates.h"
 #include "castles/effects/WeatherController.h"
 #include "castles/RestorePanelTemplates.h"
+#include "castles/TrophyWindowUIController.h"
 #include "castles/CastlesToggle.h"
 #include "castles/ZoneRepairTemplates.h"
 #include "core/AdsHooks.h"
@@ -35,6 +36,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTemplates.h"
 #include "engine/services/AnalyticsService.h"
+#include "engine/services/RemoteConfigService.h"
 #include "engine/ui/UiTemplates.h"
 #include "hud/PowerupBuyWindowUIController.h"
 #include "hud/ObstaclesHudTemplates.h"
@@ -128,6 +130,14 @@ public:
 } // namespace
 
 void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
+    // The event castles' monthly schedule, as the hosted tuning service publishes it: the
+    // local stand-in serves it from the data folder, seeded once from the game's data.
+    // Test data without a schedule just has none.
+    if (eng::Assets::Exists(EventScheduleAsset)) {
+        if (auto schedule = eng::Assets::ResolvePath(EventScheduleAsset)) {
+            eng::services::RemoteConfigService::Tuning().SetServerSeed(*schedule);
+        }
+    }
     auto& h = gm.hooks;
     // The root object outlives every hook call made through it, so the hooks hold it by
     // reference.
@@ -391,6 +401,10 @@ void RegisterComponentTypes() {
     // The zones panel, the repair pop-up and the repair's hammer.
     if (!registry.Find("ZonesPanelScript")) {
         rw::castles::RegisterZoneRepairComponents(registry);
+    }
+    // The trophy window of the event castles.
+    if (!registry.Find("TrophyWindowUIController")) {
+        rw::castles::RegisterTrophyComponents(registry);
     }
     // The shared one-reward pop-up of the castle groups and the finished castles.
     if (!registry.Find("RewardWithCallback")) {

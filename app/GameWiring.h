@@ -3,6 +3,8 @@
 // scene controllers and drawing its hooks reach. The app calls StartGame once; tests call
 // InstallGameWiring (or WireGameManager on a root object of their own) with their options.
 
+#include <string_view>
+
 #include "core/GameManager.h"
 #include "engine/core/Backend.h"
 
@@ -17,6 +19,10 @@ struct WiringOptions {
     // consent window). The game itself turns it off: the player answers the window.
     bool acceptConsentAtOnce = true;
 };
+
+// The published schedule of the monthly event castles: it seeds the tuning stand-in's server
+// file when the data folder has none.
+inline constexpr std::string_view EventScheduleAsset = "Data/EventSchedule.json";
 
 void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options);
 // Every root object created in the current engine gets WireGameManager with these options.

@@ -214,6 +214,10 @@ void DialoguesController::Awake() {
     if (GameManager* gm = GameManager::Instance()) {
         gm->dialoguesController = this;
     }
+    // The trophy window, below the director, asks for this dialogue by name.
+    if (!HasCall("StartNoEventCastlesDialogue")) {
+        RegisterCall("StartNoEventCastlesDialogue", [this] { StartNoEventCastlesDialogue(); });
+    }
     EventManager::OnEventCastleChange +=
         rw::core::MethodContainer(this, &DialoguesController::OnEventCastleChange);
 }

@@ -1,6 +1,7 @@
 #include "meta/MainMenuUIController.h"
 
 #include "castles/effects/ArrowsManager.h"
+#include "castles/TrophyCastleInfoScript.h"
 #include "core/EventData.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
@@ -17,7 +18,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiImage.h"
 #include "meta/ChainController.h"
 #include "meta/DialoguesController.h"
 #include "online/AnalyticsHolder.h"
@@ -160,7 +163,26 @@ void MainMenuUIController::InitButtons() {
                                dialogue.shown;
     }
     if (player->CurrentLevelNumber > eventCastlesStartLevel || trophyDialogueShown) {
-        ShowFeatureButton("TrophyButton", false);
+        if (eng::GameObject* trophy = ShowFeatureButton("TrophyButton", false)) {
+            eng::GameObject* cup = trophy->FindChild("Cup");
+            if (auto* image = cup ? cup->GetComponent<eng::UiImage>() : nullptr) {
+                if (eng::Sprite sprite = rw::castles::TrophyCastleInfoScript::CachedSprite("trophy_filled");
+                    sprite.IsValid()) {
+                    image->sprite = sprite;
+                    image->color = eng::Color(1, 1, 1, 1);
+                }
+            }
+            // Wired here rather than by name: the button's template comes from the cache and
+            // carries no window of its own to call.
+            if (auto* button = trophy->GetComponent<eng::Button>(); button && _trophyListener < 0) {
+                const eng::Handle<MainMenuUIController> self(this);
+                _trophyListener = button->onClick.AddListener([self] {
+                    if (MainMenuUIController* menu = self.Get()) {
+                        menu->TrophyButtonOnClick();
+                    }
+                });
+            }
+        }
     }
     ShowBingoButton();
     ShowSudokuButton();
@@ -391,6 +413,15 @@ eng::GameObject* MainMenuUIController::ShowFeatureButton(std::string_view name, 
         button->transform().SetAsFirstSibling();
     }
     return button;
+}
+
+void MainMenuUIController::TrophyButtonOnClick() {
+    GameManager* gm = Root();
+    // Not held by the chain of pop-ups: a tutorial of the chain may wait for this window.
+    if (GameManager::ButtonsClickBlock() || !gm || !gm->GameFlow) {
+        return;
+    }
+    gm->GameFlow->OpenPrefabCacheForm(FORM_ID::TROPHY_WINDOW, false);
 }
 
 void MainMenuUIController::CallMineButton() {

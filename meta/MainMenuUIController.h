@@ -82,6 +82,9 @@ public:
     void ShowSudokuButton();
     void ShowRuvureduvButton();
     void ShowSlotMachineButton();
+    // Opens the trophy window (a template-cache form) unless a purchase or a castle switch
+    // holds the castle scene's buttons.
+    void TrophyButtonOnClick();
 
     // --- event handlers
     void ChangedUserNameCatcher(const rw::core::EventDataPtr& e);
@@ -124,6 +127,7 @@ private:
     int _shownGold = -1;
     int _shownGems = -1;
     bool _levelStarting = false;
+    int _trophyListener = -1;
 };
 
 } // namespace rw::meta

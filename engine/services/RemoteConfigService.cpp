@@ -20,6 +20,7 @@ struct RemoteConfigService::State {
     json fetched = json::object();
     bool fetchedWaiting = false; // fetched but not yet active
     std::map<std::string, std::string, std::less<>> defaults;
+    std::filesystem::path serverSeed;
 
     bool pending = false;
     std::vector<FetchCallback> callbacks;
@@ -171,6 +172,29 @@ RemoteConfigService& RemoteConfigService::Tuning() {
 
 RemoteConfigService& RemoteConfigService::Experiments() {
     return Instance(ExperimentsName, false);
+}
+
+void RemoteConfigService::SetServerSeed(std::filesystem::path seed) {
+    S().serverSeed = std::move(seed);
+}
+
+void RemoteConfigService::SeedServerFileIfMissing() const {
+    const std::filesystem::path& seed = S().serverSeed;
+    const std::filesystem::path remoteFile = RemoteFile();
+    std::error_code error;
+    if (seed.empty() || remoteFile.empty() || std::filesystem::exists(remoteFile, error) || error) {
+        return;
+    }
+    const std::string text = ReadTextFile(seed);
+    if (text.empty()) {
+        return;
+    }
+    std::filesystem::create_directories(remoteFile.parent_path(), error);
+    if (!WriteTextFileAtomic(remoteFile, text)) {
+        Log::Warning(Cat("Remote configuration ", remoteFile.string(), " could not be seeded from ", seed.string()));
+        return;
+    }
+    Log::Info(Cat("Remote configuration ", remoteFile.string(), " ", SeededText, " ", seed.string()));
 }
 
 std::filesystem::path RemoteConfigService::RemoteFile() const {
@@ -370,6 +394,7 @@ void RemoteConfigService::FinishFetch(uint64_t generation, const Behaviour& beha
     } else if (!DeviceFacts::NetworkReachable()) {
         s.reason = FailureReason::Error;
     } else {
+        SeedServerFileIfMissing();
         const std::filesystem::path remoteFile = RemoteFile();
         const std::string text = remoteFile.empty() ? std::string() : ReadTextFile(remoteFile);
         json answer = text.empty() ? json::object() : json::parse(text, nullptr, false);

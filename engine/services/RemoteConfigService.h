@@ -22,6 +22,12 @@
 // guesses. GetString of a number, a boolean, an object or an array gives its JSON text, so a
 // tester may write a shop entry as an object instead of a quoted string.
 //
+// Seeding: SetServerSeed(file) names a file of the same format that stands for what the hosted
+// service publishes before anyone edits it. At each fetch, when the data folder holds no server
+// file, the seed is copied there first (an info line says so); a server file that exists, a
+// tester's edit or an empty object, is never touched. A missing seed is a server with nothing
+// set.
+//
 // Fetching: Fetch() asks the server; the answer arrives through ServiceHost a few frames
 // later (Behaviour::latencyFrames), on the main thread, never inside the call. Without
 // network (DeviceFacts::NetworkReachable) the fetch fails. When the fetch ends:
@@ -97,6 +103,10 @@ public:
     // --- configuration
     // Values used for keys the active configuration lacks (texts, read as each Get* reads).
     void SetDefaults(std::map<std::string, std::string> defaults);
+    // The file that seeds a missing server file (see Seeding); empty: none.
+    void SetServerSeed(std::filesystem::path seed);
+    // "Remote configuration <file> seeded from <seed>" (info)
+    static constexpr std::string_view SeededText = "seeded from";
 
     // --- reads of the active configuration
     int GetInt(std::string_view key, int fallback) const;
@@ -142,6 +152,7 @@ private:
     State& S() const;
     void Reset();
     void FinishFetch(uint64_t generation, const Behaviour& behaviour);
+    void SeedServerFileIfMissing() const;
 
     std::string _name;
     bool _activateOnFetch;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -186,6 +187,7 @@ public:
         }
         if (rw::core::GameManager* gm = _engine ? Root() : nullptr) {
             _result.goldLeft = gm->Player().Gold;
+            _result.eventCastlesRestored = EventCastlesRestored();
         }
         _result.frames = _frames;
         _result.gameSeconds = static_cast<double>(_frames) * _step;
@@ -230,7 +232,8 @@ private:
             _rootChanged = true;
             eng::Assets::SetRoot(_options.assets);
         }
-        _clock = std::make_shared<eng::ManualClock>(eng::DateTime::FromDate(2026, 1, 1, 9));
+        _clock = std::make_shared<eng::ManualClock>(
+            eng::DateTime::FromDate(_options.startYear, _options.startMonth, _options.startDay, 9));
         eng::Clock::Set(_clock);
         _clockSet = true;
         eng::Random::Rules().Seed(_options.seed);
@@ -616,6 +619,33 @@ private:
         return castle && castle->castleState == rw::profile::CastleData::CastleUpgradeState::finished;
     }
 
+    // --- The simulated calendar and the event castles
+
+    // Between two levels the days pass: the game's clock jumps on, as for a player who plays a
+    // level a day. The game sees the jump as time gone by while it ran (its own checks of the
+    // month, the countdowns and the decay read the same clock).
+    void AdvanceCalendar() {
+        if (_options.daysPerLevel <= 0) {
+            return;
+        }
+        const int monthBefore = eng::Clock::Now().Month();
+        _clock->Advance(_options.daysPerLevel * 86400.0);
+        _result.daysAdvanced += _options.daysPerLevel;
+        if (eng::Clock::Now().Month() != monthBefore || _options.verbose) {
+            Line("calendar: " + eng::Clock::Now().ToString());
+        }
+    }
+
+    int EventCastlesRestored() const {
+        rw::core::GameManager* gm = Root();
+        int restored = 0;
+        for (const rw::profile::CastleData& castle : gm ? gm->Player().CastlesData : std::vector<rw::profile::CastleData>{}) {
+            restored += castle.Id >= rw::profile::Consts::AVAILABLE_EVENT_START_ID &&
+                        castle.castleState == rw::profile::CastleData::CastleUpgradeState::finished;
+        }
+        return restored;
+    }
+
     int LevelNumber() const {
         rw::core::GameManager* gm = Root();
         return gm ? gm->Player().CurrentLevelNumber : 0;
@@ -657,6 +687,13 @@ private:
             }
         }
         _lastState = state.name;
+        if (_options.untilEventCastle && state.settled && EventCastlesRestored() > 0) {
+            _result.finished = true;
+            Line("done: event castle restored after level " + std::to_string(LevelNumber() - 1) + " on " +
+                 eng::Clock::Now().ToString() + " with " + std::to_string(_result.castleElementsBought) +
+                 " elements bought; gold left " + std::to_string(Root() ? Root()->Player().Gold : 0));
+            return;
+        }
         if (_options.untilCastle >= 0 && state.settled && CastleRestored(_options.untilCastle)) {
             _result.finished = true;
             Line("done: castle " + std::to_string(_options.untilCastle) + " restored after level " +
@@ -664,7 +701,7 @@ private:
                  " elements bought; gold left " + std::to_string(Root() ? Root()->Player().Gold : 0));
             return;
         }
-        if (_wonLast && (newAttempt || offBoard) && _options.untilCastle < 0) {
+        if (_wonLast && (newAttempt || offBoard) && _options.untilCastle < 0 && !_options.untilEventCastle) {
             _result.finished = true;
             Line("done: level " + std::to_string(_options.lastLevel) + " won and the game moved on to " +
                  state.name);
@@ -711,6 +748,7 @@ private:
             if (_level >= _options.lastLevel) {
                 _wonLast = true;
             }
+            AdvanceCalendar();
         } else if (state.outcome == BotOutcome::Lost && _inLevel && !_outOfMoves) {
             _outOfMoves = true;
             Line("level " + std::to_string(_level) + " out of moves: moves " + std::to_string(_levelMoves) +
@@ -1323,7 +1361,12 @@ std::string GameBotResult::Summary() const {
             ", moves " + std::to_string(moves) + ", presses " + std::to_string(presses) + ", steps " +
             std::to_string(steps) + ", castle elements bought " + std::to_string(castleElementsBought) +
             ", power-ups bought " + std::to_string(powerUpsBought) + " fired " + std::to_string(powerUpsFired) +
-            ", gold left " + std::to_string(goldLeft) + ", profile checks " + std::to_string(profileChecks) +
+            ", gold left " + std::to_string(goldLeft) +
+            (daysAdvanced > 0 || eventCastlesRestored > 0
+                 ? ", days passed " + Fixed(daysAdvanced, 1) + ", event castles restored " +
+                       std::to_string(eventCastlesRestored)
+                 : std::string()) +
+            ", profile checks " + std::to_string(profileChecks) +
             ", frames " +
             std::to_string(frames) + ", game time " + Fixed(gameSeconds, 1) + " s, wall time " +
             Fixed(wallSeconds, 1) + " s";
@@ -1345,10 +1388,25 @@ const char* const UsageText =
     "usage: gamebot [--levels A-B] [--seed S] [--random P] [--slow] [--max-moves N] [--attempts N]\n"
     "               [--allow-pending] [--no-settled-check] [--allow-log TEXT]... [--profile DIR]\n"
     "               [--assets DIR] [--log FILE] [--verbose] [--until-castle N]\n"
-    "               [--power-up bomb|lightning] [--gold N]\n"
+    "               [--power-up bomb|lightning] [--gold N] [--start-date YYYY-MM-DD]\n"
+    "               [--days-per-level F] [--until-event-castle]\n"
     "Plays the game headless through its interface from a fresh profile and reports where it\n"
     "stopped and why (docs/gamebot.md). Exit code 0: done (or, with --allow-pending, stopped where\n"
     "the game is not built yet); 1: stopped; 2: bad command line.\n";
+
+// "YYYY-MM-DD", a day that exists (years 2000 to 2999).
+bool ParseDate(const std::string& text, int& year, int& month, int& day) {
+    int y = 0, m = 0, d = 0;
+    char tail = 0;
+    if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || y < 2000 ||
+        y > 2999 || m < 1 || m > 12 || d < 1 || d > eng::DateTime::DaysInMonth(y, m)) {
+        return false;
+    }
+    year = y;
+    month = m;
+    day = d;
+    return true;
+}
 
 bool ParseRange(const std::string& text, int& first, int& last) {
     const size_t dash = text.find('-');
@@ -1452,6 +1510,20 @@ int GameBotMain(int argc, char** argv) {
                 if (options.untilCastle < 0) {
                     return usage("--until-castle needs a castle id");
                 }
+            } else if (arg == "--start-date") {
+                if (!value(text) || !ParseDate(text, options.startYear, options.startMonth, options.startDay)) {
+                    return usage("--start-date needs a date YYYY-MM-DD");
+                }
+            } else if (arg == "--days-per-level") {
+                if (!value(text)) {
+                    return usage("--days-per-level needs a number of days");
+                }
+                options.daysPerLevel = std::stod(text);
+                if (!(options.daysPerLevel >= 0 && options.daysPerLevel <= 366)) {
+                    return usage("--days-per-level needs 0 to 366 days");
+                }
+            } else if (arg == "--until-event-castle") {
+                options.untilEventCastle = true;
             } else if (arg == "--power-up") {
                 if (!value(options.powerUp) || BotPowerUpKind(options.powerUp) == 0) {
                     return usage("--power-up needs bomb or lightning");

@@ -61,6 +61,16 @@ struct GameBotOptions {
     // At or above 0: the profile's gold is set to this before the start (a player who has
     // saved up, to reach a castle's end or its repairs in a short run).
     int startGold = -1;
+    // The simulated calendar. The run starts on startDate (the game's clock, local and universal
+    // alike); after each won level the clock jumps daysPerLevel days on (0: only the frames move
+    // it), so a run of levels can live through a month of events.
+    int startYear = 2026;
+    int startMonth = 1;
+    int startDay = 1;
+    double daysPerLevel = 0;
+    // The run is done once an event castle (id 30 and up) is restored and the game is back at the
+    // main menu (the level range then only bounds it).
+    bool untilEventCastle = false;
     // "bomb" or "lightning": once per attempt of a level whose dock has that power-up unlocked,
     // after the first move, the bot buys one when none is owned and fires it; empty: never.
     std::string powerUp;
@@ -105,6 +115,9 @@ struct GameBotResult {
     // Castle elements bought (buy presses the game took), and the gold the player held when
     // the run ended.
     int castleElementsBought = 0;
+    // Event castles (id 30 and up) restored when the run ended, and the days the calendar moved.
+    int eventCastlesRestored = 0;
+    double daysAdvanced = 0;
     // Power-ups bought in the buy window and fired on the board (--power-up).
     int powerUpsBought = 0;
     int powerUpsFired = 0;

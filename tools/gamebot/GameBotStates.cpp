@@ -339,7 +339,8 @@ std::vector<BotState> DefaultBotStates() {
                       .shown = {"SimpleDialogueWindow"},
                       .action = BotAction::Press,
                       .buttons = {"ButtonSkip"},
-                      .next = {"dialogue", "castle_reward", "castle_busy", "castle_tile", "castle_buy", "main_menu"}});
+                      .next = {"dialogue", "castle_reward", "event_reward", "castle_busy", "castle_tile", "castle_buy",
+                               "main_menu"}});
     // The donkey's introduction pop-up after her dialogue: its one button, then the chain goes on.
     states.push_back({.name = "donkey_intro",
                       .scene = "MainMenu",
@@ -380,12 +381,21 @@ std::vector<BotState> DefaultBotStates() {
                       .action = BotAction::Press,
                       .buttons = {"ClaimButton"},
                       .next = {"dialogue", "castle_busy", "castle_tile", "castle_buy", "main_menu"}});
+    // A restored event castle's rewards, listed once its closing dialogue has ended: claimed,
+    // after which the scene goes back to the first castle.
+    states.push_back({.name = "event_reward",
+                      .scene = "MainMenu",
+                      .shown = {"EventCastleRewardPopup"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonClaim"},
+                      .next = {"dialogue", "castle_busy", "castle_tile", "castle_buy", "main_menu"}});
     states.push_back({.name = "castle_busy",
                       .scene = "MainMenu",
                       .shown = {"main_menu"},
                       .when = [](const BotView& view) { return view.CastleBusy(); },
                       .action = BotAction::Wait,
-                      .next = {"dialogue", "castle_reward", "castle_tile", "castle_buy", "main_menu"},
+                      .next = {"dialogue", "castle_reward", "event_reward", "castle_tile", "castle_buy",
+                               "main_menu"},
                       .seconds = 60.0f});
     states.push_back({.name = "castle_buy",
                       .scene = "MainMenu",

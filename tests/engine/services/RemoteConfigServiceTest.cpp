@@ -252,3 +252,35 @@ TEST_F(RemoteConfigServiceTest, ReadsTakeOnlyWhatAValuePlainlyIs) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RemoteConfigServiceTest, ASeedFillsAMissingServerFileAndNeverOverwritesOne) {
+    RemoteConfigService& tuning = RemoteConfigService::Tuning();
+    const std::filesystem::path seed = temp->path() / "seed" / "published.json";
+    rwtest::WriteFile(seed, R"({"Lives": 4})");
+    tuning.SetServerSeed(seed);
+
+    // No server file yet: the published values become the server's, and are served.
+    ASSERT_FALSE(std::filesystem::exists(tuning.RemoteFile()));
+    EXPECT_EQ(FetchAndWait(tuning).end, RemoteConfigService::FetchEnd::Completed);
+    EXPECT_EQ(tuning.GetInt("Lives", 1), 4);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Info, RemoteConfigService::SeededText));
+
+    // A tester's edit, even one that clears everything, stays as written.
+    for (const std::string edit : {R"({"Lives": 9})", "{}"}) {
+        WriteRemote(tuning, edit);
+        EXPECT_EQ(FetchAndWait(tuning).end, RemoteConfigService::FetchEnd::Completed);
+        EXPECT_EQ(tuning.GetInt("Lives", 1), edit == "{}" ? 1 : 9);
+        EXPECT_EQ(rwtest::ReadFile(tuning.RemoteFile()), edit);
+    }
+
+    // A seed that is missing leaves a server with nothing set.
+    std::filesystem::remove(tuning.RemoteFile());
+    tuning.SetServerSeed(temp->path() / "seed" / "absent.json");
+    EXPECT_EQ(FetchAndWait(tuning).end, RemoteConfigService::FetchEnd::Completed);
+    EXPECT_FALSE(tuning.HasKey("Lives"));
+    EXPECT_FALSE(std::filesystem::exists(tuning.RemoteFile()));
+}
+
+} // namespace
