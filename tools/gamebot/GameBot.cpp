@@ -701,6 +701,11 @@ private:
                  " elements bought; gold left " + std::to_string(Root() ? Root()->Player().Gold : 0));
             return;
         }
+        if (_wonLast && (newAttempt || offBoard) && (_options.untilCastle >= 0 || _options.untilEventCastle)) {
+            // The range bounds a run that waits for a castle: past its last level it has failed.
+            Stop(state.name, "level " + std::to_string(_options.lastLevel) + " won before the castle was restored");
+            return;
+        }
         if (_wonLast && (newAttempt || offBoard) && _options.untilCastle < 0 && !_options.untilEventCastle) {
             _result.finished = true;
             Line("done: level " + std::to_string(_options.lastLevel) + " won and the game moved on to " +
