@@ -66,8 +66,7 @@ void ArrowScript::StartBounce() {
         .SetTarget(picture);
 }
 
-void ArrowScript::Show() {
-    eng::Tweens::Kill(&gameObject());
+void ArrowScript::FadeInThenBounce() {
     const float from = Opacity();
     eng::Handle<ArrowScript> self(this);
     eng::Tweens::Value<float>(from, 1, (1 - from) * SHOW_HIDE_ARROW_SPEED,
@@ -82,6 +81,11 @@ void ArrowScript::Show() {
                 arrow->StartBounce();
             }
         });
+}
+
+void ArrowScript::Show() {
+    eng::Tweens::Kill(&gameObject());
+    FadeInThenBounce();
 }
 
 void ArrowScript::Hide() {
@@ -256,20 +260,7 @@ void ArrowScript::PointAndFadeIn(ArrowType type, eng::Handle<eng::GameObject> ta
         transform().SetPosition({at.x + offset.x, at.y + offset.y, 0});
         break;
     }
-    const float from = Opacity();
-    eng::Handle<ArrowScript> self(this);
-    eng::Tweens::Value<float>(from, 1, (1 - from) * SHOW_HIDE_ARROW_SPEED,
-                              [self](float a) {
-                                  if (ArrowScript* arrow = self.Get()) {
-                                      arrow->SetOpacity(a);
-                                  }
-                              })
-        .SetTarget(&gameObject())
-        .OnComplete([self] {
-            if (ArrowScript* arrow = self.Get()) {
-                arrow->StartBounce();
-            }
-        });
+    FadeInThenBounce();
 }
 
 void ArrowScript::HideArrow() {

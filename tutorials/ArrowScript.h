@@ -73,6 +73,8 @@ private:
     void SetOpacity(float alpha);
     void KillTweens();
     void StartBounce();
+    // Fades the arrow in from its opacity of the moment, then starts the bounce.
+    void FadeInThenBounce();
     void PlaceAndFadeIn(core::UIConsts::ArrowType type, eng::Handle<eng::GameObject> target, float offset);
     void PointAndFadeIn(core::UIConsts::ArrowType type, eng::Handle<eng::GameObject> target, eng::Vec3 offset);
     // The arrow's picture (and, for a UI arrow, its group) is still there to fade.
