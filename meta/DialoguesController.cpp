@@ -625,7 +625,11 @@ void DialoguesController::OnRestoreCastlesAction(const rw::core::EventDataPtr& e
     if (awaited == AwaitSwitch::CastlePrompt) {
         StartDialoguesBySpecificCondition(StartType::AfterSwitchingBetweenCastle);
     } else if (awaited == AwaitSwitch::EventIntro) {
-        StartDialogue(rw::profile::EnumName(std::exchange(_pendingIntro, DialoguesNames::none)));
+        // The switch is announced as it begins; the intro waits until the event castle is on
+        // screen and the switcher has let go, so the castle's replacement cannot take its window.
+        eng::Tweens::DelayedCall(rw::castles::CastlesUpgradesController::SWITCH_CASTLES_TIME, [this] {
+            StartDialogue(rw::profile::EnumName(std::exchange(_pendingIntro, DialoguesNames::none)));
+        }).SetTarget(this);
     }
 }
 
