@@ -278,7 +278,8 @@ namespace {
 // by the director, whose ending by start type shows the group's gem pop-up (and unchains the
 // next group), the castle's completion reward or the event castle's reward. A dialogue it does
 // not hold (or a scene without a director) takes the castle's own stand-in ending, so a
-// missing story beat never keeps the next group locked.
+// missing story beat never keeps the next group locked, and a month whose outro the story
+// lacks still shows its reward and goes back to the first castle.
 class CastleSceneHost final : public rw::castles::ICastleSceneHost {
 public:
     void StartDialogue(std::string_view name, std::function<void()> onEnded) override {
@@ -289,6 +290,19 @@ public:
         }
         if (director && director->GetDialogueByName(name) && director->StartDialogue(name)) {
             return;
+        }
+        if (director && name.starts_with(EventOutroPrefix)) {
+            // The castle's own outro ending shows the reward and goes back to the first castle;
+            // what the director does after a played outro's reward follows it.
+            const eng::Handle<rw::meta::DialoguesController> self(director);
+            onEnded = [self, onEnded = std::move(onEnded)] {
+                if (onEnded) {
+                    onEnded();
+                }
+                if (rw::meta::DialoguesController* d = self.Get()) {
+                    d->AfterEventCastleReward();
+                }
+            };
         }
         ICastleSceneHost::StartDialogue(name, std::move(onEnded));
     }

@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "castles/CastlesUpgradesController.h"
+#include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Templates.h"
+#include "ui/RewardWithCallback.h"
 #include "ui/UIHelper.h"
 #include "ui/WindowFlow.h"
 
@@ -14,6 +18,28 @@ EventCastleRewardPopupScript::EventCastleRewardPopupScript() {
     RegisterCall("ButtonClaimOnClick", [this] { Hide(); });
     RootUIController = false;
     NeedRescale = false;
+}
+
+EventCastleRewardPopupScript* EventCastleRewardPopupScript::ShowCompletedEventCastleReward(
+    eng::GameObject* canvas, std::function<void()> callback) {
+    const std::shared_ptr<const eng::Template> tmpl = ui::RewardWithCallback::FindTemplate(TemplateName);
+    eng::GameObject* o = tmpl && canvas ? eng::Templates::Instantiate(*tmpl, canvas) : nullptr;
+    auto* popup = o ? o->GetComponent<EventCastleRewardPopupScript>() : nullptr;
+    if (!popup) {
+        if (o) {
+            eng::Engine::Current().Destroy(o);
+        }
+        return nullptr;
+    }
+    std::vector<Reward> rewards;
+    core::GameManager* gm = core::GameManager::Instance();
+    if (CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr) {
+        for (const CastleReward& r : castles->GetEventCastleCompletionReward()) {
+            rewards.emplace_back(ui::RewardWithCallback::SceneSprite(r.sprite), r.amount);
+        }
+    }
+    popup->ShowReward(rewards, std::move(callback));
+    return popup;
 }
 
 void EventCastleRewardPopupScript::Awake() {

@@ -15,6 +15,7 @@
 // flow's window stack: hiding it raises no hide-window event. Main thread only.
 
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,7 +34,16 @@ public:
     // "Event castle reward has more entries than the pop-up has slots: <n>" (warning)
     static constexpr const char* TooManyRewardsText = "Event castle reward has more entries than the pop-up has slots: ";
 
+    static constexpr std::string_view TemplateName = "EventCastleRewardPopup";
+
     using Reward = std::pair<eng::Sprite, int>;
+
+    // The pop-up made from the template (the scene's template cache) under canvas and showing
+    // the finished event castle's reward, which the castle controller drew and granted with the
+    // final purchase; callback runs once it has hidden. Null, with nothing made or called,
+    // without a canvas or a template.
+    static EventCastleRewardPopupScript* ShowCompletedEventCastleReward(eng::GameObject* canvas,
+                                                                       std::function<void()> callback);
 
     EventCastleRewardPopupScript();
 

@@ -5,6 +5,7 @@
 
 #include "castles/CastleScene.h"
 #include "castles/CastlesUpgradesController.h"
+#include "castles/EventCastleRewardPopupScript.h"
 #include "castles/RestorePanel.h"
 #include "castles/RestorePopupScript.h"
 #include "castles/UpgradeElement.h"
@@ -112,6 +113,10 @@ eng::GameObject* ICastleSceneHost::UiCanvas() const {
 }
 
 void ICastleSceneHost::EndDialogue(std::string_view name, std::function<void()> onEnded) {
+    if (name.starts_with(EventOutroPrefix)) {
+        EndEventCastleOutro(name, std::move(onEnded));
+        return;
+    }
     const bool part = name.starts_with(PartDialoguePrefix);
     bool completion = false;
     for (int id = 0; !part && !completion && CompletionDialogue(id); ++id) {
@@ -161,6 +166,33 @@ void ICastleSceneHost::EndDialogue(std::string_view name, std::function<void()> 
         return;
     }
     popup->ShowPopup(rw::ui::RewardWithCallback::SceneSprite(sprite), amount, {1, 1, 1}, std::move(claimed));
+}
+
+void ICastleSceneHost::EndEventCastleOutro(std::string_view name, std::function<void()> onEnded) {
+    // The same ending as after a played outro: without it a month whose outro the story lacks
+    // would finish its castle with no pop-up and leave the scene on the finished event castle.
+    auto closed = [onEnded = std::move(onEnded)] {
+        EventManager& events = EventManager::Current();
+        events.CallOnGemsCountChangedEvent(nullptr);
+        events.CallOnPhoenixFeathersCountChanged(nullptr);
+        events.CallOnDonkeyItemsInfoUpdateNeeded(nullptr);
+        auto gold = std::make_shared<EventData>("OnResourceCollectedGlobalEvent");
+        gold->Set(EventKeys::type, "Gold");
+        events.CallOnResourceCollectedGlobalEvent(gold);
+        auto change = std::make_shared<EventData>("OnChangeCastleNeeded");
+        change->Set(EventKeys::index, 0).Set(EventKeys::updateEventCastle, true);
+        events.CallOnChangeCastleNeeded(change);
+        if (onEnded) {
+            onEnded();
+        }
+    };
+    eng::GameObject* canvas = UiCanvas();
+    if (!EventCastleRewardPopupScript::ShowCompletedEventCastleReward(canvas, closed)) {
+        if (canvas) {
+            eng::Log::Warning(eng::Cat(NoRewardPopupText, name, " is claimed at once"));
+        }
+        closed();
+    }
 }
 
 void RestoreScript::SetHost(std::shared_ptr<ICastleSceneHost> host) {

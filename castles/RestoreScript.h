@@ -62,11 +62,15 @@ class ZonesPanelScript;
 // "icon_gem", remote gems_castle_part; the gems were added by the castle) and a castle's
 // completion dialogue with its completion reward (already granted) in the same pop-up. Its
 // claim raises the counters' refresh events (gems; for a completion also feathers, donkey items
-// and gold) and then runs onEnded. Any other dialogue, or a scene with no UI canvas or no
-// pop-up template, or a completion with no reward drawn, runs them at once.
+// and gold) and then runs onEnded. An event castle's outro ("CastleOutro<YYMM>") ends as after
+// the played outro: the event castle's reward pop-up (the reward drawn and granted with the final
+// purchase), whose close raises the four refresh events and OnChangeCastleNeeded {index 0,
+// updateEventCastle} and then runs onEnded. Any other dialogue, or a scene with no UI canvas or
+// no pop-up template, or a completion with no reward drawn, runs them at once.
 class ICastleSceneHost {
 public:
     static constexpr std::string_view PartDialoguePrefix = "Rivive_Castle_";
+    static constexpr std::string_view EventOutroPrefix = "CastleOutro";
     // "Reward pop-up template missing: the reward of <name> is claimed at once" (warning)
     static constexpr std::string_view NoRewardPopupText = "Reward pop-up template missing: the reward of ";
 
@@ -80,6 +84,8 @@ public:
 protected:
     // What the named dialogue's end shows and raises; see above.
     void EndDialogue(std::string_view name, std::function<void()> onEnded);
+    // EndDialogue's ending of an event castle's outro.
+    void EndEventCastleOutro(std::string_view name, std::function<void()> onEnded);
     // Where reward pop-ups go: the flow's UI canvas, or null.
     virtual eng::GameObject* UiCanvas() const;
 };

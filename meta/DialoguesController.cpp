@@ -368,6 +368,13 @@ bool DialoguesController::CheckQuestsDialogue(std::string_view questDialogueName
     return StartDialogue(questDialogueName);
 }
 
+void DialoguesController::AfterEventCastleReward() {
+    rw::profile::UserData* p = Player();
+    if (p && TutorialShown(*p, rw::profile::Consts::TutorialNames::TUTORIAL_54) && p->EventCastlesDialogueNotShowed) {
+        StartNoEventCastlesDialogue();
+    }
+}
+
 void DialoguesController::StartNoEventCastlesDialogue() {
     if (rw::profile::UserData* player = Player()) {
         player->EventCastlesDialogueNotShowed = false;
@@ -515,35 +522,20 @@ void DialoguesController::HandleDialogueFinish(std::string_view dialogueName) {
             return;
         }
         // The reward was drawn and granted with the final purchase; this shows what it was.
-        std::vector<rw::castles::EventCastleRewardPopupScript::Reward> rewards;
-        if (castles) {
-            for (const rw::castles::CastleReward& r : castles->GetEventCastleCompletionReward()) {
-                rewards.emplace_back(rw::ui::RewardWithCallback::SceneSprite(r.sprite), r.amount);
-            }
-        }
         auto closed = [self, this] {
             RaiseRewardCounters();
             auto change = std::make_shared<EventData>("OnChangeCastleNeeded");
             change->Set(Keys::index, 0).Set(Keys::updateEventCastle, true);
             EventManager::Current().CallOnChangeCastleNeeded(change);
-            rw::profile::UserData* p = self ? Player() : nullptr;
-            if (p && TutorialShown(*p, rw::profile::Consts::TutorialNames::TUTORIAL_54) &&
-                p->EventCastlesDialogueNotShowed) {
-                StartNoEventCastlesDialogue();
+            if (self) {
+                AfterEventCastleReward();
             }
         };
-        const std::shared_ptr<const eng::Template> tmpl =
-            rw::ui::RewardWithCallback::FindTemplate(EventRewardTemplate);
-        eng::GameObject* canvas = UiCanvas();
-        eng::GameObject* o = tmpl && canvas ? eng::Templates::Instantiate(*tmpl, canvas) : nullptr;
-        auto* popup = o ? o->GetComponent<rw::castles::EventCastleRewardPopupScript>() : nullptr;
-        if (!popup) {
+        if (!rw::castles::EventCastleRewardPopupScript::ShowCompletedEventCastleReward(UiCanvas(), closed)) {
             eng::Log::Warning(eng::Cat("Reward pop-up template missing: the reward of ", dialogueName,
                                        " is claimed at once"));
             closed();
-            return;
         }
-        popup->ShowReward(rewards, closed);
         return;
     }
     case StartType::EventCastleExpiration:
@@ -633,7 +625,11 @@ void DialoguesController::OnRestoreCastlesAction(const rw::core::EventDataPtr& e
     if (awaited == AwaitSwitch::CastlePrompt) {
         StartDialoguesBySpecificCondition(StartType::AfterSwitchingBetweenCastle);
     } else if (awaited == AwaitSwitch::EventIntro) {
-        StartDialogue(rw::profile::EnumName(std::exchange(_pendingIntro, DialoguesNames::none)));
+        // The switch is announced as it begins; the intro waits until the event castle is on
+        // screen and the switcher has let go, so the castle's replacement cannot take its window.
+        eng::Tweens::DelayedCall(rw::castles::CastlesUpgradesController::SWITCH_CASTLES_TIME, [this] {
+            StartDialogue(rw::profile::EnumName(std::exchange(_pendingIntro, DialoguesNames::none)));
+        }).SetTarget(this);
     }
 }
 

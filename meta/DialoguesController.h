@@ -115,6 +115,9 @@ public:
     void SetStateOfDialoguesData(std::string_view dialogueName);
     const DialoguesData* GetDialogueByName(std::string_view dialogueName) const;
     bool CheckQuestsDialogue(std::string_view questDialogueName);
+    // What follows the event castle's reward pop-up once it has closed: the no-event-castles
+    // dialogue when it is due (after TUTORIAL_54).
+    void AfterEventCastleReward();
     void StartNoEventCastlesDialogue();
     void RunNextChain() { link.runNextChain = true; }
     // The dialogue's ending by its start type; the window calls it once, when it has hidden.

@@ -226,7 +226,33 @@ namespace rw::profile {
     X(CastleIntro2312, 141) \
     X(CastleOutro2312, 142) \
     X(CastleIntro2401, 143) \
-    X(CastleOutro2401, 144)
+    X(CastleOutro2401, 144) \
+    X(CastleIntro2612, 145) \
+    X(CastleOutro2612, 146) \
+    X(CastleIntro2701, 147) \
+    X(CastleOutro2701, 148) \
+    X(CastleIntro2702, 149) \
+    X(CastleOutro2702, 150) \
+    X(CastleIntro2703, 151) \
+    X(CastleOutro2703, 152) \
+    X(CastleIntro2704, 153) \
+    X(CastleOutro2704, 154) \
+    X(CastleIntro2705, 155) \
+    X(CastleOutro2705, 156) \
+    X(CastleIntro2706, 157) \
+    X(CastleOutro2706, 158) \
+    X(CastleIntro2707, 159) \
+    X(CastleOutro2707, 160) \
+    X(CastleIntro2708, 161) \
+    X(CastleOutro2708, 162) \
+    X(CastleIntro2709, 163) \
+    X(CastleOutro2709, 164) \
+    X(CastleIntro2710, 165) \
+    X(CastleOutro2710, 166) \
+    X(CastleIntro2711, 167) \
+    X(CastleOutro2711, 168) \
+    X(CastleIntro2712, 169) \
+    X(CastleOutro2712, 170)
 // clang-format on
 
 struct Consts {
@@ -357,7 +383,7 @@ struct Consts {
 #undef RW_CONSTS_ENUM_MEMBER
 
     static constexpr int TutorialNamesCount = 62;
-    static constexpr int DialoguesNamesCount = 145;
+    static constexpr int DialoguesNamesCount = 171;
 
     // The chip set of an area whose map layer names none: a value from 0 to 23.
     static int ChipsSetFor(int areaIndex, int levelNumber) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/GameWiring.h"
+#include "castles/EventCastleRewardPopupScript.h"
 #include "castles/RestoreScript.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
@@ -197,6 +198,21 @@ INSTANTIATE_TEST_SUITE_P(
                       p.CastleEventCurrentEndDate = kNow + kDay;
                   },
                   Kind::EventCastleIntro, DialoguesNames::CastleIntro2301},
+        LevelCase{"a month of the later castles: its name is found past the earlier ones",
+                  [](auto& p) {
+                      Shown(p, DialoguesNames::QuestDialogue_69);
+                      // A profile holds the records up to the event's id.
+                      for (int id = 7; id <= 42; ++id) {
+                          Castle event;
+                          event.Id = id;
+                          event.AppearingDate = id == 42 ? "2712" : "";
+                          p.CastlesData.push_back(event);
+                      }
+                      p.CastleEventCurrentId = 42;
+                      p.CastleEventCurrentStartDate = kNow - kDay;
+                      p.CastleEventCurrentEndDate = kNow + kDay;
+                  },
+                  Kind::EventCastleIntro, DialoguesNames::CastleIntro2712},
         LevelCase{"an AfterLevel dialogue at its level + 1, the first in asset order",
                   [](auto& p) { p.CurrentLevelNumber = 10; }, Kind::AfterLevel, DialoguesNames::Rivive_2},
         LevelCase{"shown ones are passed over",
@@ -577,6 +593,48 @@ TEST_F(Dialogues, ACastleGroupsBeatPlaysThenItsGemsUnchainTheNextGroupOnce) {
     claimPopUp();
     EXPECT_EQ(endedByCastle, 1) << "only the beat the director did not play ends through the castle";
     rw::core::EventManager::OnUnchainUpgradesNeeded -= rw::core::MethodContainer(&unchains, &Unchains::On);
+}
+
+TEST_F(Dialogues, AnEventCastlesOutroTheAssetLacksStillShowsItsRewardOnceAndGoesBackToTheFirstCastle) {
+    // Shown on the second castle, the first one finished.
+    SavePlayer(60, false, [](rw::profile::UserData& p) {
+        const rw::profile::UserData castles = NewPlayer();
+        p.CastlesData = castles.CastlesData;
+        p.CastlesData[0].castleState = Castle::CastleUpgradeState::finished;
+        p.CastlesData[1].castleState = Castle::CastleUpgradeState::available;
+        p.CurrentCastle = 1;
+    });
+    // Its record is a bare one: nothing built yet.
+    log.ExpectWarning("Castle 1: 0 saved element states");
+    StartInTheMainMenu();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntil([&] { return ChainEnded(); }, 300, "the chain's end"));
+    ASSERT_EQ(Root().Player().CurrentCastle, 1);
+    int ended = 0;
+    // What the castle does when the last element of an event castle is bought and the asset
+    // (this test's) has no outro for its month.
+    rw::castles::RestoreScript::Host().StartDialogue("CastleOutro2612", [&] { ++ended; });
+    EXPECT_TRUE(log.Contains("Castle dialogue CastleOutro2612 is not played yet"));
+    EXPECT_FALSE(Window()) << "nothing to play";
+    rw::castles::EventCastleRewardPopupScript* popup = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] { return (popup = engine().FindObjectOfType<rw::castles::EventCastleRewardPopupScript>()) != nullptr; },
+        60, "the event castle's reward pop-up"));
+    EXPECT_EQ(engine().FindObjectsOfType<rw::castles::EventCastleRewardPopupScript>().size(), 1u);
+    ASSERT_TRUE(popup->rewardImages[0]);
+    EXPECT_TRUE(popup->rewardImages[0]->gameObject().activeSelf()) << "the reward drawn at the purchase fills it";
+    Step(60);
+    EXPECT_EQ(Root().Player().CurrentCastle, 1) << "the scene waits for the claim";
+    EXPECT_EQ(ended, 0);
+    ASSERT_TRUE(popup->claimButton);
+    popup->claimButton->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return ended > 0; }, 300, "the pop-up's close"));
+    ASSERT_TRUE(RunUntil([&] { return Root().Player().CurrentCastle == 0; }, 300, "the first castle"));
+    Step(120);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(engine().FindObjectOfType<rw::castles::EventCastleRewardPopupScript>(), nullptr) << "once";
 }
 
 // --- the story character window, in a bare scene: no voice files, so lines run for their

@@ -73,11 +73,13 @@ TEST(ConstsTest, DialoguesNamesKeepTheirStoredNumbers) {
           Case{D::QuestDialogue_71, 118, "QuestDialogue_71"},
           Case{D::CastleIntro2301, 119, "CastleIntro2301"}, Case{D::CastleOutro2301, 120, "CastleOutro2301"},
           Case{D::CastleOutro2312, 142, "CastleOutro2312"},
-          Case{D::CastleOutro2401, 144, "CastleOutro2401"}}) {
+          Case{D::CastleOutro2401, 144, "CastleOutro2401"},
+          Case{D::CastleIntro2612, 145, "CastleIntro2612"}, Case{D::CastleOutro2612, 146, "CastleOutro2612"},
+          Case{D::CastleIntro2712, 169, "CastleIntro2712"}, Case{D::CastleOutro2712, 170, "CastleOutro2712"}}) {
         EXPECT_EQ(static_cast<int>(c.value), c.number) << c.name;
         EXPECT_EQ(EnumName(c.value), c.name);
     }
-    EXPECT_EQ(Consts::DialoguesNamesCount, 145);
+    EXPECT_EQ(Consts::DialoguesNamesCount, 171);
 }
 
 TEST(ConstsTest, EveryStoredNumberHasItsOwnName) {
@@ -94,7 +96,7 @@ TEST(ConstsTest, EveryStoredNumberHasItsOwnName) {
               62u);
     EXPECT_EQ(
         names(Consts::DialoguesNamesCount, [](int i) { return static_cast<Consts::DialoguesNames>(i); }),
-        145u);
+        171u);
 }
 
 } // namespace
