@@ -9,6 +9,7 @@
 #include "castles/CastlesUpgradesController.h"
 #include "castles/EventCastleRewardPopupScript.h"
 #include "castles/RestorePanelLinks.h"
+#include "castles/TrophyCastleInfoScript.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
@@ -490,7 +491,8 @@ void CastlesToggle::ShowPopUp(int castleId) {
     const CastleData* castle = player->FindCastleById(castleId);
     const std::string month = castle ? castle->AppearingDate : std::string();
     if (eng::Text* text = ChainedPopUpText.Get()) {
-        text->text = coming ? rw::core::Localer::GetText("ComingCastle") + "\n" + GetDateText(month)
+        text->text = coming ? rw::core::Localer::GetText("ComingCastle") + "\n" +
+                                    TrophyCastleInfoScript::GetDateText(month)
                             : rw::core::Localer::GetText("CompleteCastle");
         text->fontSize = coming ? 36 : 28;
         // The pop-up hangs from its top edge under the button; the coming castle's card is
@@ -1116,24 +1118,6 @@ void CastlesToggle::SetRemaingTimeText(int64_t remainingTicks) {
     if (eng::Text* text = eventCastleButtonText.Get()) {
         text->text = RemainingTimeText(remainingTicks);
     }
-}
-
-std::string CastlesToggle::GetDateText(const std::string& appearingDate) {
-    static constexpr const char* kMonths[] = {"January", "Fabruary", "March",     "April",   "May",      "June",
-                                              "July",    "August",   "September", "October", "November", "December"};
-    if (appearingDate.size() < 4) {
-        return {};
-    }
-    int month = 1;
-    try {
-        month = std::stoi(appearingDate.substr(2, 2));
-    } catch (...) {
-        month = 1;
-    }
-    if (month < 2 || month > 12) {
-        month = 1;
-    }
-    return rw::core::Localer::GetText(kMonths[month - 1]) + " 20" + appearingDate.substr(0, 2);
 }
 
 // ---------------------------------------------------------------------------------------------

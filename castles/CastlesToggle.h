@@ -166,8 +166,6 @@ public:
     // The countdown text of a remaining time: "CastleDays" with whole days + 1 above two days,
     // else hours (all of them), minutes and seconds.
     static std::string RemainingTimeText(int64_t remainingTicks);
-    // The localised month of a "YYMM" and its year ("November 2023"); empty for an empty date.
-    static std::string GetDateText(const std::string& appearingDate);
     bool EventButtonShown() const;
 
 protected:
