@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "app/GameWiring.h"
-#include "castles/CastleProgress.h"
-#include "castles/CastleScene.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
@@ -140,16 +138,8 @@ TEST_F(Gamebot, RepairsADecayedZoneThroughTheZonesPanel) {
     options.start = [](eng::Engine& engine) {
         rw::profile::PlayerSettings saved;
         saved.LoadLocal();
-        const rw::castles::CastleTemplateList templates = rw::castles::CastleTemplateList::Load();
-        rw::castles::CastleProgress progress(saved.User, templates.catalogues);
-        progress.CheckCastlesData();
-        CastleData& castle = *saved.User.FindCastleById(0);
-        for (auto& state : castle.upgradesStates) {
-            state.elementState = CastleData::UpgradeState::ElementState::finished;
-        }
-        castle.castleState = CastleData::CastleUpgradeState::finished;
-        castle._zonesState.Set(ZoneTypes::Towers, 40);
-        saved.User.FindCastleById(1)->castleState = CastleData::CastleUpgradeState::available;
+        rw::tools::RestoreCastlesInProfile(saved.User, 1);
+        saved.User.FindCastleById(0)->_zonesState.Set(ZoneTypes::Towers, 40);
         saved.User.REPAIR_COST_FACTOR_CASTLE = 0.75f;
         saved.User.Gold = 5000;
         saved.Save();

@@ -18,6 +18,8 @@
 
 #include "app/GameWiring.h"
 #include "board/MatchBoard.h"
+#include "castles/CastleProgress.h"
+#include "castles/CastleScene.h"
 #include "board/MatchManager.h"
 #include "board/actions/FallCellAction.h"
 #include "board/model/Cell.h"
@@ -279,6 +281,12 @@ private:
             saved.Save();
         }
         SetStartGold();
+        if (_options.restoredCastles > 0) {
+            rw::profile::PlayerSettings saved;
+            saved.LoadLocal();
+            RestoreCastlesInProfile(saved.User, _options.restoredCastles);
+            saved.Save();
+        }
         if (_options.start) {
             _options.start(*_engine);
         } else {
@@ -636,6 +644,18 @@ private:
         }
     }
 
+    // The health of every zone of every castle, summed: a repair raises it.
+    int ZoneHealthSum() const {
+        rw::core::GameManager* gm = Root();
+        int sum = 0;
+        for (const rw::profile::CastleData& castle : gm ? gm->Player().CastlesData : std::vector<rw::profile::CastleData>{}) {
+            for (int health : castle._zonesState.Values()) {
+                sum += health;
+            }
+        }
+        return sum;
+    }
+
     int EventCastlesRestored() const {
         rw::core::GameManager* gm = Root();
         int restored = 0;
@@ -673,6 +693,10 @@ private:
         if (_lastState == "castle_buy" && state.name != "castle_buy") {
             ++_result.castleElementsBought;
         }
+        if (_lastState == "castle_repair" && _zoneHealthAtRepair >= 0 && ZoneHealthSum() > _zoneHealthAtRepair) {
+            ++_result.zonesRepaired;
+        }
+        _zoneHealthAtRepair = state.name == "castle_repair" ? ZoneHealthSum() : -1;
         // The buy window closed: bought when the count rose, else the gems were short and the
         // attempt buys no more.
         if (state.name == "powerup_buy" && _lastState != "powerup_buy") {
@@ -691,7 +715,8 @@ private:
             _result.finished = true;
             Line("done: event castle restored after level " + std::to_string(LevelNumber() - 1) + " on " +
                  eng::Clock::Now().ToString() + " with " + std::to_string(_result.castleElementsBought) +
-                 " elements bought; gold left " + std::to_string(Root() ? Root()->Player().Gold : 0));
+                 " elements bought and " + std::to_string(_result.zonesRepaired) +
+                 " zones repaired; gold left " + std::to_string(Root() ? Root()->Player().Gold : 0));
             return;
         }
         if (_options.untilCastle >= 0 && state.settled && CastleRestored(_options.untilCastle)) {
@@ -1348,6 +1373,7 @@ private:
     int _awaitedItemFrames = 0;
     bool _movesCount = false;
     int _countAtBuy = 0;
+    int _zoneHealthAtRepair = -1;
 };
 
 } // namespace
@@ -1365,6 +1391,7 @@ std::string GameBotResult::Summary() const {
     text += "\nfigures: levels won " + std::to_string(levelsWon) + " lost " + std::to_string(levelsLost) +
             ", moves " + std::to_string(moves) + ", presses " + std::to_string(presses) + ", steps " +
             std::to_string(steps) + ", castle elements bought " + std::to_string(castleElementsBought) +
+            (zonesRepaired > 0 ? ", zones repaired " + std::to_string(zonesRepaired) : std::string()) +
             ", power-ups bought " + std::to_string(powerUpsBought) + " fired " + std::to_string(powerUpsFired) +
             ", gold left " + std::to_string(goldLeft) +
             (daysAdvanced > 0 || eventCastlesRestored > 0
@@ -1376,6 +1403,30 @@ std::string GameBotResult::Summary() const {
             std::to_string(frames) + ", game time " + Fixed(gameSeconds, 1) + " s, wall time " +
             Fixed(wallSeconds, 1) + " s";
     return text;
+}
+
+void RestoreCastlesInProfile(rw::profile::UserData& player, int count) {
+    using rw::profile::CastleData;
+    const rw::castles::CastleTemplateList templates = rw::castles::CastleTemplateList::Load();
+    eng::Random random(1);
+    rw::castles::CastleProgress progress(player, templates.catalogues, random);
+    progress.CheckCastlesData();
+    for (int id = 0; id < rw::profile::Consts::CASTLES_AMOUNT; ++id) {
+        CastleData* castle = player.FindCastleById(id);
+        if (!castle) {
+            continue;
+        }
+        if (id < count) {
+            for (CastleData::UpgradeState& state : castle->upgradesStates) {
+                state.elementState = CastleData::UpgradeState::ElementState::finished;
+            }
+            castle->castleState = CastleData::CastleUpgradeState::finished;
+            progress.CreateZonesDerelictData(id);
+        } else if (id == count && castle->castleState == CastleData::CastleUpgradeState::locked) {
+            castle->castleState = CastleData::CastleUpgradeState::available;
+        }
+    }
+    player.RandomValuesCostRepair(random);
 }
 
 GameBotResult RunGameBot(const GameBotOptions& options) {
@@ -1394,7 +1445,7 @@ const char* const UsageText =
     "               [--allow-pending] [--no-settled-check] [--allow-log TEXT]... [--profile DIR]\n"
     "               [--assets DIR] [--log FILE] [--verbose] [--until-castle N]\n"
     "               [--power-up bomb|lightning] [--gold N] [--start-date YYYY-MM-DD]\n"
-    "               [--days-per-level F] [--until-event-castle]\n"
+    "               [--days-per-level F] [--until-event-castle] [--restored-castles N]\n"
     "Plays the game headless through its interface from a fresh profile and reports where it\n"
     "stopped and why (docs/gamebot.md). Exit code 0: done (or, with --allow-pending, stopped where\n"
     "the game is not built yet); 1: stopped; 2: bad command line.\n";
@@ -1540,6 +1591,14 @@ int GameBotMain(int argc, char** argv) {
                 options.startGold = std::stoi(text);
                 if (options.startGold < 0) {
                     return usage("--gold needs an amount");
+                }
+            } else if (arg == "--restored-castles") {
+                if (!value(text)) {
+                    return usage("--restored-castles needs a number of castles");
+                }
+                options.restoredCastles = std::stoi(text);
+                if (options.restoredCastles < 0 || options.restoredCastles > rw::profile::Consts::CASTLES_AMOUNT) {
+                    return usage("--restored-castles needs 0 to " + std::to_string(rw::profile::Consts::CASTLES_AMOUNT));
                 }
             } else if (arg == "--verbose") {
                 options.verbose = true;

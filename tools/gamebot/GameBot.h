@@ -40,6 +40,10 @@ namespace eng {
 class Engine;
 }
 
+namespace rw::profile {
+class UserData;
+}
+
 namespace rw::tools {
 
 struct GameBotOptions {
@@ -61,6 +65,10 @@ struct GameBotOptions {
     // At or above 0: the profile's gold is set to this before the start (a player who has
     // saved up, to reach a castle's end or its repairs in a short run).
     int startGold = -1;
+    // The profile's first N regular castles are restored (every element bought, their zones
+    // whole) and castle N is open when the game starts: a player who has got as far, whose
+    // zones can decay in the run.
+    int restoredCastles = 0;
     // The simulated calendar. The run starts on startDate (the game's clock, local and universal
     // alike); after each won level the clock jumps daysPerLevel days on (0: only the frames move
     // it), so a run of levels can live through a month of events.
@@ -115,6 +123,8 @@ struct GameBotResult {
     // Castle elements bought (buy presses the game took), and the gold the player held when
     // the run ended.
     int castleElementsBought = 0;
+    // Zone repairs the game took (the repair pop-up's button pressed and the zone made whole).
+    int zonesRepaired = 0;
     // Event castles (id 30 and up) restored when the run ended, and the days the calendar moved.
     int eventCastlesRestored = 0;
     double daysAdvanced = 0;
@@ -134,6 +144,10 @@ struct GameBotResult {
 };
 
 GameBotResult RunGameBot(const GameBotOptions& options);
+
+// Restores the first `count` regular castles of the profile (records made where missing, every
+// element bought, zones whole, the repair price drawn) and opens the castle after them.
+void RestoreCastlesInProfile(rw::profile::UserData& player, int count);
 
 // The program's command line; returns the process exit code (0 done, 1 stopped, 2 usage).
 int GameBotMain(int argc, char** argv);

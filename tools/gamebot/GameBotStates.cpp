@@ -5,6 +5,7 @@
 
 #include "board/MatchBoard.h"
 #include "board/MatchManager.h"
+#include "castles/CastlesToggle.h"
 #include "castles/CastlesUpgradesController.h"
 #include "castles/RestorePanel.h"
 #include "castles/effects/ButtonPlayNextArrowScript.h"
@@ -19,10 +20,12 @@
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/ProjectCoreHelper.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/AdMediationService.h"
 #include "hud/PowerupBuyWindowUIController.h"
+#include "profile/Consts.h"
 #include "profile/UserData.h"
 
 namespace rw::tools {
@@ -154,6 +157,30 @@ bool BotView::RepairOffered() const {
     const rw::castles::RestorePopupScript* popUp = castle ? castle->RepairPopUp() : nullptr;
     return popUp && popUp->gameObject().activeInHierarchy() && !CastleBusy() &&
            rw::castles::ZoneRepair::QuoteFor(gm->Player(), castle->CastleId, castle->SelectedZone()).affordable;
+}
+
+std::string BotView::SwitchToEventCastle() const {
+    using rw::profile::CastleData;
+    rw::core::GameManager* gm = Root(_engine);
+    rw::castles::CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
+    rw::castles::CastlesToggle* toggle = castles ? castles->CastlesToggle.Get() : nullptr;
+    rw::castles::CastleProgress* progress = castles ? castles->Progress() : nullptr;
+    if (!toggle || !progress || !toggle->gameObject().activeInHierarchy() || CastleBusy() || WindowOpen() ||
+        rw::castles::CastlesToggle::IsLocked() || !ZoneToRepair().empty() || RepairOffered()) {
+        return {};
+    }
+    const rw::profile::UserData& player = gm->Player();
+    const CastleData* shown = player.FindCastleById(player.CurrentCastle);
+    const CastleData* event = player.FindCastleById(player.CastleEventCurrentId);
+    if (!shown || shown->Id >= rw::profile::Consts::AVAILABLE_EVENT_START_ID ||
+        shown->castleState != CastleData::CastleUpgradeState::finished || !event ||
+        event->Id < rw::profile::Consts::AVAILABLE_EVENT_START_ID ||
+        event->castleState == CastleData::CastleUpgradeState::finished ||
+        !progress->IsCurrentEventRunning(eng::Clock::Now().ticks) || toggle->eventCastleButtonId != event->Id ||
+        !toggle->EventButtonShown()) {
+        return {};
+    }
+    return toggle->additionalPanelShowed ? "Button_EventCastle" : "AdditionalPanelButton";
 }
 
 bool BotView::CastleBusy() const {
@@ -524,15 +551,18 @@ std::vector<BotState> DefaultBotStates() {
             addNext(state, {"castle_busy", "castle_buy", "castle_tile"});
         }
     }
-    AddZoneRepairRows(states);
+    AddCastleWorldRows(states);
     return states;
 }
 
-void AddZoneRepairRows(std::vector<BotState>& states) {
+void AddCastleWorldRows(std::vector<BotState>& states) {
     // A finished castle's damaged zones are repaired before anything is bought: its zone button
     // on the zones panel opens the repair pop-up, whose button repairs while the gold pays.
-    const std::vector<std::string> after = {"castle_zone", "castle_repair", "castle_busy", "castle_reward",
-                                            "castle_tile", "castle_buy", "dialogue", "main_menu"};
+    // The scene opens on the most damaged finished castle, so a player whose gold falls short
+    // of its repair goes on to the running event castle through the switcher.
+    const std::vector<std::string> after = {"castle_zone", "castle_repair", "castle_unfold", "castle_switch", "castle_busy",
+                                            "castle_reward", "castle_tile", "castle_buy", "dialogue",
+                                            "main_menu"};
     BotState repair{.name = "castle_repair",
                     .scene = "MainMenu",
                     .shown = {"RestorePopUp", "main_menu"},
@@ -547,15 +577,35 @@ void AddZoneRepairRows(std::vector<BotState>& states) {
                   .action = BotAction::Press,
                   .choose = [](const BotView& view) { return view.ZoneToRepair(); },
                   .next = after};
+    // The event button sits on the switcher's lower row: unfolded first when it is shut. Two
+    // rows, so the fold's press is answered only once the row has opened.
+    BotState unfold{.name = "castle_unfold",
+                    .scene = "MainMenu",
+                    .shown = {"CastlesToggle", "main_menu"},
+                    .when = [](const BotView& view) { return view.SwitchToEventCastle() == "AdditionalPanelButton"; },
+                    .action = BotAction::Press,
+                    .buttons = {"AdditionalPanelButton"},
+                    .next = {"castle_switch"}};
+    BotState toEvent{.name = "castle_switch",
+                     .scene = "MainMenu",
+                     .shown = {"CastlesToggle", "main_menu"},
+                     .when = [](const BotView& view) { return view.SwitchToEventCastle() == "Button_EventCastle"; },
+                     .action = BotAction::Press,
+                     .buttons = {"Button_EventCastle"},
+                     .next = after};
+    // Its press is answered by the switch's effect, not by the row itself.
+    std::erase(toEvent.next, "castle_switch");
     auto at = std::find_if(states.begin(), states.end(), [](const BotState& s) { return s.name == "castle_tile"; });
     at = states.insert(at, std::move(repair));
-    states.insert(at + 1, std::move(zone));
-    // Wherever the main menu may follow, a repair may too.
+    at = states.insert(at + 1, std::move(zone));
+    at = states.insert(at + 1, std::move(unfold));
+    states.insert(at + 1, std::move(toEvent));
+    // Wherever the main menu may follow, a repair or a switch may too.
     for (BotState& state : states) {
         if (std::find(state.next.begin(), state.next.end(), "main_menu") == state.next.end()) {
             continue;
         }
-        for (const char* name : {"castle_zone", "castle_repair"}) {
+        for (const char* name : {"castle_zone", "castle_repair", "castle_unfold", "castle_switch"}) {
             if (state.name != name && std::find(state.next.begin(), state.next.end(), name) == state.next.end()) {
                 state.next.push_back(name);
             }

@@ -65,6 +65,11 @@ public:
     std::string ZoneToRepair() const;
     // The repair pop-up is open on a zone whose repair the gold pays.
     bool RepairOffered() const;
+    // The switcher's button that leads to the running event castle, when the castle on screen
+    // is a finished one with nothing the gold repairs and the event castle is still to be
+    // restored: the event button, or the lower row's fold button while that row is shut.
+    // Empty otherwise (also while the menu is busy or the lower row is moving).
+    std::string SwitchToEventCastle() const;
     // The quest window is out with a quest waiting for the accept, still.
     bool QuestOffered() const;
     // A quest's window moves, its claim's check mark plays or its reward flies: taps wait.
@@ -133,7 +138,8 @@ struct BotState {
 // The loop of the shipped game: language and consent, main menu, the level, its finish,
 // summary and offers, the extra-moves window and the lost level.
 std::vector<BotState> DefaultBotStates();
-// The rows that repair the damaged zones of a finished castle, put before the purchases.
-void AddZoneRepairRows(std::vector<BotState>& states);
+// The rows that repair the damaged zones of a finished castle and go on to the running event
+// castle through the switcher, put before the purchases.
+void AddCastleWorldRows(std::vector<BotState>& states);
 
 } // namespace rw::tools
