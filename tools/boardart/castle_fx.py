@@ -21,7 +21,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from raster import value_noise, write_png  # noqa: E402
+from raster import value_noise, write_or_check  # noqa: E402
 
 ASSETS = os.path.join(HERE, "..", "..", "assets")
 OUT = os.path.join(ASSETS, "Sprites", "Castles", "Effects")
@@ -179,39 +179,8 @@ PICTURES = {
 }
 
 
-def encode(name):
-    import tempfile
-    w, h, rows = PICTURES[name]()
-    with tempfile.NamedTemporaryFile(suffix=".png", delete=False) as f:
-        tmp = f.name
-    try:
-        write_png(tmp, w, h, rows)
-        with open(tmp, "rb") as f:
-            return f.read()
-    finally:
-        os.unlink(tmp)
-
-
 def main(argv):
-    check = "--check" in argv
-    os.makedirs(OUT, exist_ok=True)
-    bad = []
-    for name in PICTURES:
-        data = encode(name)
-        path = os.path.join(FOLDERS.get(name, OUT), name + ".png")
-        if check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        bad.append(name + ".png differs from what the tool draws")
-            except OSError:
-                bad.append(name + ".png is missing")
-        else:
-            with open(path, "wb") as f:
-                f.write(data)
-    for line in bad:
-        print("castle_fx: " + line, file=sys.stderr)
-    return 1 if bad else 0
+    return write_or_check(PICTURES, lambda name: FOLDERS.get(name, OUT), "castle_fx", "--check" in argv)
 
 
 if __name__ == "__main__":
