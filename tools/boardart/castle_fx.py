@@ -21,28 +21,12 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from raster import value_noise, write_or_check  # noqa: E402
+from raster import clamp, rows_of, value_noise, write_or_check  # noqa: E402
 
 ASSETS = os.path.join(HERE, "..", "..", "assets")
 OUT = os.path.join(ASSETS, "Sprites", "Castles", "Effects")
 # Pictures that belong to another folder than the castle effects'.
 FOLDERS = {"spark_round": os.path.join(ASSETS, "Sprites", "Board", "Effects")}
-
-
-def clamp(v, lo=0.0, hi=1.0):
-    return lo if v < lo else hi if v > hi else v
-
-
-def rows_of(width, height, pixel):
-    rows = []
-    for y in range(height):
-        row = bytearray(width * 4)
-        for x in range(width):
-            r, g, b, a = pixel(x + 0.5, y + 0.5)
-            row[x * 4:x * 4 + 4] = bytes((int(round(clamp(r) * 255)), int(round(clamp(g) * 255)),
-                                          int(round(clamp(b) * 255)), int(round(clamp(a) * 255))))
-        rows.append(row)
-    return rows
 
 
 def glow_soft():

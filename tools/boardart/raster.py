@@ -220,6 +220,20 @@ class Image:
             self.rows[y + j][x * 4:x * 4 + len(src)] = src
 
 
+def rows_of(width, height, pixel):
+    """PNG rows of a picture given as pixel(x, y) -> (r, g, b, a) in [0, 1], sampled at the
+    pixel centres."""
+    rows = []
+    for y in range(height):
+        row = bytearray(width * 4)
+        for x in range(width):
+            r, g, b, a = pixel(x + 0.5, y + 0.5)
+            row[x * 4:x * 4 + 4] = bytes((int(round(clamp(r) * 255)), int(round(clamp(g) * 255)),
+                                          int(round(clamp(b) * 255)), int(round(clamp(a) * 255))))
+        rows.append(row)
+    return rows
+
+
 def png_bytes(width, height, rows):
     raw = b"".join(b"\x00" + bytes(r) for r in rows)
 

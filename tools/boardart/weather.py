@@ -20,25 +20,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from raster import value_noise, write_or_check  # noqa: E402
+from raster import clamp, rows_of, value_noise, write_or_check  # noqa: E402
 
 OUT = os.path.join(HERE, "..", "..", "assets", "Sprites", "Castles", "WeatherScene")
-
-
-def clamp(v, lo=0.0, hi=1.0):
-    return lo if v < lo else hi if v > hi else v
-
-
-def rows_of(width, height, pixel):
-    rows = []
-    for y in range(height):
-        row = bytearray(width * 4)
-        for x in range(width):
-            r, g, b, a = pixel(x + 0.5, y + 0.5)
-            row[x * 4:x * 4 + 4] = bytes((int(round(clamp(r) * 255)), int(round(clamp(g) * 255)),
-                                          int(round(clamp(b) * 255)), int(round(clamp(a) * 255))))
-        rows.append(row)
-    return rows
 
 
 def cloud(seed):
