@@ -333,7 +333,12 @@ void PortalStrategy::OnSetValue(MatchBoard& board, BoardValueType type, int id, 
             }
             for (int y = static_cast<int>(rect.top); y <= static_cast<int>(rect.bottom); ++y) {
                 for (int x = static_cast<int>(rect.left); x <= static_cast<int>(rect.right); ++x) {
-                    CollectPortalGem(board.GetCell(x, y), &_portals[i], false);
+                    // The rectangle reaches into the areas beside this one: their gems are not
+                    // this portal's.
+                    Cell* cell = board.GetCell(x, y);
+                    if (cell && cell->AreaIndex == _portals[i].GemsAreaIndex) {
+                        CollectPortalGem(cell, &_portals[i], false);
+                    }
                 }
             }
         }

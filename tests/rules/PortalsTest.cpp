@@ -365,4 +365,42 @@ TEST_F(PortalsTest, AGemTakenInAnAreaWhereNoPortalWaitsForGemsIsLeftAlone) {
     EXPECT_EQ(AreaGems(1), 0);
 }
 
+TEST_F(PortalsTest, AResumedLevelRefillsTheSlotsAndAFullPortalReopensItsPartnersArea) {
+    struct Case {
+        int saved;
+        int collected;
+        bool opened;
+    };
+    // 7 is more than the portal wants: a bad save, read as full.
+    for (const Case& c : {Case{2, 2, false}, Case{3, 3, true}, Case{7, 3, true}}) {
+        SCOPED_TRACE(c.saved);
+        Start();
+        rw::profile::UserData& player = *Board().Session().Player();
+        player.SavedLevel = player.CurrentLevelNumber;
+        player.SavedLevelData.BoardData.PortalsData.Set(GemsPortal, c.saved);
+        if (c.saved > 3) {
+            log.ExpectWarning(std::string(PortalStrategy::SavedCountText) + "1000 is 7");
+        }
+        // The strategy reads its part of the snapshot as a resumed board builds it.
+        portals->OnUnInit();
+        portals->OnInit(Board());
+        EXPECT_EQ(Portal(GemsPortal).CollectedGems, c.collected);
+        EXPECT_EQ(GemsInSlots(GemsPortal), c.collected);
+        EXPECT_EQ(AreaLocked(1), !c.opened);
+        player.ClearSavedLevel();
+    }
+}
+
+TEST_F(PortalsTest, FallingArrowsRunUnderEachGemDownToTheBottomAndGoWithTheGem) {
+    Start();
+    Wait(0.1f);
+    // Each gem lies over at least one playing cell of its column.
+    EXPECT_GE(portals->HintedCells(), Gems().size());
+    for (BoardPos p : Gems()) {
+        Collect(p);
+    }
+    Wait(2.5f);
+    EXPECT_EQ(portals->HintedCells(), 0u) << "no gem left above any hinted cell";
+}
+
 } // namespace
