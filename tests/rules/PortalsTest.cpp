@@ -21,9 +21,12 @@
 #include <vector>
 
 #include "board/MatchBoard.h"
+#include "board/MatchManager.h"
 #include "board/model/Cell.h"
 #include "board/model/Mapweave.h"
 #include "board/model/PortalSlots.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
 #include "profile/UserData.h"
 #include "rules/strategies/PortalStrategy.h"
 #include "tests/support/Harness.h"
@@ -401,6 +404,32 @@ TEST_F(PortalsTest, FallingArrowsRunUnderEachGemDownToTheBottomAndGoWithTheGem) 
     }
     Wait(2.5f);
     EXPECT_EQ(portals->HintedCells(), 0u) << "no gem left above any hinted cell";
+}
+
+TEST_F(PortalsTest, TappingTheOpenPortalFliesThroughItUnlessAnotherActionIsUnderWay) {
+    Start();
+    auto tap = [&](int x, int y) {
+        const eng::Camera* camera = Board().GetCamera();
+        const eng::Vec2 screen = eng::UiSystem::ScreenSize();
+        const eng::Vec2 p = camera->WorldToScreenPoint(At(x, y).transform().position(), screen);
+        sim->Manager()->MouseDown({p.x, screen.y - p.y}, 0);
+        sim->Manager()->MouseUp({p.x, screen.y - p.y}, 0);
+    };
+    auto& partner = Board().MatchBoardData().ObstaclesData[BackPortal];
+    tap(4, 6);
+    EXPECT_FALSE(partner.Unlocked) << "a portal without its gems is no way through";
+    for (BoardPos p : Gems()) {
+        Collect(p);
+    }
+    Wait(1.2f);
+    Board().MatchBoardData().IsPowerupWorks = true;
+    tap(4, 6);
+    EXPECT_FALSE(partner.Unlocked) << "not while a power-up runs";
+    Board().MatchBoardData().IsPowerupWorks = false;
+    tap(3, 7);
+    EXPECT_TRUE(partner.Unlocked);
+    Wait(2.5f);
+    EXPECT_EQ(Board().MatchBoardData().ActiveArea, 1);
 }
 
 } // namespace
