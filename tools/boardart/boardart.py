@@ -30,6 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import itemicons  # noqa: E402
 import obstacles  # noqa: E402
 import pieces  # noqa: E402
+import portals  # noqa: E402
 import tiles  # noqa: E402
 from raster import Canvas, Image, write_png  # noqa: E402
 
@@ -409,6 +410,7 @@ def main():
     write_backgrounds(w)
     write_effects(w)
     obstacles.write(w, atlas_json)  # the obstacle tile set's two sheets and the padlock
+    portals.write(w, atlas_json)  # the portal block of those sheets, the gem slots, the open portal
     write_big_text(w)
     itemicons.write(w)
     write_cache_list(w)
