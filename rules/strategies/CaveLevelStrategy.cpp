@@ -171,7 +171,12 @@ void CaveLevelStrategy::OnSetValue(MatchBoard& board, BoardValueType type, int, 
     switch (type) {
     case BoardValueType::BVT_CameraMovesToBoard: {
         FieldAreaData* active = board.MatchBoardData().ActiveAreaData();
+        const bool wasActive = _active;
         _active = active && active->BoardType == BoardType::Cave;
+        if (wasActive && !_active) {
+            // Left by any road (a restore straight into the way back too): the cave goes dark.
+            TurnOffCaveBoard();
+        }
         if (_active) {
             // The level's first cave is the one this strategy runs.
             _caveAreaIndex = active->Index;
