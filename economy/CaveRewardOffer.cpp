@@ -11,7 +11,8 @@ namespace rw::economy {
 
 bool CaveRewardOffer::Offer(eng::GameObject* uiCanvas, std::function<void()> onClosed) {
     core::GameManager* gm = core::GameManager::Instance();
-    core::UIPrefabCache* cache = gm && gm->projectHelper ? gm->projectHelper->prefabCacheLoader.Get() : nullptr;
+    core::UIPrefabCache* cache =
+        gm && gm->projectHelper ? gm->projectHelper->prefabCacheLoader.Get() : nullptr;
     std::shared_ptr<const eng::Template> offerTemplate = cache ? cache->Load(TemplateName) : nullptr;
     eng::GameObject* offer = offerTemplate ? eng::Templates::Instantiate(*offerTemplate, uiCanvas,
                                                                          eng::ComponentTypeRegistry::Global())

@@ -20,12 +20,14 @@ namespace Keys = core::EventKeys;
 // ---------------------------------------------------------------- CaveMeter
 
 void CaveMeter::Awake() {
-    EventManager::OnCaveMarkerPositionChangedEvent += MethodContainer(this, &CaveMeter::OnCaveMarkerPositionChangedEvent);
+    EventManager::OnCaveMarkerPositionChangedEvent +=
+        MethodContainer(this, &CaveMeter::OnCaveMarkerPositionChangedEvent);
     EventManager::OnCaveExitEvent += MethodContainer(this, &CaveMeter::OnCaveExitEvent);
 }
 
 void CaveMeter::OnDestroy() {
-    EventManager::OnCaveMarkerPositionChangedEvent -= MethodContainer(this, &CaveMeter::OnCaveMarkerPositionChangedEvent);
+    EventManager::OnCaveMarkerPositionChangedEvent -=
+        MethodContainer(this, &CaveMeter::OnCaveMarkerPositionChangedEvent);
     EventManager::OnCaveExitEvent -= MethodContainer(this, &CaveMeter::OnCaveExitEvent);
 }
 
@@ -113,11 +115,12 @@ void CaveTransitionFader::OnStartFadeToCaveTransition(const core::EventDataPtr&)
     image->SetEnabled(true);
     eng::Tweens::Kill(&gameObject());
     const eng::Handle<CaveTransitionFader> self(this);
-    eng::Tweens::Value(0.0f, 1.0f, FadeTime, [self](float a) {
-        if (self) {
-            self->SetColorAlpha(a);
-        }
-    })
+    eng::Tweens::Value(0.0f, 1.0f, FadeTime,
+                       [self](float a) {
+                           if (self) {
+                               self->SetColorAlpha(a);
+                           }
+                       })
         .SetEase(eng::Ease::InSine)
         .SetTarget(&gameObject())
         .OnComplete([self] {
@@ -134,11 +137,12 @@ void CaveTransitionFader::OnStartFadeToCaveTransition(const core::EventDataPtr&)
 
 void CaveTransitionFader::FadeOut() {
     const eng::Handle<CaveTransitionFader> self(this);
-    eng::Tweens::Value(1.0f, 0.0f, FadeTime, [self](float a) {
-        if (self) {
-            self->SetColorAlpha(a);
-        }
-    })
+    eng::Tweens::Value(1.0f, 0.0f, FadeTime,
+                       [self](float a) {
+                           if (self) {
+                               self->SetColorAlpha(a);
+                           }
+                       })
         .SetEase(eng::Ease::InSine)
         .SetTarget(&gameObject())
         .OnComplete([self] {
@@ -169,7 +173,8 @@ void RegisterCaveHudComponents(eng::ComponentTypeRegistry& registry) {
         .Property("Marker", &CaveMeter::Marker)
         .Property("StartMarkerY", &CaveMeter::StartMarkerY)
         .Property("BottomCavePositionY", &CaveMeter::BottomCavePositionY);
-    registry.Register<CaveTransitionFader>("CaveTransitionFader").Property("FaderImage", &CaveTransitionFader::FaderImage);
+    registry.Register<CaveTransitionFader>("CaveTransitionFader")
+        .Property("FaderImage", &CaveTransitionFader::FaderImage);
     registry.Register<Lantern>("Lantern");
 }
 

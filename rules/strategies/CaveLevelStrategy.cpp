@@ -88,7 +88,8 @@ void CaveLevelStrategy::Update(MatchBoard& board, float dt) {
     if (!camera || !cave) {
         return;
     }
-    const eng::Vec3 at = _lanternStartPosition + (camera->gameObject().transform().position() - _cameraStartPosition);
+    const eng::Vec3 at =
+        _lanternStartPosition + (camera->gameObject().transform().position() - _cameraStartPosition);
     cave->CaveData.LanternFaderPositionX = at.x;
     cave->CaveData.LanternFaderPositionY = at.y;
     cave->CaveData.LanternFaderPositionZ = at.z;
@@ -105,8 +106,10 @@ void CaveLevelStrategy::OnInit(MatchBoard& board) {
     Subscribe();
 
     eng::GameObject* container = board.EffectsContainer.Get();
-    if (const rw::board::MatchPrefabsCache* cache = rw::board::ActionTools::PrefabsCache(); cache && container) {
-        if (eng::GameObject* bottom = cache->InstantiateBackground(CaveBottomTemplate, container, false, true)) {
+    if (const rw::board::MatchPrefabsCache* cache = rw::board::ActionTools::PrefabsCache();
+        cache && container) {
+        if (eng::GameObject* bottom =
+                cache->InstantiateBackground(CaveBottomTemplate, container, false, true)) {
             bottom->SetActive(false);
             _caveBottom = bottom;
         }
@@ -145,7 +148,8 @@ void CaveLevelStrategy::Subscribe() {
     }
     using S = CaveLevelStrategy;
     EventManager::OnCaveExitEvent += MethodContainer(this, &S::OnCaveExitEvent);
-    EventManager::OnCaveFinishedMessageShowedEvent += MethodContainer(this, &S::OnCaveFinishedMessageShowedEvent);
+    EventManager::OnCaveFinishedMessageShowedEvent +=
+        MethodContainer(this, &S::OnCaveFinishedMessageShowedEvent);
     _subscribed = true;
 }
 
@@ -155,7 +159,8 @@ void CaveLevelStrategy::Unsubscribe() {
     }
     using S = CaveLevelStrategy;
     EventManager::OnCaveExitEvent -= MethodContainer(this, &S::OnCaveExitEvent);
-    EventManager::OnCaveFinishedMessageShowedEvent -= MethodContainer(this, &S::OnCaveFinishedMessageShowedEvent);
+    EventManager::OnCaveFinishedMessageShowedEvent -=
+        MethodContainer(this, &S::OnCaveFinishedMessageShowedEvent);
     _subscribed = false;
 }
 
@@ -167,7 +172,8 @@ FieldAreaData* CaveLevelStrategy::CaveArea() {
     return areas.ContainsKey(_caveAreaIndex) ? &areas[_caveAreaIndex] : nullptr;
 }
 
-void CaveLevelStrategy::OnSetValue(MatchBoard& board, BoardValueType type, int, float value, BoardPos boardPos) {
+void CaveLevelStrategy::OnSetValue(MatchBoard& board, BoardValueType type, int, float value,
+                                   BoardPos boardPos) {
     switch (type) {
     case BoardValueType::BVT_CameraMovesToBoard: {
         FieldAreaData* active = board.MatchBoardData().ActiveAreaData();
@@ -214,7 +220,8 @@ void CaveLevelStrategy::EnterCave(FieldAreaData& cave) {
     }
 
     if (const Cell* middle = board.GetCell(left + (right - left) / 2, top)) {
-        _lanternStartPosition = middle->transform().position() - eng::Vec3{rw::board::MatchConsts::HALF_CELL_SIZE.x / 100.0f, 0, 0};
+        _lanternStartPosition = middle->transform().position() -
+                                eng::Vec3{rw::board::MatchConsts::HALF_CELL_SIZE.x / 100.0f, 0, 0};
     }
     if (eng::GameObject* lantern = _lanternFader.Get()) {
         lantern->transform().SetPosition(_lanternStartPosition);
@@ -243,7 +250,8 @@ void CaveLevelStrategy::EnterCave(FieldAreaData& cave) {
     }
 
     if (eng::GameObject* art = _caveBottom.Get()) {
-        const float x = static_cast<float>(static_cast<int>(static_cast<float>(left) + static_cast<float>(right - left) * 0.5f));
+        const float x = static_cast<float>(
+            static_cast<int>(static_cast<float>(left) + static_cast<float>(right - left) * 0.5f));
         const float y = static_cast<float>(bottom + 2);
         art->transform().localPosition = {x * 62.0f / 100.0f, -(y * 62.0f) / 100.0f, 0};
     }
@@ -362,8 +370,8 @@ void CaveLevelStrategy::UpdateMeter(bool animated) {
     if (_totalLines <= 0) {
         return;
     }
-    const float depth =
-        static_cast<float>(std::min(_totalLines, _lastBlowingLine - _groundStartLine)) / static_cast<float>(_totalLines);
+    const float depth = static_cast<float>(std::min(_totalLines, _lastBlowingLine - _groundStartLine)) /
+                        static_cast<float>(_totalLines);
     auto data = std::make_shared<EventData>("OnCaveMarkerPositionChangedEvent");
     data->Set(Keys::Position, depth);
     data->Set(Keys::Animated, animated);
@@ -432,7 +440,8 @@ void CaveLevelStrategy::OnCaveFinishedMessageShowedEvent(const EventDataPtr&) {
     }
     auto resume = [this] {
         _actionWorker.AddAction(std::make_shared<rw::core::ExecuteAction>([this] { GiveReward(); }, 0.0f));
-        _actionWorker.AddAction(std::make_shared<rw::core::ExecuteAction>([this] { OpenBottomChest(); }, 0.0f));
+        _actionWorker.AddAction(
+            std::make_shared<rw::core::ExecuteAction>([this] { OpenBottomChest(); }, 0.0f));
     };
     eng::Canvas* canvas = _board->GetCanvas();
     ICaveRewardOffer* offer = RewardOffer();
@@ -485,7 +494,8 @@ void CaveLevelStrategy::MoveBackOnBoard(bool finished) {
             camera->SetEnabled(true);
         }
     }
-    _board->SetBoardValue(BoardValueType::BVT_CaveLevelFinished, finished ? 1 : 0, 0.0f, rw::board::BoardPosZero);
+    _board->SetBoardValue(BoardValueType::BVT_CaveLevelFinished, finished ? 1 : 0, 0.0f,
+                          rw::board::BoardPosZero);
     After(LanternOffDelay, [this] {
         SetLanternAlpha(1.0f, 0.0f);
         TurnOffCaveBoard();

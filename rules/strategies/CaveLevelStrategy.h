@@ -58,7 +58,8 @@ public:
     static constexpr const char* FinalPlant = "hemlock_dew";
     static constexpr const char* RewardSound = "rewarding sound of the cave";
     // Warning when no reward offer is set: the reward is then paid without it.
-    static constexpr std::string_view NoOfferText = "Cave: no double-reward offer is set; the cave's reward goes on without it";
+    static constexpr std::string_view NoOfferText =
+        "Cave: no double-reward offer is set; the cave's reward goes on without it";
     static constexpr float BottomCameraTime = 4.0f;
     static constexpr float BottomCameraDy = -2.0f;
     static constexpr float FinishedMessageDelay = 4.0f;

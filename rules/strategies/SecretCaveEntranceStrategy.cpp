@@ -90,7 +90,8 @@ SecretCaveEntranceStrategy::~SecretCaveEntranceStrategy() {
     Unsubscribe();
 }
 
-void SecretCaveEntranceStrategy::OnMatch(MatchBoard&, rw::board::RefreshType, BoardPos, const std::vector<Cell*>&) {}
+void SecretCaveEntranceStrategy::OnMatch(MatchBoard&, rw::board::RefreshType, BoardPos,
+                                         const std::vector<Cell*>&) {}
 
 void SecretCaveEntranceStrategy::Update(MatchBoard&, float dt) {
     _actionWorker.UpdateActions(dt);
@@ -154,8 +155,10 @@ void SecretCaveEntranceStrategy::BuildEntrances() {
         }
         SecretCaveEntranceData entrance;
         entrance.Id = layer->Index;
-        entrance.LinkedAreaIndex = layer->HasProperty("LinkedAreaIndex") ? layer->GetPropertyAsInt("LinkedAreaIndex") : -1;
-        entrance.EntryAreaIndex = layer->HasProperty("EntryAreaIndex") ? layer->GetPropertyAsInt("EntryAreaIndex") : -1;
+        entrance.LinkedAreaIndex =
+            layer->HasProperty("LinkedAreaIndex") ? layer->GetPropertyAsInt("LinkedAreaIndex") : -1;
+        entrance.EntryAreaIndex =
+            layer->HasProperty("EntryAreaIndex") ? layer->GetPropertyAsInt("EntryAreaIndex") : -1;
         _entrances[entrance.Id] = std::move(entrance);
     }
     for (int x = 0; x < map->Width; ++x) {
@@ -339,7 +342,8 @@ void SecretCaveEntranceStrategy::AddUnlockedParticlesToCave(SecretCaveEntranceDa
     AddParticlesToCave(entrance, EffectUnlocked);
 }
 
-void SecretCaveEntranceStrategy::AddParticlesToCave(SecretCaveEntranceData& entrance, std::string_view effectName) {
+void SecretCaveEntranceStrategy::AddParticlesToCave(SecretCaveEntranceData& entrance,
+                                                    std::string_view effectName) {
     eng::GameObject* art = EntranceArt(entrance);
     const rw::board::MatchPrefabsCache* cache = rw::board::ActionTools::PrefabsCache();
     if (!art || !cache) {
@@ -417,7 +421,8 @@ void SecretCaveEntranceStrategy::EnterCave(SecretCaveEntranceData& entrance, Cel
             camera->SetEnabled(false);
         }
     }
-    EventManager::Current().CallOnStartFadeToCaveTransition(std::make_shared<EventData>("OnStartFadeToCaveTransition"));
+    EventManager::Current().CallOnStartFadeToCaveTransition(
+        std::make_shared<EventData>("OnStartFadeToCaveTransition"));
     SendAnalyticsEnterOnCave();
 
     _zooming = true;
@@ -491,7 +496,8 @@ void SecretCaveEntranceStrategy::CaveLevelFinished(bool finished) {
         entrance->State = State::Used;
         CountCave(entrance->EntryAreaIndex);
     }
-    EventManager::Current().CallOnStartFadeToCaveTransition(std::make_shared<EventData>("OnStartFadeToCaveTransition"));
+    EventManager::Current().CallOnStartFadeToCaveTransition(
+        std::make_shared<EventData>("OnStartFadeToCaveTransition"));
     const int id = entrance->Id;
     After(WayBackDelay, [this, id, finished] {
         SecretCaveEntranceData* e = Find(id);

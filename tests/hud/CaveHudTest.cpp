@@ -1,6 +1,8 @@
 // The cave's widgets on the board HUD, built from their shipped templates: the depth meter's
 // marker placed, clamped, moved and cancelled, its hiding, and the black fade's 2.2 s run.
 
+#include "hud/CaveHud.h"
+
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -9,7 +11,6 @@
 #include "core/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
-#include "hud/CaveHud.h"
 #include "tests/hud/ScoreFixture.h"
 
 namespace {
@@ -25,7 +26,8 @@ protected:
     void SetUp() override {
         ScoreFixture::SetUp();
         rw::hud::RegisterCaveHudComponents(registry);
-        eng::GameObject* m = eng::Templates::Instantiate("Prefabs/UI/match_3_main_menu/CaveMeter", window, registry);
+        eng::GameObject* m =
+            eng::Templates::Instantiate("Prefabs/UI/match_3_main_menu/CaveMeter", window, registry);
         eng::GameObject* f =
             eng::Templates::Instantiate("Prefabs/UI/match_3_main_menu/CaveTransitionFader", window, registry);
         ASSERT_TRUE(m && f);
@@ -87,7 +89,8 @@ TEST_F(CaveHudTest, TheMeterShowsOnADepthReportAndPlacesItsMarker) {
 
 TEST_F(CaveHudTest, TheFadeIsBlackAtOneSecondAndGoneAfterTwoPointTwo) {
     EXPECT_FALSE(fader->gameObject().activeSelf());
-    EventManager::Current().CallOnStartFadeToCaveTransition(std::make_shared<EventData>("OnStartFadeToCaveTransition"));
+    EventManager::Current().CallOnStartFadeToCaveTransition(
+        std::make_shared<EventData>("OnStartFadeToCaveTransition"));
     const eng::UiImage* veil = fader->FaderImage.Get();
     EXPECT_TRUE(fader->gameObject().activeSelf());
     EXPECT_TRUE(veil->enabled());

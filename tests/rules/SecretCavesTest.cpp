@@ -56,9 +56,10 @@ protected:
             });
         }
         // The item dock spends the map it flies.
-        EventManager::OnObstacleItemUsedEvent += rw::core::MethodContainer(&offer, [this](const rw::core::EventDataPtr&) {
-            Player().RemoveObstacleItem(ItemType::treasure_map);
-        });
+        EventManager::OnObstacleItemUsedEvent +=
+            rw::core::MethodContainer(&offer, [this](const rw::core::EventDataPtr&) {
+                Player().RemoveObstacleItem(ItemType::treasure_map);
+            });
     }
     void TearDown() override {
         CaveLevelStrategy::SetRewardOffer(nullptr);
@@ -67,15 +68,16 @@ protected:
 
     void BuildCaves() {
         const std::string cave = R"(<property name="boardtype" value="cave"/>)";
-        BuildMap(15, 70,
-                 {{"Main", ""},
-                  {"New-1", cave},
-                  {"New-5", cave},
-                  {"SecretCaveEntry-2",
-                   R"(<property name="LinkedAreaIndex" type="int" value="1"/><property name="EntryAreaIndex" type="int" value="0"/>)"},
-                  {"SecretCaveEntry-3",
-                   R"(<property name="LinkedAreaIndex" type="int" value="5"/><property name="EntryAreaIndex" type="int" value="0"/>)"},
-                  {"SecretCaveEntry-7", R"(<property name="LinkedAreaIndex" type="int" value="1"/>)"}});
+        BuildMap(
+            15, 70,
+            {{"Main", ""},
+             {"New-1", cave},
+             {"New-5", cave},
+             {"SecretCaveEntry-2",
+              R"(<property name="LinkedAreaIndex" type="int" value="1"/><property name="EntryAreaIndex" type="int" value="0"/>)"},
+             {"SecretCaveEntry-3",
+              R"(<property name="LinkedAreaIndex" type="int" value="5"/><property name="EntryAreaIndex" type="int" value="0"/>)"},
+             {"SecretCaveEntry-7", R"(<property name="LinkedAreaIndex" type="int" value="1"/>)"}});
         Fill(0, 0, 0, 14, 11);
         Fill(1, 0, kTop, 14, kBottom);
         Fill(5, 0, 56, 14, 68);
@@ -97,7 +99,6 @@ protected:
         board->AddBoardStrategy(std::move(entrances));
         board->Init(map.get(), camera, nullptr);
         Advance(1.2f); // the start's camera move into area 0 has arrived
-
     }
 
     // A press on the cell, as the scene passes it to the board.
@@ -120,7 +121,8 @@ protected:
     }
 
     void Dig(int row, TileType tile = TileType::TT_Dirt) {
-        board->SetBoardValue(BoardValueType::BVT_TileGet, 0, static_cast<float>(static_cast<int>(tile)), {7, row});
+        board->SetBoardValue(BoardValueType::BVT_TileGet, 0, static_cast<float>(static_cast<int>(tile)),
+                             {7, row});
     }
 
     std::vector<BusRecord> Raised(const std::string& channel) const {
@@ -134,7 +136,8 @@ protected:
     }
     float LastDepth() const {
         for (auto it = raised.rbegin(); it != raised.rend(); ++it) {
-            if (it->channel == "OnCaveMarkerPositionChangedEvent" && it->data->Has(rw::core::EventKeys::Position)) {
+            if (it->channel == "OnCaveMarkerPositionChangedEvent" &&
+                it->data->Has(rw::core::EventKeys::Position)) {
                 return it->data->Get<float>(rw::core::EventKeys::Position);
             }
         }
@@ -169,9 +172,11 @@ TEST_F(SecretCavesTest, AnEntranceOpensWithAMapOnlyInItsOwnArea) {
     EXPECT_EQ(entrance->Find(2)->State, State::Unlocked);
     EXPECT_EQ(entrance->Find(3)->State, State::Locked) << "only the first entrance of the area";
     // The dock's own request (the map landing) finds it open already.
-    EventManager::Current().CallOnTryUnlockCaveEvent(std::make_shared<rw::core::EventData>("OnTryUnlockCaveEvent"));
+    EventManager::Current().CallOnTryUnlockCaveEvent(
+        std::make_shared<rw::core::EventData>("OnTryUnlockCaveEvent"));
     ASSERT_EQ(Raised("OnObstacleItemUsedEvent").size(), 1u);
-    EXPECT_EQ(Raised("OnObstacleItemUsedEvent")[0].data->Get<std::string>(rw::core::EventKeys::itemName), "treasure_map");
+    EXPECT_EQ(Raised("OnObstacleItemUsedEvent")[0].data->Get<std::string>(rw::core::EventKeys::itemName),
+              "treasure_map");
     EXPECT_EQ(Player().GetObstcleItemsCount(ItemType::treasure_map), 1);
 }
 
@@ -196,7 +201,8 @@ TEST_F(SecretCavesTest, ATapEntersOnceAndTheBackButtonLeavesTheEntranceOpen) {
     EXPECT_EQ(board->MatchBoardData().BadgeStatistic.CaveState, rw::profile::ECaveState::Visited);
     Advance(1.1f);
     ASSERT_EQ(Raised("OnOpenFormNeededEvent").size(), 1u) << "the cave window, once per level";
-    EXPECT_EQ(Raised("OnOpenFormNeededEvent")[0].data->Get<std::string>(rw::core::EventKeys::setting), "cave");
+    EXPECT_EQ(Raised("OnOpenFormNeededEvent")[0].data->Get<std::string>(rw::core::EventKeys::setting),
+              "cave");
     EXPECT_FLOAT_EQ(LastDepth(), 0.0f);
 
     EventManager::Current().CallOnCaveExitEvent(std::make_shared<rw::core::EventData>("OnCaveExitEvent"));
@@ -265,7 +271,8 @@ TEST_F(SecretCavesTest, AFinishedCaveCountsOncePaysOnceAndGoesBackThroughItsEntr
     const int nuggets = Player().GetItemsCount(ItemType::gold_nugget);
     EventManager::Current().CallOnCaveFinishedMessageShowedEvent(nullptr);
     EventManager::Current().CallOnCaveFinishedMessageShowedEvent(nullptr); // a second press
-    EXPECT_EQ(Player().GetItemsCount(ItemType::gold_nugget), nuggets + rw::profile::Consts::GOLD_NUGGETS_PER_CAVE);
+    EXPECT_EQ(Player().GetItemsCount(ItemType::gold_nugget),
+              nuggets + rw::profile::Consts::GOLD_NUGGETS_PER_CAVE);
     ASSERT_EQ(offer->offers, 1);
     Advance(1.0f);
     EXPECT_TRUE(Raised("OnCollectItemWithoutCellEvent").empty()) << "the board waits for the offer";
