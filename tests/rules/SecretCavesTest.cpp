@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "board/model/MatchPrefabsCache.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "profile/Consts.h"
 #include "rules/strategies/CaveLevelStrategy.h"
@@ -378,6 +381,60 @@ TEST_F(SecretCavesTest, ALevelSavedMidCaveResumesAtItsDeepestRow) {
     Advance(1.1f);
     EXPECT_EQ(level.ActiveArea, 0);
     EXPECT_TRUE(Raised("OnOpenFormNeededEvent").empty()) << "the cave window was shown before the save";
+}
+
+// The entrance's art with the shipped board art: grey and hidden at first, lit white with its
+// sparks once opened, the used look cut from the second sheet at the same rectangle once its cave
+// is done, the old look fading out; on a mirrored level the effects sit left of the art.
+TEST_F(SecretCavesTest, TheEntranceArtLightsUpAndTurnsToItsUsedLook) {
+    RegisterShippedComponentTypes();
+    auto* cache = engine()
+                      .CreateGameObject("MatchPrefabsCache")
+                      ->AddComponent<rw::board::MatchPrefabsCache>(rw::board::MatchPrefabsCacheSO::Load());
+    Step(1);
+    BuildCaves();
+    std::vector<eng::SpriteRenderer*> art;
+    for (int x : {5, 6}) {
+        Cell* cell = map->GetCell(x, 12);
+        eng::GameObject* object = engine().CreateGameObject("SecretCaveEntry", &cell->gameObject());
+        auto* renderer = object->AddComponent<eng::SpriteRenderer>();
+        renderer->sprite = *cache->CreateSpriteFromAtlas(
+            "obstacles_sheet_1", x == 5 ? "obstacles_sheet_1_48" : "obstacles_sheet_1_49");
+        cell->CellObject = object;
+        art.push_back(renderer);
+    }
+    Player().FlippedLevel = true;
+    StartBoard();
+    EXPECT_FLOAT_EQ(art[0]->color.r, SecretCaveEntranceStrategy::CAVE_ALPHA_AT_START);
+    EXPECT_TRUE(art[0]->gameObject().activeSelf()) << "the arrival in area 0 shows its entrance";
+
+    Player().AddObstacleItem(ItemType::treasure_map, 1);
+    EventManager::Current().CallOnTryUnlockCaveEvent(
+        std::make_shared<rw::core::EventData>("OnTryUnlockCaveEvent"));
+    Advance(1.0f + SecretCaveEntranceStrategy::LightUpTime + 0.05f);
+    EXPECT_FLOAT_EQ(art[1]->color.r, 1.0f);
+    eng::GameObject* sparks = art[0]->gameObject().FindChild("CaveEffectLocked");
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_FLOAT_EQ(sparks->transform().localPosition.x, SecretCaveEntranceStrategy::MirroredEffectX);
+    const auto* particles = sparks->GetComponent<eng::ParticleSystem>();
+    ASSERT_NE(particles, nullptr);
+    EXPECT_EQ(particles->sortingLayerName, "Obstacles_1");
+    EXPECT_EQ(particles->sortingOrder, 5 + 2 * SecretCaveEntranceStrategy::EffectsSortingOrder)
+        << "the effect's own renderer is lifted twice";
+
+    const eng::Rect rect = art[0]->sprite.rect;
+    Tap(5, 12);
+    Advance(1.1f);
+    board->MatchBoardData().AreaData[1].CaveData.Completed = true;
+    board->SetBoardValue(BoardValueType::BVT_CaveLevelFinished, 1, 0.0f, BoardPos{0, 0});
+    Advance(1.05f);
+    EXPECT_EQ(art[0]->sprite.texture, cache->GetAtlas("obstacles_sheet_1_fixed")->AtlasTexture);
+    EXPECT_EQ(art[0]->sprite.rect, rect);
+    EXPECT_NE(map->GetCell(5, 12)->gameObject().FindChild("cloneObj"), nullptr) << "the old look fades out";
+    EXPECT_FALSE(sparks->activeSelf());
+    EXPECT_NE(art[0]->gameObject().FindChild("CaveEffectUnlocked"), nullptr);
+    Advance(0.4f);
+    EXPECT_EQ(map->GetCell(5, 12)->gameObject().FindChild("cloneObj"), nullptr);
 }
 
 } // namespace
