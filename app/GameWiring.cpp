@@ -28,6 +28,7 @@
 #include "core/UIPrefabCache.h"
 #include "online/KorvaneAnalyticsWrapper.h"
 #include "online/OnlineServices.h"
+#include "economy/CaveRewardOffer.h"
 #include "economy/DailyRewardMechanics.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
@@ -326,6 +327,8 @@ void InstallGameWiring(const WiringOptions& options) {
     // pop-up), so a damaged castle may be the one shown.
     rw::profile::UserData::ZonesCanBeRepaired() = true;
     rw::board::MatchManager::SetBoardFactory(rw::rules::MakeBoardFactory());
+    // A finished cave offers its second nugget through the economy's double-reward window.
+    rw::rules::CaveLevelStrategy::SetRewardOffer(std::make_shared<rw::economy::CaveRewardOffer>());
     // The gold tiles' glint lives above the board model.
     {
         rw::board::CellHooks hooks = rw::board::Cell::Hooks();

@@ -2,6 +2,7 @@
 
 #include "core/UIConsts.h"
 #include "hud/BoardUIResponder.h"
+#include "hud/CaveHud.h"
 #include "hud/DocksTemplates.h"
 #include "hud/EndWindowsTemplates.h"
 #include "hud/FinishLevelWindowController.h"
@@ -132,6 +133,10 @@ void RegisterHudModule() {
     RegisterObstaclesHudWindows();
     if (!registry.Find("ObstacleUnlockingItemsDock")) {
         RegisterObstaclesHudComponents(registry);
+    }
+    // the cave's depth meter, black fade and lantern
+    if (!registry.Find("CaveMeter")) {
+        RegisterCaveHudComponents(registry);
     }
 }
 

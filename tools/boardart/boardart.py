@@ -28,6 +28,7 @@ from xml.sax.saxutils import quoteattr
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import caves  # noqa: E402
 import itemicons  # noqa: E402
 import obstacles  # noqa: E402
 import pieces  # noqa: E402
@@ -416,6 +417,7 @@ def main():
     obstacles.write(w, atlas_json)  # the obstacle tile set's two sheets and the padlock
     portals.write(w, atlas_json)  # the portal block of those sheets, the gem slots, the open portal
     veins.write(w, atlas_json)  # the vein tile set's two sheets
+    caves.write(w, atlas_json)  # the cave entrance in those sheets, its effects, the lantern
     write_big_text(w)
     itemicons.write(w)
     write_cache_list(w)
