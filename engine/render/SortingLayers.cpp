@@ -30,7 +30,7 @@ const std::vector<std::string>& SortingLayers::DefaultList() {
     static const std::vector<std::string> names = {
         "Default",     "Cells",      "Tiles",          "UnderUIEffects", "Grid_embelishments",
         "Edges",       "Grid_embelishments_overlay",   "Chips",          "NewFallingCells",
-        "IceChain",    "Blockers",   "Obstacles_1",    "Obstacles_2",    "TopEffects",     "UI",
+        "IceChain",    "Blockers",   "Obstacles_1",    "Obstacles_2",    "Chests",         "TopEffects",     "UI",
         "UITutorials",
     };
     return names;

@@ -28,6 +28,7 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import itemicons  # noqa: E402
+import chests  # noqa: E402
 import obstacles  # noqa: E402
 import pieces  # noqa: E402
 import tiles  # noqa: E402
@@ -409,6 +410,7 @@ def main():
     write_backgrounds(w)
     write_effects(w)
     obstacles.write(w, atlas_json)  # the obstacle tile set's two sheets and the padlock
+    chests.write(w, atlas_json)  # the chest tile set's two sheets, the keys and the sparkles
     write_big_text(w)
     itemicons.write(w)
     write_cache_list(w)
