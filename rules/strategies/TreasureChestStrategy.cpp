@@ -202,7 +202,7 @@ void TreasureChestStrategy::OnUnInit() {
     _board = nullptr;
 }
 
-void TreasureChestStrategy::Update(MatchBoard& board, float dt) {
+void TreasureChestStrategy::Update(MatchBoard&, float dt) {
     _areaChangeTimer += dt;
     _actionWorker.UpdateActions(dt);
     if (!_board || !_overCell || _popupVisible) {
@@ -217,7 +217,6 @@ void TreasureChestStrategy::Update(MatchBoard& board, float dt) {
             ShowPopup(*chest);
         }
     }
-    (void)board;
 }
 
 void TreasureChestStrategy::OnSetValue(MatchBoard&, BoardValueType type, int id, float value, BoardPos boardPos) {

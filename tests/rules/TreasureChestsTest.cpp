@@ -266,6 +266,32 @@ TEST_F(TreasureChestsTest, AKeyOnNoChestOrOnAnOpenedChestIsIgnored) {
     EXPECT_FALSE(Level().IsChestWorks);
 }
 
+// A silver key found on the board counts two seconds later; while one is held, the closed chests
+// of the active area sparkle.
+TEST_F(TreasureChestsTest, AFoundSilverKeyCountsLaterAndMakesTheClosedChestsSparkle) {
+    At(6, 4).HiddenItem = ItemType::silver_treasure_chest_key;
+    Board().SetBoardValue(BoardValueType::BVT_HiddenItemFound, static_cast<int>(ItemType::silver_treasure_chest_key),
+                          1, BoardPos{6, 4});
+    Wait(1.9f);
+    EXPECT_EQ(Level().SilverTreasureChestKeysAvailable, 0);
+    Wait(0.2f);
+    EXPECT_EQ(Level().SilverTreasureChestKeysAvailable, 1);
+    EXPECT_EQ(Level().GoldTreasureChestKeysAvailable, 0);
+    EXPECT_EQ(chests->SparklesShown(), 0u) << "placed on the next camera move";
+    EventManager::Current().CallOnMoveToBoardEvent(nullptr);
+    EXPECT_EQ(chests->SparklesShown(), 2u);
+
+    // Opening the gold chest leaves the silver key: the silver chest alone sparkles on.
+    Player().AddItem(ItemType::gold_treasure_chest_key, 1);
+    UseKey(Gold, ItemType::gold_treasure_chest_key);
+    EXPECT_EQ(chests->SparklesShown(), 1u);
+    EXPECT_EQ(Level().SilverTreasureChestKeysAvailable, 1);
+    // Opening the silver one spends the level's silver key: no sparkles at all.
+    Player().AddItem(ItemType::silver_treasure_chest_key, 1);
+    UseKey(Silver, ItemType::silver_treasure_chest_key);
+    EXPECT_EQ(chests->SparklesShown(), 0u);
+}
+
 TEST_F(TreasureChestsTest, AResumedLevelShowsItsOpenedChestsOpenedAtOnce) {
     Player().SavedLevel = Player().CurrentLevelNumber;
     Player().SavedLevelData.BoardData.OpenedTreasureChests = {Gold, 9}; // 9: no such chest
