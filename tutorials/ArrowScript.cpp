@@ -89,6 +89,15 @@ void ArrowScript::Show() {
 }
 
 void ArrowScript::Hide() {
+    FadeOutThen([](ArrowScript& arrow) {
+        if (arrow.NextTutorial) {
+            std::function<void()> next = arrow.NextTutorial;
+            next();
+        }
+    });
+}
+
+void ArrowScript::FadeOutThen(std::function<void(ArrowScript&)> done) {
     KillTweens();
     const float from = Opacity();
     eng::Handle<ArrowScript> self(this);
@@ -99,11 +108,9 @@ void ArrowScript::Hide() {
                                   }
                               })
         .SetTarget(&gameObject())
-        .OnComplete([self] {
-            ArrowScript* arrow = self.Get();
-            if (arrow && arrow->NextTutorial) {
-                std::function<void()> next = arrow->NextTutorial;
-                next();
+        .OnComplete([self, done = std::move(done)] {
+            if (ArrowScript* arrow = self.Get()) {
+                done(*arrow);
             }
         });
 }
@@ -271,21 +278,7 @@ void ArrowScript::HideArrow() {
     if (!CanFade()) {
         return;
     }
-    KillTweens();
-    const float from = Opacity();
-    eng::Handle<ArrowScript> self(this);
-    eng::Tweens::Value<float>(from, 0, from * SHOW_HIDE_ARROW_SPEED,
-                              [self](float a) {
-                                  if (ArrowScript* arrow = self.Get()) {
-                                      arrow->SetOpacity(a);
-                                  }
-                              })
-        .SetTarget(&gameObject())
-        .OnComplete([self] {
-            if (ArrowScript* arrow = self.Get()) {
-                eng::Engine::Current().Destroy(&arrow->gameObject());
-            }
-        });
+    FadeOutThen([](ArrowScript& arrow) { eng::Engine::Current().Destroy(&arrow.gameObject()); });
 }
 
 } // namespace rw::tutorials

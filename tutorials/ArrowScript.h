@@ -19,6 +19,8 @@
 // Every fade, the bounce and the pending placement are tweens owned by the arrow's object or
 // its picture, so they end with them. Only HideArrow destroys the arrow.
 
+#include <functional>
+
 #include "core/SimpleArrow.h"
 #include "core/UIConsts.h"
 #include "engine/core/GameObject.h"
@@ -75,6 +77,8 @@ private:
     void StartBounce();
     // Fades the arrow in from its opacity of the moment, then starts the bounce.
     void FadeInThenBounce();
+    // Fades the arrow out, then hands it to `done` if it still lives.
+    void FadeOutThen(std::function<void(ArrowScript&)> done);
     void PlaceAndFadeIn(core::UIConsts::ArrowType type, eng::Handle<eng::GameObject> target, float offset);
     void PointAndFadeIn(core::UIConsts::ArrowType type, eng::Handle<eng::GameObject> target, eng::Vec3 offset);
     // The arrow's picture (and, for a UI arrow, its group) is still there to fade.

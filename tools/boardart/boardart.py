@@ -7,7 +7,8 @@ Writes, under the assets folder (the repository's assets/ by default):
   Sprites/Board/            the pieces, floors, overlays, backgrounds, effects, the white square,
                             the pieces atlas and the tile-set pictures the level maps embed
                             (cells_sheet, edges_sheet, and the obstacle set's obstacles_sheet_1 with its
-                            opened look obstacles_sheet_1_fixed; see docs/tilesets.md) with their atlases
+                            opened look obstacles_sheet_1_fixed; see docs/tilesets.md) with their atlases;
+                            the vein set's veins_sheet and its spent look veins_sheet_fixed (veins.py)
   Prefabs/Board/            the templates the board's asset cache lists
   Prefabs/UI/match_3_main_menu/BigTextConfirm.xml   the battle HUD's big floating text
   Sprites/Board/Sprites/Items/, Sprites/UI/Obstacles/   the item icons and the item windows' pictures
@@ -27,11 +28,13 @@ from xml.sax.saxutils import quoteattr
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import itemicons  # noqa: E402
 import chests  # noqa: E402
+import itemicons  # noqa: E402
 import obstacles  # noqa: E402
 import pieces  # noqa: E402
+import portals  # noqa: E402
 import tiles  # noqa: E402
+import veins  # noqa: E402
 from raster import Canvas, Image, write_png  # noqa: E402
 
 T = tiles.T
@@ -345,6 +348,8 @@ def write_effects(w):
     for name, key in sorted(ANIMATIONS.items()):
         if name in obstacles.EFFECT_TEMPLATES:
             body = obstacles.EFFECT_TEMPLATES[name]()
+        elif name in veins.EFFECT_TEMPLATES:
+            body = veins.EFFECT_TEMPLATES[name]()
         else:
             body = (sprite_object(name, "Sprites/Board/Effects/" + key, "TopEffects", 10) if key else empty_object(name))
         w.template("Prefabs/Board/Animations/" + name, body, "Animations")
@@ -410,6 +415,8 @@ def main():
     write_backgrounds(w)
     write_effects(w)
     obstacles.write(w, atlas_json)  # the obstacle tile set's two sheets and the padlock
+    portals.write(w, atlas_json)  # the portal block of those sheets, the gem slots, the open portal
+    veins.write(w, atlas_json)  # the vein tile set's two sheets
     chests.write(w, atlas_json)  # the chest tile set's two sheets, the keys and the sparkles
     write_big_text(w)
     itemicons.write(w)

@@ -3,8 +3,10 @@ functions in output pixels (negative inside), painted into a supersampled RGBA b
 box-filtered down. Only the standard library: PNGs are written with zlib and struct."""
 
 import math
+import os
 import random
 import struct
+import sys
 import zlib
 
 
@@ -218,7 +220,21 @@ class Image:
             self.rows[y + j][x * 4:x * 4 + len(src)] = src
 
 
-def write_png(path, width, height, rows):
+def rows_of(width, height, pixel):
+    """PNG rows of a picture given as pixel(x, y) -> (r, g, b, a) in [0, 1], sampled at the
+    pixel centres."""
+    rows = []
+    for y in range(height):
+        row = bytearray(width * 4)
+        for x in range(width):
+            r, g, b, a = pixel(x + 0.5, y + 0.5)
+            row[x * 4:x * 4 + 4] = bytes((int(round(clamp(r) * 255)), int(round(clamp(g) * 255)),
+                                          int(round(clamp(b) * 255)), int(round(clamp(a) * 255))))
+        rows.append(row)
+    return rows
+
+
+def png_bytes(width, height, rows):
     raw = b"".join(b"\x00" + bytes(r) for r in rows)
 
     def chunk(kind, data):
@@ -229,8 +245,35 @@ def write_png(path, width, height, rows):
     png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
     png += chunk(b"IDAT", zlib.compress(raw, 9))
     png += chunk(b"IEND", b"")
+    return png
+
+
+def write_png(path, width, height, rows):
     with open(path, "wb") as f:
-        f.write(png)
+        f.write(png_bytes(width, height, rows))
+
+
+def write_or_check(pictures, folder_of, tool, check):
+    """Draws every picture (name -> () -> (w, h, rows)) into folder_of(name)/name.png, or with
+    check only compares what is shipped with what would be drawn; returns the exit code."""
+    bad = []
+    for name, draw in pictures.items():
+        data = png_bytes(*draw())
+        path = os.path.join(folder_of(name), name + ".png")
+        if check:
+            try:
+                with open(path, "rb") as f:
+                    if f.read() != data:
+                        bad.append(name + ".png differs from what the tool draws")
+            except OSError:
+                bad.append(name + ".png is missing")
+        else:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
+    for line in bad:
+        print(tool + ": " + line, file=sys.stderr)
+    return 1 if bad else 0
 
 
 def value_noise(seed, scale):

@@ -1228,6 +1228,10 @@ private:
             Stop(state.name, "the game logged " + Join(_problems, " | "));
             return false;
         }
+        // A long run may round-trip the profile less often, but always at a settled state.
+        if (_options.checkEvery > 1 && !state.settled && _result.steps % _options.checkEvery != 0) {
+            return true;
+        }
         return CheckProfile(state);
     }
 
@@ -1446,6 +1450,7 @@ const char* const UsageText =
     "               [--assets DIR] [--log FILE] [--verbose] [--until-castle N]\n"
     "               [--power-up bomb|lightning] [--gold N] [--start-date YYYY-MM-DD]\n"
     "               [--days-per-level F] [--until-event-castle] [--restored-castles N]\n"
+    "               [--check-every N]\n"
     "Plays the game headless through its interface from a fresh profile and reports where it\n"
     "stopped and why (docs/gamebot.md). Exit code 0: done (or, with --allow-pending, stopped where\n"
     "the game is not built yet); 1: stopped; 2: bad command line.\n";
@@ -1591,6 +1596,14 @@ int GameBotMain(int argc, char** argv) {
                 options.startGold = std::stoi(text);
                 if (options.startGold < 0) {
                     return usage("--gold needs an amount");
+                }
+            } else if (arg == "--check-every") {
+                if (!value(text)) {
+                    return usage("--check-every needs a number of steps");
+                }
+                options.checkEvery = std::stoi(text);
+                if (options.checkEvery < 1) {
+                    return usage("--check-every needs a number of steps");
                 }
             } else if (arg == "--restored-castles") {
                 if (!value(text)) {

@@ -87,6 +87,9 @@ struct GameBotOptions {
     // At a settled row after a level, the game's own store must equal memory (off: only the
     // bot's own round trip is checked).
     bool checkSettled = true;
+    // The profile round trip runs after every N-th step and at every settled state (1: after
+    // every step). It saves and reads back a file, so a run of a month of levels takes it less often.
+    int checkEvery = 1;
     // Warnings and errors containing one of these texts do not stop the run.
     std::vector<std::string> allowedLog;
     // The profile folder (XDG_DATA_HOME of the run); empty: a fresh temporary folder, removed
