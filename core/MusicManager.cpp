@@ -519,6 +519,7 @@ const std::vector<std::string>& MusicManager::GameSoundNames() {
             "cave_lit_up",
             "chain_break",
             "chains_upgrades",
+            "collect_chronicle_rune",
             "collect_item",
             "combo_whoosh",
             "crate_destroy",

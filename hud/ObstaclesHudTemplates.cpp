@@ -5,6 +5,7 @@
 #include "hud/ObstacleMoveButton.h"
 #include "hud/ObstaclePopUpUIController.h"
 #include "hud/ObstacleUnlockingItemsDock.h"
+#include "hud/TreasureChestPopUpUIController.h"
 #include "ui/FormComponents.h"
 #include "ui/FrameworkTemplates.h"
 #include "ui/PopUpComponents.h"
@@ -31,6 +32,7 @@ void RegisterObstaclesHudComponents(eng::ComponentTypeRegistry& registry) {
 void RegisterObstaclesHudWindows() {
     ui::FormComponents::Register<InventoryUIController>(core::UIConsts::FORM_ID::INVENTORY);
     ui::PopUpComponents::Register<ObstaclePopUpUIController>(core::UIConsts::POP_UP_ID::OBSTACLE_POP_UP);
+    ui::PopUpComponents::Register<TreasureChestPopUpUIController>(core::UIConsts::POP_UP_ID::TREASURE_CHEST_POP_UP);
 }
 
 } // namespace rw::hud

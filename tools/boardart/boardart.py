@@ -29,6 +29,7 @@ sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import caves  # noqa: E402
+import chests  # noqa: E402
 import itemicons  # noqa: E402
 import obstacles  # noqa: E402
 import pieces  # noqa: E402
@@ -418,6 +419,7 @@ def main():
     portals.write(w, atlas_json)  # the portal block of those sheets, the gem slots, the open portal
     veins.write(w, atlas_json)  # the vein tile set's two sheets
     caves.write(w, atlas_json)  # the cave entrance in those sheets, its effects, the lantern
+    chests.write(w, atlas_json)  # the chest tile set's two sheets, the keys and the sparkles
     write_big_text(w)
     itemicons.write(w)
     write_cache_list(w)
