@@ -17,6 +17,7 @@ runs of each level; a level without samples gets a first guess. See docs/levels.
 import argparse
 import concurrent.futures
 import contextlib
+import copy
 import io
 import json
 import math
@@ -436,13 +437,31 @@ def design(level, gold_change=0, clear_pockets=False, drop=(), plain=False, no_r
             gold = {c for c in gold if c[0] != bridge}
             for spot in [c for c in pieces if c[0] == bridge]:
                 del pieces[spot]
+    more = None
+    if BOARD_FEATURES["on"] and not plain:
+        trial = copy.deepcopy(extra)
+        more = board_features(level, lengths, cells, gold, pieces, trial)
+        if more:
+            trial_design = {"level": level, "lengths": lengths, "cells": cells,
+                            "gold": gold - more["covered"], "pieces": pieces, "words": words,
+                            "more": more, **{k: v for k, v in trial.items() if k != "words"}}
+            try:  # a feature the map's rules refuse is left out, never shipped broken
+                levelgen.render(levelgen.parse_text(description(trial_design), "trial"))
+                extra.update(trial)
+            except levelgen.LevelError:
+                more = None
+    if more:
+        gold = gold - more["covered"]
+        extra["words"] += more["words"]
+        if more["cave"]:
+            flipped = False  # the entrance lies to the right of the board
     for feature_words in extra.pop("words"):
         words += f", {feature_words}"
     if t != "normal":
         words += f" ({t})"
     return {"level": level, "shape": shape_key, "pattern": pattern_key, "lengths": lengths,
             "cells": cells, "gold": gold, "pieces": pieces, "flipped": flipped,
-            "tier": t, "words": words, **extra}
+            "tier": t, "words": words, "more": more, **extra}
 
 
 # ---------------------------------------------------------------------------- features
@@ -579,6 +598,135 @@ def features(level, lengths, cells, gold, pieces, no_rune=False):
     return out
 
 
+# ---------------------------------------------------------------------------- board features
+#
+# Gem blockers with their keys, resource veins, treasure chests with their keys and secret
+# caves, drawn from a stream of their own again (a level without them keeps everything it had
+# before), and only while tuning.json's "board_features" is on: the shipped set is drawn
+# without them until the board plays them (`--board-features` turns them on and redraws).
+# Shares are the chance a level from its first level on gets the feature, where it fits.
+
+BOARD_FEATURES = {"on": False}
+GEMS_FROM, GEMS_SHARE = 24, 20
+VEIN_FROM, VEIN_SHARE = 26, 50
+CHEST_FROM, CHEST_SHARE = 28, 50
+CAVE_FROM, CAVE_SHARE = 35, 35
+GEM_SHAPES = [("triangle", "b", "blue"), ("diamond", "o", "orange"), ("circle", "r", "red"),
+              ("oval", "g", "green")]
+CAVE_WIDTH, CAVE_ROWS, CAVE_OPEN_ROWS = 7, 9, 3  # open rows on top, dirt below them
+CAVE_GAP = 6  # rows between the board's bottom and the cave's top: out of the board's view
+CAVE_AREA = 1
+CAVE_ENTRY_LAYER = 20  # an index no area has (the entrance's cells take it as theirs)
+
+
+def _flat_runs(lengths, width, least):
+    """Starting columns of `width` neighbouring columns of one length, at least `least`."""
+    return [x for x in range(len(lengths) - width + 1)
+            if lengths[x] >= least and all(lengths[x + i] == lengths[x] for i in range(width))]
+
+
+def board_features(level, lengths, cells, gold, pieces, extra):
+    """The level's gem blockers, vein, chest and cave, or None. Each takes cells at the bottom
+    of its columns (nothing below it could refill) and keeps off the other features."""
+    rng = Rng(SEED * 11 + 7727 * level)
+    t = tier(level)
+    out = {"gem_blockers": {}, "gem_keys": [], "vein": None, "chest": None, "chest_key": None,
+           "cave": None, "covered": set(), "words": []}
+    taken = set(extra["blockers"]) | set(extra["runes"]) | {
+        (r[0] + dx, r[1] + dy) for r in extra["runes"] for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+    taken |= {c for c, _ in extra["items"] if c}
+    area = extra["area"]
+    reach = area_reach(area["bridge"], AREA_WIDTHS[0]) if area else None
+    bottoms = {x: length - 1 for x, length in enumerate(lengths) if length}
+    if area:
+        bottoms.pop(area["bridge"], None)
+
+    def block_free(x0, width, rows):
+        # Crates and fog on the block's bottom row move up onto the cells above it, the new
+        # bottom of their columns (with the items hidden in them); anything else is in the way.
+        block = {(x0 + i, lengths[x0] - 1 - j) for i in range(width) for j in range(rows)}
+        movable = {c for c in extra["blockers"] if c in block and c[1] == lengths[x0] - 1}
+        if (block & taken) - movable or block & set(pieces) or \
+                (reach is not None and x0 + width > reach):
+            return None
+        if any((c[0], c[1] - rows) in pieces or (c[0], c[1] - rows) in taken for c in movable):
+            return None
+        return block
+
+    def take_block(block, rows):
+        nonlocal taken
+        for c in sorted(c for c in extra["blockers"] if c in block):
+            up = (c[0], c[1] - rows)
+            extra["blockers"][up] = extra["blockers"].pop(c)
+            extra["items"][:] = [(up if i == c else i, item) for i, item in extra["items"]]
+            out["covered"].add(up)  # no gold under a crate or fog
+        taken = (taken - block) | {c for c in extra["blockers"]} | block
+        out["covered"] |= block
+
+    # A vein: 6 x 4 at the bottom of six columns of one length, its rows off the gold.
+    if level >= VEIN_FROM and rng.chance(VEIN_SHARE):
+        spots = [x for x in _flat_runs(lengths, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT + 3)
+                 if block_free(x, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT)
+                 and len(gold - block_free(x, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT)) >= 4]
+        if spots:
+            x = rng.pick(spots)
+            block = block_free(x, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT)
+            out["vein"] = (x, lengths[x] - levelgen.VEIN_HEIGHT)
+            take_block(block, levelgen.VEIN_HEIGHT)
+            out["words"].append("a gold vein at the bottom")
+    # A chest: 5 x 3 at the bottom of five columns of one length; its key is hidden in a crate
+    # or the fog, apart from the items already there (levelgen.py checks the placement).
+    def hideouts():
+        return [c for c in sorted(extra["blockers"])
+                if all(max(abs(c[0] - i[0]), abs(c[1] - i[1])) >= 2 for i, _ in extra["items"] if i)]
+
+    hiding = hideouts()
+    if level >= CHEST_FROM and rng.chance(CHEST_SHARE) and hiding:
+        spots = [x for x in _flat_runs(lengths, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT + 3)
+                 if block_free(x, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT)
+                 and len(gold - block_free(x, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT)) >= 4]
+        if spots:
+            x = rng.pick(spots)
+            block = block_free(x, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT)
+            take_block(block, levelgen.CHEST_HEIGHT)
+            hiding = hideouts() or hiding
+            golden = t == "hard" and rng.chance(50)
+            out["chest"] = ((x + levelgen.CHEST_WIDTH // 2, lengths[x] - 2), "K" if golden else "S")
+            key = rng.pick(hiding)
+            out["chest_key"] = (key, "gold_treasure_chest_key" if golden else "silver_treasure_chest_key")
+            hiding = [c for c in hiding if max(abs(c[0] - key[0]), abs(c[1] - key[1])) >= 2]
+            out["words"].append(f"a {'gold' if golden else 'silver'} treasure chest, its key "
+                                f"{'in a crate' if extra['blockers'][key] == 'C' else 'in the fog'}")
+    # Gem blockers: one or two of one colour on the bottom cells of columns, off the gold; the
+    # key hides among the pieces of the board.
+    if level >= GEMS_FROM and rng.chance(GEMS_SHARE):
+        spots = [(x, y) for x, y in sorted(bottoms.items())
+                 if (x, y) not in gold and (x, y) not in taken and (x, y) not in pieces and
+                 (x, y) not in out["covered"] and (reach is None or x < reach) and
+                 not any((x, y2) in out["covered"] for y2 in range(y + 1, y + 5))]
+        if spots:
+            shape, char, colour = rng.pick(GEM_SHAPES)
+            for spot in rng.shuffle(spots)[:rng.between(1, 2)]:
+                out["gem_blockers"][spot] = char
+            out["gem_keys"].append(shape)
+            taken |= set(out["gem_blockers"])
+            count = len(out["gem_blockers"])
+            out["words"].append(f"{'a' if count == 1 else 'two'} {colour} gem blocker"
+                                f"{'s' if count > 1 else ''} and the {shape} key")
+    # A secret cave: its entrance to the right of a board without a second one, the treasure
+    # map in a crate or the fog, the cave below the board out of its view.
+    if (level >= CAVE_FROM and rng.chance(CAVE_SHARE) and not area and hiding and
+            len(lengths) <= MAX_WIDTH - 1):
+        spot = rng.pick(hiding)
+        # Below the board and to the right of it, in columns of its own.
+        out["cave"] = {"map": spot, "top": max(lengths) + CAVE_GAP, "left": len(lengths) + 1}
+        out["words"].append("a secret cave, its treasure map "
+                            f"{'in a crate' if extra['blockers'][spot] == 'C' else 'in the fog'}")
+    if not (out["gem_blockers"] or out["vein"] or out["chest"] or out["cave"]):
+        return None
+    return out
+
+
 def change_gold(rng, cells, gold, change):
     """Tuning's lever on a level that plays far easier or harder than its place in the cycle:
     extra tiles anywhere, or the lowest tiles taken away (the ones the fewest matches reach)."""
@@ -639,8 +787,16 @@ def description(d):
         # full-width board's last column is the bridge already).
         for y in range(3):
             out[out.index("layer Main") + 1 + y] = main[y] + "." * (width - len(main[y])) + "o"
-    for spot, item in d.get("items", []):
+    more = d.get("more") or {}
+    items = list(d.get("items", []))
+    if more.get("chest_key"):
+        items.append(more["chest_key"])
+    if more.get("cave"):
+        items.append((more["cave"]["map"], "treasure_map"))
+    for spot, item in items:
         out.append(f"putitem {item}" if spot is None else f"putitem {spot[0] + 1} {spot[1] + 1} {item}")
+    for shape in more.get("gem_keys", []):
+        out.append(f"putgemblockerkey {shape}")
     if area:
         left = area["left"]
         right = max(x for x, _ in area["cells"])
@@ -653,11 +809,31 @@ def description(d):
             out.append(row)
         out += ["", f"layer Obstacle-1 {area['kind']}", "." * area["bridge"] + "12",
                 "." * area["bridge"] + "34", "." * area["bridge"] + "56"]
-    if d.get("blockers"):
+    cave = more.get("cave")
+    if cave:
+        # The cave board: open rows on top, then dirt to dig through down to its last row.
+        out += ["", f"layer New-{CAVE_AREA}", "property boardtype cave"]
+        out += ["."] * cave["top"] + ["." * cave["left"] + "o" * CAVE_WIDTH] * CAVE_ROWS
+        out += ["", f"layer SecretCaveEntry-{CAVE_ENTRY_LAYER}", "property EntryAreaIndex 0",
+                f"property LinkedAreaIndex {CAVE_AREA}"]
+        out += ["." * (width + 1) + "12", "." * (width + 1) + "34"]
+    blockers = dict(d.get("blockers", {}))
+    blockers.update(more.get("gem_blockers", {}))
+    if cave:
+        for y in range(cave["top"] + CAVE_OPEN_ROWS, cave["top"] + CAVE_ROWS):
+            for x in range(cave["left"], cave["left"] + CAVE_WIDTH):
+                blockers[(x, y)] = "u"
+    if blockers:
         out += ["", "layer Blockers"]
-        for y in range(height):
-            out.append("".join(d["blockers"].get((x, y), ".") for x in range(width)).rstrip(".")
-                       or ".")
+        for y in range(max([height] + [y + 1 for _, y in blockers])):
+            out.append("".join(blockers.get((x, y), ".") for x in range(max(x + 1 for x, _ in blockers)))
+                       .rstrip(".") or ".")
+    if more.get("chest"):
+        (cx, cy), kind = more["chest"]
+        out += ["", "layer TreasureChests"] + ["."] * cy + ["." * cx + kind]
+    if more.get("vein"):
+        vx, vy = more["vein"]
+        out += ["", "layer Resource veins"] + ["."] * vy + ["." * vx + "V"]
     if d.get("runes"):
         out += ["", "layer Items"]
         for y in range(height):
@@ -718,7 +894,10 @@ def load_tuning():
 
 def save_tuning(tuning):
     levels = tuning["levels"]
-    lines = ["{", f' "player": {json.dumps(tuning["player"], sort_keys=True)},',
+    lines = ["{", f' "player": {json.dumps(tuning["player"], sort_keys=True)},']
+    if "board_features" in tuning:
+        lines.append(f' "board_features": {json.dumps(bool(tuning["board_features"]))},')
+    lines += [
              f' "adjust": {json.dumps(tuning.get("adjust", {}), sort_keys=True)},', ' "levels": {']
     keys = sorted(levels, key=int)
     for i, key in enumerate(keys):
@@ -854,7 +1033,7 @@ def stuck_run(output):
 
 
 def has_features(d):
-    return bool(d.get("area") or d.get("blockers") or d.get("runes") or d.get("items"))
+    return bool(d.get("area") or d.get("blockers") or d.get("runes") or d.get("items") or d.get("more"))
 
 
 def sample(tool, levels, runs, jobs, extra, tuning, seed=SAMPLE_SEED):
@@ -941,9 +1120,17 @@ def main(argv):
                         help="add or take away gold on the levels that play far off the "
                         "moves curve, and drop their samples")
     parser.add_argument("--print", type=int, dest="show", help="show one level's description")
+    parser.add_argument("--board-features", type=pathlib.Path, metavar="LEVELTOOL",
+                        help="turn the board features on (gem blockers, veins, chests, caves), "
+                        "take the tutorial descriptions waiting in levels/pending, redraw the "
+                        "set and retune the changed levels with this level tool")
+    parser.add_argument("--rounds", type=int, default=4,
+                        help="with --board-features: rebalance rounds (default 4)")
     args = parser.parse_args(argv)
 
     tuning = load_tuning()
+    if args.board_features:
+        return adopt_board_features(args.board_features.resolve(), tuning, args.jobs, args.rounds)
     if args.rebalance:
         rebalance(tuning)
         save_tuning(tuning)
@@ -966,8 +1153,46 @@ def main(argv):
     return write_all(designs, tuning, check=args.check)
 
 
+PENDING = HERE / "levels" / "pending"
+
+
+def adopt_board_features(tool, tuning, jobs, rounds):
+    """The one step from the set without the board features to the set with them: the switch
+    in tuning.json, the tutorial descriptions that wait in levels/pending (they replace their
+    namesakes), the redrawn cycle, its changed levels sampled again and rebalanced, and every
+    map written."""
+    tuning["board_features"] = True
+    for waiting in sorted(PENDING.glob("*.txt")):
+        waiting.replace(levelgen.LEVELS_SRC / waiting.name)
+        print(f"took {waiting.name}")
+    designs = make_designs(tuning)
+    for level, d in designs.items():
+        if d.get("more"):
+            tuning["levels"].pop(str(level), None)  # its board changed: its samples are stale
+    save_tuning(tuning)
+
+    def runs(level):
+        return FEATURE_RUNS if has_features(designs[level]) else PLAIN_RUNS
+
+    for round_number in range(rounds + 1):
+        missing = [lv for lv in designs if str(lv) not in tuning["levels"]]
+        if missing:
+            write_all(designs, tuning)
+            sample(tool, missing, runs, jobs, [], tuning)
+        if round_number == rounds:
+            break
+        rebalance(tuning)
+        save_tuning(tuning)
+        designs = make_designs(tuning)
+    if write_all(designs, tuning):
+        return 1
+    with contextlib.redirect_stdout(io.StringIO()):
+        return levelgen.main([])  # the tutorial maps too
+
+
 def make_designs(tuning):
     adjust = tuning.get("adjust", {})
+    BOARD_FEATURES["on"] = bool(tuning.get("board_features", False))
     return {lvl: design(lvl, int(adjust.get(str(lvl), {}).get("gold", 0)),
                         bool(adjust.get(str(lvl), {}).get("pockets", False)),
                         adjust.get(str(lvl), {}).get("drop", ()),
