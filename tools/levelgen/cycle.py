@@ -442,7 +442,7 @@ def design(level, gold_change=0, clear_pockets=False, drop=(), plain=False, no_r
         trial = copy.deepcopy(extra)
         more = board_features(level, lengths, cells, gold, pieces, trial)
         if more:
-            trial_design = {"level": level, "lengths": lengths, "cells": cells,
+            trial_design = {"level": level, "lengths": more["lengths"], "cells": more["cells"],
                             "gold": gold - more["covered"], "pieces": pieces, "words": words,
                             "more": more, **{k: v for k, v in trial.items() if k != "words"}}
             try:  # a feature the map's rules refuse is left out, never shipped broken
@@ -451,10 +451,11 @@ def design(level, gold_change=0, clear_pockets=False, drop=(), plain=False, no_r
             except levelgen.LevelError:
                 more = None
     if more:
+        lengths, cells = more["lengths"], more["cells"]
         gold = gold - more["covered"]
         extra["words"] += more["words"]
-        if more["cave"]:
-            flipped = False  # the entrance lies to the right of the board
+        if more["cave"] or more["portal"]:
+            flipped = False  # the entrance or the second board lies to the right of the board
     for feature_words in extra.pop("words"):
         words += f", {feature_words}"
     if t != "normal":
@@ -600,8 +601,8 @@ def features(level, lengths, cells, gold, pieces, no_rune=False):
 
 # ---------------------------------------------------------------------------- board features
 #
-# Gem blockers with their keys, resource veins, treasure chests with their keys and secret
-# caves, drawn from a stream of their own again (a level without them keeps everything it had
+# Gem blockers with their keys, resource veins, treasure chests with their keys, secret caves
+# and portals, drawn from a stream of their own again (a level without them keeps everything it had
 # before), and only while tuning.json's "board_features" is on: the shipped set is drawn
 # without them until the board plays them (`--board-features` turns them on and redraws).
 # Shares are the chance a level from its first level on gets the feature, where it fits.
@@ -611,6 +612,9 @@ GEMS_FROM, GEMS_SHARE = 24, 20
 VEIN_FROM, VEIN_SHARE = 26, 50
 CHEST_FROM, CHEST_SHARE = 28, 50
 CAVE_FROM, CAVE_SHARE = 35, 35
+PORTAL_FROM, PORTAL_SHARE = 30, 30
+PORTAL_GAP = 3  # empty columns between the first board and the one its portal leads to
+BLOCK_SLACK = 2  # rows a vein or chest may cut off the longer of its columns
 GEM_SHAPES = [("triangle", "b", "blue"), ("diamond", "o", "orange"), ("circle", "r", "red"),
               ("oval", "g", "green")]
 CAVE_WIDTH, CAVE_ROWS, CAVE_OPEN_ROWS = 7, 9, 3  # open rows on top, dirt below them
@@ -619,10 +623,12 @@ CAVE_AREA = 1
 CAVE_ENTRY_LAYER = 20  # an index no area has (the entrance's cells take it as theirs)
 
 
-def _flat_runs(lengths, width, least):
-    """Starting columns of `width` neighbouring columns of one length, at least `least`."""
+def _flat_runs(lengths, width, least, slack=0):
+    """Starting columns of `width` neighbouring columns at least `least` long whose lengths
+    differ by `slack` or less (the longer ones are cut to the shortest)."""
     return [x for x in range(len(lengths) - width + 1)
-            if lengths[x] >= least and all(lengths[x + i] == lengths[x] for i in range(width))]
+            if min(lengths[x:x + width]) >= least and
+            max(lengths[x:x + width]) - min(lengths[x:x + width]) <= slack]
 
 
 def board_features(level, lengths, cells, gold, pieces, extra):
@@ -630,8 +636,10 @@ def board_features(level, lengths, cells, gold, pieces, extra):
     of its columns (nothing below it could refill) and keeps off the other features."""
     rng = Rng(SEED * 11 + 7727 * level)
     t = tier(level)
+    lengths, cells = list(lengths), set(cells)  # a vein or chest may cut columns short
     out = {"gem_blockers": {}, "gem_keys": [], "vein": None, "chest": None, "chest_key": None,
-           "cave": None, "covered": set(), "words": []}
+           "cave": None, "portal": None, "covered": set(), "words": [], "lengths": lengths,
+           "cells": cells}
     taken = set(extra["blockers"]) | set(extra["runes"]) | {
         (r[0] + dx, r[1] + dy) for r in extra["runes"] for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
     taken |= {c for c, _ in extra["items"] if c}
@@ -641,38 +649,80 @@ def board_features(level, lengths, cells, gold, pieces, extra):
     if area:
         bottoms.pop(area["bridge"], None)
 
+    def block_cells(x0, width, rows):
+        # The block at the bottom of the shortest of its columns, and the cells below it in
+        # the longer ones, which the board loses.
+        bottom = min(lengths[x0:x0 + width])
+        block = {(x0 + i, bottom - 1 - j) for i in range(width) for j in range(rows)}
+        cut = {(x, y) for x in range(x0, x0 + width) for y in range(bottom, lengths[x])}
+        return block, cut, bottom
+
     def block_free(x0, width, rows):
-        # Crates and fog on the block's bottom row move up onto the cells above it, the new
-        # bottom of their columns (with the items hidden in them); anything else is in the way.
-        block = {(x0 + i, lengths[x0] - 1 - j) for i in range(width) for j in range(rows)}
-        movable = {c for c in extra["blockers"] if c in block and c[1] == lengths[x0] - 1}
-        if (block & taken) - movable or block & set(pieces) or \
+        # Crates and fog on the bottom cells of its columns move up onto the cells above the
+        # block, the new bottom of their columns (with the items hidden in them); anything else
+        # is in the way.
+        block, cut, bottom = block_cells(x0, width, rows)
+        movable = {c for c in extra["blockers"] if x0 <= c[0] < x0 + width and c[1] == lengths[c[0]] - 1}
+        if ((block | cut) & taken) - movable or (block | cut) & set(pieces) or \
                 (reach is not None and x0 + width > reach):
             return None
-        if any((c[0], c[1] - rows) in pieces or (c[0], c[1] - rows) in taken for c in movable):
+        if any((c[0], bottom - rows - 1) in pieces or (c[0], bottom - rows - 1) in taken for c in movable):
             return None
-        return block
+        return block | cut
 
-    def take_block(block, rows):
+    def take_block(x0, width, rows):
         nonlocal taken
-        for c in sorted(c for c in extra["blockers"] if c in block):
-            up = (c[0], c[1] - rows)
+        block, cut, bottom = block_cells(x0, width, rows)
+        for c in sorted(c for c in extra["blockers"] if c in block | cut):
+            up = (c[0], bottom - rows - 1)
             extra["blockers"][up] = extra["blockers"].pop(c)
             extra["items"][:] = [(up if i == c else i, item) for i, item in extra["items"]]
             out["covered"].add(up)  # no gold under a crate or fog
-        taken = (taken - block) | {c for c in extra["blockers"]} | block
-        out["covered"] |= block
+        for x in range(x0, x0 + width):
+            lengths[x] = bottom
+        cells.difference_update(cut)
+        taken = (taken - block - cut) | {c for c in extra["blockers"]} | block
+        out["covered"] |= block | cut
+        return bottom
 
+    # A portal pair: one at the bottom of two columns of the first board, opened by the gems
+    # scattered among its pieces, leading to a board of its own to the right, where its partner
+    # stands. That board's play rectangle (15 columns round its middle) must not reach the
+    # first board's crates and fog, which it would count as its own. A level with portals has
+    # none of the other features.
+    if level >= PORTAL_FROM and not area and len(lengths) <= MAX_WIDTH - 2 and rng.chance(PORTAL_SHARE):
+        aw, ah = rng.between(*AREA_WIDTHS), rng.between(6, 7)
+        left = len(lengths) + PORTAL_GAP
+        middle = int((aw - 1) * 0.5 + left + 1)  # map columns: the description's + 1
+        reach = int(middle - AREA_HALF_WIDTH) + 1 - 1
+        spots = [x for x in _flat_runs(lengths, 2, 6)
+                 if block_free(x, 2, 3) and x + 1 < reach and len(gold - block_free(x, 2, 3)) >= 4]
+        if spots and all(x < reach for x, _ in extra["blockers"]):
+            x = rng.pick(spots)
+            take_block(x, 2, 3)
+            area_cells = {(left + i, j) for i in range(aw) for j in range(ah)}
+            partner = {(left + i, ah - 1 - j) for i in range(2) for j in range(3)}
+            pattern = AREA_PATTERNS[rng.below(len(AREA_PATTERNS))]
+            area_gold, area_words = PATTERNS[pattern](rng, area_cells - partner, 0.1 + 0.25 * progress(level))
+            area_gold = (area_gold & area_cells) - partner
+            if len(area_gold) < 3:
+                area_gold |= set(rng.shuffle(sorted(area_cells - partner - area_gold))[:4])
+            area_gold = set(sorted(area_gold, key=lambda c: (c[1], c[0]))[:4 + round(4 * progress(level))])
+            gems = 2 + round(2 * progress(level))
+            out["portal"] = {"x": x, "left": left, "cells": area_cells, "gold": area_gold,
+                             "gems": gems, "partner": min(partner)}
+            out["words"].append(f"a portal opened by {gems} gems leads to a second board of "
+                                f"{aw} x {ah} ({area_words})")
+            return out
     # A vein: 6 x 4 at the bottom of six columns of one length, its rows off the gold.
     if level >= VEIN_FROM and rng.chance(VEIN_SHARE):
-        spots = [x for x in _flat_runs(lengths, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT + 3)
+        spots = [x for x in _flat_runs(lengths, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT + 3, BLOCK_SLACK)
                  if block_free(x, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT)
                  and len(gold - block_free(x, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT)) >= 4]
         if spots:
             x = rng.pick(spots)
-            block = block_free(x, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT)
-            out["vein"] = (x, lengths[x] - levelgen.VEIN_HEIGHT)
-            take_block(block, levelgen.VEIN_HEIGHT)
+            bottom = take_block(x, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT)
+            out["vein"] = (x, bottom - levelgen.VEIN_HEIGHT)
             out["words"].append("a gold vein at the bottom")
     # A chest: 5 x 3 at the bottom of five columns of one length; its key is hidden in a crate
     # or the fog, apart from the items already there (levelgen.py checks the placement).
@@ -682,16 +732,15 @@ def board_features(level, lengths, cells, gold, pieces, extra):
 
     hiding = hideouts()
     if level >= CHEST_FROM and rng.chance(CHEST_SHARE) and hiding:
-        spots = [x for x in _flat_runs(lengths, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT + 3)
+        spots = [x for x in _flat_runs(lengths, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT + 3, BLOCK_SLACK)
                  if block_free(x, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT)
                  and len(gold - block_free(x, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT)) >= 4]
         if spots:
             x = rng.pick(spots)
-            block = block_free(x, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT)
-            take_block(block, levelgen.CHEST_HEIGHT)
+            bottom = take_block(x, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT)
             hiding = hideouts() or hiding
             golden = t == "hard" and rng.chance(50)
-            out["chest"] = ((x + levelgen.CHEST_WIDTH // 2, lengths[x] - 2), "K" if golden else "S")
+            out["chest"] = ((x + levelgen.CHEST_WIDTH // 2, bottom - 2), "K" if golden else "S")
             key = rng.pick(hiding)
             out["chest_key"] = (key, "gold_treasure_chest_key" if golden else "silver_treasure_chest_key")
             hiding = [c for c in hiding if max(abs(c[0] - key[0]), abs(c[1] - key[1])) >= 2]
@@ -722,7 +771,7 @@ def board_features(level, lengths, cells, gold, pieces, extra):
         out["cave"] = {"map": spot, "top": max(lengths) + CAVE_GAP, "left": len(lengths) + 1}
         out["words"].append("a secret cave, its treasure map "
                             f"{'in a crate' if extra['blockers'][spot] == 'C' else 'in the fog'}")
-    if not (out["gem_blockers"] or out["vein"] or out["chest"] or out["cave"]):
+    if not (out["gem_blockers"] or out["vein"] or out["chest"] or out["cave"] or out["portal"]):
         return None
     return out
 
@@ -817,6 +866,24 @@ def description(d):
         out += ["", f"layer SecretCaveEntry-{CAVE_ENTRY_LAYER}", "property EntryAreaIndex 0",
                 f"property LinkedAreaIndex {CAVE_AREA}"]
         out += ["." * (width + 1) + "12", "." * (width + 1) + "34"]
+    portal = more.get("portal")
+    if portal:
+        left = portal["left"]
+        rows = max(y for _, y in portal["cells"]) + 1
+        right = max(x for x, _ in portal["cells"])
+        out += ["", "layer New-1"]
+        for y in range(rows):
+            out.append("".join(("G" if (x, y) in portal["gold"] else "o") if (x, y) in portal["cells"]
+                               else "." for x in range(right + 1)))
+        # The first board's portal, opened by its gems, and its partner on the second board
+        # (opened when the player first flies through).
+        bottom = d["lengths"][portal["x"]]
+        out += ["", "layer Portal-1", "property GemsAreaIndex 0", "property LinkedAreaIndex 1",
+                f"property GemsCount {portal['gems']}"]
+        out += ["."] * (bottom - 3) + ["." * portal["x"] + body for body in ("12", "34", "56")]
+        px, py = portal["partner"]
+        out += ["", "layer Portal-2", "property GemsAreaIndex 1", "property LinkedAreaIndex 0"]
+        out += ["."] * py + ["." * px + body for body in ("12", "34", "56")]
     blockers = dict(d.get("blockers", {}))
     blockers.update(more.get("gem_blockers", {}))
     if cave:
@@ -1121,7 +1188,7 @@ def main(argv):
                         "moves curve, and drop their samples")
     parser.add_argument("--print", type=int, dest="show", help="show one level's description")
     parser.add_argument("--board-features", type=pathlib.Path, metavar="LEVELTOOL",
-                        help="turn the board features on (gem blockers, veins, chests, caves), "
+                        help="turn the board features on (gem blockers, veins, chests, caves, portals), "
                         "take the tutorial descriptions waiting in levels/pending, redraw the "
                         "set and retune the changed levels with this level tool")
     parser.add_argument("--rounds", type=int, default=4,

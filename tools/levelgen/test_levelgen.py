@@ -143,13 +143,13 @@ class BoardFeatures(unittest.TestCase):
         self.assertFalse(any(d.get("more") for d in cycle.make_designs(tuning).values()))
         tuning = dict(tuning, board_features=True)
         designs = cycle.make_designs(tuning)
-        seen = {"gem_blockers": 0, "vein": 0, "chest": 0, "cave": 0}
+        seen = {"gem_blockers": 0, "vein": 0, "chest": 0, "cave": 0, "portal": 0}
         for level, d in designs.items():
             with self.subTest(level=level):
                 levelgen.render(levelgen.parse_text(cycle.description(d), "t.txt"))
                 for key in seen:
                     seen[key] += bool((d.get("more") or {}).get(key))
-                if (d.get("more") or {}).get("cave"):
+                if (d.get("more") or {}).get("cave") or (d.get("more") or {}).get("portal"):
                     self.assertFalse(d["flipped"])
         self.assertTrue(all(seen.values()), seen)
 
