@@ -747,7 +747,7 @@ def board_features(level, lengths, cells, gold, pieces, extra):
             out["words"].append(f"a {'gold' if golden else 'silver'} treasure chest, its key "
                                 f"{'in a crate' if extra['blockers'][key] == 'C' else 'in the fog'}")
     # Gem blockers: one or two of one colour on the bottom cells of columns, off the gold; the
-    # key hides among the pieces of the board.
+    # key takes the place of a piece near the top of the board.
     if level >= GEMS_FROM and rng.chance(GEMS_SHARE):
         spots = [(x, y) for x, y in sorted(bottoms.items())
                  if (x, y) not in gold and (x, y) not in taken and (x, y) not in pieces and
@@ -757,9 +757,20 @@ def board_features(level, lengths, cells, gold, pieces, extra):
             shape, char, colour = rng.pick(GEM_SHAPES)
             for spot in rng.shuffle(spots)[:rng.between(1, 2)]:
                 out["gem_blockers"][spot] = char
-            out["gem_keys"].append(shape)
+            # The key starts among the top rows of a column it can drop out of: not one that
+            # ends on a blocker, nor on art that takes its bottom cells out of play.
+            columns = {x for x, _ in out["gem_blockers"]} | {x for x, _ in out["covered"]} | {
+                r[0] + dx for r in extra["runes"] for dx in (-1, 0, 1)}
+            places = [(x, y) for x, y in sorted(cells) if x not in columns and y <= 2 and
+                      (x, y) not in pieces and (x, y) not in taken and
+                      (not area or x != area["bridge"])]
+            if not places:
+                out["gem_blockers"] = {}
+            else:
+                out["gem_keys"].append((rng.pick(places), shape))
             taken |= set(out["gem_blockers"])
             count = len(out["gem_blockers"])
+        if out["gem_blockers"]:
             out["words"].append(f"{'a' if count == 1 else 'two'} {colour} gem blocker"
                                 f"{'s' if count > 1 else ''} and the {shape} key")
     # A secret cave: its entrance to the right of a board without a second one, the treasure
@@ -844,8 +855,8 @@ def description(d):
         items.append((more["cave"]["map"], "treasure_map"))
     for spot, item in items:
         out.append(f"putitem {item}" if spot is None else f"putitem {spot[0] + 1} {spot[1] + 1} {item}")
-    for shape in more.get("gem_keys", []):
-        out.append(f"putgemblockerkey {shape}")
+    for (x, y), shape in more.get("gem_keys", []):
+        out.append(f"putgemblockerkey {x + 1} {y + 1} {shape}")
     if area:
         left = area["left"]
         right = max(x for x, _ in area["cells"])

@@ -371,6 +371,14 @@ def check_features(level, grids):
                                      cell in blockers):
                 raise LevelError(f"{where}: putgemblockerkey at {cell} is no free piece cell of "
                                  f"layer '{layer}' (the key replaces the piece there)")
+            if cell is not None:
+                # The key leaves the board over the hole below its column's last cell; a
+                # gem blocker there holds it for good (only a blast could take it then).
+                bottom = max(y for x, y in board if x == cell[0])
+                if blockers.get((cell[0], bottom)) in GEM_BLOCKER_IDS:
+                    raise LevelError(f"{where}: putgemblockerkey at {cell} stands in a column "
+                                     "that ends on a gem blocker; the key could never drop off "
+                                     "the board")
     for colour in sorted(blocker_colours ^ key_colours):
         shape = next(s for s, c in GEM_KEY_SHAPES.items() if c == colour)
         what = "no key" if colour in blocker_colours else "no blocker"

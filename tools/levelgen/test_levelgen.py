@@ -84,12 +84,12 @@ class BoardFeatures(unittest.TestCase):
         return levelgen.render(levelgen.parse_text(text, "t.txt"))
 
     def test_features_reach_the_map_as_the_board_reads_them(self):
-        text = (WIDE + "putgemblockerkey 2 2 circle\nputgemblockerkey oval\n"
+        text = (WIDE + "putgemblockerkey 3 2 circle\nputgemblockerkey oval\n"
                 "putitem 1 1 treasure_map\nputitem 8 1 silver_treasure_chest_key\n" + CAVE +
                 "layer Blockers\nC......C\n" + ".\n" * 5 + "rg\n" + ".\n" * 5 +
                 "..........uuuuu\n" * 2 + "layer TreasureChests\n.\n.\n.\n.\n.\n.....S\n")
         tmx = self.render(text)
-        for expected in ('name="putgemblockerkey[2,2]" value="circle"',
+        for expected in ('name="putgemblockerkey[3,2]" value="circle"',
                          'name="putgemblockerkey_1" value="oval"',
                          'name="TreasureChests"', 'name="ChestType" value="silverkey"',
                          'name="SecretCaveEntry-20"', 'name="LinkedAreaIndex" type="int" value="1"',
@@ -115,6 +115,8 @@ class BoardFeatures(unittest.TestCase):
             (WIDE + "putgemblockerkey 1 7 circle\nlayer Blockers\n.\n.\n.\n.\n.\n.\nr\n",
              "no free piece cell"),
             (WIDE + "putgemblockerkey 2 7 circle\nlayer Blockers\n.\n.\n.\n.\n.\n.\nr\n", None),
+            (WIDE + "putgemblockerkey 1 2 circle\nlayer Blockers\n.\n.\n.\n.\n.\n.\nr\n",
+             "ends on a gem blocker"),
             (WIDE + "layer TreasureChests\n.\n.\n.\n.\n.\n..S\n", "could never be opened"),
             (WIDE + "putitem 1 1 silver_treasure_chest_key\nlayer Blockers\nC\n"
              "layer TreasureChests\n.\n.\n..S\n", r"covers \(\d, 3\), which holds gold"),

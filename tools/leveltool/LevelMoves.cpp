@@ -347,7 +347,7 @@ void TakeObstacleStep(const ObstacleStep& step) {
         // A press on the entrance, as the board hears one: the pointer over its cell, then the
         // press (the entrance strategy reads the cell under the pointer).
         MatchBoard& board = *step.board;
-        if (const Cell* entrance = board.GetCell(step.cell)) {
+        if (Cell* entrance = board.GetCell(step.cell)) {
             board.MousePos = board.ConvertPositionFromLocalToScreenSpace(entrance->transform().position());
             board.SetBoardValue(rw::board::BoardValueType::BVT_OnMouseDown);
         }

@@ -204,7 +204,7 @@ public:
             if (Ended(board)) {
                 break;
             }
-            if (_result.movesUsed >= _options.maxMoves) {
+            if (_result.movesUsed + _result.caveMoves >= _options.maxMoves) {
                 _result.outcome = LevelOutcome::Stopped;
                 break;
             }
@@ -216,6 +216,8 @@ public:
             const bool random = chosen.random;
             const Move move = chosen.move;
             const int usedBefore = _sim.UsedMoves();
+            const rw::profile::FieldAreaData* area = level.ActiveAreaData();
+            const bool inCave = area && area->CaveData.IsCave;
             if (!_sim.Play(std::to_string(move.first.x) + " " + std::to_string(move.first.y) + " " +
                            std::to_string(move.second.x) + " " + std::to_string(move.second.y))) {
                 Fail("move " + std::to_string(_result.movesUsed + 1) + " " + Pos(move.first) + " " +
@@ -230,8 +232,14 @@ public:
                 continue;
             }
             idleSwaps = 0;
-            ++_result.movesUsed;
             _result.randomMoves += random ? 1 : 0;
+            if (inCave) {
+                ++_result.caveMoves;
+                Line("cave move " + std::to_string(_result.caveMoves) + (random ? " random " : " hint ") +
+                     Pos(move.first) + " " + Pos(move.second) + " score " + std::to_string(board.Session().Score()));
+                continue;
+            }
+            ++_result.movesUsed;
             Line("move " + std::to_string(_result.movesUsed) + (random ? " random " : " hint ") +
                  Pos(move.first) + " " + Pos(move.second) + " score " + std::to_string(board.Session().Score()) +
                  " moves " + MovesLeftText(level) + " gold " + std::to_string(GoalTilesLeft(level)));
@@ -259,7 +267,8 @@ public:
              std::to_string(_result.movesUsed) + " left " + std::to_string(_result.movesLeft) + " score " +
              std::to_string(_result.score) + " stars " + std::to_string(_result.stars) + " gold " +
              std::to_string(_result.goalTilesLeft) + " items " + std::to_string(_result.itemsFound) + " runes " +
-             std::to_string(_result.runesFreed));
+             std::to_string(_result.runesFreed) +
+             (_result.caveMoves > 0 ? " cave " + std::to_string(_result.caveMoves) : std::string()));
     }
 
 private:
