@@ -8,6 +8,9 @@
                                 play the levels with the level tool, keep what the runs did
                                 in tuning.json, then write as above
     cycle.py --print N          show level N's description
+    cycle.py --board-features LEVELTOOL
+                                turn the board features on (tuning.json), take the tutorial
+                                descriptions in levels/pending, redraw and retune (docs/levels.md)
 
 Everything is drawn from a seeded generator of its own, so a run gives the same files on any
 machine and any Python 3. The moves and target scores come from tuning.json, the level tool's
