@@ -247,4 +247,51 @@ TEST_F(LevelPlayerTest, OpensChestsAndEntersCavesOnlyWhereTheFeatureAnswers) {
     EventManager::OnTryUnlockCaveEvent -= rw::core::MethodContainer(this, none);
 }
 
+// The harness has no HUD: the player lands a gem key the board sent off (the dock's flight) with
+// the key and the cell it flew to, and presses a finished cave's confirm; not another window.
+TEST_F(LevelPlayerTest, StandsInForTheDocksKeyFlightAndTheCavesConfirm) {
+    using rw::core::EventData;
+    using rw::core::EventDataPtr;
+    using rw::core::EventManager;
+    namespace Keys = rw::core::EventKeys;
+    std::vector<EventDataPtr> landings;
+    int confirmed = 0;
+    EventManager::OnUnlockGemLockersEvent += rw::core::MethodContainer(
+        this, std::function<void(const EventDataPtr&)>([&landings](const EventDataPtr& d) { landings.push_back(d); }));
+    EventManager::OnCaveFinishedMessageShowedEvent += rw::core::MethodContainer(
+        this, std::function<void(const EventDataPtr&)>([&confirmed](const EventDataPtr&) { ++confirmed; }));
+
+    LevelPlayOptions options = OnMap(kOwnMaps / "gold_6x6.tmx");
+    options.moves = 3;
+    std::vector<std::string> lines;
+    options.onLine = [&lines](const std::string& line) {
+        lines.push_back(line);
+        if (line.rfind("move 1 ", 0) == 0) {
+            auto used = std::make_shared<EventData>("OnGemBlockerKeyUsedEvent");
+            used->Set(Keys::itemName, std::string("circle_gem")).Set(Keys::start_cell, 7);
+            EventManager::Current().CallOnGemBlockerKeyUsedEvent(used);
+            auto other = std::make_shared<EventData>("OnOpenFormNeededEvent");
+            other->Set(Keys::form, 8).Set(Keys::type, std::string("other"));
+            EventManager::Current().CallOnOpenFormNeededEvent(other);
+            auto cave = std::make_shared<EventData>("OnOpenFormNeededEvent");
+            cave->Set(Keys::form, 8).Set(Keys::type, std::string("cave_finished"));
+            EventManager::Current().CallOnOpenFormNeededEvent(cave);
+        }
+    };
+    const LevelPlayResult result = PlayLevel(options);
+    ASSERT_NE(result.outcome, LevelOutcome::Failed) << result.error;
+    ASSERT_EQ(landings.size(), 1u);
+    EXPECT_EQ(landings[0]->Get<std::string>(Keys::key), "circle_gem");
+    EXPECT_EQ(landings[0]->Get<int>(Keys::start_cell), 7);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "gem key landed"), lines.end());
+    EXPECT_EQ(result.caveMoves, 0);
+
+    const std::function<void(const EventDataPtr&)> none;
+    EventManager::OnUnlockGemLockersEvent -= rw::core::MethodContainer(this, none);
+    EventManager::OnCaveFinishedMessageShowedEvent -= rw::core::MethodContainer(this, none);
+    // With the run over the player listens no more.
+    EXPECT_EQ(EventManager::OnGemBlockerKeyUsedEvent.HandlerCount(), 0u);
+}
+
 } // namespace

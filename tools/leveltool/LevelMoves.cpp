@@ -60,7 +60,7 @@ int PortalDestination(const MatchBoard& board, int portalId) {
 
 // The first cell of the entrance that leads from `area` into a cave still to finish, and the
 // cave; none when the map has no such entrance (or its cells are gone).
-std::pair<const Cell*, int> CaveEntrance(const MatchBoard& board, int area) {
+std::pair<const Cell*, int> CaveEntrance(MatchBoard& board, int area) {
     if (!board.MapData) {
         return {nullptr, -1};
     }
@@ -137,8 +137,14 @@ std::vector<BoardPos> GoalsLeftBesideGold(MatchBoard& board) {
             if (!cell || cell->AreaIndex != area->Index) {
                 continue;
             }
-            // A gem blocker opens with its key, a chest with its own; a vein is mined beside
-            // it but never cleared: none of them keeps the area from being cleared.
+            // A gem key or portal gem leaves the board over the hole below its column: the
+            // matches to aim at are those below it, which let it fall.
+            if (cell->IsGemBlockerKey() || cell->IsGem()) {
+                goals.push_back({cell->BoardPos.x, cell->BoardPos.y + 1});
+                continue;
+            }
+            // A gem blocker opens with its key and a chest with its own; a vein is mined beside
+            // it but never cleared: matches do nothing for them.
             using rw::profile::CellType;
             if (cell->CellType == CellType::CT_GemBlocker || cell->CellType == CellType::CT_TreasureChest ||
                 cell->CellType == CellType::CT_ResourceVein || cell->CellType == CellType::CT_SecretCaveEntrance) {

@@ -31,7 +31,8 @@ std::vector<LevelMove> Candidates(rw::board::MatchBoard& board, bool gold);
 
 // The move the game's own hint would show; once the active area's gold is gone, the first
 // of the moves nearest to what still keeps the area from being cleared (a rune's rock, crates,
-// fog, chains). `all` must not be empty.
+// fog, chains, a cave's dirt, the cell below a gem key or portal gem still on the board).
+// `all` must not be empty.
 LevelMove HintMove(rw::board::MatchBoard& board, const std::vector<LevelMove>& all);
 
 // A special piece swapped with a neighbour is a move even without a run. The rules do not

@@ -59,6 +59,8 @@ constexpr float FeatureWaitSeconds = 12.0f;
 constexpr float KeyLandingSettleSeconds = 1.0f;
 // The zoom into the entrance and the fade take a second each; the cave area is active at 1 s.
 constexpr float CaveEnterWaitSeconds = 4.0f;
+// A finished cave blocks input: 4 s to its bottom, the reward, 3 s, the fade back.
+constexpr float InputWaitSeconds = 20.0f;
 // The confirm window of a finished cave (form 8 with type "cave_finished").
 constexpr int ConfirmWindowForm = 8;
 constexpr std::string_view CaveFinishedConfirm = "cave_finished";
@@ -132,8 +134,8 @@ public:
         : _options(options), _result(result), _random(options.seed ^ PlayerStreamSalt),
           _sim(SimOptions(options)) {
         // The harness has no HUD: the player stands in for the dock's flight of a gem key to its
-        // blocker and for the press on a finished cave's confirm window, each answered only
-        // while nothing else listens (a board with its HUD answers them itself).
+        // blocker (only while no dock listens) and for the press on a finished cave's confirm
+        // window (the harness opens no window; the game flow hears the request all the same).
         using rw::core::EventDataPtr;
         using rw::core::EventManager;
         using rw::core::MethodContainer;
@@ -146,7 +148,7 @@ public:
         EventManager::OnOpenFormNeededEvent += MethodContainer(
             this, std::function<void(const EventDataPtr&)>([this](const EventDataPtr& data) {
                 namespace Keys = rw::core::EventKeys;
-                if (data && EventManager::OnOpenFormNeededEvent.HandlerCount() == 1 && data->Has(Keys::form) &&
+                if (data && data->Has(Keys::form) &&
                     data->Has(Keys::type) && data->Find(Keys::form)->TryAs<int>() == ConfirmWindowForm &&
                     data->Find(Keys::type)->TryAs<std::string>() == std::string(CaveFinishedConfirm)) {
                     _caveConfirms += 1;
@@ -203,6 +205,9 @@ public:
             }
             if (Ended(board)) {
                 break;
+            }
+            if (!AwaitInput(board)) {
+                return;
             }
             if (_result.movesUsed + _result.caveMoves >= _options.maxMoves) {
                 _result.outcome = LevelOutcome::Stopped;
@@ -305,6 +310,7 @@ private:
             Fail(_sim.Error());
             return false;
         }
+        Answer();
         return true;
     }
 
@@ -416,10 +422,16 @@ private:
         return true;
     }
 
-    // What the HUD would have answered since the last rest: a gem key's flight landed on its
-    // blocker (OnUnlockGemLockersEvent with the key and the cell it flew to), the finished
-    // cave's confirm pressed. False when the run failed.
+    // What the HUD would have answered since the last rest, and then the blockers' opening
+    // waited out. False when the run failed.
     bool StandIns() {
+        return !Answer() || Wait(KeyLandingSettleSeconds);
+    }
+
+    // What the HUD would have answered since it was last asked: a gem key's flight landed on
+    // its blocker (OnUnlockGemLockersEvent with the key and the cell it flew to), the finished
+    // cave's confirm pressed. True when a key landed.
+    bool Answer() {
         using rw::core::EventData;
         using rw::core::EventManager;
         namespace Keys = rw::core::EventKeys;
@@ -438,13 +450,25 @@ private:
             Line("gem key landed");
             landed = true;
         }
-        if (landed && !Wait(KeyLandingSettleSeconds)) {
-            return false;
-        }
         for (; _caveConfirms > 0; --_caveConfirms) {
             EventManager::Current().CallOnCaveFinishedMessageShowedEvent(
                 std::make_shared<EventData>("OnCaveFinishedMessageShowedEvent"));
             Line("cave finished");
+        }
+        return landed;
+    }
+
+    // The board takes no swap while it blocks input (a finished cave's way to its bottom, its
+    // reward and the way back). False when the run ended; a board that keeps it blocked fails.
+    bool AwaitInput(MatchBoard& board) {
+        for (float waited = 0.0f; board.PauseType == rw::board::BoardPauseType::BPT_Input; waited += 0.5f) {
+            if (waited >= InputWaitSeconds) {
+                Fail("the board blocked input for " + Seconds(InputWaitSeconds) + " s");
+                return false;
+            }
+            if (!Wait(0.5f)) {
+                return false;
+            }
         }
         return true;
     }
