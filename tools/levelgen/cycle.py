@@ -688,7 +688,7 @@ def board_features(level, lengths, cells, gold, pieces, extra):
         out["covered"] |= block | cut
         return bottom
 
-    # A portal pair: one at the bottom of two columns of the first board, opened by the gems
+    # A portal pair: one at the bottom of three columns of the first board, opened by the gems
     # scattered among its pieces, leading to a board of its own to the right, where its partner
     # stands. That board's play rectangle (15 columns round its middle) must not reach the
     # first board's crates and fog, which it would count as its own. A level with portals has
@@ -698,13 +698,14 @@ def board_features(level, lengths, cells, gold, pieces, extra):
         left = len(lengths) + PORTAL_GAP
         middle = int((aw - 1) * 0.5 + left + 1)  # map columns: the description's + 1
         reach = int(middle - AREA_HALF_WIDTH) + 1 - 1
-        spots = [x for x in _flat_runs(lengths, 2, 6)
-                 if block_free(x, 2, 3) and x + 1 < reach and len(gold - block_free(x, 2, 3)) >= 4]
+        pw, ph = levelgen.PORTAL_WIDTH, levelgen.PORTAL_HEIGHT
+        spots = [x for x in _flat_runs(lengths, pw, ph + 4, BLOCK_SLACK)
+                 if block_free(x, pw, ph) and x + pw <= reach and len(gold - block_free(x, pw, ph)) >= 4]
         if spots and all(x < reach for x, _ in extra["blockers"]):
             x = rng.pick(spots)
-            take_block(x, 2, 3)
+            take_block(x, pw, ph)
             area_cells = {(left + i, j) for i in range(aw) for j in range(ah)}
-            partner = {(left + i, ah - 1 - j) for i in range(2) for j in range(3)}
+            partner = {(left + i, ah - 1 - j) for i in range(pw) for j in range(ph)}
             pattern = AREA_PATTERNS[rng.below(len(AREA_PATTERNS))]
             area_gold, area_words = PATTERNS[pattern](rng, area_cells - partner, 0.1 + 0.25 * progress(level))
             area_gold = (area_gold & area_cells) - partner
@@ -727,8 +728,9 @@ def board_features(level, lengths, cells, gold, pieces, extra):
             bottom = take_block(x, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT)
             out["vein"] = (x, bottom - levelgen.VEIN_HEIGHT)
             out["words"].append("a gold vein at the bottom")
-    # A chest: 5 x 3 at the bottom of five columns of one length; its key is hidden in a crate
-    # or the fog, apart from the items already there (levelgen.py checks the placement).
+    # A chest: 5 x 3 with its top row on the bottom cells of five columns and the rest below the
+    # board, where it is pointed at (the board makes only those cells chest cells); its key is
+    # hidden in a crate or the fog, apart from the items already there (levelgen.py checks).
     def hideouts():
         return [c for c in sorted(extra["blockers"])
                 if all(max(abs(c[0] - i[0]), abs(c[1] - i[1])) >= 2 for i, _ in extra["items"] if i)]
@@ -736,14 +738,14 @@ def board_features(level, lengths, cells, gold, pieces, extra):
     hiding = hideouts()
     if level >= CHEST_FROM and rng.chance(CHEST_SHARE) and hiding:
         spots = [x for x in _flat_runs(lengths, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT + 3, BLOCK_SLACK)
-                 if block_free(x, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT)
-                 and len(gold - block_free(x, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT)) >= 4]
+                 if block_free(x, levelgen.CHEST_WIDTH, 1)
+                 and len(gold - block_free(x, levelgen.CHEST_WIDTH, 1)) >= 4]
         if spots:
             x = rng.pick(spots)
-            bottom = take_block(x, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT)
+            bottom = take_block(x, levelgen.CHEST_WIDTH, 1)
             hiding = hideouts() or hiding
             golden = t == "hard" and rng.chance(50)
-            out["chest"] = ((x + levelgen.CHEST_WIDTH // 2, bottom - 2), "K" if golden else "S")
+            out["chest"] = ((x + levelgen.CHEST_WIDTH // 2, bottom), "K" if golden else "S")
             key = rng.pick(hiding)
             out["chest_key"] = (key, "gold_treasure_chest_key" if golden else "silver_treasure_chest_key")
             hiding = [c for c in hiding if max(abs(c[0] - key[0]), abs(c[1] - key[1])) >= 2]
@@ -892,12 +894,13 @@ def description(d):
         # The first board's portal, opened by its gems, and its partner on the second board
         # (opened when the player first flies through).
         bottom = d["lengths"][portal["x"]]
+        bodies = ("123", "456")  # the portal's two rows of tiles
         out += ["", "layer Portal-1", "property GemsAreaIndex 0", "property LinkedAreaIndex 1",
                 f"property GemsCount {portal['gems']}"]
-        out += ["."] * (bottom - 3) + ["." * portal["x"] + body for body in ("12", "34", "56")]
+        out += ["."] * (bottom - len(bodies)) + ["." * portal["x"] + body for body in bodies]
         px, py = portal["partner"]
         out += ["", "layer Portal-2", "property GemsAreaIndex 1", "property LinkedAreaIndex 0"]
-        out += ["."] * py + ["." * px + body for body in ("12", "34", "56")]
+        out += ["."] * py + ["." * px + body for body in bodies]
     blockers = dict(d.get("blockers", {}))
     blockers.update(more.get("gem_blockers", {}))
     if cave:

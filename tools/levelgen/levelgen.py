@@ -49,22 +49,26 @@ assert OBSTACLES_FIRST_GID == 122
 assert len(OBSTACLE_TYPES) * OBSTACLE_BODY_WIDTH <= OBSTACLES_COLUMNS
 
 
-# The second band of four rows, below the six types: the portal's block (two columns, as an
-# obstacle's) and the secret cave entrance (two by two) beside it. A map that places one of
-# them declares the set eight rows high; the first band keeps its ids either way.
-OBSTACLES_ROWS_WITH_FEATURES = 8
+# Two rows more below the six types: the portal, three cells wide and two high, at columns 0-2
+# (its top middle tile names the type), and the secret cave entrance, two by two, beside it. A
+# map that places one of them declares the set six rows high; the first four keep their ids.
+OBSTACLES_ROWS_WITH_FEATURES = 6
 PORTAL_TYPE = "portal"
-PORTAL_TYPE_INDEX = len(OBSTACLE_TYPES)  # the first block of the second band
-CAVE_ENTRY_COLUMN, CAVE_ENTRY_ROW = 2, 4  # the entrance's top-left tile
+PORTAL_WIDTH, PORTAL_HEIGHT, PORTAL_ROW = 3, 2, 4
+PORTAL_CHARS = "123456"  # row by row; 2 names the type
+PORTAL_TYPE_CHAR = "2"
+CAVE_ENTRY_COLUMN, CAVE_ENTRY_ROW = 3, 4  # the entrance's top-left tile
 CAVE_ENTRY_SIZE = 2
 CAVE_ENTRY_CHARS = "1234"  # row by row
 
 
 def obstacle_local_id(type_index, column, row):
-    """Local id in the obstacles set of a block's tile (column 0-1, row 0-3); the portal's block
-    lies in the second band."""
-    band, slot = divmod(type_index, len(OBSTACLE_TYPES))
-    return slot * OBSTACLE_BODY_WIDTH + column + OBSTACLES_COLUMNS * (row + 4 * band)
+    """Local id in the obstacles set of a block's tile (column 0-1, row 0-3)."""
+    return type_index * OBSTACLE_BODY_WIDTH + column + OBSTACLES_COLUMNS * row
+
+
+def portal_local_id(i):
+    return i % PORTAL_WIDTH + OBSTACLES_COLUMNS * (PORTAL_ROW + i // PORTAL_WIDTH)
 
 
 def cave_entry_local_id(i):
@@ -75,7 +79,7 @@ def _obstacles_properties(with_features=False):
     """Local id -> list of (name, type, value) of the obstacles set; with_features, of the set
     with its second band."""
     props = {}
-    for t, name in enumerate(OBSTACLE_TYPES + ((PORTAL_TYPE,) if with_features else ())):
+    for t, name in enumerate(OBSTACLE_TYPES):
         for row in range(OBSTACLE_BODY_HEIGHT):
             for column in range(OBSTACLE_BODY_WIDTH):
                 tile = []
@@ -88,6 +92,8 @@ def _obstacles_properties(with_features=False):
         for column in range(OBSTACLE_BODY_WIDTH):
             props[obstacle_local_id(t, column, OBSTACLE_BODY_HEIGHT)] = [
                 ("Accessible", "bool", "true"), ("NoPopup", "bool", "true")]
+    if with_features:
+        props[portal_local_id(PORTAL_CHARS.index(PORTAL_TYPE_CHAR))] = [("obstacletype", "string", PORTAL_TYPE)]
     return props
 
 
@@ -110,7 +116,9 @@ def obstacle_layer(name):
 
 
 def obstacle_legend(obstacle_type):
-    t = PORTAL_TYPE_INDEX if obstacle_type == PORTAL_TYPE else OBSTACLE_TYPES.index(obstacle_type)
+    if obstacle_type == PORTAL_TYPE:
+        return {ch: portal_local_id(i) for i, ch in enumerate(PORTAL_CHARS)}
+    t = OBSTACLE_TYPES.index(obstacle_type)
     legend = {}
     for i, ch in enumerate(OBSTACLE_BODY_CHARS):
         legend[ch] = obstacle_local_id(t, i % OBSTACLE_BODY_WIDTH, i // OBSTACLE_BODY_WIDTH)
@@ -121,8 +129,8 @@ def obstacle_legend(obstacle_type):
 
 def is_obstacle_body(local):
     column, row = local % OBSTACLES_COLUMNS, local // OBSTACLES_COLUMNS
-    if row >= 4:  # the second band: the portal's block
-        return column < OBSTACLE_BODY_WIDTH and row - 4 < OBSTACLE_BODY_HEIGHT
+    if row >= PORTAL_ROW:  # the rows added below the types: the portal's block
+        return column < PORTAL_WIDTH and row - PORTAL_ROW < PORTAL_HEIGHT
     return column < len(OBSTACLE_TYPES) * OBSTACLE_BODY_WIDTH and row < OBSTACLE_BODY_HEIGHT
 
 
@@ -135,27 +143,24 @@ def indexed_layer(name, base):
 
 
 # ------------------------------------------------------------------ chests and veins
-# Two sets of their own after the obstacles set (a map that places them embeds the obstacles
-# set too, so their gids are the same in every map). A chest is 5 x 3 cells, silver in columns
-# 0-4 of its picture and gold in 5-9, its centre tile naming its kind; a vein is 6 x 4 cells,
-# full in columns 0-5 and spent in 6-11 (the board takes the spent tile 6 ids on), its top-left
-# tile marking it. Neither tile is "Accessible": the cells under them leave play.
+# Two sets of their own after the ones a map already embeds (their first gids follow them). A
+# chest is 5 x 3 cells, silver in rows 0-2 of its picture and gold in rows 3-5, its centre tile
+# naming its kind; a vein is 6 x 4 cells, full in columns 0-5 and spent in 6-11 (the board takes
+# the spent tile 6 ids on), its top-left tile marking it. Neither tile is "Accessible": the
+# cells under them leave play.
 CHEST_WIDTH, CHEST_HEIGHT = 5, 3
-CHESTS_COLUMNS, CHESTS_ROWS = 2 * CHEST_WIDTH, CHEST_HEIGHT
+CHESTS_COLUMNS, CHESTS_ROWS = CHEST_WIDTH, 2 * CHEST_HEIGHT
 CHESTS_IMAGE = "chests_sheet.png"
-CHEST_KINDS = {"S": (0, "silverkey"), "K": (CHEST_WIDTH, "goldenkey")}  # anchor char -> column, ChestType
+CHEST_KINDS = {"S": (0, "silverkey"), "K": (CHEST_HEIGHT, "goldenkey")}  # anchor char -> first row, ChestType
 VEIN_WIDTH, VEIN_HEIGHT = 6, 4
 VEINS_COLUMNS, VEINS_ROWS = 2 * VEIN_WIDTH, VEIN_HEIGHT
 VEINS_IMAGE = "veins_sheet.png"
 CHESTS_LAYER, VEINS_LAYER = "TreasureChests", "Resource veins"
-CHESTS_FIRST_GID = OBSTACLES_FIRST_GID + OBSTACLES_COLUMNS * OBSTACLES_ROWS_WITH_FEATURES
-VEINS_FIRST_GID = CHESTS_FIRST_GID + CHESTS_COLUMNS * CHESTS_ROWS
-assert (CHESTS_FIRST_GID, VEINS_FIRST_GID) == (218, 248)
 
 
 def _chests_properties():
-    return {column + CHEST_WIDTH // 2 + CHESTS_COLUMNS * (CHEST_HEIGHT // 2): [("ChestType", "string", kind)]
-            for column, kind in CHEST_KINDS.values()}
+    return {CHEST_WIDTH // 2 + CHESTS_COLUMNS * (row + CHEST_HEIGHT // 2): [("ChestType", "string", kind)]
+            for row, kind in CHEST_KINDS.values()}
 
 
 def _veins_properties():
@@ -164,9 +169,9 @@ def _veins_properties():
 
 def chest_tiles(anchor, kind_char):
     """The 15 tiles (cell -> local id) of a chest whose centre is `anchor`."""
-    column = CHEST_KINDS[kind_char][0]
+    row = CHEST_KINDS[kind_char][0]
     x0, y0 = anchor[0] - CHEST_WIDTH // 2, anchor[1] - CHEST_HEIGHT // 2
-    return {(x0 + i, y0 + j): column + i + CHESTS_COLUMNS * j
+    return {(x0 + i, y0 + j): i + CHESTS_COLUMNS * (row + j)
             for i in range(CHEST_WIDTH) for j in range(CHEST_HEIGHT)}
 
 
@@ -331,9 +336,9 @@ def check_features(level, grids):
     for layer, grid in grids.items():
         if indexed_layer(layer, "Portal") is None:
             continue
-        if obstacle_legend(PORTAL_TYPE)[OBSTACLE_BODY_CHARS[0]] not in grid.values():
-            raise LevelError(f"{name}: portal layer '{layer}' has no tile '1', the one that "
-                             "names it")
+        if obstacle_legend(PORTAL_TYPE)[PORTAL_TYPE_CHAR] not in grid.values():
+            raise LevelError(f"{name}: portal layer '{layer}' has no tile '{PORTAL_TYPE_CHAR}', "
+                             "the one that names it")
         gems_area = int_property(level, layer, "GemsAreaIndex")
         linked = int_property(level, layer, "LinkedAreaIndex")
         count = int_property(level, layer, "GemsCount")
@@ -388,12 +393,21 @@ def check_features(level, grids):
 
     # Chests and veins: whole on the board, at the bottom of their columns, off the gold.
     items = {item for entries in level.get("putitems", {}).values() for _, item, _ in entries}
-    for layer, what in ((CHESTS_LAYER, "a treasure chest"), (VEINS_LAYER, "a resource vein")):
-        cells = set(grids.get(layer, {}))
-        on_plain_cells(cells, what)
-        below_is_free(cells, what)
-    chest_kinds = {ch for ch, (column, _) in CHEST_KINDS.items()
-                   for local in grids.get(CHESTS_LAYER, {}).values() if local == column}
+    veins = set(grids.get(VEINS_LAYER, {}))
+    on_plain_cells(veins, "a resource vein")
+    below_is_free(veins, "a resource vein")
+    # A chest belongs to the area of the board cells under it, and is pointed at on its cells
+    # off the board (the only ones the board makes chest cells): it needs both.
+    chest_cells = grids.get(CHESTS_LAYER, {})
+    for corner in sorted(p for p, local in chest_cells.items() if local % (CHESTS_COLUMNS * CHEST_HEIGHT) == 0):
+        chest = {(corner[0] + i, corner[1] + j) for i in range(CHEST_WIDTH) for j in range(CHEST_HEIGHT)}
+        on_plain_cells(chest & board, "a treasure chest")
+        below_is_free(chest, "a treasure chest")
+        if not chest & board or chest <= board:
+            raise LevelError(f"{name}: the treasure chest at {corner} must stand partly on the "
+                             "board (its area) and partly off it (where it is pointed at)")
+    chest_kinds = {ch for ch, (row, _) in CHEST_KINDS.items()
+                   for local in chest_cells.values() if local == CHESTS_COLUMNS * row}
     for ch in sorted(chest_kinds):
         key = "gold_treasure_chest_key" if ch == "K" else "silver_treasure_chest_key"
         if key not in items:
@@ -639,8 +653,9 @@ def check_board(level, width, height, grids):
             raise LevelError(f"{name}: playing cell ({x},{y}) on the map's rim leaves no room "
                              "for its edge")
     for layer, grid in grids.items():
-        # A cave entrance lies off the board (check_features).
-        if not is_base_layer(layer) and indexed_layer(layer, "SecretCaveEntry") is None:
+        # A cave entrance lies off the board, a chest partly (check_features).
+        if not is_base_layer(layer) and indexed_layer(layer, "SecretCaveEntry") is None and \
+                layer != CHESTS_LAYER:
             stray = sorted(p for p in grid if p not in board)
             if stray:
                 raise LevelError(f"{name}: layer '{layer}' places a tile off the board at "
@@ -679,11 +694,13 @@ def check_board(level, width, height, grids):
                                  "no new pieces could drop into it")
 
 
-def edge_tiles(name, width, height, board):
+def edge_tiles(name, width, height, board, skip=()):
+    """Edge pieces by position; none on the positions in `skip` (art that frames the board there
+    itself: a chest standing off it)."""
     edges = {}
     for y in range(height):
         for x in range(width):
-            if (x, y) in board:
+            if (x, y) in board or (x, y) in skip:
                 continue
             sides = frozenset(d for d in (N, S, E, W) if (x + d[0], y + d[1]) in board)
             if sides:
@@ -769,30 +786,35 @@ def render(level):
     check_board(level, width, height, grids)
     check_obstacles(level, grids)
     check_features(level, grids)
+    names = [n for n, _ in level["layers"]]
+    has_features = any(indexed_layer(n, "Portal") is not None or
+                       indexed_layer(n, "SecretCaveEntry") is not None for n in names)
+    has_obstacles = has_features or any(obstacle_layer(n) for n in names)
+    has_chests, has_veins = CHESTS_LAYER in names, VEINS_LAYER in names
+    # Each set after the ones before it: the cells and edges, then those the map uses.
+    obstacles_rows = OBSTACLES_ROWS_WITH_FEATURES if has_features else OBSTACLES_ROWS
+    chests_first = OBSTACLES_FIRST_GID + (OBSTACLES_COLUMNS * obstacles_rows if has_obstacles else 0)
+    veins_first = chests_first + (CHESTS_COLUMNS * CHESTS_ROWS if has_chests else 0)
     layers = []
-    has_obstacles = has_features = has_chests = has_veins = False
     for layer_name, _ in level["layers"]:
         first_gid = CELLS_FIRST_GID
         obstacle = obstacle_layer(layer_name)
         if obstacle:
             # The map's layer is named without the type; the type is on the tiles.
-            first_gid, has_obstacles = OBSTACLES_FIRST_GID, True
             layers.append((f"Obstacle-{obstacle[0]}",
-                           {p: first_gid + i for p, i in grids[layer_name].items()}))
+                           {p: OBSTACLES_FIRST_GID + i for p, i in grids[layer_name].items()}))
             continue
         if indexed_layer(layer_name, "Portal") is not None or \
                 indexed_layer(layer_name, "SecretCaveEntry") is not None:
-            first_gid, has_obstacles, has_features = OBSTACLES_FIRST_GID, True, True
+            first_gid = OBSTACLES_FIRST_GID
         elif layer_name == CHESTS_LAYER:
-            first_gid, has_chests = CHESTS_FIRST_GID, True
+            first_gid = chests_first
         elif layer_name == VEINS_LAYER:
-            first_gid, has_veins = VEINS_FIRST_GID, True
+            first_gid = veins_first
         layers.append((layer_name, {p: first_gid + i for p, i in grids[layer_name].items()}))
-    if has_chests or has_veins:
-        # Their first gids follow the obstacles set in its full height.
-        has_obstacles = has_features = True
     if level["edges"]:
-        edges = edge_tiles(level["name"], width, height, playing_cells(grids))
+        edges = edge_tiles(level["name"], width, height, playing_cells(grids),
+                           set(grids.get(CHESTS_LAYER, {})))
         gids = {p: EDGES_FIRST_GID + i for p, i in edges.items()}
         # Right after the base layers, so that blockers and pieces are applied to the cells
         # after the board's shape is known, as the rule book expects.
@@ -808,16 +830,15 @@ def render(level):
     out += tileset_xml(EDGES_FIRST_GID, "edges", "edges_sheet.png", EDGES_COLUMNS, EDGES_ROWS, {})
     if has_obstacles:
         # Only maps that place an obstacle embed the set; its gids are the same in every map.
-        # A map with a portal, a cave entrance, a chest or a vein declares its second band.
+        # A map with a portal or a cave entrance declares its two added rows.
         out += tileset_xml(OBSTACLES_FIRST_GID, "obstacles", OBSTACLES_IMAGE, OBSTACLES_COLUMNS,
-                           OBSTACLES_ROWS_WITH_FEATURES if has_features else OBSTACLES_ROWS,
-                           OBSTACLES_PROPERTIES_WITH_FEATURES if has_features else
+                           obstacles_rows, OBSTACLES_PROPERTIES_WITH_FEATURES if has_features else
                            OBSTACLES_PROPERTIES)
-    if has_chests or has_veins:
-        out += tileset_xml(CHESTS_FIRST_GID, "chests", CHESTS_IMAGE, CHESTS_COLUMNS, CHESTS_ROWS,
+    if has_chests:
+        out += tileset_xml(chests_first, "chests", CHESTS_IMAGE, CHESTS_COLUMNS, CHESTS_ROWS,
                            _chests_properties())
     if has_veins:
-        out += tileset_xml(VEINS_FIRST_GID, "veins", VEINS_IMAGE, VEINS_COLUMNS, VEINS_ROWS,
+        out += tileset_xml(veins_first, "veins", VEINS_IMAGE, VEINS_COLUMNS, VEINS_ROWS,
                            _veins_properties())
     putitems = level.get("putitems", {})
     gemkeys = level.get("gemkeys", {})

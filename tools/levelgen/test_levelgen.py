@@ -87,27 +87,29 @@ class BoardFeatures(unittest.TestCase):
         text = (WIDE + "putgemblockerkey 3 2 circle\nputgemblockerkey oval\n"
                 "putitem 1 1 treasure_map\nputitem 8 1 silver_treasure_chest_key\n" + CAVE +
                 "layer Blockers\nC......C\n" + ".\n" * 5 + "rg\n" + ".\n" * 5 +
-                "..........uuuuu\n" * 2 + "layer TreasureChests\n.\n.\n.\n.\n.\n.....S\n")
+                "..........uuuuu\n" * 2 + "layer TreasureChests\n.\n.\n.\n.\n.\n.\n.....S\n")
         tmx = self.render(text)
         for expected in ('name="putgemblockerkey[3,2]" value="circle"',
                          'name="putgemblockerkey_1" value="oval"',
                          'name="TreasureChests"', 'name="ChestType" value="silverkey"',
                          'name="SecretCaveEntry-20"', 'name="LinkedAreaIndex" type="int" value="1"',
                          'name="boardtype" value="cave"', 'name="obstacletype" value="portal"',
-                         'firstgid="218" name="chests"', 'tilecount="96" columns="12"'):
+                         'firstgid="194" name="chests"', 'tilecount="72" columns="12"'):
             self.assertIn(expected, tmx)
-        # The chest's 15 tiles: gids 218 + local id, its centre row at map row 6 (the data
-        # starts on a line of its own).
+        # The chest's 15 tiles: gids 194 + local id, its centre row at map row 7, below the board
+        # (the data starts on a line of its own); no edge piece under the chest's art.
         rows = tmx.split('name="TreasureChests"')[1].split('<data encoding="csv">')[1].split("\n")
-        self.assertEqual(rows[1 + 6].split(",")[4:9], [str(218 + i) for i in (10, 11, 12, 13, 14)])
+        self.assertEqual(rows[1 + 7].split(",")[4:9], [str(194 + i) for i in (5, 6, 7, 8, 9)])
+        edges = tmx.split('name="Edges"')[1].split('<data encoding="csv">')[1].split("\n")
+        self.assertEqual(edges[1 + 8].split(",")[4:9], ["0"] * 5)
 
     def test_refusals(self):
         vein = "layer Resource veins\n.\n.\n.\n..V\n"
         portal = ("layer New-1\n..........oooo\n..........oooo\n..........oooo\n"
                   "layer Portal-1\nproperty GemsAreaIndex 0\nproperty LinkedAreaIndex 1\n"
-                  "property GemsCount {n}\n.\n.\n.\n.\n12\n34\n56\n")
+                  "property GemsCount {n}\n.\n.\n.\n.\n.\n123\n456\n")
         partner = ("layer Portal-2\nproperty GemsAreaIndex 1\nproperty LinkedAreaIndex 0\n"
-                   "..........12\n..........34\n..........56\n")
+                   ".\n..........123\n..........456\n")
         cases = [
             # (description, the refusal's words or None)
             (WIDE + "putgemblockerkey circle\n", "circle gem has no blocker"),
@@ -117,7 +119,9 @@ class BoardFeatures(unittest.TestCase):
             (WIDE + "putgemblockerkey 2 7 circle\nlayer Blockers\n.\n.\n.\n.\n.\n.\nr\n", None),
             (WIDE + "putgemblockerkey 1 2 circle\nlayer Blockers\n.\n.\n.\n.\n.\n.\nr\n",
              "ends on a gem blocker"),
-            (WIDE + "layer TreasureChests\n.\n.\n.\n.\n.\n..S\n", "could never be opened"),
+            (WIDE + "layer TreasureChests\n.\n.\n.\n.\n.\n.\n..S\n", "could never be opened"),
+            (WIDE + "putitem 1 1 silver_treasure_chest_key\nlayer Blockers\nC\n"
+             "layer TreasureChests\n.\n.\n.\n.\n.\n..S\n", "partly off it"),
             (WIDE + "putitem 1 1 silver_treasure_chest_key\nlayer Blockers\nC\n"
              "layer TreasureChests\n.\n.\n..S\n", r"covers \(\d, 3\), which holds gold"),
             (WIDE + "putitem 1 1 silver_treasure_chest_key\nlayer Blockers\nC\n"
