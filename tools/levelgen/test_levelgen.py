@@ -145,7 +145,7 @@ class BoardFeatures(unittest.TestCase):
                         self.render(text)
 
     def test_the_cycle_draws_them_only_when_switched_on_and_every_map_comes_out_whole(self):
-        tuning = cycle.load_tuning()
+        tuning = dict(cycle.load_tuning(), board_features=False)
         self.assertFalse(any(d.get("more") for d in cycle.make_designs(tuning).values()))
         tuning = dict(tuning, board_features=True)
         designs = cycle.make_designs(tuning)
@@ -160,7 +160,9 @@ class BoardFeatures(unittest.TestCase):
         self.assertTrue(all(seen.values()), seen)
 
     def test_level_12_puts_its_key_where_the_board_does(self):
-        level = levelgen.parse(cycle.PENDING / "level_012.txt")
+        # Waiting in levels/pending until the board features are turned on, then in levels/.
+        pending = cycle.PENDING / "level_012.txt"
+        level = levelgen.parse(pending if pending.exists() else levelgen.LEVELS_SRC / "level_012.txt")
         self.assertEqual(level["gemkeys"]["Main"][0][:2], ((13, 16), "diamond"))
         levelgen.render(level)
 
