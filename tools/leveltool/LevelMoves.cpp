@@ -173,7 +173,17 @@ LevelMove HintMove(MatchBoard& board, const std::vector<LevelMove>& all) {
     // (a rune's rock, crates, fog), the first of the moves nearest to it.
     if (const std::vector<BoardPos> goals = GoalsLeftBesideGold(board); !goals.empty()) {
         int best = std::numeric_limits<int>::max();
-        for (const LevelMove& each : all) {
+        // A gem or key resting on a special piece waits for ever (no match moves the piece):
+        // setting the piece off blasts both.
+        std::vector<LevelMove> pool = all;
+        for (const LevelMove& special : SpecialPieceMoves(board)) {
+            const Cell* above = board.GetCell(special.first.x, special.first.y - 1);
+            if (above && (above->IsGem() || above->IsGemBlockerKey()) &&
+                std::find(goals.begin(), goals.end(), special.first) != goals.end()) {
+                pool.push_back(special);
+            }
+        }
+        for (const LevelMove& each : pool) {
             for (BoardPos goal : goals) {
                 const int distance = std::min(Distance(each.first, goal), Distance(each.second, goal));
                 if (distance < best) {
