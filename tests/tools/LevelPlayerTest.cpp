@@ -1,6 +1,7 @@
 // The level tool's headless player on small fixture maps: a run to a win, a run out of moves,
 // the seeded choice replaying a run, a board with no move at the start, two areas behind a
-// gate, and the checker's verdicts on levels that must fail.
+// gate, the checker's verdicts on levels that must fail, and its steps for chests, caves and
+// busy boards.
 
 #include "tools/leveltool/LevelPlayer.h"
 
@@ -11,8 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "core/EventData.h"
+#include "core/EventKeys.h"
 #include "core/EventManager.h"
+#include "board/MatchBoard.h"
 #include "engine/core/Assets.h"
+#include "profile/BoardRecords.h"
+#include "profile/UserData.h"
+#include "tools/boardsim/BoardSim.h"
+#include "tools/leveltool/LevelMoves.h"
 #include "engine/core/Prefs.h"
 #include "tests/support/Harness.h"
 #include "tests/support/OwnEngineTest.h"
@@ -160,6 +168,130 @@ TEST_F(LevelPlayerTest, TheCheckerFailsLevelsThatCannotBePlayedOrWon) {
     const rw::tools::LevelCheck passing = rw::tools::CheckLevel(OnMap(kBoards / "plain_5x5.tmx"), 3, 0.25);
     EXPECT_TRUE(passing.ok) << passing.reason;
     EXPECT_EQ(passing.runs, 1) << "the check stops once the wins it needs are in";
+}
+
+// What the player does about chests, caves and a busy board, on a board with a cave (area 1)
+// whose entrance lies right of the first board. Each step waits for its feature to answer its
+// event: without a listener the player swaps on, so a board without the feature never waits.
+TEST_F(LevelPlayerTest, OpensChestsAndEntersCavesOnlyWhereTheFeatureAnswers) {
+    using rw::core::EventDataPtr;
+    using rw::core::EventManager;
+    using rw::tools::NextObstacleStep;
+    using rw::tools::ObstacleStep;
+    namespace Keys = rw::core::EventKeys;
+    rw::tools::BoardSimOptions sim;
+    sim.mapFile = (kOwnMaps / "cave_6x6.tmx").string();
+    sim.level = 12;
+    rw::tools::BoardSim board(sim);
+    ASSERT_TRUE(board.Start()) << board.Error();
+    rw::board::MatchBoard& match = *board.Board();
+    rw::profile::MatchLevelData& level = match.MatchBoardData();
+    rw::profile::UserData& player = *match.Session().Player();
+    ASSERT_TRUE(level.AreaData.ContainsKey(1) && level.AreaData[1].CaveData.IsCave);
+
+    // A closed silver chest of the first board, a silver key in the bag and the treasure map in
+    // the dock; the first board cleared.
+    rw::profile::TreasureChest chest;
+    chest.Id = 0;
+    chest.AreaIndex = 0;
+    level.TreasureChestsData.push_back(chest);
+    player.InventoryItems.Set(rw::profile::ItemType::silver_treasure_chest_key, 1);
+    player.ObstacleItems.Set(rw::profile::ItemType::treasure_map, 1);
+    level.AreaData[0].BadgeStatistic.AllCleared = true;
+    EXPECT_EQ(NextObstacleStep(match).kind, ObstacleStep::Kind::None);
+
+    std::vector<EventDataPtr> chestKeys;
+    int mapsHanded = 0;
+    EventManager::OnChestKeyUsedEvent += rw::core::MethodContainer(
+        this, std::function<void(const EventDataPtr&)>([&chestKeys](const EventDataPtr& d) { chestKeys.push_back(d); }));
+    EventManager::OnTryUnlockCaveEvent += rw::core::MethodContainer(
+        this, std::function<void(const EventDataPtr&)>([&mapsHanded](const EventDataPtr&) { ++mapsHanded; }));
+
+    ObstacleStep step = NextObstacleStep(match);
+    ASSERT_EQ(step.kind, ObstacleStep::Kind::UseChestKey);
+    EXPECT_EQ(step.chestId, 0);
+    rw::tools::TakeObstacleStep(step);
+    ASSERT_EQ(chestKeys.size(), 1u);
+    EXPECT_EQ(chestKeys[0]->Get<int>(Keys::chestId), 0);
+    EXPECT_EQ(chestKeys[0]->Get<int>(Keys::itemType), static_cast<int>(rw::profile::ItemType::silver_treasure_chest_key));
+
+    // The chest opens; while it is at work (or a gem key flies) the player only waits.
+    level.IsChestWorks = true;
+    EXPECT_EQ(NextObstacleStep(match).kind, ObstacleStep::Kind::AwaitFeature);
+    level.IsChestWorks = false;
+    level.TreasureChestsData[0].IsOpened = true;
+    level.IsGemsWorks = true;
+    EXPECT_EQ(NextObstacleStep(match).kind, ObstacleStep::Kind::AwaitFeature);
+    level.IsGemsWorks = false;
+
+    // Into the cave: the map handed to the entrance at (9, 1), then a press there; without a
+    // map only the press; a finished cave is left alone.
+    step = NextObstacleStep(match);
+    ASSERT_EQ(step.kind, ObstacleStep::Kind::EnterCave);
+    EXPECT_EQ(step.cell, (rw::board::BoardPos{9, 1}));
+    EXPECT_EQ(step.area, 1);
+    EXPECT_EQ(step.item, "treasure_map");
+    rw::tools::TakeObstacleStep(step);
+    EXPECT_EQ(mapsHanded, 1);
+    player.ObstacleItems.Set(rw::profile::ItemType::treasure_map, 0);
+    step = NextObstacleStep(match);
+    ASSERT_EQ(step.kind, ObstacleStep::Kind::EnterCave);
+    EXPECT_TRUE(step.item.empty());
+    rw::tools::TakeObstacleStep(step);
+    EXPECT_EQ(mapsHanded, 1);
+    level.AreaData[1].CaveData.Completed = true;
+    EXPECT_EQ(NextObstacleStep(match).kind, ObstacleStep::Kind::None);
+
+    const std::function<void(const EventDataPtr&)> none;
+    EventManager::OnChestKeyUsedEvent -= rw::core::MethodContainer(this, none);
+    EventManager::OnTryUnlockCaveEvent -= rw::core::MethodContainer(this, none);
+}
+
+// The harness has no HUD: the player lands a gem key the board sent off (the dock's flight) with
+// the key and the cell it flew to, and presses a finished cave's confirm; not another window.
+TEST_F(LevelPlayerTest, StandsInForTheDocksKeyFlightAndTheCavesConfirm) {
+    using rw::core::EventData;
+    using rw::core::EventDataPtr;
+    using rw::core::EventManager;
+    namespace Keys = rw::core::EventKeys;
+    std::vector<EventDataPtr> landings;
+    int confirmed = 0;
+    EventManager::OnUnlockGemLockersEvent += rw::core::MethodContainer(
+        this, std::function<void(const EventDataPtr&)>([&landings](const EventDataPtr& d) { landings.push_back(d); }));
+    EventManager::OnCaveFinishedMessageShowedEvent += rw::core::MethodContainer(
+        this, std::function<void(const EventDataPtr&)>([&confirmed](const EventDataPtr&) { ++confirmed; }));
+
+    LevelPlayOptions options = OnMap(kOwnMaps / "gold_6x6.tmx");
+    options.moves = 3;
+    std::vector<std::string> lines;
+    options.onLine = [&lines](const std::string& line) {
+        lines.push_back(line);
+        if (line.rfind("move 1 ", 0) == 0) {
+            auto used = std::make_shared<EventData>("OnGemBlockerKeyUsedEvent");
+            used->Set(Keys::itemName, std::string("circle_gem")).Set(Keys::start_cell, 7);
+            EventManager::Current().CallOnGemBlockerKeyUsedEvent(used);
+            auto other = std::make_shared<EventData>("OnOpenFormNeededEvent");
+            other->Set(Keys::form, 8).Set(Keys::type, std::string("other"));
+            EventManager::Current().CallOnOpenFormNeededEvent(other);
+            auto cave = std::make_shared<EventData>("OnOpenFormNeededEvent");
+            cave->Set(Keys::form, 8).Set(Keys::type, std::string("cave_finished"));
+            EventManager::Current().CallOnOpenFormNeededEvent(cave);
+        }
+    };
+    const LevelPlayResult result = PlayLevel(options);
+    ASSERT_NE(result.outcome, LevelOutcome::Failed) << result.error;
+    ASSERT_EQ(landings.size(), 1u);
+    EXPECT_EQ(landings[0]->Get<std::string>(Keys::key), "circle_gem");
+    EXPECT_EQ(landings[0]->Get<int>(Keys::start_cell), 7);
+    EXPECT_EQ(confirmed, 1);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "gem key landed"), lines.end());
+    EXPECT_EQ(result.caveMoves, 0);
+
+    const std::function<void(const EventDataPtr&)> none;
+    EventManager::OnUnlockGemLockersEvent -= rw::core::MethodContainer(this, none);
+    EventManager::OnCaveFinishedMessageShowedEvent -= rw::core::MethodContainer(this, none);
+    // With the run over the player listens no more.
+    EXPECT_EQ(EventManager::OnGemBlockerKeyUsedEvent.HandlerCount(), 0u);
 }
 
 } // namespace

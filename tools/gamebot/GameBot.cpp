@@ -81,6 +81,8 @@ constexpr float ObstacleOpenSeconds = 15.0f;
 constexpr float AreaSettleSeconds = 5.5f;
 // A cleared area whose obstacle's item was found last: the item's rise and flight to the dock.
 constexpr float ItemWaitSeconds = 6.0f;
+// A chest opens 2.4 s after its key and hands out its reward 1 s later.
+constexpr float ChestOpenSeconds = 4.0f;
 // Swaps in a row that the board does not count before the bot gives the level up (the rules'
 // search only offers matching swaps, so this is a guard, as in the level player).
 constexpr int MaxIdleSwaps = 20;
@@ -1023,7 +1025,8 @@ private:
         }
         if (const ObstacleStep step = NextObstacleStep(*board);
             step.kind != ObstacleStep::Kind::None &&
-            (step.kind != ObstacleStep::Kind::AwaitItem || _awaitedItemFrames < FramesFor(ItemWaitSeconds))) {
+            ((step.kind != ObstacleStep::Kind::AwaitItem && step.kind != ObstacleStep::Kind::AwaitFeature) ||
+             _awaitedItemFrames < FramesFor(ItemWaitSeconds))) {
             return ObstacleMove(state, step);
         }
         std::vector<LevelMove> moves = Candidates(*board, false);
@@ -1111,7 +1114,7 @@ private:
     // an opened obstacle out of a cleared area, or a wait for an item still flying to the dock.
     const BotState* ObstacleMove(const BotState& state, const ObstacleStep& step) {
         MatchBoard* board = _view->Board();
-        if (step.kind == ObstacleStep::Kind::AwaitItem) {
+        if (step.kind == ObstacleStep::Kind::AwaitItem || step.kind == ObstacleStep::Kind::AwaitFeature) {
             for (int frame = 0; frame < FramesFor(0.5f); ++frame, ++_awaitedItemFrames) {
                 if (!Frame()) {
                     return nullptr;
@@ -1121,6 +1124,16 @@ private:
         }
         _awaitedItemFrames = 0;
         TakeObstacleStep(step);
+        if (step.kind == ObstacleStep::Kind::UseChestKey) {
+            // The chest opens where it stands; the board is busy until its reward is out.
+            Line("level " + std::to_string(_level) + ": used " + step.item + " on chest " + std::to_string(step.chestId));
+            for (int frame = 0; frame < FramesFor(ChestOpenSeconds); ++frame) {
+                if (!Frame()) {
+                    return nullptr;
+                }
+            }
+            return WaitFor(state.next, state.seconds, state.name, "level " + std::to_string(_level) + ": ");
+        }
         const int area = step.kind == ObstacleStep::Kind::UseItem ? step.obstacleId : step.area;
         Line("level " + std::to_string(_level) + ": " +
              (step.kind == ObstacleStep::Kind::UseItem ? "used " + step.item + " on obstacle " + std::to_string(step.obstacleId)

@@ -8,6 +8,9 @@
                                 play the levels with the level tool, keep what the runs did
                                 in tuning.json, then write as above
     cycle.py --print N          show level N's description
+    cycle.py --board-features LEVELTOOL
+                                turn the board features on (tuning.json), take the tutorial
+                                descriptions in levels/pending, redraw and retune (docs/levels.md)
 
 Everything is drawn from a seeded generator of its own, so a run gives the same files on any
 machine and any Python 3. The moves and target scores come from tuning.json, the level tool's
@@ -17,6 +20,7 @@ runs of each level; a level without samples gets a first guess. See docs/levels.
 import argparse
 import concurrent.futures
 import contextlib
+import copy
 import io
 import json
 import math
@@ -436,13 +440,32 @@ def design(level, gold_change=0, clear_pockets=False, drop=(), plain=False, no_r
             gold = {c for c in gold if c[0] != bridge}
             for spot in [c for c in pieces if c[0] == bridge]:
                 del pieces[spot]
+    more = None
+    if BOARD_FEATURES["on"] and not plain:
+        trial = copy.deepcopy(extra)
+        more = board_features(level, lengths, cells, gold, pieces, trial)
+        if more:
+            trial_design = {"level": level, "lengths": more["lengths"], "cells": more["cells"],
+                            "gold": gold - more["covered"], "pieces": pieces, "words": words,
+                            "more": more, **{k: v for k, v in trial.items() if k != "words"}}
+            try:  # a feature the map's rules refuse is left out, never shipped broken
+                levelgen.render(levelgen.parse_text(description(trial_design), "trial"))
+                extra.update(trial)
+            except levelgen.LevelError:
+                more = None
+    if more:
+        lengths, cells = more["lengths"], more["cells"]
+        gold = gold - more["covered"]
+        extra["words"] += more["words"]
+        if more["cave"] or more["portal"]:
+            flipped = False  # the entrance or the second board lies to the right of the board
     for feature_words in extra.pop("words"):
         words += f", {feature_words}"
     if t != "normal":
         words += f" ({t})"
     return {"level": level, "shape": shape_key, "pattern": pattern_key, "lengths": lengths,
             "cells": cells, "gold": gold, "pieces": pieces, "flipped": flipped,
-            "tier": t, "words": words, **extra}
+            "tier": t, "words": words, "more": more, **extra}
 
 
 # ---------------------------------------------------------------------------- features
@@ -579,6 +602,196 @@ def features(level, lengths, cells, gold, pieces, no_rune=False):
     return out
 
 
+# ---------------------------------------------------------------------------- board features
+#
+# Gem blockers with their keys, resource veins, treasure chests with their keys, secret caves
+# and portals, drawn from a stream of their own again (a level without them keeps everything it had
+# before), and only while tuning.json's "board_features" is on: the shipped set is drawn
+# without them until the board plays them (`--board-features` turns them on and redraws).
+# Shares are the chance a level from its first level on gets the feature, where it fits.
+
+BOARD_FEATURES = {"on": False}
+GEMS_FROM, GEMS_SHARE = 24, 20
+VEIN_FROM, VEIN_SHARE = 26, 50
+CHEST_FROM, CHEST_SHARE = 28, 50
+CAVE_FROM, CAVE_SHARE = 35, 35
+PORTAL_FROM, PORTAL_SHARE = 30, 30
+PORTAL_GAP = 3  # empty columns between the first board and the one its portal leads to
+BLOCK_SLACK = 2  # rows a vein or chest may cut off the longer of its columns
+GEM_SHAPES = [("triangle", "b", "blue"), ("diamond", "o", "orange"), ("circle", "r", "red"),
+              ("oval", "g", "green")]
+CAVE_WIDTH, CAVE_ROWS, CAVE_OPEN_ROWS = 7, 9, 3  # open rows on top, dirt below them
+CAVE_GAP = 6  # rows between the board's bottom and the cave's top: out of the board's view
+CAVE_AREA = 1
+CAVE_ENTRY_LAYER = 20  # an index no area has (the entrance's cells take it as theirs)
+
+
+def _flat_runs(lengths, width, least, slack=0):
+    """Starting columns of `width` neighbouring columns at least `least` long whose lengths
+    differ by `slack` or less (the longer ones are cut to the shortest)."""
+    return [x for x in range(len(lengths) - width + 1)
+            if min(lengths[x:x + width]) >= least and
+            max(lengths[x:x + width]) - min(lengths[x:x + width]) <= slack]
+
+
+def board_features(level, lengths, cells, gold, pieces, extra):
+    """The level's gem blockers, vein, chest and cave, or None. Each takes cells at the bottom
+    of its columns (nothing below it could refill) and keeps off the other features."""
+    rng = Rng(SEED * 11 + 7727 * level)
+    t = tier(level)
+    lengths, cells = list(lengths), set(cells)  # a vein or chest may cut columns short
+    out = {"gem_blockers": {}, "gem_keys": [], "vein": None, "chest": None, "chest_key": None,
+           "cave": None, "portal": None, "covered": set(), "words": [], "lengths": lengths,
+           "cells": cells}
+    taken = set(extra["blockers"]) | set(extra["runes"]) | {
+        (r[0] + dx, r[1] + dy) for r in extra["runes"] for dx in (-1, 0, 1) for dy in (-1, 0, 1)}
+    taken |= {c for c, _ in extra["items"] if c}
+    area = extra["area"]
+    reach = area_reach(area["bridge"], AREA_WIDTHS[0]) if area else None
+    bottoms = {x: length - 1 for x, length in enumerate(lengths) if length}
+    if area:
+        bottoms.pop(area["bridge"], None)
+
+    def block_cells(x0, width, rows):
+        # The block at the bottom of the shortest of its columns, and the cells below it in
+        # the longer ones, which the board loses.
+        bottom = min(lengths[x0:x0 + width])
+        block = {(x0 + i, bottom - 1 - j) for i in range(width) for j in range(rows)}
+        cut = {(x, y) for x in range(x0, x0 + width) for y in range(bottom, lengths[x])}
+        return block, cut, bottom
+
+    def block_free(x0, width, rows):
+        # Crates and fog on the bottom cells of its columns move up onto the cells above the
+        # block, the new bottom of their columns (with the items hidden in them); anything else
+        # is in the way.
+        block, cut, bottom = block_cells(x0, width, rows)
+        movable = {c for c in extra["blockers"] if x0 <= c[0] < x0 + width and c[1] == lengths[c[0]] - 1}
+        if ((block | cut) & taken) - movable or (block | cut) & set(pieces) or \
+                (reach is not None and x0 + width > reach):
+            return None
+        if any((c[0], bottom - rows - 1) in pieces or (c[0], bottom - rows - 1) in taken for c in movable):
+            return None
+        return block | cut
+
+    def take_block(x0, width, rows):
+        nonlocal taken
+        block, cut, bottom = block_cells(x0, width, rows)
+        for c in sorted(c for c in extra["blockers"] if c in block | cut):
+            up = (c[0], bottom - rows - 1)
+            extra["blockers"][up] = extra["blockers"].pop(c)
+            extra["items"][:] = [(up if i == c else i, item) for i, item in extra["items"]]
+            out["covered"].add(up)  # no gold under a crate or fog
+        for x in range(x0, x0 + width):
+            lengths[x] = bottom
+        cells.difference_update(cut)
+        taken = (taken - block - cut) | {c for c in extra["blockers"]} | block
+        out["covered"] |= block | cut
+        return bottom
+
+    # A portal pair: one at the bottom of three columns of the first board, opened by the gems
+    # scattered among its pieces, leading to a board of its own to the right, where its partner
+    # stands. That board's play rectangle (15 columns round its middle) must not reach the
+    # first board's crates and fog, which it would count as its own. A level with portals has
+    # none of the other features.
+    if level >= PORTAL_FROM and not area and len(lengths) <= MAX_WIDTH - 2 and rng.chance(PORTAL_SHARE):
+        aw, ah = rng.between(*AREA_WIDTHS), rng.between(6, 7)
+        left = len(lengths) + PORTAL_GAP
+        middle = int((aw - 1) * 0.5 + left + 1)  # map columns: the description's + 1
+        reach = int(middle - AREA_HALF_WIDTH) + 1 - 1
+        pw, ph = levelgen.PORTAL_WIDTH, levelgen.PORTAL_HEIGHT
+        spots = [x for x in _flat_runs(lengths, pw, ph + 4, BLOCK_SLACK)
+                 if block_free(x, pw, ph) and x + pw <= reach and len(gold - block_free(x, pw, ph)) >= 4]
+        if spots and all(x < reach for x, _ in extra["blockers"]):
+            x = rng.pick(spots)
+            take_block(x, pw, ph)
+            area_cells = {(left + i, j) for i in range(aw) for j in range(ah)}
+            partner = {(left + i, ah - 1 - j) for i in range(pw) for j in range(ph)}
+            pattern = AREA_PATTERNS[rng.below(len(AREA_PATTERNS))]
+            area_gold, area_words = PATTERNS[pattern](rng, area_cells - partner, 0.1 + 0.25 * progress(level))
+            area_gold = (area_gold & area_cells) - partner
+            if len(area_gold) < 3:
+                area_gold |= set(rng.shuffle(sorted(area_cells - partner - area_gold))[:4])
+            area_gold = set(sorted(area_gold, key=lambda c: (c[1], c[0]))[:4 + round(4 * progress(level))])
+            gems = 2 + round(2 * progress(level))
+            out["portal"] = {"x": x, "left": left, "cells": area_cells, "gold": area_gold,
+                             "gems": gems, "partner": min(partner)}
+            out["words"].append(f"a portal opened by {gems} gems leads to a second board of "
+                                f"{aw} x {ah} ({area_words})")
+            return out
+    # A vein: 6 x 4 at the bottom of six columns of one length, its rows off the gold.
+    if level >= VEIN_FROM and rng.chance(VEIN_SHARE):
+        spots = [x for x in _flat_runs(lengths, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT + 3, BLOCK_SLACK)
+                 if block_free(x, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT)
+                 and len(gold - block_free(x, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT)) >= 4]
+        if spots:
+            x = rng.pick(spots)
+            bottom = take_block(x, levelgen.VEIN_WIDTH, levelgen.VEIN_HEIGHT)
+            out["vein"] = (x, bottom - levelgen.VEIN_HEIGHT)
+            out["words"].append("a gold vein at the bottom")
+    # A chest: 5 x 3 with its top row on the bottom cells of five columns and the rest below the
+    # board, where it is pointed at (the board makes only those cells chest cells); its key is
+    # hidden in a crate or the fog, apart from the items already there (levelgen.py checks).
+    def hideouts():
+        return [c for c in sorted(extra["blockers"])
+                if all(max(abs(c[0] - i[0]), abs(c[1] - i[1])) >= 2 for i, _ in extra["items"] if i)]
+
+    hiding = hideouts()
+    if level >= CHEST_FROM and rng.chance(CHEST_SHARE) and hiding:
+        spots = [x for x in _flat_runs(lengths, levelgen.CHEST_WIDTH, levelgen.CHEST_HEIGHT + 3, BLOCK_SLACK)
+                 if block_free(x, levelgen.CHEST_WIDTH, 1)
+                 and len(gold - block_free(x, levelgen.CHEST_WIDTH, 1)) >= 4]
+        if spots:
+            x = rng.pick(spots)
+            bottom = take_block(x, levelgen.CHEST_WIDTH, 1)
+            hiding = hideouts() or hiding
+            golden = t == "hard" and rng.chance(50)
+            out["chest"] = ((x + levelgen.CHEST_WIDTH // 2, bottom), "K" if golden else "S")
+            key = rng.pick(hiding)
+            out["chest_key"] = (key, "gold_treasure_chest_key" if golden else "silver_treasure_chest_key")
+            hiding = [c for c in hiding if max(abs(c[0] - key[0]), abs(c[1] - key[1])) >= 2]
+            out["words"].append(f"a {'gold' if golden else 'silver'} treasure chest, its key "
+                                f"{'in a crate' if extra['blockers'][key] == 'C' else 'in the fog'}")
+    # Gem blockers: one or two of one colour on the bottom cells of columns, off the gold; the
+    # key takes the place of a piece near the top of the board.
+    if level >= GEMS_FROM and rng.chance(GEMS_SHARE):
+        spots = [(x, y) for x, y in sorted(bottoms.items())
+                 if (x, y) not in gold and (x, y) not in taken and (x, y) not in pieces and
+                 (x, y) not in out["covered"] and (reach is None or x < reach) and
+                 not any((x, y2) in out["covered"] for y2 in range(y + 1, y + 5))]
+        if spots:
+            shape, char, colour = rng.pick(GEM_SHAPES)
+            for spot in rng.shuffle(spots)[:rng.between(1, 2)]:
+                out["gem_blockers"][spot] = char
+            # The key starts among the top rows of a column it can drop out of: not one that
+            # ends on a blocker, nor on art that takes its bottom cells out of play.
+            columns = {x for x, _ in out["gem_blockers"]} | {x for x, _ in out["covered"]} | {
+                r[0] + dx for r in extra["runes"] for dx in (-1, 0, 1)}
+            places = [(x, y) for x, y in sorted(cells) if x not in columns and y <= 2 and
+                      (x, y) not in pieces and (x, y) not in taken and
+                      (not area or x != area["bridge"])]
+            if not places:
+                out["gem_blockers"] = {}
+            else:
+                out["gem_keys"].append((rng.pick(places), shape))
+            taken |= set(out["gem_blockers"])
+            count = len(out["gem_blockers"])
+        if out["gem_blockers"]:
+            out["words"].append(f"{'a' if count == 1 else 'two'} {colour} gem blocker"
+                                f"{'s' if count > 1 else ''} and the {shape} key")
+    # A secret cave: its entrance to the right of a board without a second one, the treasure
+    # map in a crate or the fog, the cave below the board out of its view.
+    if (level >= CAVE_FROM and rng.chance(CAVE_SHARE) and not area and hiding and
+            len(lengths) <= MAX_WIDTH - 1):
+        spot = rng.pick(hiding)
+        # Below the board and to the right of it, in columns of its own.
+        out["cave"] = {"map": spot, "top": max(lengths) + CAVE_GAP, "left": len(lengths) + 1}
+        out["words"].append("a secret cave, its treasure map "
+                            f"{'in a crate' if extra['blockers'][spot] == 'C' else 'in the fog'}")
+    if not (out["gem_blockers"] or out["vein"] or out["chest"] or out["cave"] or out["portal"]):
+        return None
+    return out
+
+
 def change_gold(rng, cells, gold, change):
     """Tuning's lever on a level that plays far easier or harder than its place in the cycle:
     extra tiles anywhere, or the lowest tiles taken away (the ones the fewest matches reach)."""
@@ -639,8 +852,16 @@ def description(d):
         # full-width board's last column is the bridge already).
         for y in range(3):
             out[out.index("layer Main") + 1 + y] = main[y] + "." * (width - len(main[y])) + "o"
-    for spot, item in d.get("items", []):
+    more = d.get("more") or {}
+    items = list(d.get("items", []))
+    if more.get("chest_key"):
+        items.append(more["chest_key"])
+    if more.get("cave"):
+        items.append((more["cave"]["map"], "treasure_map"))
+    for spot, item in items:
         out.append(f"putitem {item}" if spot is None else f"putitem {spot[0] + 1} {spot[1] + 1} {item}")
+    for (x, y), shape in more.get("gem_keys", []):
+        out.append(f"putgemblockerkey {x + 1} {y + 1} {shape}")
     if area:
         left = area["left"]
         right = max(x for x, _ in area["cells"])
@@ -653,11 +874,50 @@ def description(d):
             out.append(row)
         out += ["", f"layer Obstacle-1 {area['kind']}", "." * area["bridge"] + "12",
                 "." * area["bridge"] + "34", "." * area["bridge"] + "56"]
-    if d.get("blockers"):
+    cave = more.get("cave")
+    if cave:
+        # The cave board: open rows on top, then dirt to dig through down to its last row.
+        out += ["", f"layer New-{CAVE_AREA}", "property boardtype cave"]
+        out += ["."] * cave["top"] + ["." * cave["left"] + "o" * CAVE_WIDTH] * CAVE_ROWS
+        out += ["", f"layer SecretCaveEntry-{CAVE_ENTRY_LAYER}", "property EntryAreaIndex 0",
+                f"property LinkedAreaIndex {CAVE_AREA}"]
+        out += ["." * (width + 1) + "12", "." * (width + 1) + "34"]
+    portal = more.get("portal")
+    if portal:
+        left = portal["left"]
+        rows = max(y for _, y in portal["cells"]) + 1
+        right = max(x for x, _ in portal["cells"])
+        out += ["", "layer New-1"]
+        for y in range(rows):
+            out.append("".join(("G" if (x, y) in portal["gold"] else "o") if (x, y) in portal["cells"]
+                               else "." for x in range(right + 1)))
+        # The first board's portal, opened by its gems, and its partner on the second board
+        # (opened when the player first flies through).
+        bottom = d["lengths"][portal["x"]]
+        bodies = ("123", "456")  # the portal's two rows of tiles
+        out += ["", "layer Portal-1", "property GemsAreaIndex 0", "property LinkedAreaIndex 1",
+                f"property GemsCount {portal['gems']}"]
+        out += ["."] * (bottom - len(bodies)) + ["." * portal["x"] + body for body in bodies]
+        px, py = portal["partner"]
+        out += ["", "layer Portal-2", "property GemsAreaIndex 1", "property LinkedAreaIndex 0"]
+        out += ["."] * py + ["." * px + body for body in bodies]
+    blockers = dict(d.get("blockers", {}))
+    blockers.update(more.get("gem_blockers", {}))
+    if cave:
+        for y in range(cave["top"] + CAVE_OPEN_ROWS, cave["top"] + CAVE_ROWS):
+            for x in range(cave["left"], cave["left"] + CAVE_WIDTH):
+                blockers[(x, y)] = "u"
+    if blockers:
         out += ["", "layer Blockers"]
-        for y in range(height):
-            out.append("".join(d["blockers"].get((x, y), ".") for x in range(width)).rstrip(".")
-                       or ".")
+        for y in range(max([height] + [y + 1 for _, y in blockers])):
+            out.append("".join(blockers.get((x, y), ".") for x in range(max(x + 1 for x, _ in blockers)))
+                       .rstrip(".") or ".")
+    if more.get("chest"):
+        (cx, cy), kind = more["chest"]
+        out += ["", "layer TreasureChests"] + ["."] * cy + ["." * cx + kind]
+    if more.get("vein"):
+        vx, vy = more["vein"]
+        out += ["", "layer Resource veins"] + ["."] * vy + ["." * vx + "V"]
     if d.get("runes"):
         out += ["", "layer Items"]
         for y in range(height):
@@ -718,7 +978,10 @@ def load_tuning():
 
 def save_tuning(tuning):
     levels = tuning["levels"]
-    lines = ["{", f' "player": {json.dumps(tuning["player"], sort_keys=True)},',
+    lines = ["{", f' "player": {json.dumps(tuning["player"], sort_keys=True)},']
+    if "board_features" in tuning:
+        lines.append(f' "board_features": {json.dumps(bool(tuning["board_features"]))},')
+    lines += [
              f' "adjust": {json.dumps(tuning.get("adjust", {}), sort_keys=True)},', ' "levels": {']
     keys = sorted(levels, key=int)
     for i, key in enumerate(keys):
@@ -854,7 +1117,7 @@ def stuck_run(output):
 
 
 def has_features(d):
-    return bool(d.get("area") or d.get("blockers") or d.get("runes") or d.get("items"))
+    return bool(d.get("area") or d.get("blockers") or d.get("runes") or d.get("items") or d.get("more"))
 
 
 def sample(tool, levels, runs, jobs, extra, tuning, seed=SAMPLE_SEED):
@@ -941,9 +1204,17 @@ def main(argv):
                         help="add or take away gold on the levels that play far off the "
                         "moves curve, and drop their samples")
     parser.add_argument("--print", type=int, dest="show", help="show one level's description")
+    parser.add_argument("--board-features", type=pathlib.Path, metavar="LEVELTOOL",
+                        help="turn the board features on (gem blockers, veins, chests, caves, portals), "
+                        "take the tutorial descriptions waiting in levels/pending, redraw the "
+                        "set and retune the changed levels with this level tool")
+    parser.add_argument("--rounds", type=int, default=4,
+                        help="with --board-features: rebalance rounds (default 4)")
     args = parser.parse_args(argv)
 
     tuning = load_tuning()
+    if args.board_features:
+        return adopt_board_features(args.board_features.resolve(), tuning, args.jobs, args.rounds)
     if args.rebalance:
         rebalance(tuning)
         save_tuning(tuning)
@@ -966,8 +1237,46 @@ def main(argv):
     return write_all(designs, tuning, check=args.check)
 
 
+PENDING = HERE / "levels" / "pending"
+
+
+def adopt_board_features(tool, tuning, jobs, rounds):
+    """The one step from the set without the board features to the set with them: the switch
+    in tuning.json, the tutorial descriptions that wait in levels/pending (they replace their
+    namesakes), the redrawn cycle, its changed levels sampled again and rebalanced, and every
+    map written."""
+    tuning["board_features"] = True
+    for waiting in sorted(PENDING.glob("*.txt")):
+        waiting.replace(levelgen.LEVELS_SRC / waiting.name)
+        print(f"took {waiting.name}")
+    designs = make_designs(tuning)
+    for level, d in designs.items():
+        if d.get("more"):
+            tuning["levels"].pop(str(level), None)  # its board changed: its samples are stale
+    save_tuning(tuning)
+
+    def runs(level):
+        return FEATURE_RUNS if has_features(designs[level]) else PLAIN_RUNS
+
+    for round_number in range(rounds + 1):
+        missing = [lv for lv in designs if str(lv) not in tuning["levels"]]
+        if missing:
+            write_all(designs, tuning)
+            sample(tool, missing, runs, jobs, [], tuning)
+        if round_number == rounds:
+            break
+        rebalance(tuning)
+        save_tuning(tuning)
+        designs = make_designs(tuning)
+    if write_all(designs, tuning):
+        return 1
+    with contextlib.redirect_stdout(io.StringIO()):
+        return levelgen.main([])  # the tutorial maps too
+
+
 def make_designs(tuning):
     adjust = tuning.get("adjust", {})
+    BOARD_FEATURES["on"] = bool(tuning.get("board_features", False))
     return {lvl: design(lvl, int(adjust.get(str(lvl), {}).get("gold", 0)),
                         bool(adjust.get(str(lvl), {}).get("pockets", False)),
                         adjust.get(str(lvl), {}).get("drop", ()),

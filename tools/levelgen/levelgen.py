@@ -49,13 +49,35 @@ assert OBSTACLES_FIRST_GID == 122
 assert len(OBSTACLE_TYPES) * OBSTACLE_BODY_WIDTH <= OBSTACLES_COLUMNS
 
 
+# Two rows more below the six types: the portal, three cells wide and two high, at columns 0-2
+# (its top middle tile names the type), and the secret cave entrance, two by two, beside it. A
+# map that places one of them declares the set six rows high; the first four keep their ids.
+OBSTACLES_ROWS_WITH_FEATURES = 6
+PORTAL_TYPE = "portal"
+PORTAL_WIDTH, PORTAL_HEIGHT, PORTAL_ROW = 3, 2, 4
+PORTAL_CHARS = "123456"  # row by row; 2 names the type
+PORTAL_TYPE_CHAR = "2"
+CAVE_ENTRY_COLUMN, CAVE_ENTRY_ROW = 3, 4  # the entrance's top-left tile
+CAVE_ENTRY_SIZE = 2
+CAVE_ENTRY_CHARS = "1234"  # row by row
+
+
 def obstacle_local_id(type_index, column, row):
     """Local id in the obstacles set of a block's tile (column 0-1, row 0-3)."""
     return type_index * OBSTACLE_BODY_WIDTH + column + OBSTACLES_COLUMNS * row
 
 
-def _obstacles_properties():
-    """Local id -> list of (name, type, value) of the obstacles set."""
+def portal_local_id(i):
+    return i % PORTAL_WIDTH + OBSTACLES_COLUMNS * (PORTAL_ROW + i // PORTAL_WIDTH)
+
+
+def cave_entry_local_id(i):
+    return CAVE_ENTRY_COLUMN + i % CAVE_ENTRY_SIZE + OBSTACLES_COLUMNS * (CAVE_ENTRY_ROW + i // CAVE_ENTRY_SIZE)
+
+
+def _obstacles_properties(with_features=False):
+    """Local id -> list of (name, type, value) of the obstacles set; with_features, of the set
+    with its second band."""
     props = {}
     for t, name in enumerate(OBSTACLE_TYPES):
         for row in range(OBSTACLE_BODY_HEIGHT):
@@ -70,10 +92,13 @@ def _obstacles_properties():
         for column in range(OBSTACLE_BODY_WIDTH):
             props[obstacle_local_id(t, column, OBSTACLE_BODY_HEIGHT)] = [
                 ("Accessible", "bool", "true"), ("NoPopup", "bool", "true")]
+    if with_features:
+        props[portal_local_id(PORTAL_CHARS.index(PORTAL_TYPE_CHAR))] = [("obstacletype", "string", PORTAL_TYPE)]
     return props
 
 
 OBSTACLES_PROPERTIES = _obstacles_properties()
+OBSTACLES_PROPERTIES_WITH_FEATURES = _obstacles_properties(True)
 
 
 def obstacle_layer(name):
@@ -91,6 +116,8 @@ def obstacle_layer(name):
 
 
 def obstacle_legend(obstacle_type):
+    if obstacle_type == PORTAL_TYPE:
+        return {ch: portal_local_id(i) for i, ch in enumerate(PORTAL_CHARS)}
     t = OBSTACLE_TYPES.index(obstacle_type)
     legend = {}
     for i, ch in enumerate(OBSTACLE_BODY_CHARS):
@@ -101,18 +128,64 @@ def obstacle_legend(obstacle_type):
 
 
 def is_obstacle_body(local):
-    return (local % OBSTACLES_COLUMNS) < len(OBSTACLE_TYPES) * OBSTACLE_BODY_WIDTH and \
-        local // OBSTACLES_COLUMNS < OBSTACLE_BODY_HEIGHT
+    column, row = local % OBSTACLES_COLUMNS, local // OBSTACLES_COLUMNS
+    if row >= PORTAL_ROW:  # the rows added below the types: the portal's block
+        return column < PORTAL_WIDTH and row - PORTAL_ROW < PORTAL_HEIGHT
+    return column < len(OBSTACLE_TYPES) * OBSTACLE_BODY_WIDTH and row < OBSTACLE_BODY_HEIGHT
+
+
+def indexed_layer(name, base):
+    """The index n of a layer named "<base>-<n>", or None."""
+    head = name.split("-")
+    if head[0] == base and len(head) == 2 and head[1].isdigit():
+        return int(head[1])
+    return None
+
+
+# ------------------------------------------------------------------ chests and veins
+# Two sets of their own after the ones a map already embeds (their first gids follow them). A
+# chest is 5 x 3 cells, silver in rows 0-2 of its picture and gold in rows 3-5, its centre tile
+# naming its kind; a vein is 6 x 4 cells, full in columns 0-5 and spent in 6-11 (the board takes
+# the spent tile 6 ids on), its top-left tile marking it. Neither tile is "Accessible": the
+# cells under them leave play.
+CHEST_WIDTH, CHEST_HEIGHT = 5, 3
+CHESTS_COLUMNS, CHESTS_ROWS = CHEST_WIDTH, 2 * CHEST_HEIGHT
+CHESTS_IMAGE = "chests_sheet.png"
+CHEST_KINDS = {"S": (0, "silverkey"), "K": (CHEST_HEIGHT, "goldenkey")}  # anchor char -> first row, ChestType
+VEIN_WIDTH, VEIN_HEIGHT = 6, 4
+VEINS_COLUMNS, VEINS_ROWS = 2 * VEIN_WIDTH, VEIN_HEIGHT
+VEINS_IMAGE = "veins_sheet.png"
+CHESTS_LAYER, VEINS_LAYER = "TreasureChests", "Resource veins"
+
+
+def _chests_properties():
+    return {CHEST_WIDTH // 2 + CHESTS_COLUMNS * (row + CHEST_HEIGHT // 2): [("ChestType", "string", kind)]
+            for row, kind in CHEST_KINDS.values()}
+
+
+def _veins_properties():
+    return {0: [("veintype", "string", "gold")]}
+
+
+def chest_tiles(anchor, kind_char):
+    """The 15 tiles (cell -> local id) of a chest whose centre is `anchor`."""
+    row = CHEST_KINDS[kind_char][0]
+    x0, y0 = anchor[0] - CHEST_WIDTH // 2, anchor[1] - CHEST_HEIGHT // 2
+    return {(x0 + i, y0 + j): i + CHESTS_COLUMNS * (row + j)
+            for i in range(CHEST_WIDTH) for j in range(CHEST_HEIGHT)}
+
+
+def vein_tiles(corner):
+    """The 24 tiles of a vein whose top-left cell is `corner`."""
+    return {(corner[0] + i, corner[1] + j): i + VEINS_COLUMNS * j
+            for i in range(VEIN_WIDTH) for j in range(VEIN_HEIGHT)}
 
 
 def area_of_layer(name):
     """The area index a base layer loads its cells into (Main 0, New-<n> n), or None."""
     if name == "Main":
         return 0
-    head = name.split("-")
-    if head[0] == "New" and len(head) == 2 and head[1].isdigit():
-        return int(head[1])
-    return None
+    return indexed_layer(name, "New")
 
 
 def check_obstacles(level, grids):
@@ -198,6 +271,183 @@ def check_item_places(layer, items, grids):
                       if max(abs(c[0] - cell[0]), abs(c[1] - cell[1])) > 1]
 
 
+def layer_property(level, layer, name, default=None):
+    for pname, _, value in level.get("properties", {}).get(layer, []):
+        if pname.lower() == name.lower():
+            return value
+    return default
+
+
+def int_property(level, layer, name):
+    value = layer_property(level, layer, name, "0")
+    try:
+        return int(value)
+    except ValueError:
+        raise LevelError(f"{level['name']}: layer '{layer}': property {name} must be a whole "
+                         f"number, not '{value}'") from None
+
+
+def cave_areas(level):
+    """The areas whose base layer is a cave board (property boardtype cave)."""
+    return {area_of_layer(layer) for layer, _ in level["layers"]
+            if area_of_layer(layer) is not None and
+            str(layer_property(level, layer, "boardtype", "")).lower() == "cave"}
+
+
+def check_features(level, grids):
+    """Portals, gem blockers and their keys, chests, veins and secret caves: each must be
+    playable as drawn, since the board only finds out at play that one never opens."""
+    name = level["name"]
+    board = playing_cells(grids)
+    area_at = {}
+    for layer, grid in grids.items():
+        area = area_of_layer(layer)
+        if area is not None:
+            for p in grid:
+                area_at[p] = area
+    areas = set(area_at.values())
+    pieces = grids.get("Game Pieces", {})
+    blockers = grids.get("Blockers", {})
+    gold = {p for layer, grid in grids.items() if is_base_layer(layer)
+            for p, i in grid.items() if i in GOAL_IDS}
+
+    def below_is_free(cells, what):
+        # Art that takes cells out of play stands at the bottom of its columns: no new piece
+        # could reach a playing cell below it.
+        for x, y in cells:
+            below = y + 1
+            while (x, below) in cells:
+                below += 1
+            if (x, below) in board:
+                raise LevelError(f"{name}: {what} stands above the playing cell ({x},{below}); "
+                                 "no new piece could fall past it")
+
+    def on_plain_cells(cells, what):
+        for p in sorted(cells):
+            if p not in board:
+                raise LevelError(f"{name}: {what} covers {p}, which is no cell of the board")
+            if p in gold or p in pieces or p in blockers:
+                raise LevelError(f"{name}: {what} covers {p}, which holds gold, a piece or a "
+                                 "blocker; the art takes the cell out of play")
+
+    # Portals: their bodies on cells of the area their gems are scattered in, a partner for
+    # every portal that opens by its gems, and room for the gems.
+    portals = []
+    for layer, grid in grids.items():
+        if indexed_layer(layer, "Portal") is None:
+            continue
+        if obstacle_legend(PORTAL_TYPE)[PORTAL_TYPE_CHAR] not in grid.values():
+            raise LevelError(f"{name}: portal layer '{layer}' has no tile '{PORTAL_TYPE_CHAR}', "
+                             "the one that names it")
+        gems_area = int_property(level, layer, "GemsAreaIndex")
+        linked = int_property(level, layer, "LinkedAreaIndex")
+        count = int_property(level, layer, "GemsCount")
+        body = {p for p, local in grid.items() if is_obstacle_body(local)}
+        if {area_at.get(p) for p in body} != {gems_area}:
+            raise LevelError(f"{name}: portal layer '{layer}': its body must stand on cells of "
+                             f"its gems' area {gems_area}")
+        if linked not in areas or linked == gems_area:
+            raise LevelError(f"{name}: portal layer '{layer}' leads to area {linked}, which is "
+                             "no other area of the map")
+        room = [p for p, a in area_at.items() if a == gems_area and p not in body and
+                p not in blockers and p not in pieces]
+        if count > len(room):
+            raise LevelError(f"{name}: portal layer '{layer}' asks {count} gems of area "
+                             f"{gems_area}, which has {len(room)} cells for them")
+        below_is_free(body, f"portal '{layer}'")
+        portals.append((layer, gems_area, linked, count))
+    ids = [gems for _, gems, _, _ in portals]
+    if len(ids) != len(set(ids)):
+        raise LevelError(f"{name}: two portals scatter their gems in one area (a portal's id is "
+                         "its gems' area)")
+    for layer, gems_area, linked, count in portals:
+        if count > 0 and not any(other_linked == gems_area or other_gems == linked
+                                 for other, other_gems, other_linked, _ in portals if other != layer):
+            raise LevelError(f"{name}: portal layer '{layer}' has no partner leading back to "
+                             f"area {gems_area}")
+
+    # Gem blockers and their keys: every colour on the map has both.
+    blocker_colours = {GEM_BLOCKER_IDS[i] for i in blockers.values() if i in GEM_BLOCKER_IDS}
+    key_colours = set()
+    for layer, keys in level.get("gemkeys", {}).items():
+        for cell, shape, where in keys:
+            key_colours.add(GEM_KEY_SHAPES[shape])
+            if cell is not None and (cell not in grids.get(layer, {}) or cell in pieces or
+                                     cell in blockers):
+                raise LevelError(f"{where}: putgemblockerkey at {cell} is no free piece cell of "
+                                 f"layer '{layer}' (the key replaces the piece there)")
+            if cell is not None:
+                # The key leaves the board over the hole below its column's last cell; a
+                # gem blocker there holds it for good (only a blast could take it then).
+                bottom = max(y for x, y in board if x == cell[0])
+                if blockers.get((cell[0], bottom)) in GEM_BLOCKER_IDS:
+                    raise LevelError(f"{where}: putgemblockerkey at {cell} stands in a column "
+                                     "that ends on a gem blocker; the key could never drop off "
+                                     "the board")
+    for colour in sorted(blocker_colours ^ key_colours):
+        shape = next(s for s, c in GEM_KEY_SHAPES.items() if c == colour)
+        what = "no key" if colour in blocker_colours else "no blocker"
+        raise LevelError(f"{name}: the {shape} gem has {what} on the map; "
+                         + ("its blockers never open" if colour in blocker_colours else
+                            "the key opens nothing"))
+
+    # Chests and veins: whole on the board, at the bottom of their columns, off the gold.
+    items = {item for entries in level.get("putitems", {}).values() for _, item, _ in entries}
+    veins = set(grids.get(VEINS_LAYER, {}))
+    on_plain_cells(veins, "a resource vein")
+    below_is_free(veins, "a resource vein")
+    # A chest belongs to the area of the board cells under it, and is pointed at on its cells
+    # off the board (the only ones the board makes chest cells): it needs both.
+    chest_cells = grids.get(CHESTS_LAYER, {})
+    for corner in sorted(p for p, local in chest_cells.items() if local % (CHESTS_COLUMNS * CHEST_HEIGHT) == 0):
+        chest = {(corner[0] + i, corner[1] + j) for i in range(CHEST_WIDTH) for j in range(CHEST_HEIGHT)}
+        on_plain_cells(chest & board, "a treasure chest")
+        below_is_free(chest, "a treasure chest")
+        if not chest & board or chest <= board:
+            raise LevelError(f"{name}: the treasure chest at {corner} must stand partly on the "
+                             "board (its area) and partly off it (where it is pointed at)")
+    chest_kinds = {ch for ch, (row, _) in CHEST_KINDS.items()
+                   for local in chest_cells.values() if local == CHESTS_COLUMNS * row}
+    for ch in sorted(chest_kinds):
+        key = "gold_treasure_chest_key" if ch == "K" else "silver_treasure_chest_key"
+        if key not in items:
+            raise LevelError(f"{name}: a {'gold' if ch == 'K' else 'silver'} chest without a "
+                             f"putitem {key} on the map; it could never be opened")
+
+    # Secret caves: the cave's last row is dug to finish it, an entrance off the board leads
+    # into it, and a treasure map to open the entrance lies on the board. The level is won only
+    # with every cave finished.
+    caves = cave_areas(level)
+    entrances = {}
+    for layer, grid in grids.items():
+        if indexed_layer(layer, "SecretCaveEntry") is None:
+            continue
+        linked = int_property(level, layer, "LinkedAreaIndex")
+        entry = int_property(level, layer, "EntryAreaIndex")
+        if linked not in caves or entry not in areas or entry in caves:
+            raise LevelError(f"{name}: entrance layer '{layer}' must lead from a board area to a "
+                             f"cave (LinkedAreaIndex {linked}, EntryAreaIndex {entry})")
+        if indexed_layer(layer, "SecretCaveEntry") in areas:
+            raise LevelError(f"{name}: entrance layer '{layer}': its index is taken by an area "
+                             "(the entrance's cells take it as theirs)")
+        for x, y in grid:
+            if any((x + dx, y + dy) in board for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                raise LevelError(f"{name}: entrance '{layer}' at ({x},{y}) touches the board; "
+                                 "it lies off the board, clear of its edge")
+        entrances[linked] = layer
+    for cave in sorted(caves):
+        cave_cells = [p for p, a in area_at.items() if a == cave]
+        bottom = max(y for _, y in cave_cells)
+        if not any(blockers.get((x, y)) in DIRT_BLOCKER_IDS for x, y in cave_cells if y == bottom):
+            raise LevelError(f"{name}: the cave of area {cave} has no dirt on its last row; it "
+                             "could never be finished")
+        if cave not in entrances:
+            raise LevelError(f"{name}: the cave of area {cave} has no entrance")
+        if "treasure_map" not in items:
+            raise LevelError(f"{name}: a cave without a putitem treasure_map on the map; its "
+                             "entrance could never be opened")
+
+
 def _cells_properties():
     """Local id -> list of (name, type, value) of the cells set."""
     props = {
@@ -233,7 +483,11 @@ PIECES_LEGEND = {str(n): 8 + n for n in range(1, 10)}
 PIECES_LEGEND.update({"a": 18, "b": 19, "c": 20, "d": 21, "A": 22, "B": 23, "P": 24})
 PIECES_LEGEND.update({"w": 25, "x": 26, "y": 27, "z": 28})
 BLOCKERS_LEGEND = {"C": 36, "u": 37, "t": 38, "I": 39, "f": 40, "W": 41, "1": 49, "2": 50,
-                   "3": 51, "c": 52, "d": 53}
+                   "3": 51, "c": 52, "d": 53, "b": 45, "o": 46, "r": 47, "g": 48}
+# Gem blockers by colour (the tile's "gem"), and the key shapes that open them.
+GEM_BLOCKER_IDS = {45: 1, 46: 2, 47: 3, 48: 4}
+GEM_KEY_SHAPES = {"triangle": 1, "diamond": 2, "circle": 3, "oval": 4}
+DIRT_BLOCKER_IDS = {37, 38}  # what a cave is dug through
 GOAL_IDS = {1, 2, 3, 4}
 ITEMS_LEGEND = {"R": 54}  # the centre of a rune rock; the board lays the 3 x 3 rock round it
 
@@ -250,7 +504,7 @@ EDGE_BY_SIDES = {
 EDGE_BY_DIAGONAL = {(1, 1): 0, (-1, 1): 5, (1, -1): 8, (-1, -1): 13}
 
 
-DIRECTIVES = ("map", "origin", "size", "layer", "edges", "putitem")
+DIRECTIVES = ("map", "origin", "size", "layer", "edges", "putitem", "putgemblockerkey", "property")
 
 
 class LevelError(Exception):
@@ -268,7 +522,8 @@ def parse(path):
 
 def parse_text(text, source_name):
     """parse() of a description held in memory; source_name only names it in errors."""
-    level = {"name": None, "origin": (1, 1), "size": None, "layers": [], "edges": True, "putitems": {}}
+    level = {"name": None, "origin": (1, 1), "size": None, "layers": [], "edges": True, "putitems": {},
+             "gemkeys": {}, "properties": {}}
     current = None
     for number, raw in enumerate(text.splitlines(), 1):
         line = raw.split("#", 1)[0].rstrip()
@@ -299,6 +554,21 @@ def parse_text(text, source_name):
                                  "HiddenArea)")
             cell = (int(args[0]), int(args[1])) if len(args) == 3 else None
             level["putitems"].setdefault(current[0], []).append((cell, args[-1], where))
+        elif key == "putgemblockerkey" and len(args) in (1, 3) and all(a.isdigit() for a in args[:-1]):
+            # A gem blocker's key hidden among the pieces of the current base layer's area: at
+            # a cell (map column and row), or on a random piece of the area.
+            if current is None or not is_base_layer(current[0]):
+                raise LevelError(f"{where}: putgemblockerkey belongs under a base layer")
+            if args[-1] not in GEM_KEY_SHAPES:
+                raise LevelError(f"{where}: unknown key shape '{args[-1]}' "
+                                 f"(one of {', '.join(GEM_KEY_SHAPES)})")
+            cell = (int(args[0]), int(args[1])) if len(args) == 3 else None
+            level["gemkeys"].setdefault(current[0], []).append((cell, args[-1], where))
+        elif key == "property" and len(args) == 2 and current is not None:
+            # A property of the current layer: a whole number is written as an int.
+            value = args[1]
+            kind = "int" if value.lstrip("-").isdigit() else "string"
+            level["properties"].setdefault(current[0], []).append((args[0], kind, value))
         else:
             raise LevelError(f"{where}: cannot read '{line.strip()}'")
     if not level["name"]:
@@ -318,6 +588,14 @@ def layout(level):
         obstacle = obstacle_layer(name)
         if obstacle:
             legend = obstacle_legend(obstacle[1])
+        elif indexed_layer(name, "Portal") is not None:
+            legend = obstacle_legend(PORTAL_TYPE)
+        elif indexed_layer(name, "SecretCaveEntry") is not None:
+            legend = {ch: cave_entry_local_id(i) for i, ch in enumerate(CAVE_ENTRY_CHARS)}
+        elif name == CHESTS_LAYER:
+            legend = {ch: ch for ch in CHEST_KINDS}  # anchors, spread out below
+        elif name == VEINS_LAYER:
+            legend = {"V": "V"}
         if legend is None:
             raise LevelError(f"{level['name']}: layer '{name}' has no legend here")
         if name in grids:
@@ -331,6 +609,17 @@ def layout(level):
                     raise LevelError(f"{level['name']}: layer '{name}' row {y + 1}: "
                                      f"unknown character '{ch}'")
                 cells[(ox + x, oy + y)] = legend[ch]
+        if name in (CHESTS_LAYER, VEINS_LAYER):
+            # A chest's character marks its centre, a vein's its top-left cell: the layer
+            # gets every tile of the art.
+            spread = {}
+            for anchor, ch in sorted(cells.items()):
+                tiles = chest_tiles(anchor, ch) if name == CHESTS_LAYER else vein_tiles(anchor)
+                if set(tiles) & set(spread) or min(min(c) for c in tiles) < 0:
+                    raise LevelError(f"{level['name']}: layer '{name}': the art at {anchor} "
+                                     "overlaps another or leaves the map")
+                spread.update(tiles)
+            cells = spread
         extent_x = max([extent_x] + [x + 1 for x, _ in cells])
         extent_y = max([extent_y] + [y + 1 for _, y in cells])
         grids[name] = cells
@@ -364,7 +653,9 @@ def check_board(level, width, height, grids):
             raise LevelError(f"{name}: playing cell ({x},{y}) on the map's rim leaves no room "
                              "for its edge")
     for layer, grid in grids.items():
-        if not is_base_layer(layer):
+        # A cave entrance lies off the board, a chest partly (check_features).
+        if not is_base_layer(layer) and indexed_layer(layer, "SecretCaveEntry") is None and \
+                layer != CHESTS_LAYER:
             stray = sorted(p for p in grid if p not in board)
             if stray:
                 raise LevelError(f"{name}: layer '{layer}' places a tile off the board at "
@@ -403,11 +694,13 @@ def check_board(level, width, height, grids):
                                  "no new pieces could drop into it")
 
 
-def edge_tiles(name, width, height, board):
+def edge_tiles(name, width, height, board, skip=()):
+    """Edge pieces by position; none on the positions in `skip` (art that frames the board there
+    itself: a chest standing off it)."""
     edges = {}
     for y in range(height):
         for x in range(width):
-            if (x, y) in board:
+            if (x, y) in board or (x, y) in skip:
                 continue
             sides = frozenset(d for d in (N, S, E, W) if (x + d[0], y + d[1]) in board)
             if sides:
@@ -475,24 +768,53 @@ def putitem_properties(items):
     return props
 
 
+def gemkey_properties(keys):
+    """"putgemblockerkey[x,y]" for a key at a cell, "putgemblockerkey_<n>" for one anywhere in
+    the area; the value is the key's shape."""
+    props, anywhere = [], 0
+    for cell, shape, _ in keys:
+        if cell is None:
+            anywhere += 1
+            props.append((f"putgemblockerkey_{anywhere}", "string", shape))
+        else:
+            props.append((f"putgemblockerkey[{cell[0]},{cell[1]}]", "string", shape))
+    return props
+
+
 def render(level):
     width, height, grids = layout(level)
     check_board(level, width, height, grids)
     check_obstacles(level, grids)
+    check_features(level, grids)
+    names = [n for n, _ in level["layers"]]
+    has_features = any(indexed_layer(n, "Portal") is not None or
+                       indexed_layer(n, "SecretCaveEntry") is not None for n in names)
+    has_obstacles = has_features or any(obstacle_layer(n) for n in names)
+    has_chests, has_veins = CHESTS_LAYER in names, VEINS_LAYER in names
+    # Each set after the ones before it: the cells and edges, then those the map uses.
+    obstacles_rows = OBSTACLES_ROWS_WITH_FEATURES if has_features else OBSTACLES_ROWS
+    chests_first = OBSTACLES_FIRST_GID + (OBSTACLES_COLUMNS * obstacles_rows if has_obstacles else 0)
+    veins_first = chests_first + (CHESTS_COLUMNS * CHESTS_ROWS if has_chests else 0)
     layers = []
-    has_obstacles = False
     for layer_name, _ in level["layers"]:
         first_gid = CELLS_FIRST_GID
         obstacle = obstacle_layer(layer_name)
         if obstacle:
             # The map's layer is named without the type; the type is on the tiles.
-            first_gid, has_obstacles = OBSTACLES_FIRST_GID, True
             layers.append((f"Obstacle-{obstacle[0]}",
-                           {p: first_gid + i for p, i in grids[layer_name].items()}))
+                           {p: OBSTACLES_FIRST_GID + i for p, i in grids[layer_name].items()}))
             continue
+        if indexed_layer(layer_name, "Portal") is not None or \
+                indexed_layer(layer_name, "SecretCaveEntry") is not None:
+            first_gid = OBSTACLES_FIRST_GID
+        elif layer_name == CHESTS_LAYER:
+            first_gid = chests_first
+        elif layer_name == VEINS_LAYER:
+            first_gid = veins_first
         layers.append((layer_name, {p: first_gid + i for p, i in grids[layer_name].items()}))
     if level["edges"]:
-        edges = edge_tiles(level["name"], width, height, playing_cells(grids))
+        edges = edge_tiles(level["name"], width, height, playing_cells(grids),
+                           set(grids.get(CHESTS_LAYER, {})))
         gids = {p: EDGES_FIRST_GID + i for p, i in edges.items()}
         # Right after the base layers, so that blockers and pieces are applied to the cells
         # after the board's shape is known, as the rule book expects.
@@ -508,12 +830,27 @@ def render(level):
     out += tileset_xml(EDGES_FIRST_GID, "edges", "edges_sheet.png", EDGES_COLUMNS, EDGES_ROWS, {})
     if has_obstacles:
         # Only maps that place an obstacle embed the set; its gids are the same in every map.
+        # A map with a portal or a cave entrance declares its two added rows.
         out += tileset_xml(OBSTACLES_FIRST_GID, "obstacles", OBSTACLES_IMAGE, OBSTACLES_COLUMNS,
-                           OBSTACLES_ROWS, OBSTACLES_PROPERTIES)
+                           obstacles_rows, OBSTACLES_PROPERTIES_WITH_FEATURES if has_features else
+                           OBSTACLES_PROPERTIES)
+    if has_chests:
+        out += tileset_xml(chests_first, "chests", CHESTS_IMAGE, CHESTS_COLUMNS, CHESTS_ROWS,
+                           _chests_properties())
+    if has_veins:
+        out += tileset_xml(veins_first, "veins", VEINS_IMAGE, VEINS_COLUMNS, VEINS_ROWS,
+                           _veins_properties())
     putitems = level.get("putitems", {})
+    gemkeys = level.get("gemkeys", {})
+    properties = level.get("properties", {})
     for index, (layer_name, gids) in enumerate(layers, 1):
+        source_name = next((n for n, _ in level["layers"] if n == layer_name or
+                            obstacle_layer(n) and layer_name == f"Obstacle-{obstacle_layer(n)[0]}"),
+                           layer_name)
         out += layer_xml(index, layer_name, width, height, gids,
-                         putitem_properties(putitems.get(layer_name, [])))
+                         putitem_properties(putitems.get(layer_name, [])) +
+                         gemkey_properties(gemkeys.get(layer_name, [])) +
+                         properties.get(source_name, []))
     out.append("</map>")
     return "\n".join(out) + "\n"
 

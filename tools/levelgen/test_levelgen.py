@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Checks of the level generator's rules that the shipped maps alone do not exercise: where a
-named item may lie, and the second board on a board as wide as the camera takes."""
+named item may lie, the second board on a board as wide as the camera takes, and the board
+features (gem blockers and keys, chests, veins, portals, secret caves) the set draws once they
+are switched on."""
 
 import pathlib
 import sys
@@ -65,6 +67,104 @@ class SecondBoards(unittest.TestCase):
         # bridge column, area width -> first description column inside the rectangle
         for bridge, width, reach in [(8, 5, 4), (9, 5, 5), (9, 7, 6)]:
             self.assertEqual(cycle.area_reach(bridge, width), reach, (bridge, width))
+
+
+# A board of 8 x 7 at map (1, 1) .. (8, 7), gold on row 3; a crate at (1, 1) and the cave's dirt
+# on its last two rows (map rows 13 and 14).
+WIDE = "map t\nlayer Main\n" + "oooooooo\n" * 2 + "oGGGGGGo\n" + "oooooooo\n" * 4
+CAVE = ("layer New-1\nproperty boardtype cave\n" + ".\n" * 10 + ("..........ooooo\n" * 4) +
+        "layer SecretCaveEntry-20\nproperty EntryAreaIndex 0\nproperty LinkedAreaIndex 1\n"
+        "..........12\n..........34\n")
+CRATE_AND_DIRT = "layer Blockers\nC\n" + ".\n" * 11 + "..........uuuuu\n" * 2
+GOOD_CAVE = WIDE + "putitem 1 1 treasure_map\n" + CAVE + CRATE_AND_DIRT
+
+
+class BoardFeatures(unittest.TestCase):
+    def render(self, text):
+        return levelgen.render(levelgen.parse_text(text, "t.txt"))
+
+    def test_features_reach_the_map_as_the_board_reads_them(self):
+        text = (WIDE + "putgemblockerkey 3 2 circle\nputgemblockerkey oval\n"
+                "putitem 1 1 treasure_map\nputitem 8 1 silver_treasure_chest_key\n" + CAVE +
+                "layer Blockers\nC......C\n" + ".\n" * 5 + "rg\n" + ".\n" * 5 +
+                "..........uuuuu\n" * 2 + "layer TreasureChests\n.\n.\n.\n.\n.\n.\n.....S\n")
+        tmx = self.render(text)
+        for expected in ('name="putgemblockerkey[3,2]" value="circle"',
+                         'name="putgemblockerkey_1" value="oval"',
+                         'name="TreasureChests"', 'name="ChestType" value="silverkey"',
+                         'name="SecretCaveEntry-20"', 'name="LinkedAreaIndex" type="int" value="1"',
+                         'name="boardtype" value="cave"', 'name="obstacletype" value="portal"',
+                         'firstgid="194" name="chests"', 'tilecount="72" columns="12"'):
+            self.assertIn(expected, tmx)
+        # The chest's 15 tiles: gids 194 + local id, its centre row at map row 7, below the board
+        # (the data starts on a line of its own); no edge piece under the chest's art.
+        rows = tmx.split('name="TreasureChests"')[1].split('<data encoding="csv">')[1].split("\n")
+        self.assertEqual(rows[1 + 7].split(",")[4:9], [str(194 + i) for i in (5, 6, 7, 8, 9)])
+        edges = tmx.split('name="Edges"')[1].split('<data encoding="csv">')[1].split("\n")
+        self.assertEqual(edges[1 + 8].split(",")[4:9], ["0"] * 5)
+
+    def test_refusals(self):
+        vein = "layer Resource veins\n.\n.\n.\n..V\n"
+        portal = ("layer New-1\n..........oooo\n..........oooo\n..........oooo\n"
+                  "layer Portal-1\nproperty GemsAreaIndex 0\nproperty LinkedAreaIndex 1\n"
+                  "property GemsCount {n}\n.\n.\n.\n.\n.\n123\n456\n")
+        partner = ("layer Portal-2\nproperty GemsAreaIndex 1\nproperty LinkedAreaIndex 0\n"
+                   ".\n..........123\n..........456\n")
+        cases = [
+            # (description, the refusal's words or None)
+            (WIDE + "putgemblockerkey circle\n", "circle gem has no blocker"),
+            (WIDE + "layer Blockers\n.\n.\n.\n.\n.\n.\nr\n", "circle gem has no key"),
+            (WIDE + "putgemblockerkey 1 7 circle\nlayer Blockers\n.\n.\n.\n.\n.\n.\nr\n",
+             "no free piece cell"),
+            (WIDE + "putgemblockerkey 2 7 circle\nlayer Blockers\n.\n.\n.\n.\n.\n.\nr\n", None),
+            (WIDE + "putgemblockerkey 1 2 circle\nlayer Blockers\n.\n.\n.\n.\n.\n.\nr\n",
+             "ends on a gem blocker"),
+            (WIDE + "layer TreasureChests\n.\n.\n.\n.\n.\n.\n..S\n", "could never be opened"),
+            (WIDE + "putitem 1 1 silver_treasure_chest_key\nlayer Blockers\nC\n"
+             "layer TreasureChests\n.\n.\n.\n.\n.\n..S\n", "partly off it"),
+            (WIDE + "putitem 1 1 silver_treasure_chest_key\nlayer Blockers\nC\n"
+             "layer TreasureChests\n.\n.\n..S\n", r"covers \(\d, 3\), which holds gold"),
+            (WIDE + "putitem 1 1 silver_treasure_chest_key\nlayer Blockers\nC\n"
+             "layer TreasureChests\n.\n.\n.\n.\n...S\n", "stands above the playing cell"),
+            (WIDE + vein, None),
+            (WIDE + portal.format(n=3), "no partner"),
+            (WIDE + portal.format(n=60) + partner, "asks 60 gems"),
+            (WIDE + portal.format(n=3) + partner, None),
+            (GOOD_CAVE.replace("uuuuu\n..........uuuuu", "uuuuu\n.........."), "no dirt on its last row"),
+            (GOOD_CAVE.replace("putitem 1 1 treasure_map\n", ""), "without a putitem treasure_map"),
+            (GOOD_CAVE.replace("..........12\n", "........12\n"), "touches the board"),
+            (GOOD_CAVE.replace("EntryAreaIndex 0", "EntryAreaIndex 1"), "must lead from a board area"),
+            (GOOD_CAVE, None),
+        ]
+        for text, refusal in cases:
+            with self.subTest(text=text):
+                if refusal is None:
+                    self.render(text)
+                else:
+                    with self.assertRaisesRegex(levelgen.LevelError, refusal):
+                        self.render(text)
+
+    def test_the_cycle_draws_them_only_when_switched_on_and_every_map_comes_out_whole(self):
+        tuning = dict(cycle.load_tuning(), board_features=False)
+        self.assertFalse(any(d.get("more") for d in cycle.make_designs(tuning).values()))
+        tuning = dict(tuning, board_features=True)
+        designs = cycle.make_designs(tuning)
+        seen = {"gem_blockers": 0, "vein": 0, "chest": 0, "cave": 0, "portal": 0}
+        for level, d in designs.items():
+            with self.subTest(level=level):
+                levelgen.render(levelgen.parse_text(cycle.description(d), "t.txt"))
+                for key in seen:
+                    seen[key] += bool((d.get("more") or {}).get(key))
+                if (d.get("more") or {}).get("cave") or (d.get("more") or {}).get("portal"):
+                    self.assertFalse(d["flipped"])
+        self.assertTrue(all(seen.values()), seen)
+
+    def test_level_12_puts_its_key_where_the_board_does(self):
+        # Waiting in levels/pending until the board features are turned on, then in levels/.
+        pending = cycle.PENDING / "level_012.txt"
+        level = levelgen.parse(pending if pending.exists() else levelgen.LEVELS_SRC / "level_012.txt")
+        self.assertEqual(level["gemkeys"]["Main"][0][:2], ((13, 16), "diamond"))
+        levelgen.render(level)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <limits>
 #include <set>
+#include <utility>
 
 #include "board/IMatchCore.h"
 #include "board/MatchBoard.h"
@@ -12,9 +13,11 @@
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "profile/BoardRecords.h"
+#include "profile/GameData.h"
 #include "profile/UserData.h"
 #include "engine/core/Random.h"
 #include "rules/MatchStrategy.h"
+#include "rules/strategies/ObstaclesStrategy.h"
 
 namespace rw::tools {
 
@@ -26,6 +29,64 @@ using rw::board::MatchBoard;
 
 bool Before(BoardPos a, BoardPos b) {
     return a.y != b.y ? a.y < b.y : a.x < b.x;
+}
+
+const rw::profile::FieldAreaData* AreaOf(const rw::profile::MatchLevelData& level, int area) {
+    return level.AreaData.ContainsKey(area) ? &level.AreaData[area] : nullptr;
+}
+
+bool Cleared(const rw::profile::MatchLevelData& level, int area) {
+    const rw::profile::FieldAreaData* there = AreaOf(level, area);
+    if (!there) {
+        return true;
+    }
+    return there->CaveData.IsCave ? there->CaveData.Completed : there->BadgeStatistic.AllCleared;
+}
+
+// The area a portal leads to: its map layer's LinkedAreaIndex (the layer whose gems' area
+// makes the portal's id); -1 when the map has no such layer.
+int PortalDestination(const MatchBoard& board, int portalId) {
+    if (!board.MapData) {
+        return -1;
+    }
+    for (const auto& layer : board.MapData->Layers) {
+        if (layer->NameWithoutIndex == "Portal" &&
+            layer->GetPropertyAsInt("GemsAreaIndex") + rw::rules::ObstaclesStrategy::PortalIdBase == portalId) {
+            return layer->GetPropertyAsInt("LinkedAreaIndex");
+        }
+    }
+    return -1;
+}
+
+// The first cell of the entrance that leads from `area` into a cave still to finish, and the
+// cave; none when the map has no such entrance (or its cells are gone).
+std::pair<const Cell*, int> CaveEntrance(MatchBoard& board, int area) {
+    if (!board.MapData) {
+        return {nullptr, -1};
+    }
+    const rw::profile::MatchLevelData& level = board.MatchBoardData();
+    for (const auto& layer : board.MapData->Layers) {
+        if (layer->NameWithoutIndex != "SecretCaveEntry" || layer->GetPropertyAsInt("EntryAreaIndex") != area) {
+            continue;
+        }
+        const int cave = layer->GetPropertyAsInt("LinkedAreaIndex");
+        const rw::profile::FieldAreaData* there = AreaOf(level, cave);
+        if (!there || !there->CaveData.IsCave || there->CaveData.Completed) {
+            continue;
+        }
+        // The entrance's cells carry the layer's index as their area (column by column, as
+        // the entrance strategy gathers them).
+        for (int x = 0; x < board.MapData->Width; ++x) {
+            for (int y = 0; y < board.MapData->Height; ++y) {
+                const Cell* cell = board.GetCell(x, y);
+                if (cell && cell->CellType == rw::profile::CellType::CT_SecretCaveEntrance &&
+                    cell->AreaIndex == layer->Index) {
+                    return {cell, cave};
+                }
+            }
+        }
+    }
+    return {nullptr, -1};
 }
 
 } // namespace
@@ -76,6 +137,19 @@ std::vector<BoardPos> GoalsLeftBesideGold(MatchBoard& board) {
             if (!cell || cell->AreaIndex != area->Index) {
                 continue;
             }
+            // A gem key or portal gem leaves the board over the hole below its column: the
+            // matches to aim at are those below it, which let it fall.
+            if (cell->IsGemBlockerKey() || cell->IsGem()) {
+                goals.push_back({cell->BoardPos.x, cell->BoardPos.y + 1});
+                continue;
+            }
+            // A gem blocker opens with its key and a chest with its own; a vein is mined beside
+            // it but never cleared: matches do nothing for them.
+            using rw::profile::CellType;
+            if (cell->CellType == CellType::CT_GemBlocker || cell->CellType == CellType::CT_TreasureChest ||
+                cell->CellType == CellType::CT_ResourceVein || cell->CellType == CellType::CT_SecretCaveEntrance) {
+                continue;
+            }
             if (cell->IsBlocker() || cell->IsIce() || cell->IsChain() || cell->IsCrate() ||
                 cell->CellType == rw::profile::CellType::CT_Crate || cell->CellType == rw::profile::CellType::CT_Fog ||
                 cell->CellType == rw::profile::CellType::CT_ItemInRock ||
@@ -99,7 +173,17 @@ LevelMove HintMove(MatchBoard& board, const std::vector<LevelMove>& all) {
     // (a rune's rock, crates, fog), the first of the moves nearest to it.
     if (const std::vector<BoardPos> goals = GoalsLeftBesideGold(board); !goals.empty()) {
         int best = std::numeric_limits<int>::max();
-        for (const LevelMove& each : all) {
+        // A gem or key resting on a special piece waits for ever (no match moves the piece):
+        // setting the piece off blasts both.
+        std::vector<LevelMove> pool = all;
+        for (const LevelMove& special : SpecialPieceMoves(board)) {
+            const Cell* above = board.GetCell(special.first.x, special.first.y - 1);
+            if (above && (above->IsGem() || above->IsGemBlockerKey()) &&
+                std::find(goals.begin(), goals.end(), special.first) != goals.end()) {
+                pool.push_back(special);
+            }
+        }
+        for (const LevelMove& each : pool) {
             for (BoardPos goal : goals) {
                 const int distance = std::min(Distance(each.first, goal), Distance(each.second, goal));
                 if (distance < best) {
@@ -163,6 +247,12 @@ ObstacleStep NextObstacleStep(MatchBoard& board) {
     }
     const rw::profile::MatchLevelData& level = board.MatchBoardData();
     const int active = level.ActiveArea;
+    namespace Events = rw::core;
+    if (level.IsGemsWorks || level.IsChestWorks) {
+        // A key flies to its blockers or a chest opens: the board takes no area move now.
+        step.kind = ObstacleStep::Kind::AwaitFeature;
+        return step;
+    }
     bool lockedHere = false;
     for (const rw::profile::ObstacleUnlockingData& obstacle : level.ObstaclesData.Values()) {
         if (obstacle.Unlocked || obstacle.Unlocking || obstacle.UnlockedFromArea != active ||
@@ -176,6 +266,22 @@ ObstacleStep NextObstacleStep(MatchBoard& board) {
             return step;
         }
         lockedHere = true;
+    }
+    if (Events::EventManager::OnChestKeyUsedEvent.HandlerCount() > 0) {
+        for (const rw::profile::TreasureChest& chest : level.TreasureChestsData) {
+            if (chest.IsOpened || chest.AreaIndex != active) {
+                continue;
+            }
+            const rw::profile::ItemType key = chest.Type == rw::profile::TreasureChestType::TCT_ItemGold
+                                                  ? rw::profile::ItemType::gold_treasure_chest_key
+                                                  : rw::profile::ItemType::silver_treasure_chest_key;
+            if (player->InventoryItems.ContainsKey(key) && player->InventoryItems[key] > 0) {
+                step.kind = ObstacleStep::Kind::UseChestKey;
+                step.chestId = chest.Id;
+                step.item = rw::profile::GameData::GetStringFromInventoryItem(key);
+                return step;
+            }
+        }
     }
     const rw::profile::FieldAreaData* here = level.ActiveAreaData();
     if (!here || !here->BadgeStatistic.AllCleared) {
@@ -194,6 +300,34 @@ ObstacleStep NextObstacleStep(MatchBoard& board) {
                 return step;
             }
         }
+    }
+    // Through an opened portal of this area, to the area it leads to.
+    for (const rw::profile::ObstacleUnlockingData& portal : level.ObstaclesData.Values()) {
+        if (portal.Type != rw::profile::ObstacleUnlockingData::PortalType || !portal.Unlocked || portal.Unlocking ||
+            !portal.ConnectedAreas.count(active)) {
+            continue;
+        }
+        const int there = PortalDestination(board, portal.Id);
+        if (there >= 0 && there != active && !Cleared(level, there)) {
+            step.kind = ObstacleStep::Kind::Move;
+            step.obstacleId = portal.Id;
+            step.area = there;
+            return step;
+        }
+    }
+    // Into the area's secret cave: the dock's treasure map to the entrance (while it holds
+    // one; an opened entrance ignores it), then the tap.
+    if (const auto [entrance, cave] = CaveEntrance(board, active);
+        entrance && Events::EventManager::OnTryUnlockCaveEvent.HandlerCount() > 0) {
+        const rw::profile::ItemType map = rw::profile::ItemType::treasure_map;
+        step.kind = ObstacleStep::Kind::EnterCave;
+        step.board = &board;
+        step.cell = entrance->BoardPos;
+        step.area = cave;
+        if (player->ObstacleItems.ContainsKey(map) && player->ObstacleItems[map] > 0) {
+            step.item = rw::profile::GameData::GetStringFromInventoryItem(map);
+        }
+        return step;
     }
     if (lockedHere) {
         step.kind = ObstacleStep::Kind::AwaitItem;
@@ -215,6 +349,24 @@ void TakeObstacleStep(const ObstacleStep& step) {
         auto clicked = std::make_shared<EventData>("OnObstacleMoveButtonClickedEvent");
         clicked->Set(Keys::obstacleId, step.obstacleId);
         EventManager::Current().CallOnObstacleMoveButtonClickedEvent(clicked);
+    } else if (step.kind == ObstacleStep::Kind::UseChestKey) {
+        auto used = std::make_shared<EventData>("OnChestKeyUsedEvent");
+        used->Set(Keys::chestId, step.chestId);
+        used->Set(Keys::itemType, static_cast<int>(rw::profile::GameData::GetInventoryItemByString(step.item)));
+        EventManager::Current().CallOnChestKeyUsedEvent(used);
+    } else if (step.kind == ObstacleStep::Kind::EnterCave && step.board) {
+        if (!step.item.empty()) {
+            // What the dock raises once a treasure map has landed in it: the entrance opens
+            // at once and spends the map.
+            EventManager::Current().CallOnTryUnlockCaveEvent(std::make_shared<EventData>("OnTryUnlockCaveEvent"));
+        }
+        // A press on the entrance, as the board hears one: the pointer over its cell, then the
+        // press (the entrance strategy reads the cell under the pointer).
+        MatchBoard& board = *step.board;
+        if (Cell* entrance = board.GetCell(step.cell)) {
+            board.MousePos = board.ConvertPositionFromLocalToScreenSpace(entrance->transform().position());
+            board.SetBoardValue(rw::board::BoardValueType::BVT_OnMouseDown);
+        }
     }
 }
 

@@ -1,7 +1,10 @@
 #include "tools/leveltool/LevelPlayer.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
+#include <string_view>
 #include <sstream>
 #include <utility>
 
@@ -9,6 +12,9 @@
 #include "board/MatchBoard.h"
 #include "board/model/Cell.h"
 #include "board/model/Mapweave.h"
+#include "core/EventData.h"
+#include "core/EventKeys.h"
+#include "core/EventManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "profile/BoardRecords.h"
@@ -46,6 +52,18 @@ constexpr float AreaMoveSettleSeconds = 1.5f;
 constexpr float ItemWaitSeconds = 6.0f;
 // Obstacle steps taken at one rest of the board (a use, then a move): a guard, not a rule.
 constexpr int MaxObstacleSteps = 8;
+// A gem key's blockers open 0.1 s apart and are done 0.5 s after the key lands; a chest opens
+// 2.4 s after its key is used and stays busy 4.1 s after its reward (1 s later). A board still
+// busy well after that has kept its busy flag for good.
+constexpr float FeatureWaitSeconds = 12.0f;
+constexpr float KeyLandingSettleSeconds = 1.0f;
+// The zoom into the entrance and the fade take a second each; the cave area is active at 1 s.
+constexpr float CaveEnterWaitSeconds = 4.0f;
+// A finished cave blocks input: 4 s to its bottom, the reward, 3 s, the fade back.
+constexpr float InputWaitSeconds = 20.0f;
+// The confirm window of a finished cave (form 8 with type "cave_finished").
+constexpr int ConfirmWindowForm = 8;
+constexpr std::string_view CaveFinishedConfirm = "cave_finished";
 // Mixed into the seed so the player's stream differs from the board's own streams.
 constexpr uint64_t PlayerStreamSalt = 0x9e3779b97f4a7c15ull;
 
@@ -114,7 +132,38 @@ class Run {
 public:
     Run(const LevelPlayOptions& options, LevelPlayResult& result)
         : _options(options), _result(result), _random(options.seed ^ PlayerStreamSalt),
-          _sim(SimOptions(options)) {}
+          _sim(SimOptions(options)) {
+        // The harness has no HUD: the player stands in for the dock's flight of a gem key to its
+        // blocker (only while no dock listens) and for the press on a finished cave's confirm
+        // window (the harness opens no window; the game flow hears the request all the same).
+        using rw::core::EventDataPtr;
+        using rw::core::EventManager;
+        using rw::core::MethodContainer;
+        EventManager::OnGemBlockerKeyUsedEvent += MethodContainer(
+            this, std::function<void(const EventDataPtr&)>([this](const EventDataPtr& data) {
+                if (data && EventManager::OnGemBlockerKeyUsedEvent.HandlerCount() == 1) {
+                    _keyFlights.push_back(data);
+                }
+            }));
+        EventManager::OnOpenFormNeededEvent += MethodContainer(
+            this, std::function<void(const EventDataPtr&)>([this](const EventDataPtr& data) {
+                namespace Keys = rw::core::EventKeys;
+                if (data && data->Has(Keys::form) &&
+                    data->Has(Keys::type) && data->Find(Keys::form)->TryAs<int>() == ConfirmWindowForm &&
+                    data->Find(Keys::type)->TryAs<std::string>() == std::string(CaveFinishedConfirm)) {
+                    _caveConfirms += 1;
+                }
+            }));
+    }
+    ~Run() {
+        using rw::core::EventDataPtr;
+        using rw::core::EventManager;
+        const std::function<void(const EventDataPtr&)> none;
+        EventManager::OnGemBlockerKeyUsedEvent -= rw::core::MethodContainer(this, none);
+        EventManager::OnOpenFormNeededEvent -= rw::core::MethodContainer(this, none);
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
     void Play() {
         if (!_sim.Start()) {
@@ -157,7 +206,10 @@ public:
             if (Ended(board)) {
                 break;
             }
-            if (_result.movesUsed >= _options.maxMoves) {
+            if (!AwaitInput(board)) {
+                return;
+            }
+            if (_result.movesUsed + _result.caveMoves >= _options.maxMoves) {
                 _result.outcome = LevelOutcome::Stopped;
                 break;
             }
@@ -169,6 +221,8 @@ public:
             const bool random = chosen.random;
             const Move move = chosen.move;
             const int usedBefore = _sim.UsedMoves();
+            const rw::profile::FieldAreaData* area = level.ActiveAreaData();
+            const bool inCave = area && area->CaveData.IsCave;
             if (!_sim.Play(std::to_string(move.first.x) + " " + std::to_string(move.first.y) + " " +
                            std::to_string(move.second.x) + " " + std::to_string(move.second.y))) {
                 Fail("move " + std::to_string(_result.movesUsed + 1) + " " + Pos(move.first) + " " +
@@ -183,8 +237,14 @@ public:
                 continue;
             }
             idleSwaps = 0;
-            ++_result.movesUsed;
             _result.randomMoves += random ? 1 : 0;
+            if (inCave) {
+                ++_result.caveMoves;
+                Line("cave move " + std::to_string(_result.caveMoves) + (random ? " random " : " hint ") +
+                     Pos(move.first) + " " + Pos(move.second) + " score " + std::to_string(board.Session().Score()));
+                continue;
+            }
+            ++_result.movesUsed;
             Line("move " + std::to_string(_result.movesUsed) + (random ? " random " : " hint ") +
                  Pos(move.first) + " " + Pos(move.second) + " score " + std::to_string(board.Session().Score()) +
                  " moves " + MovesLeftText(level) + " gold " + std::to_string(GoalTilesLeft(level)));
@@ -212,7 +272,8 @@ public:
              std::to_string(_result.movesUsed) + " left " + std::to_string(_result.movesLeft) + " score " +
              std::to_string(_result.score) + " stars " + std::to_string(_result.stars) + " gold " +
              std::to_string(_result.goalTilesLeft) + " items " + std::to_string(_result.itemsFound) + " runes " +
-             std::to_string(_result.runesFreed));
+             std::to_string(_result.runesFreed) +
+             (_result.caveMoves > 0 ? " cave " + std::to_string(_result.caveMoves) : std::string()));
     }
 
 private:
@@ -249,6 +310,7 @@ private:
             Fail(_sim.Error());
             return false;
         }
+        Answer();
         return true;
     }
 
@@ -256,12 +318,70 @@ private:
     // waited out. False when the run failed.
     bool Obstacles(MatchBoard& board) {
         rw::profile::MatchLevelData& level = board.MatchBoardData();
+        if (!StandIns()) {
+            return false;
+        }
         float awaited = 0.0f;
+        float busy = 0.0f;
         for (int steps = 0; steps < MaxObstacleSteps; ++steps) {
             const ObstacleStep step = NextObstacleStep(board);
             switch (step.kind) {
             case ObstacleStep::Kind::None:
                 return true;
+            case ObstacleStep::Kind::AwaitFeature:
+                // Not counted as a step: the wait is bounded by its own time.
+                if (busy >= FeatureWaitSeconds) {
+                    Fail(std::string("the board stayed busy (") + (level.IsGemsWorks ? "a gem key" : "a chest") +
+                         " at work) for " + Seconds(FeatureWaitSeconds) + " s");
+                    return false;
+                }
+                if (!Wait(0.5f) || !StandIns()) {
+                    return false;
+                }
+                busy += 0.5f;
+                --steps;
+                break;
+            case ObstacleStep::Kind::UseChestKey: {
+                TakeObstacleStep(step);
+                ++_result.itemsUsed;
+                Line("use " + step.item + " on chest " + std::to_string(step.chestId));
+                const auto opened = [&level, &step] {
+                    for (const rw::profile::TreasureChest& chest : level.TreasureChestsData) {
+                        if (chest.Id == step.chestId) {
+                            return chest.IsOpened && !level.IsChestWorks;
+                        }
+                    }
+                    return false;
+                };
+                float waited = 0.0f;
+                for (; !opened() && waited < FeatureWaitSeconds; waited += 0.5f) {
+                    if (!Wait(0.5f)) {
+                        return false;
+                    }
+                }
+                if (!opened()) {
+                    Fail("chest " + std::to_string(step.chestId) + " did not open within " +
+                         Seconds(FeatureWaitSeconds) + " s of its key's use");
+                    return false;
+                }
+                Line("opened chest " + std::to_string(step.chestId));
+                break;
+            }
+            case ObstacleStep::Kind::EnterCave:
+                TakeObstacleStep(step);
+                if (!step.item.empty()) {
+                    ++_result.itemsUsed;
+                    Line("use " + step.item + " on the entrance at " + Pos(step.cell));
+                }
+                if (!WaitForArea(level, step.area, CaveEnterWaitSeconds)) {
+                    if (_result.outcome != LevelOutcome::Failed) {
+                        Fail("the entrance at " + Pos(step.cell) + " did not take the player into cave " +
+                             std::to_string(step.area));
+                    }
+                    return false;
+                }
+                Line("entered cave " + std::to_string(step.area));
+                break;
             case ObstacleStep::Kind::AwaitItem:
                 if (awaited >= ItemWaitSeconds) {
                     return true;
@@ -297,6 +417,57 @@ private:
                 }
                 Line("moved to area " + std::to_string(step.area));
                 break;
+            }
+        }
+        return true;
+    }
+
+    // What the HUD would have answered since the last rest, and then the blockers' opening
+    // waited out. False when the run failed.
+    bool StandIns() {
+        return !Answer() || Wait(KeyLandingSettleSeconds);
+    }
+
+    // What the HUD would have answered since it was last asked: a gem key's flight landed on
+    // its blocker (OnUnlockGemLockersEvent with the key and the cell it flew to), the finished
+    // cave's confirm pressed. True when a key landed.
+    bool Answer() {
+        using rw::core::EventData;
+        using rw::core::EventManager;
+        namespace Keys = rw::core::EventKeys;
+        bool landed = false;
+        while (!_keyFlights.empty()) {
+            const rw::core::EventDataPtr used = _keyFlights.front();
+            _keyFlights.erase(_keyFlights.begin());
+            auto landing = std::make_shared<EventData>("OnUnlockGemLockersEvent");
+            if (const rw::core::EventValue* key = used->Find(Keys::itemName)) {
+                landing->Set(Keys::key, *key);
+            }
+            if (const rw::core::EventValue* cell = used->Find(Keys::start_cell)) {
+                landing->Set(Keys::start_cell, *cell);
+            }
+            EventManager::Current().CallOnUnlockGemLockersEvent(landing);
+            Line("gem key landed");
+            landed = true;
+        }
+        for (; _caveConfirms > 0; --_caveConfirms) {
+            EventManager::Current().CallOnCaveFinishedMessageShowedEvent(
+                std::make_shared<EventData>("OnCaveFinishedMessageShowedEvent"));
+            Line("cave finished");
+        }
+        return landed;
+    }
+
+    // The board takes no swap while it blocks input (a finished cave's way to its bottom, its
+    // reward and the way back). False when the run ended; a board that keeps it blocked fails.
+    bool AwaitInput(MatchBoard& board) {
+        for (float waited = 0.0f; board.PauseType == rw::board::BoardPauseType::BPT_Input; waited += 0.5f) {
+            if (waited >= InputWaitSeconds) {
+                Fail("the board blocked input for " + Seconds(InputWaitSeconds) + " s");
+                return false;
+            }
+            if (!Wait(0.5f)) {
+                return false;
             }
         }
         return true;
@@ -369,6 +540,8 @@ private:
     LevelPlayResult& _result;
     eng::Random _random;
     BoardSim _sim;
+    std::vector<rw::core::EventDataPtr> _keyFlights;
+    int _caveConfirms = 0;
 };
 
 } // namespace

@@ -70,8 +70,11 @@ struct LevelPlayResult {
     bool movesCount = true;
     // The move limit at the start (the row's, or the options' override).
     int moveLimit = 0;
-    // Accepted moves the player made.
+    // Accepted moves the player made, but for those in a cave.
     int movesUsed = 0;
+    // Accepted moves made in a secret cave: the board counts them apart, never against the
+    // limit, so they are not in movesUsed (whose wins the tuning reads).
+    int caveMoves = 0;
     // Moves left at the end (the limit when moves do not count).
     int movesLeft = 0;
     int goalTiles = 0;
