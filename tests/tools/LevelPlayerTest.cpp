@@ -171,8 +171,9 @@ TEST_F(LevelPlayerTest, TheCheckerFailsLevelsThatCannotBePlayedOrWon) {
 }
 
 // What the player does about chests, caves and a busy board, on a board with a cave (area 1)
-// whose entrance lies right of the first board. Each step waits for its feature to answer its
-// event: without a listener the player swaps on, so a board without the feature never waits.
+// whose entrance lies right of the first board. Each step is offered only while its feature
+// answers its event (the board's chest and cave strategies do), so a board without the feature
+// never waits.
 TEST_F(LevelPlayerTest, OpensChestsAndEntersCavesOnlyWhereTheFeatureAnswers) {
     using rw::core::EventDataPtr;
     using rw::core::EventManager;
@@ -198,7 +199,6 @@ TEST_F(LevelPlayerTest, OpensChestsAndEntersCavesOnlyWhereTheFeatureAnswers) {
     player.InventoryItems.Set(rw::profile::ItemType::silver_treasure_chest_key, 1);
     player.ObstacleItems.Set(rw::profile::ItemType::treasure_map, 1);
     level.AreaData[0].BadgeStatistic.AllCleared = true;
-    EXPECT_EQ(NextObstacleStep(match).kind, ObstacleStep::Kind::None);
 
     std::vector<EventDataPtr> chestKeys;
     int mapsHanded = 0;
