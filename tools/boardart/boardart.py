@@ -27,6 +27,7 @@ from xml.sax.saxutils import quoteattr
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import gemblockers  # noqa: E402
 import itemicons  # noqa: E402
 import obstacles  # noqa: E402
 import pieces  # noqa: E402
@@ -186,7 +187,7 @@ def write_cells_sheet(w, level1):
            39: tiles.iron_bars(), 40: tiles.fog(), 41: tiles.web(), 52: tiles.chain(1), 53: tiles.chain(2),
            54: tiles.rune_rock()}
     for colour in range(1, 5):
-        art[44 + colour] = tiles.gem_blocker(colour)
+        art[44 + colour] = gemblockers.closed(colour)
     for strength in range(1, ICE_LEVELS + 1):
         art[48 + strength] = tiles.ice(strength)
     named = []
@@ -409,6 +410,7 @@ def main():
     write_backgrounds(w)
     write_effects(w)
     obstacles.write(w, atlas_json)  # the obstacle tile set's two sheets and the padlock
+    gemblockers.write(w, atlas_json)  # the gem blockers' opening look
     write_big_text(w)
     itemicons.write(w)
     write_cache_list(w)
