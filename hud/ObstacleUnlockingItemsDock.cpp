@@ -547,6 +547,9 @@ void ObstacleUnlockingItemsDock::OnGemBlockerKeyUsedEvent(const core::EventDataP
     const std::string name = ReadName(ob);
     eng::Transform* slotTransform = name.empty() ? nullptr : GetSlot(name);
     if (!slotTransform) {
+        if (!name.empty()) {
+            FinishGemKeyFlight(name, *ob);
+        }
         return;
     }
     eng::GameObject* slot = &slotTransform->gameObject();
@@ -562,6 +565,7 @@ void ObstacleUnlockingItemsDock::OnGemBlockerKeyUsedEvent(const core::EventDataP
         level->IsGemsWorks = true;
     }
     if (!icon) {
+        FinishGemKeyFlight(name, *ob);
         return;
     }
     eng::Tweens::Kill(icon);
@@ -595,6 +599,15 @@ void ObstacleUnlockingItemsDock::OnGemBlockerKeyUsedEvent(const core::EventDataP
                     }
                 });
         });
+}
+
+void ObstacleUnlockingItemsDock::FinishGemKeyFlight(const std::string& name, const EventData& used) {
+    auto data = std::make_shared<EventData>("OnUnlockGemLockersEvent");
+    data->Set(Keys::key, name);
+    if (const core::EventValue* value = used.Find(Keys::start_cell)) {
+        data->Set(Keys::start_cell, *value);
+    }
+    EventManager::Current().CallOnUnlockGemLockersEvent(data);
 }
 
 void ObstacleUnlockingItemsDock::OnObstacleItemSaveLoadEvent(const core::EventDataPtr& ob) {

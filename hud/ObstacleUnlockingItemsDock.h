@@ -139,6 +139,9 @@ private:
     // origin (the board's canvas centre).
     eng::Vec3 AnchoredTarget(const eng::GameObject& icon, eng::Vec3 position) const;
     void DestroyLater(eng::GameObject* object, float seconds, bool detach = false);
+    // A gem key that has nothing to fly (no slot, no icon) still reaches its blockers: the
+    // gem-blocker strategy counts on every key it sends ending its flight.
+    void FinishGemKeyFlight(const std::string& name, const core::EventData& used);
     void Subscribe(bool on);
 
     std::map<std::string, eng::Handle<eng::GameObject>, std::less<>> _ObstacleUnlockingItemsContainerList;

@@ -1,7 +1,8 @@
 // The item dock and the obstacle move button, built from the shipped HUD templates and driven
 // with the events the board's strategies raise: slots made on collection (counter 0.9 s later),
 // the grid of columns of four, the flights out of a slot and the events they end in, the gem
-// keys (the profile's count drops as for any item), the save and restore of the level's items,
+// keys (the profile's count drops as for any item; a key with nothing to fly still ends its
+// flight), the save and restore of the level's items,
 // and the move button's placement and click rules.
 
 #include <cmath>
@@ -264,6 +265,15 @@ TEST_F(ObstacleItemsDockTest, AGemKeyLowersTheHeldCountSoItsSlotEmpties) {
     Step(200, kDt);
     EXPECT_EQ(Raised("OnUnlockGemLockersEvent", "key:circle_gem"), 2);
     EXPECT_FALSE(dock->gameObject().activeSelf());
+}
+
+TEST_F(ObstacleItemsDockTest, AGemKeyWithoutASlotStillReachesItsBlockers) {
+    // The gem-blocker strategy has already let go of the key: it waits for the flight's end.
+    Build();
+    auto data = std::make_shared<EventData>("OnGemBlockerKeyUsedEvent");
+    data->Set(Keys::itemName, std::string("triangle_gem")).Set(Keys::position, eng::Vec3{100, 50, 0});
+    EventManager::Current().CallOnGemBlockerKeyUsedEvent(data);
+    EXPECT_EQ(Raised("OnUnlockGemLockersEvent", "key:triangle_gem"), 1);
 }
 
 TEST_F(ObstacleItemsDockTest, ASavedLevelGetsItsItemsBackWithoutAnimation) {

@@ -21,6 +21,7 @@
 //   i I j      ice of 1, 2, 3 layers; h H single and double chain    (blockers layer)
 //   c crate, u dirt blocker, t top dirt, x iron bars, f fog, w web   (blockers layer)
 //   k          rune rock (items layer)
+//   1 2 3 4    gem blocker of that colour (blockers layer)
 //
 // The board covers the whole map as area 0 (a Normal board with chips set 0 unless the
 // options say otherwise), the active rectangle spans every cell, and the player's current
@@ -409,6 +410,13 @@ private:
             return ascii::CellsGid({{"cell_type", "fog"}});
         case 'w':
             return ascii::CellsGid({{"cell_type", "web"}});
+        case '1':
+        case '2':
+        case '3':
+        case '4': {
+            const std::string gem(1, t);
+            return ascii::CellsGid({{"cell_type", "gemblocker"}, {"gem", gem.c_str()}});
+        }
         default:
             return 0;
         }

@@ -30,6 +30,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import caves  # noqa: E402
 import chests  # noqa: E402
+import gemblockers  # noqa: E402
 import itemicons  # noqa: E402
 import obstacles  # noqa: E402
 import pieces  # noqa: E402
@@ -191,7 +192,7 @@ def write_cells_sheet(w, level1):
            39: tiles.iron_bars(), 40: tiles.fog(), 41: tiles.web(), 52: tiles.chain(1), 53: tiles.chain(2),
            54: tiles.rune_rock()}
     for colour in range(1, 5):
-        art[44 + colour] = tiles.gem_blocker(colour)
+        art[44 + colour] = gemblockers.closed(colour)
     for strength in range(1, ICE_LEVELS + 1):
         art[48 + strength] = tiles.ice(strength)
     named = []
@@ -420,6 +421,7 @@ def main():
     veins.write(w, atlas_json)  # the vein tile set's two sheets
     caves.write(w, atlas_json)  # the cave entrance in those sheets, its effects, the lantern
     chests.write(w, atlas_json)  # the chest tile set's two sheets, the keys and the sparkles
+    gemblockers.write(w, atlas_json)  # the gem blockers' opening look
     write_big_text(w)
     itemicons.write(w)
     write_cache_list(w)

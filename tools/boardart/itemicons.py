@@ -11,6 +11,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gemblockers  # noqa: E402
 import items  # noqa: E402
 from raster import (Canvas, box, circle, ellipse, hex_rgb, polygon, regular, ring, segment,  # noqa: E402
                     shade, subtract, union, write_png)
@@ -125,18 +126,6 @@ def treasure_map():
     return c
 
 
-GEMS = {"triangle_gem": (polygon(regular(50, 56, 36, 3)), "#3ab05a"), "diamond_gem": (polygon(regular(50, 50, 36, 4)), "#3a8ad6"),
-        "circle_gem": (circle(50, 50, 32), "#d63a5a"), "oval_gem": (ellipse(50, 50, 24, 36), "#b05ad6")}
-
-
-def gem_key(name):
-    c = canvas()
-    shape, colour = GEMS[name]
-    c.shape(shape, hex_rgb(colour), INK, 3)
-    c.paint(circle(42, 42, 7), hex_rgb("#ffffff", 0.7))
-    return c
-
-
 def collectible(name):
     c = canvas()
     colour = hue(name)
@@ -219,8 +208,8 @@ def draw(name, value):
         return insta(name)
     if name == "treasure_map":
         return treasure_map()
-    if name in GEMS:
-        return gem_key(name)
+    if name in gemblockers.KEY_ITEMS:
+        return gemblockers.key_icon(name, SIZE)
     if 6 <= value <= 23:
         return collectible(name)
     if 100 <= value <= 128:

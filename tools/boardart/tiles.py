@@ -234,23 +234,6 @@ def web():
     return cv
 
 
-GEM_COLOURS = {1: "#3a6ee8", 2: "#f08a1a", 3: "#d8283a", 4: "#2eb85a"}
-
-
-def gem_blocker(colour):
-    """A stone block with a socket in the shape and colour of its key (1 blue triangle, 2 orange
-    diamond, 3 red circle, 4 green oval)."""
-    cv = Canvas(T, T, ss=3)
-    rock = hex_rgb("#7a7680")
-    cv.shape(box(31, 31, 28, 28, 6), grad(rock, 3, 59, 0.25, -0.35), INK, 2.0)
-    cv.paint(box(31, 31, 19, 19, 9), shade(rock, -0.35))
-    col = hex_rgb(GEM_COLOURS[colour])
-    shapes = {1: polygon(regular(31, 33, 13, 3, -90)), 2: polygon(regular(31, 31, 13, 4, -90)),
-              3: circle(31, 31, 11), 4: ellipse(31, 31, 8, 12)}
-    cv.shape(shapes[colour], grad(col, 18, 44, 0.4, -0.3), INK, 1.3)
-    return cv
-
-
 def ice(strength):
     cv = Canvas(T, T, ss=3)
     alpha = {1: 0.42, 2: 0.58, 3: 0.74}.get(strength, 0.6)
