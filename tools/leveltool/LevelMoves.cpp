@@ -18,6 +18,7 @@
 #include "engine/core/Random.h"
 #include "rules/MatchStrategy.h"
 #include "rules/strategies/ObstaclesStrategy.h"
+#include "rules/strategies/PortalStrategy.h"
 
 namespace rw::tools {
 
@@ -41,6 +42,21 @@ bool Cleared(const rw::profile::MatchLevelData& level, int area) {
         return true;
     }
     return there->CaveData.IsCave ? there->CaveData.Completed : there->BadgeStatistic.AllCleared;
+}
+
+// A portal takes the player through once its gems are in (its own record stays locked: only
+// the partner's area is unlocked when it opens), or once its record is open.
+bool PortalOpen(const MatchBoard& board, const rw::profile::ObstacleUnlockingData& portal) {
+    if (portal.Unlocked) {
+        return true;
+    }
+    for (const auto& strategy : board.Strategies()) {
+        if (auto* portals = dynamic_cast<rw::rules::PortalStrategy*>(strategy.get())) {
+            const rw::rules::PortalData* data = portals->GetPortalDataFromObstacle(portal.Id);
+            return data && data->SlotsCount > 0 && data->CollectedGems >= data->SlotsCount;
+        }
+    }
+    return false;
 }
 
 // The area a portal leads to: its map layer's LinkedAreaIndex (the layer whose gems' area
@@ -303,8 +319,8 @@ ObstacleStep NextObstacleStep(MatchBoard& board) {
     }
     // Through an opened portal of this area, to the area it leads to.
     for (const rw::profile::ObstacleUnlockingData& portal : level.ObstaclesData.Values()) {
-        if (portal.Type != rw::profile::ObstacleUnlockingData::PortalType || !portal.Unlocked || portal.Unlocking ||
-            !portal.ConnectedAreas.count(active)) {
+        if (portal.Type != rw::profile::ObstacleUnlockingData::PortalType || !PortalOpen(board, portal) ||
+            portal.Unlocking || !portal.ConnectedAreas.count(active)) {
             continue;
         }
         const int there = PortalDestination(board, portal.Id);
