@@ -1,3 +1,4 @@
+#include "rules/strategies/BoardArtLooks.h"
 #include "rules/strategies/ObstaclesStrategy.h"
 
 #include <algorithm>
@@ -62,15 +63,6 @@ void SortEffect(eng::GameObject& object, int parentOrder) {
     }
     for (eng::GameObject* child : object.children()) {
         SortEffect(*child, parentOrder);
-    }
-}
-
-void SetAlpha(eng::GameObject& object, float alpha) {
-    if (auto* sprite = object.GetComponent<eng::SpriteRenderer>()) {
-        sprite->color.a = alpha;
-    }
-    for (eng::GameObject* child : object.children()) {
-        SetAlpha(*child, alpha);
     }
 }
 
@@ -522,31 +514,9 @@ void ObstaclesStrategy::SwapUnlockedTexture(Obstacle& obstacle, bool animated) {
         if (!renderer || !renderer->sprite.IsValid()) {
             continue;
         }
-        if (animated && art->parent()) {
+        if (animated) {
             // The closed look fades out over the opened one.
-            eng::GameObject* clone = eng::Engine::Current().CreateGameObject("cloneObj", art->parent());
-            clone->transform().localPosition = art->transform().localPosition;
-            eng::Vec3 scale = art->transform().localScale;
-            clone->transform().localScale = scale;
-            auto* copy = clone->AddComponent<eng::SpriteRenderer>();
-            copy->sprite = renderer->sprite;
-            copy->sortingLayerName = renderer->sortingLayerName;
-            copy->sortingOrder = renderer->sortingOrder;
-            copy->flipX = renderer->flipX;
-            copy->flipY = renderer->flipY;
-            eng::Handle<eng::GameObject> held(clone);
-            eng::Tweens::Value(1.0f, 0.0f, OpenedArtFadeTime,
-                               [held](float a) {
-                                   if (eng::GameObject* c = held.Get()) {
-                                       SetAlpha(*c, a);
-                                   }
-                               })
-                .SetTarget(clone)
-                .OnComplete([held] {
-                    if (eng::GameObject* c = held.Get()) {
-                        eng::Engine::Current().Destroy(c);
-                    }
-                });
+            FadeOutOldLook(*art, *renderer, OpenedArtFadeTime, 0);
         }
         if (_openedObstaclesTexture.IsValid()) {
             renderer->sprite.texture = _openedObstaclesTexture;

@@ -1,3 +1,4 @@
+#include "rules/strategies/BoardArtLooks.h"
 #include "rules/strategies/PortalStrategy.h"
 
 #include <algorithm>
@@ -37,15 +38,6 @@ namespace Keys = rw::core::EventKeys;
 constexpr int FirstOrdinaryChip = 1;
 constexpr int LastOrdinaryChip = 13;
 
-void SetAlpha(eng::GameObject& object, float alpha) {
-    if (auto* sprite = object.GetComponent<eng::SpriteRenderer>()) {
-        sprite->color.a = alpha;
-    }
-    for (eng::GameObject* child : object.children()) {
-        SetAlpha(*child, alpha);
-    }
-}
-
 // Fades the object and everything beneath it to the alpha; the tween dies with the object.
 void FadeTo(eng::GameObject* object, float alpha, float seconds) {
     if (!object) {
@@ -60,7 +52,7 @@ void FadeTo(eng::GameObject* object, float alpha, float seconds) {
     eng::Tweens::Value(from, alpha, seconds,
                        [held](float a) {
                            if (eng::GameObject* o = held.Get()) {
-                               SetAlpha(*o, a);
+                               SetSpriteAlpha(*o, a);
                            }
                        })
         .SetTarget(object);
@@ -184,7 +176,7 @@ void PortalStrategy::MakeSlots(PortalData& portal, const rw::profile::ObstacleUn
             }
         }
     }
-    SetAlpha(*slots, 0.0f);
+    SetSpriteAlpha(*slots, 0.0f);
     if (_isFlipped) {
         slots->transform().localPosition = artMirrored ? eng::Vec3{-0.01f, 0.07f, 0.0f} : eng::Vec3{0.1f, 0.08f, 0.0f};
         slots->transform().localRotation = artMirrored ? -1.0f : -11.0f;
@@ -465,7 +457,7 @@ void PortalStrategy::CreateUnlockedPortalEffect(const PortalData& portal) {
     }
     for (eng::GameObject* child : effect->children()) {
         if (child->GetComponent<eng::SpriteRenderer>()) {
-            SetAlpha(*child, 0.0f);
+            SetSpriteAlpha(*child, 0.0f);
             FadeTo(child, 1.0f, OpenedFadeTime);
         }
     }

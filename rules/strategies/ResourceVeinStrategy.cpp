@@ -1,3 +1,4 @@
+#include "rules/strategies/BoardArtLooks.h"
 #include "rules/strategies/ResourceVeinStrategy.h"
 
 #include <algorithm>
@@ -40,12 +41,6 @@ constexpr BoardPos kVeinSize = MatchConsts::ResourceVeinSize;
 
 eng::SpriteRenderer* RendererOf(eng::GameObject* object) {
     return object ? object->GetComponent<eng::SpriteRenderer>() : nullptr;
-}
-
-void SetAlpha(eng::GameObject& object, float alpha) {
-    if (auto* renderer = object.GetComponent<eng::SpriteRenderer>()) {
-        renderer->color.a = alpha;
-    }
 }
 
 // Whether the tile's art on the cell is drawn mirrored, the level's own mirroring included.
@@ -431,32 +426,9 @@ void ResourceVeinStrategy::SwapVeinFixedTexture(ResourceVein& vein, bool animate
         if (renderer->sprite.texture == _spentTexture) {
             continue; // already spent
         }
-        if (animated && art->parent()) {
+        if (animated) {
             // The full look fades out over the spent one.
-            eng::GameObject* clone = eng::Engine::Current().CreateGameObject("cloneObj", art->parent());
-            clone->transform().localPosition = art->transform().localPosition;
-            clone->transform().localScale = art->transform().localScale;
-            clone->transform().localRotation = art->transform().localRotation;
-            clone->SetActive(art->activeSelf());
-            auto* copy = clone->AddComponent<eng::SpriteRenderer>();
-            copy->sprite = renderer->sprite;
-            copy->sortingLayerName = renderer->sortingLayerName;
-            copy->sortingOrder = renderer->sortingOrder + 1;
-            copy->flipX = renderer->flipX;
-            copy->flipY = renderer->flipY;
-            eng::Handle<eng::GameObject> held(clone);
-            eng::Tweens::Value(1.0f, 0.0f, SPENT_FADE_TIME,
-                               [held](float a) {
-                                   if (eng::GameObject* c = held.Get()) {
-                                       SetAlpha(*c, a);
-                                   }
-                               })
-                .SetTarget(clone)
-                .OnComplete([held] {
-                    if (eng::GameObject* c = held.Get()) {
-                        eng::Engine::Current().Destroy(c);
-                    }
-                });
+            FadeOutOldLook(*art, *renderer, SPENT_FADE_TIME, 1);
         }
         renderer->sprite.texture = _spentTexture;
     }

@@ -1,3 +1,4 @@
+#include "rules/strategies/BoardArtLooks.h"
 #include "rules/strategies/SecretCaveEntranceStrategy.h"
 
 #include <algorithm>
@@ -45,12 +46,6 @@ constexpr const char* EnterSound = "portal_use";
 void Tint(eng::GameObject* art, float grey, float alpha = 1.0f) {
     if (auto* renderer = art ? art->GetComponent<eng::SpriteRenderer>() : nullptr) {
         renderer->color = {grey, grey, grey, alpha};
-    }
-}
-
-void SetArtAlpha(eng::GameObject& object, float alpha) {
-    if (auto* renderer = object.GetComponent<eng::SpriteRenderer>()) {
-        renderer->color.a = alpha;
     }
 }
 
@@ -373,35 +368,13 @@ void SecretCaveEntranceStrategy::SwapUnlockedTexture(SecretCaveEntranceData& ent
             continue;
         }
         // The old look, copied and faded out over the used one.
-        eng::GameObject* clone = eng::Engine::Current().CreateGameObject("cloneObj", art->parent());
-        clone->transform().localPosition = art->transform().localPosition;
-        clone->transform().localScale = art->transform().localScale;
-        auto* copy = clone->AddComponent<eng::SpriteRenderer>();
-        copy->sprite = renderer->sprite;
-        copy->sortingLayerName = renderer->sortingLayerName;
-        copy->sortingOrder = renderer->sortingOrder;
-        copy->color = renderer->color;
+        if (animated) {
+            FadeOutOldLook(*art, *renderer, UsedLookFadeTime, 0);
+        }
         if (_usedTexture.IsValid()) {
             renderer->sprite.texture = _usedTexture;
             renderer->sprite.pivot = {0.5f, 0.5f};
         }
-        if (!animated) {
-            eng::Engine::Current().Destroy(clone);
-            continue;
-        }
-        eng::Handle<eng::GameObject> held(clone);
-        eng::Tweens::Value(1.0f, 0.0f, UsedLookFadeTime,
-                           [held](float a) {
-                               if (eng::GameObject* c = held.Get()) {
-                                   SetArtAlpha(*c, a);
-                               }
-                           })
-            .SetTarget(clone)
-            .OnComplete([held] {
-                if (eng::GameObject* c = held.Get()) {
-                    eng::Engine::Current().Destroy(c);
-                }
-            });
     }
 }
 

@@ -1,3 +1,4 @@
+#include "rules/strategies/BoardArtLooks.h"
 #include "rules/strategies/TreasureChestStrategy.h"
 
 #include <algorithm>
@@ -54,12 +55,6 @@ rw::profile::BadgeStatistic* AreaGoals(MatchBoard& board, int areaIndex) {
 ItemType KeyOf(TreasureChestType type) {
     return type == TreasureChestType::TCT_ItemGold ? ItemType::gold_treasure_chest_key
                                                    : ItemType::silver_treasure_chest_key;
-}
-
-void SetAlpha(eng::GameObject& object, float alpha) {
-    if (auto* renderer = object.GetComponent<eng::SpriteRenderer>()) {
-        renderer->color.a = alpha;
-    }
 }
 
 } // namespace
@@ -509,31 +504,9 @@ void TreasureChestStrategy::SwapOpenedTextureInChestCells(TreasureChest& chest, 
         if (!renderer || !renderer->sprite.IsValid()) {
             continue;
         }
-        if (animated && art->parent()) {
+        if (animated) {
             // The closed look fades out over the opened one.
-            eng::GameObject* clone = eng::Engine::Current().CreateGameObject("cloneObj", art->parent());
-            clone->transform().localPosition = art->transform().localPosition;
-            clone->transform().localScale = art->transform().localScale;
-            clone->SetActive(art->activeSelf());
-            auto* copy = clone->AddComponent<eng::SpriteRenderer>();
-            copy->sprite = renderer->sprite;
-            copy->sortingLayerName = renderer->sortingLayerName;
-            copy->sortingOrder = renderer->sortingOrder + 1;
-            copy->flipX = renderer->flipX;
-            copy->flipY = renderer->flipY;
-            eng::Handle<eng::GameObject> held(clone);
-            eng::Tweens::Value(1.0f, 0.0f, OpenedArtFadeTime,
-                               [held](float a) {
-                                   if (eng::GameObject* c = held.Get()) {
-                                       SetAlpha(*c, a);
-                                   }
-                               })
-                .SetTarget(clone)
-                .OnComplete([held] {
-                    if (eng::GameObject* c = held.Get()) {
-                        eng::Engine::Current().Destroy(c);
-                    }
-                });
+            FadeOutOldLook(*art, *renderer, OpenedArtFadeTime, 1);
         }
         if (_openedChestsTexture.IsValid()) {
             renderer->sprite.texture = _openedChestsTexture;
