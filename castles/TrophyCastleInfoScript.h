@@ -34,7 +34,7 @@
 #include "profile/CastleData.h"
 
 namespace rw::profile {
-struct UserData;
+class UserData;
 }
 
 namespace rw::castles {
