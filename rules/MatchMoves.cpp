@@ -221,11 +221,17 @@ void MatchStrategy::GetCanMatch(MatchBoard& board, CellList& aCell, const BoardR
         const Cell* cell = cellAt(x, y);
         return region.Test(x, y) && (!cell || (!IsFogOrWeb(*cell) && !cell->ContainsObstacleArt));
     };
+    // The rectangle follows the camera, so in a cave (or while the camera moves between boards)
+    // it takes in pieces of another area: a move there is no move of the board in play, and
+    // counting it would keep a stuck cave from ever being reshuffled.
+    const rw::profile::MatchLevelData& level = board.MatchBoardData();
+    const bool severalAreas = level.AreaData.Count() > 1;
+    auto inPlay = [&](const Cell* cell) { return !severalAreas || cell->AreaIndex == level.ActiveArea; };
     auto accept = [&](BoardPos first, BoardPos second, BoardPos g1, BoardPos g2, BoardPos g3) {
         Cell* a = cellAt(first.x, first.y);
         Cell* b = cellAt(second.x, second.y);
         if (!CanSelect(board, a) || !CanSelect(board, b) || !region.Test(first.x, first.y) ||
-            !region.Test(second.x, second.y)) {
+            !region.Test(second.x, second.y) || !inPlay(a) || !inPlay(b)) {
             return;
         }
         if (gold && !goalAt(g1) && !goalAt(g2) && !goalAt(g3)) {

@@ -1,7 +1,7 @@
 // The level tool's headless player on small fixture maps: a run to a win, a run out of moves,
 // the seeded choice replaying a run, a board with no move at the start, two areas behind a
-// gate, the checker's verdicts on levels that must fail, and its steps for chests, caves and
-// busy boards.
+// gate, a portal and a cave played through, the checker's verdicts on levels that must fail,
+// and its steps for chests, caves and busy boards.
 
 #include "tools/leveltool/LevelPlayer.h"
 
@@ -145,6 +145,36 @@ TEST_F(LevelPlayerTest, UsesTheFoundItemOnTheGateAndClearsBothAreas) {
     EXPECT_GE(stuck.goalTilesLeft, 2) << "the locked area's two gold tiles are still there";
 }
 
+// The second board reached through a portal once its gems are in (the portal's own record
+// stays locked), and a cave entered with the map found in a crate, dug and left again, after
+// which the board ends the level on its own.
+TEST_F(LevelPlayerTest, GoesThroughThePortalAndDigsTheCaveToWin) {
+    struct Case {
+        const char* map;
+        uint64_t seed;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {"portal_6x6.tmx", 1, {"moved to area 1"}},
+        // This seed runs the cave out of moves twice while the main board's pieces, in the
+        // camera's rectangle above it, still had one: the cave must be reshuffled all the same.
+        {"cave_6x6.tmx", 1, {"use treasure_map on the entrance at 9,1", "entered cave 1", "reshuffle 2", "cave finished"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.map);
+        LevelPlayOptions options = OnMap(kOwnMaps / c.map, c.seed);
+        options.moves = 40;
+        std::vector<std::string> lines;
+        options.onLine = [&lines](const std::string& line) { lines.push_back(line); };
+        const LevelPlayResult result = PlayLevel(options);
+        ASSERT_EQ(result.outcome, LevelOutcome::Won) << result.error;
+        EXPECT_EQ(result.goalTilesLeft, 0);
+        for (const std::string& text : c.said) {
+            EXPECT_NE(std::find(lines.begin(), lines.end(), text), lines.end()) << text;
+        }
+    }
+}
+
 TEST_F(LevelPlayerTest, TheCheckerFailsLevelsThatCannotBePlayedOrWon) {
     struct Case {
         const char* what;
@@ -224,8 +254,13 @@ TEST_F(LevelPlayerTest, OpensChestsAndEntersCavesOnlyWhereTheFeatureAnswers) {
     EXPECT_EQ(NextObstacleStep(match).kind, ObstacleStep::Kind::AwaitFeature);
     level.IsGemsWorks = false;
 
-    // Into the cave: the map handed to the entrance at (9, 1), then a press there; without a
-    // map only the press; a finished cave is left alone.
+    // A closed entrance without a map is left alone: the map may still turn up on the board.
+    player.ObstacleItems.Set(rw::profile::ItemType::treasure_map, 0);
+    EXPECT_EQ(NextObstacleStep(match).kind, ObstacleStep::Kind::None);
+
+    // Into the cave: the map handed to the entrance at (9, 1), then a press there that the
+    // board takes for the entrance; once it is open, only the press.
+    player.ObstacleItems.Set(rw::profile::ItemType::treasure_map, 1);
     step = NextObstacleStep(match);
     ASSERT_EQ(step.kind, ObstacleStep::Kind::EnterCave);
     EXPECT_EQ(step.cell, (rw::board::BoardPos{9, 1}));
@@ -233,12 +268,13 @@ TEST_F(LevelPlayerTest, OpensChestsAndEntersCavesOnlyWhereTheFeatureAnswers) {
     EXPECT_EQ(step.item, "treasure_map");
     rw::tools::TakeObstacleStep(step);
     EXPECT_EQ(mapsHanded, 1);
-    player.ObstacleItems.Set(rw::profile::ItemType::treasure_map, 0);
+    player.ObstacleItems.Set(rw::profile::ItemType::treasure_map, 1);
     step = NextObstacleStep(match);
     ASSERT_EQ(step.kind, ObstacleStep::Kind::EnterCave);
-    EXPECT_TRUE(step.item.empty());
-    rw::tools::TakeObstacleStep(step);
-    EXPECT_EQ(mapsHanded, 1);
+    EXPECT_TRUE(step.item.empty()) << "an opened entrance takes no second map";
+    ASSERT_TRUE(board.Play("wait 3")) << board.Error();
+    EXPECT_EQ(level.ActiveArea, 1) << "the press landed on the entrance";
+    level.ActiveArea = 0;
     level.AreaData[1].CaveData.Completed = true;
     EXPECT_EQ(NextObstacleStep(match).kind, ObstacleStep::Kind::None);
 

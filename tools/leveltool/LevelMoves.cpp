@@ -16,9 +16,12 @@
 #include "profile/GameData.h"
 #include "profile/UserData.h"
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
 #include "rules/MatchStrategy.h"
 #include "rules/strategies/ObstaclesStrategy.h"
 #include "rules/strategies/PortalStrategy.h"
+#include "rules/strategies/SecretCaveEntranceStrategy.h"
 
 namespace rw::tools {
 
@@ -72,6 +75,18 @@ int PortalDestination(const MatchBoard& board, int portalId) {
         }
     }
     return -1;
+}
+
+// Whether entrance `id` has been opened (with a map) and can be tapped.
+bool EntranceOpen(const MatchBoard& board, int id) {
+    for (const auto& strategy : board.Strategies()) {
+        if (auto* caves = dynamic_cast<rw::rules::SecretCaveEntranceStrategy*>(strategy.get())) {
+            const auto found = caves->Entrances().find(id);
+            return found != caves->Entrances().end() &&
+                   found->second.State == rw::rules::SecretCaveEntranceDataState::Unlocked;
+        }
+    }
+    return false;
 }
 
 // The first cell of the entrance that leads from `area` into a cave still to finish, and the
@@ -333,14 +348,17 @@ ObstacleStep NextObstacleStep(MatchBoard& board) {
     }
     // Into the area's secret cave: the dock's treasure map to the entrance (while it holds
     // one; an opened entrance ignores it), then the tap.
+    // Without a map a closed entrance is left alone: the map may still be found on the board.
+    const rw::profile::ItemType map = rw::profile::ItemType::treasure_map;
+    const bool mapInHand = player->ObstacleItems.ContainsKey(map) && player->ObstacleItems[map] > 0;
     if (const auto [entrance, cave] = CaveEntrance(board, active);
-        entrance && Events::EventManager::OnTryUnlockCaveEvent.HandlerCount() > 0) {
-        const rw::profile::ItemType map = rw::profile::ItemType::treasure_map;
+        entrance && Events::EventManager::OnTryUnlockCaveEvent.HandlerCount() > 0 &&
+        (mapInHand || EntranceOpen(board, entrance->AreaIndex))) {
         step.kind = ObstacleStep::Kind::EnterCave;
         step.board = &board;
         step.cell = entrance->BoardPos;
         step.area = cave;
-        if (player->ObstacleItems.ContainsKey(map) && player->ObstacleItems[map] > 0) {
+        if (mapInHand && !EntranceOpen(board, entrance->AreaIndex)) {
             step.item = rw::profile::GameData::GetStringFromInventoryItem(map);
         }
         return step;
@@ -379,8 +397,14 @@ void TakeObstacleStep(const ObstacleStep& step) {
         // A press on the entrance, as the board hears one: the pointer over its cell, then the
         // press (the entrance strategy reads the cell under the pointer).
         MatchBoard& board = *step.board;
-        if (Cell* entrance = board.GetCell(step.cell)) {
-            board.MousePos = board.ConvertPositionFromLocalToScreenSpace(entrance->transform().position());
+        // The pointer is in window pixels from the bottom left, not canvas units: an entrance
+        // off the middle of the board would otherwise hit some other cell.
+        Cell* entrance = board.GetCell(step.cell);
+        const eng::Camera* camera = board.GetCamera();
+        if (entrance && camera) {
+            const eng::Vec2 screen = eng::UiSystem::ScreenSize();
+            const eng::Vec2 at = camera->WorldToScreenPoint(entrance->transform().position(), screen);
+            board.MousePos = {at.x, screen.y - at.y, 0};
             board.SetBoardValue(rw::board::BoardValueType::BVT_OnMouseDown);
         }
     }

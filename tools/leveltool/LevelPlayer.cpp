@@ -19,6 +19,7 @@
 #include "engine/core/Random.h"
 #include "profile/BoardRecords.h"
 #include "rules/MatchStrategy.h"
+#include "rules/strategies/CaveLevelStrategy.h"
 #include "tools/boardsim/BoardSim.h"
 #include "tools/leveltool/LevelMoves.h"
 
@@ -128,6 +129,14 @@ private:
     int _id;
 };
 
+class DeclinedOffer : public rw::rules::ICaveRewardOffer {
+public:
+    bool Offer(eng::GameObject*, std::function<void()> onClosed) override {
+        onClosed();
+        return true;
+    }
+};
+
 class Run {
 public:
     Run(const LevelPlayOptions& options, LevelPlayResult& result)
@@ -136,6 +145,11 @@ public:
         // The harness has no HUD: the player stands in for the dock's flight of a gem key to its
         // blocker (only while no dock listens) and for the press on a finished cave's confirm
         // window (the harness opens no window; the game flow hears the request all the same).
+        // The cave's double-reward offer is declined, as a player without ads would.
+        if (!rw::rules::CaveLevelStrategy::RewardOffer()) {
+            rw::rules::CaveLevelStrategy::SetRewardOffer(std::make_shared<DeclinedOffer>());
+            _ownOffer = true;
+        }
         using rw::core::EventDataPtr;
         using rw::core::EventManager;
         using rw::core::MethodContainer;
@@ -161,6 +175,9 @@ public:
         const std::function<void(const EventDataPtr&)> none;
         EventManager::OnGemBlockerKeyUsedEvent -= rw::core::MethodContainer(this, none);
         EventManager::OnOpenFormNeededEvent -= rw::core::MethodContainer(this, none);
+        if (_ownOffer) {
+            rw::rules::CaveLevelStrategy::SetRewardOffer(nullptr);
+        }
     }
     Run(const Run&) = delete;
     Run& operator=(const Run&) = delete;
@@ -208,6 +225,9 @@ public:
             }
             if (!AwaitInput(board)) {
                 return;
+            }
+            if (Ended(board)) {
+                break;
             }
             if (_result.movesUsed + _result.caveMoves >= _options.maxMoves) {
                 _result.outcome = LevelOutcome::Stopped;
@@ -374,7 +394,7 @@ private:
                     Line("use " + step.item + " on the entrance at " + Pos(step.cell));
                 }
                 if (!WaitForArea(level, step.area, CaveEnterWaitSeconds)) {
-                    if (_result.outcome != LevelOutcome::Failed) {
+                    if (_result.error.empty()) {
                         Fail("the entrance at " + Pos(step.cell) + " did not take the player into cave " +
                              std::to_string(step.area));
                     }
@@ -397,7 +417,7 @@ private:
                 Line("use " + step.item + " on obstacle " + std::to_string(step.obstacleId));
                 // The obstacle's index is the area it opens; the board moves into it once open.
                 if (!WaitForArea(level, step.obstacleId, OpenWaitSeconds) || !Wait(OpenedAreaSettleSeconds)) {
-                    if (_result.outcome != LevelOutcome::Failed) {
+                    if (_result.error.empty()) {
                         Fail("obstacle " + std::to_string(step.obstacleId) + " did not open within " +
                              Seconds(OpenWaitSeconds) + " s of the item's use");
                     }
@@ -409,7 +429,7 @@ private:
             case ObstacleStep::Kind::Move:
                 TakeObstacleStep(step);
                 if (!WaitForArea(level, step.area, AreaMoveWaitSeconds) || !Wait(AreaMoveSettleSeconds)) {
-                    if (_result.outcome != LevelOutcome::Failed) {
+                    if (_result.error.empty()) {
                         Fail("the move button of obstacle " + std::to_string(step.obstacleId) +
                              " did not move into area " + std::to_string(step.area));
                     }
@@ -461,7 +481,8 @@ private:
     // The board takes no swap while it blocks input (a finished cave's way to its bottom, its
     // reward and the way back). False when the run ended; a board that keeps it blocked fails.
     bool AwaitInput(MatchBoard& board) {
-        for (float waited = 0.0f; board.PauseType == rw::board::BoardPauseType::BPT_Input; waited += 0.5f) {
+        for (float waited = 0.0f; board.PauseType == rw::board::BoardPauseType::BPT_Input && !Finishing(board);
+             waited += 0.5f) {
             if (waited >= InputWaitSeconds) {
                 Fail("the board blocked input for " + Seconds(InputWaitSeconds) + " s");
                 return false;
@@ -471,6 +492,13 @@ private:
             }
         }
         return true;
+    }
+
+    // The board has decided the level (the way back from a cave can end it): it keeps input
+    // blocked from here on.
+    static bool Finishing(const MatchBoard& board) {
+        return board.BoardState == GameBoardState::GBS_Win || board.BoardState == GameBoardState::GBS_Failed ||
+               board.BoardState == GameBoardState::GBS_BlowingAllBeforeFinish;
     }
 
     bool WaitForArea(const rw::profile::MatchLevelData& level, int area, float seconds) {
@@ -542,6 +570,7 @@ private:
     BoardSim _sim;
     std::vector<rw::core::EventDataPtr> _keyFlights;
     int _caveConfirms = 0;
+    bool _ownOffer = false;
 };
 
 } // namespace
