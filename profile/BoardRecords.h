@@ -207,8 +207,11 @@ struct CaveData {
     float LanternFaderPositionX = 0.0f;
     float LanternFaderPositionY = 0.0f;
     float LanternFaderPositionZ = 0.0f;
+    // Set at the bottom, cleared when the nugget is paid: a level saved in between pays it on
+    // its restore. Saves from before it read false, so a paid cave is never paid twice.
+    bool RewardPending = false;
     RW_FIELDS(IsCave, isVisited, Completed, LastBlowingLine, LanternFaderPositionX, LanternFaderPositionY,
-              LanternFaderPositionZ)
+              LanternFaderPositionZ, RewardPending)
 };
 
 // The HUD's sequence counters. None of its members is stored, so a saved level holds it as an

@@ -398,6 +398,7 @@ void CaveLevelStrategy::MoveCameraToCaveBottom(BoardPos position) {
     // level's total, so a finish seen again (a restore, the way back) adds nothing.
     const bool wasCompleted = cave->CaveData.Completed;
     cave->CaveData.Completed = true;
+    cave->CaveData.RewardPending = cave->CaveData.RewardPending || !wasCompleted;
     rw::profile::MatchLevelData& level = board.MatchBoardData();
     if (!wasCompleted) {
         int completed = 0;
@@ -435,6 +436,7 @@ void CaveLevelStrategy::OnCaveFinishedMessageShowedEvent(const EventDataPtr&) {
         return;
     }
     _rewardPaid = true;
+    CaveArea()->CaveData.RewardPending = false;
     if (rw::profile::UserData* player = _board->Session().Player()) {
         player->AddItem(rw::profile::ItemType::gold_nugget, rw::profile::Consts::GOLD_NUGGETS_PER_CAVE);
     }

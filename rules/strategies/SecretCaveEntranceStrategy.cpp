@@ -19,6 +19,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "profile/AnalyticsEvent.h"
+#include "engine/core/Log.h"
+#include "profile/Consts.h"
 #include "profile/GameDataEnums.h"
 #include "profile/UserData.h"
 
@@ -585,8 +587,15 @@ void SecretCaveEntranceStrategy::RestoreLevel() {
         }
         }
     }
-    const rw::profile::FieldAreaData* active = _board->MatchBoardData().ActiveAreaData();
+    rw::profile::FieldAreaData* active = _board->MatchBoardData().ActiveAreaData();
     if (active && active->BoardType == BoardType::Cave && active->CaveData.Completed) {
+        if (active->CaveData.RewardPending) {
+            // Saved between the bottom and the finished message: the nugget is paid here, as
+            // the way back leaves no message to press.
+            active->CaveData.RewardPending = false;
+            player->AddItem(rw::profile::ItemType::gold_nugget, rw::profile::Consts::GOLD_NUGGETS_PER_CAVE);
+            eng::Log::Info("Cave: the reward of a cave finished before the save is paid on its restore");
+        }
         _board->SetBoardValue(BoardValueType::BVT_CaveLevelFinished, 1, 0.0f, rw::board::BoardPosZero);
     }
 }

@@ -342,6 +342,35 @@ TEST_F(SecretCavesTest, TheWayBackMarksTheEntranceActuallyUsed) {
     EXPECT_EQ(level.AreaData[0].BadgeStatistic.CavesClered, 2) << "capped at the level's two caves";
 }
 
+// Quit after the bottom but before the finished message: the restore goes straight into the
+// way back and pays the nugget there, once; a cave already paid pays nothing on its restore.
+TEST_F(SecretCavesTest, ALevelSavedBeforeTheFinishedMessagePaysTheNuggetOnItsRestore) {
+    BuildCaves();
+    StartBoard();
+    EnterFirstCave();
+    Dig(kBottom);
+    Advance(1.0f);
+    Player().CurrentLevelNumber = 1;
+    Player().SavedLevel = 1;
+    board->SetBoardValue(BoardValueType::BVT_SaveLevel);
+    Player().SavedLevelData.BoardData.AreaData = board->MatchBoardData().AreaData;
+    const int nuggets = Player().GetItemsCount(ItemType::gold_nugget);
+
+    for (int paid = 1; paid <= 2; ++paid) {
+        SCOPED_TRACE(paid == 1 ? "the first restore" : "restored again");
+        board->UnInit();
+        StartBoard();
+        rw::profile::MatchLevelData& level = board->MatchBoardData();
+        level.AreaData = Player().SavedLevelData.BoardData.AreaData;
+        level.ActiveArea = 1;
+        board->SetBoardValue(BoardValueType::BVT_RestoreLevel);
+        EXPECT_EQ(Player().GetItemsCount(ItemType::gold_nugget), nuggets + rw::profile::Consts::GOLD_NUGGETS_PER_CAVE);
+        Advance(1.1f);
+        EXPECT_EQ(level.ActiveArea, 0) << "straight into the way back";
+        Player().SavedLevelData.BoardData.AreaData = level.AreaData; // saved again: paid
+    }
+}
+
 TEST_F(SecretCavesTest, ALevelSavedMidCaveResumesAtItsDeepestRow) {
     BuildCaves();
     StartBoard();
