@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "hud/ItemIcon.h"
+#include "hud/PopUpParts.h"
 #include "hud/RunningLevel.h"
 #include "profile/BoardRecords.h"
 #include "profile/GameData.h"
@@ -26,27 +27,6 @@ using core::EventData;
 using core::EventManager;
 using core::MethodContainer;
 using core::UIConsts;
-
-namespace {
-
-float Number(const EventData& data, std::string_view key) {
-    if (const core::EventValue* value = data.Find(key)) {
-        if (auto f = value->TryAs<float>()) {
-            return *f;
-        }
-        if (auto i = value->TryAs<int32_t>()) {
-            return static_cast<float>(*i);
-        }
-    }
-    return 0;
-}
-
-void Centre(eng::RectTransform& rect) {
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-}
-
-} // namespace
 
 ObstaclePopUpUIController::ObstaclePopUpUIController() {
     // The use button calls "ButtonOkOnClick" by name on its parent, the pop-up's root.
@@ -133,7 +113,7 @@ void ObstaclePopUpUIController::OnShowObstaclePopupEvent(const core::EventDataPt
     if (const core::EventValue* id = ob->Find(Keys::obstacleId)) {
         _obstacleId = id->TryAs<int32_t>().value_or(-1);
     }
-    Show(UiCorrect({Number(*ob, Keys::x), Number(*ob, Keys::y), 0}));
+    Show(UiCorrect({EventNumber(*ob, Keys::x), EventNumber(*ob, Keys::y), 0}));
 }
 
 void ObstaclePopUpUIController::OnHideObstaclePopupEvent(const core::EventDataPtr& /*ob*/) {
@@ -149,40 +129,13 @@ void ObstaclePopUpUIController::OnOpenFormNeededEvent(const core::EventDataPtr& 
 }
 
 void ObstaclePopUpUIController::BuildIcon() {
-    eng::GameObject* object = gameObject().FindChild(IconName);
-    if (!object) {
-        object = eng::Engine::Current().CreateGameObject(IconName, &gameObject());
-        object->AddComponent<eng::UiImage>()->raycastTarget = false;
-    }
-    _iconItem = object->GetComponent<eng::UiImage>();
-    _iconItem->sprite = ItemSprite(_itemType);
-    eng::RectTransform* rect = eng::RectTransform::Of(*object);
-    Centre(*rect);
-    rect->SetAnchoredPosition3D(_iconItemPos);
-    _iconItem->SetNativeSize();
-    object->transform().localScale = {1, 1, 1};
+    _iconItem = &PopUpIcon(gameObject(), IconName, ItemSprite(_itemType), _iconItemPos);
 }
 
 void ObstaclePopUpUIController::BuildLabel() {
-    eng::GameObject* object = gameObject().FindChild(LabelName);
-    if (!object) {
-        object = eng::Engine::Current().CreateGameObject(LabelName, &gameObject());
-        object->AddComponent<eng::Text>()->raycastTarget = false;
-    }
-    _labelItem = object->GetComponent<eng::Text>();
-    eng::Text& text = *_labelItem;
-    // The game's font for the player's language, so every script reads.
-    text.font = core::Localer::GetLanguageFont(core::Localer::GetSystemLanguage());
-    text.fontSize = LABEL_FONT_SIZE;
-    text.alignment = eng::TextAnchor::MiddleCenter;
-    text.horizontalOverflow = eng::Text::HorizontalWrapMode::Wrap;
-    text.color = UIConsts::MATCH_POPUP_TEXT_COLOR;
-    eng::RectTransform* rect = eng::RectTransform::Of(*object);
-    Centre(*rect);
-    rect->SetSizeDelta(LABEL_SIZE);
-    rect->SetAnchoredPosition3D(_iconLabelPos);
-    text.text = core::Localer::GetText(RequiresTextId) + core::Localer::GetText(_itemName);
-    object->transform().localScale = {1, 1, 1};
+    const PopUpLabelLook look{LABEL_FONT_SIZE, LABEL_SIZE, _iconLabelPos, true};
+    _labelItem = &PopUpLabel(gameObject(), LabelName, look,
+                             core::Localer::GetText(RequiresTextId) + core::Localer::GetText(_itemName));
 }
 
 void ObstaclePopUpUIController::Show(eng::Vec3 position) {

@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "hud/ItemIcon.h"
+#include "hud/PopUpParts.h"
 #include "hud/RunningLevel.h"
 #include "profile/BoardRecords.h"
 #include "profile/GameData.h"
@@ -30,27 +31,6 @@ using core::EventData;
 using core::EventManager;
 using core::MethodContainer;
 using core::UIConsts;
-
-namespace {
-
-float Number(const EventData& data, std::string_view key) {
-    if (const core::EventValue* value = data.Find(key)) {
-        if (auto f = value->TryAs<float>()) {
-            return *f;
-        }
-        if (auto i = value->TryAs<int32_t>()) {
-            return static_cast<float>(*i);
-        }
-    }
-    return 0;
-}
-
-void Centre(eng::RectTransform& rect) {
-    rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect.SetPivot({0.5f, 0.5f});
-}
-
-} // namespace
 
 TreasureChestPopUpUIController::TreasureChestPopUpUIController() {
     // The use button calls "TCButtonOkOnClick" by name on its parent, the pop-up's root.
@@ -138,9 +118,9 @@ void TreasureChestPopUpUIController::OnShowTreasureChestPopupEvent(const core::E
     _itemType = type == profile::TreasureChestType::TCT_ItemGold ? profile::ItemType::gold_treasure_chest_key
                                                                  : profile::ItemType::silver_treasure_chest_key;
     _itemName = profile::EnumName(_itemType);
-    _finalPos = {Number(*ob, Keys::finalX), Number(*ob, Keys::finalY), 0};
+    _finalPos = {EventNumber(*ob, Keys::finalX), EventNumber(*ob, Keys::finalY), 0};
     _flipped = ob->Has(Keys::flipped) && ob->Get<bool>(Keys::flipped);
-    Show(UiCorrect({Number(*ob, Keys::x), Number(*ob, Keys::y), 0}));
+    Show(UiCorrect({EventNumber(*ob, Keys::x), EventNumber(*ob, Keys::y), 0}));
 }
 
 void TreasureChestPopUpUIController::OnHideTreasureChestPopupEvent(const core::EventDataPtr& /*ob*/) {
@@ -150,40 +130,13 @@ void TreasureChestPopUpUIController::OnHideTreasureChestPopupEvent(const core::E
 }
 
 void TreasureChestPopUpUIController::BuildIcon() {
-    eng::GameObject* object = gameObject().FindChild(IconName);
-    if (!object) {
-        object = eng::Engine::Current().CreateGameObject(IconName, &gameObject());
-        object->AddComponent<eng::UiImage>()->raycastTarget = false;
-    }
-    _iconItem = object->GetComponent<eng::UiImage>();
-    _iconItem->sprite = ItemSprite(_itemType);
-    eng::RectTransform* rect = eng::RectTransform::Of(*object);
-    Centre(*rect);
-    rect->SetSizeDelta({0, 0});
-    _iconItem->SetNativeSize();
-    rect->SetAnchoredPosition3D(_iconItemPos);
-    object->transform().localScale = {1, 1, 1};
+    _iconItem = &PopUpIcon(gameObject(), IconName, ItemSprite(_itemType), _iconItemPos);
 }
 
 void TreasureChestPopUpUIController::BuildLabel() {
-    eng::GameObject* object = gameObject().FindChild(LabelName);
-    if (!object) {
-        object = eng::Engine::Current().CreateGameObject(LabelName, &gameObject());
-        object->AddComponent<eng::Text>()->raycastTarget = false;
-    }
-    _labelItem = object->GetComponent<eng::Text>();
-    eng::Text& text = *_labelItem;
-    // The game's font for the player's language, so every script reads.
-    text.font = core::Localer::GetLanguageFont(core::Localer::GetSystemLanguage());
-    text.fontSize = LABEL_FONT_SIZE;
-    text.alignment = eng::TextAnchor::MiddleCenter;
-    text.color = UIConsts::MATCH_POPUP_TEXT_COLOR;
-    eng::RectTransform* rect = eng::RectTransform::Of(*object);
-    Centre(*rect);
-    rect->SetSizeDelta(LABEL_SIZE);
-    rect->SetAnchoredPosition3D(_iconLabelPos);
-    text.text = core::Localer::GetText(CountTextPrefix + _itemName) + " " + std::to_string(_keysCount);
-    object->transform().localScale = {1, 1, 1};
+    const PopUpLabelLook look{LABEL_FONT_SIZE, LABEL_SIZE, _iconLabelPos, false};
+    _labelItem = &PopUpLabel(gameObject(), LabelName, look,
+                             core::Localer::GetText(CountTextPrefix + _itemName) + " " + std::to_string(_keysCount));
 }
 
 void TreasureChestPopUpUIController::Show(eng::Vec3 position) {
@@ -234,7 +187,7 @@ void TreasureChestPopUpUIController::FlyKey() {
         image->sprite = cache->GetSprite(gold ? GoldKeySprite : SilverKeySprite);
     }
     eng::RectTransform* rect = eng::RectTransform::Of(*key);
-    Centre(*rect);
+    CentreRect(*rect);
     rect->SetSizeDelta({0, 0});
     image->SetNativeSize();
     rect->SetAnchoredPosition3D(start);
