@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Tween.h"
+#include "hud/RunningLevel.h"
+#include "profile/BoardRecords.h"
 
 namespace rw::hud {
 
@@ -23,12 +25,14 @@ void CaveMeter::Awake() {
     EventManager::OnCaveMarkerPositionChangedEvent +=
         MethodContainer(this, &CaveMeter::OnCaveMarkerPositionChangedEvent);
     EventManager::OnCaveExitEvent += MethodContainer(this, &CaveMeter::OnCaveExitEvent);
+    EventManager::OnChangeBoardUIEvent += MethodContainer(this, &CaveMeter::OnChangeBoardUIEvent);
 }
 
 void CaveMeter::OnDestroy() {
     EventManager::OnCaveMarkerPositionChangedEvent -=
         MethodContainer(this, &CaveMeter::OnCaveMarkerPositionChangedEvent);
     EventManager::OnCaveExitEvent -= MethodContainer(this, &CaveMeter::OnCaveExitEvent);
+    EventManager::OnChangeBoardUIEvent -= MethodContainer(this, &CaveMeter::OnChangeBoardUIEvent);
 }
 
 void CaveMeter::Start() {
@@ -70,6 +74,14 @@ void CaveMeter::UpdatePosition(float position, bool animated) {
         eng::Vec3 at = marker->transform().localPosition;
         at.y = y;
         marker->transform().localPosition = at;
+    }
+}
+
+void CaveMeter::OnChangeBoardUIEvent(const core::EventDataPtr&) {
+    const profile::MatchLevelData* level = CurrentMatchLevelData();
+    const profile::FieldAreaData* area = level ? level->ActiveAreaData() : nullptr;
+    if (!area || area->BoardType != profile::BoardType::Cave) {
+        gameObject().SetActive(false);
     }
 }
 

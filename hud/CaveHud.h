@@ -38,6 +38,8 @@ public:
     void UpdatePosition(float position, bool animated);
     void OnCaveMarkerPositionChangedEvent(const core::EventDataPtr& data);
     void OnCaveExitEvent(const core::EventDataPtr& data);
+    // The board arrived in an area: out of a cave (a finished cave's way back) the meter goes.
+    void OnChangeBoardUIEvent(const core::EventDataPtr& data);
 
 protected:
     void Awake() override;

@@ -604,6 +604,9 @@ void Match3MainMenuWindowUIController::ShowCaveButton(bool show) {
 
 void Match3MainMenuWindowUIController::OnChangeBoardUIEvent(const core::EventDataPtr& /*data*/) {
     if (!ActiveAreaIsCave()) {
+        // Back on a normal area (a finished cave's way back shows it with its fade): the
+        // button belongs to the cave.
+        ShowCaveButton(false);
         return;
     }
     if (_caveExitButtonGroup) {

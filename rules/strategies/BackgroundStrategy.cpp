@@ -46,7 +46,41 @@ eng::Rect BackgroundStrategy::OrthographicBounds(const eng::Camera& camera, eng:
 void BackgroundStrategy::OnMatch(MatchBoard&, rw::board::RefreshType, BoardPos,
                                  const std::vector<rw::board::Cell*>&) {}
 
-void BackgroundStrategy::Update(MatchBoard&, float) {}
+void BackgroundStrategy::Update(MatchBoard& board, float) {
+    if (InCave()) {
+        CoverCameraInCave(board);
+    }
+}
+
+// The cave's picture is no parallax landscape: it stands behind the camera wherever the dig
+// and the way to the bottom take it, large enough to fill the view.
+void BackgroundStrategy::CoverCameraInCave(MatchBoard& board) {
+    eng::GameObject* parent = _background.Get();
+    eng::GameObject* picture = _backgroundObject.Get();
+    const eng::SpriteRenderer* renderer = Picture();
+    const eng::Camera* camera = board.GetCamera();
+    if (!parent || !picture || !renderer || !camera) {
+        return;
+    }
+    const eng::TextureInfo* info = eng::Textures::Info(renderer->sprite.texture);
+    if (!info || info->width <= 0 || info->height <= 0) {
+        return;
+    }
+    const float ppu = renderer->sprite.pixelsPerUnit > 0 ? renderer->sprite.pixelsPerUnit : PixelsPerUnit;
+    const eng::Vec3 local = picture->transform().localScale;
+    const float width = static_cast<float>(info->width) / ppu * local.x;
+    const float height = static_cast<float>(info->height) / ppu * local.y;
+    const eng::Rect view = OrthographicBounds(*camera, eng::UiSystem::ScreenSize());
+    if (width <= 0 || height <= 0 || view.width <= 0) {
+        return;
+    }
+    const float s = std::max(view.width / width, view.height / height) * CaveCoverMargin;
+    parent->transform().localScale = {s, s, 1.0f};
+    const eng::Vec3 centre = camera->transform().position();
+    const eng::Vec3 offset = picture->transform().localPosition * s;
+    eng::Tweens::Kill(parent);
+    parent->transform().SetPosition({centre.x - offset.x, centre.y - offset.y, parent->transform().position().z});
+}
 
 void BackgroundStrategy::OnLevelComplete(MatchBoard&) {}
 
@@ -208,17 +242,15 @@ void BackgroundStrategy::CameraMovesToBoard(MatchBoard& board) {
             _beforeCaveBackScale = background->transform().localScale;
         }
         picture->sprite = eng::Sprite::FromTexture(CaveBackSprite);
-        const eng::Vec2 screen = eng::UiSystem::ScreenSize();
-        const eng::TextureInfo* info = eng::Textures::Info(picture->sprite.texture);
-        const float textureWidth = info ? static_cast<float>(info->width) : 0.0f;
-        if (textureWidth > 0 && screen.x > 0) {
-            const float s = screen.x / textureWidth;
-            background->transform().localScale = {s, s, 1.0f};
-        }
+        CoverCameraInCave(board);
     } else if (_beforeCaveBackSprite) {
         picture->sprite = *_beforeCaveBackSprite;
         background->transform().localScale = _beforeCaveBackScale;
         _beforeCaveBackSprite.reset();
+        if (area) {
+            // Back into the landscape's parallax, from wherever the cave left the picture.
+            CameraMoves(false, 0.0f, area->Center);
+        }
     }
 }
 

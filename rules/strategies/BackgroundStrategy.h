@@ -46,6 +46,8 @@ public:
     static constexpr float PictureLocalScale = 1.3f;
     static constexpr float FaderHold = 1.0f;
     static constexpr float FaderFade = 0.5f;
+    // How much larger than the camera's view the cave's picture is drawn.
+    static constexpr float CaveCoverMargin = 1.05f;
 
     // Background positions in pixels for the first (x1, y1) and the last (x2, y2) cell.
     struct PixelRect {
@@ -80,6 +82,7 @@ public:
 private:
     void CameraMoves(bool animated, float time, rw::board::BoardPos target);
     void CameraMovesToBoard(rw::board::MatchBoard& board);
+    void CoverCameraInCave(rw::board::MatchBoard& board);
     eng::SpriteRenderer* Picture() const;
 
     // The scene's background object, the parent of the picture.

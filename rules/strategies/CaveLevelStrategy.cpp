@@ -292,7 +292,7 @@ void CaveLevelStrategy::ShowWindowBeforeCave() {
         }
     }
     auto data = std::make_shared<EventData>("OnOpenFormNeededEvent");
-    data->Set(Keys::form, static_cast<int32_t>(rw::core::UIConsts::FORM_ID::CAVE_BATTLE_WINDOW));
+    data->Set(Keys::form, rw::core::UIConsts::FORM_ID::CAVE_BATTLE_WINDOW);
     data->Set(Keys::setting, std::string("cave"));
     data->Set(Keys::prize, static_cast<int32_t>(rw::profile::Consts::GOLD_NUGGETS_PER_CAVE * cost));
     EventManager::Current().CallOnOpenFormNeededEvent(data);
@@ -419,7 +419,7 @@ void CaveLevelStrategy::MoveCameraToCaveBottom(BoardPos position) {
 
     After(FinishedMessageDelay, [] {
         auto data = std::make_shared<EventData>("OnOpenFormNeededEvent");
-        data->Set(Keys::form, static_cast<int32_t>(rw::core::UIConsts::FORM_ID::CONFIRM_WINDOW));
+        data->Set(Keys::form, rw::core::UIConsts::FORM_ID::CONFIRM_WINDOW);
         data->Set(Keys::type, std::string("cave_finished"));
         data->Set(Keys::parameter, std::string());
         EventManager::Current().CallOnOpenFormNeededEvent(data);

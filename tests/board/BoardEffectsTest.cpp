@@ -22,6 +22,8 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UiSystem.h"
 #include "rules/strategies/BackgroundStrategy.h"
 #include "rules/strategies/EffectsStrategy.h"
@@ -290,6 +292,25 @@ TEST_F(BoardViewTest, TheBackgroundFollowsTheLevelFadesInUnlessReloadedAndMovesS
         board->MatchBoardData().AreaData[0].BoardType = BoardType::Cave;
         strategy.OnSetValue(*board, BoardValueType::BVT_CameraMovesToBoard, 1, 1.0f, BoardPos{});
         EXPECT_NE(picture->sprite.texture, shown);
+        // The cave's picture fills the camera's view wherever the camera goes (down to the
+        // cave's bottom, far past any parallax rectangle).
+        eng::Camera* camera = board->GetCamera();
+        ASSERT_NE(camera, nullptr);
+        for (float y : {0.0f, -40.0f}) {
+            camera->transform().SetPosition({1.0f, y, camera->transform().position().z});
+            strategy.Update(*board, 0.016f);
+            const eng::Rect view = BackgroundStrategy::OrthographicBounds(*camera, eng::UiSystem::ScreenSize());
+            const eng::TextureInfo* info = eng::Textures::Info(picture->sprite.texture);
+            ASSERT_NE(info, nullptr);
+            const eng::Vec3 at = strategy.BackgroundObject()->transform().position();
+            const float scale = background->transform().localScale.x * strategy.BackgroundObject()->transform().localScale.x;
+            const float ppu = picture->sprite.pixelsPerUnit > 0 ? picture->sprite.pixelsPerUnit : 100.0f;
+            const float halfW = info->width / ppu * scale / 2, halfH = info->height / ppu * scale / 2;
+            EXPECT_LE(at.x - halfW, view.x) << "camera at " << y;
+            EXPECT_GE(at.x + halfW, view.x + view.width) << "camera at " << y;
+            EXPECT_LE(at.y - halfH, view.y) << "camera at " << y;
+            EXPECT_GE(at.y + halfH, view.y + view.height) << "camera at " << y;
+        }
         board->MatchBoardData().AreaData[0].BoardType = BoardType::Normal;
         strategy.OnSetValue(*board, BoardValueType::BVT_CameraMovesToBoard, 1, 1.0f, BoardPos{});
         EXPECT_EQ(picture->sprite.texture, shown);

@@ -82,6 +82,12 @@ TEST_F(CaveHudTest, TheMeterShowsOnADepthReportAndPlacesItsMarker) {
 
     EventManager::Current().CallOnCaveExitEvent(std::make_shared<EventData>("OnCaveExitEvent"));
     EXPECT_FALSE(meter->gameObject().activeSelf());
+    // A finished cave leaves without the back button: arriving on a board that is no cave
+    // hides the meter all the same.
+    Depth(1.0f, false);
+    ASSERT_TRUE(meter->gameObject().activeSelf());
+    EventManager::Current().CallOnChangeBoardUIEvent(std::make_shared<EventData>("OnChangeBoardUIEvent"));
+    EXPECT_FALSE(meter->gameObject().activeSelf());
     eng::Engine::Current().Destroy(&meter->gameObject());
     Step(1, kDt);
     Depth(0.5f, false); // nobody left to answer, nothing reached

@@ -231,6 +231,13 @@ TEST_F(HudWindowTest, CaveBackButtonFollowsTheBoardTypeAndWorksOnce) {
 
     SetBoardType(BoardType::Normal);
     EXPECT_FALSE(CaveButton()->activeSelf());
+
+    // The way back from a finished cave fades as the way in does, which shows the button; the
+    // board's arrival on a normal area hides it again.
+    EventManager::Current().CallOnStartFadeToCaveTransition(std::make_shared<EventData>("OnStartFadeToCaveTransition"));
+    ASSERT_TRUE(CaveButton()->activeSelf());
+    EventManager::Current().CallOnChangeBoardUIEvent(std::make_shared<EventData>("OnChangeBoardUIEvent"));
+    EXPECT_FALSE(CaveButton()->activeSelf());
 }
 
 TEST_F(HudWindowTest, MenuButtonOpensTheOptionsWindowOutsideACave) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/model/MatchPrefabsCache.h"
+#include "core/UIConsts.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiSystem.h"
@@ -206,6 +207,9 @@ TEST_F(SecretCavesTest, ATapEntersOnceAndTheBackButtonLeavesTheEntranceOpen) {
     ASSERT_EQ(Raised("OnOpenFormNeededEvent").size(), 1u) << "the cave window, once per level";
     EXPECT_EQ(Raised("OnOpenFormNeededEvent")[0].data->Get<std::string>(rw::core::EventKeys::setting),
               "cave");
+    // Read as the window id the HUD's listeners read it as (an int there stops the game).
+    EXPECT_EQ(Raised("OnOpenFormNeededEvent")[0].data->Get<rw::core::UIConsts::FORM_ID>(rw::core::EventKeys::form),
+              rw::core::UIConsts::FORM_ID::CAVE_BATTLE_WINDOW);
     EXPECT_FLOAT_EQ(LastDepth(), 0.0f);
 
     EventManager::Current().CallOnCaveExitEvent(std::make_shared<rw::core::EventData>("OnCaveExitEvent"));
@@ -260,6 +264,8 @@ TEST_F(SecretCavesTest, TheMeterFollowsTheDeepestDirtRowAndTheBottomFinishesTheC
     Advance(4.1f);
     const auto forms = Raised("OnOpenFormNeededEvent");
     EXPECT_EQ(forms.back().data->Get<std::string>(rw::core::EventKeys::type), "cave_finished");
+    EXPECT_EQ(forms.back().data->Get<rw::core::UIConsts::FORM_ID>(rw::core::EventKeys::form),
+              rw::core::UIConsts::FORM_ID::CONFIRM_WINDOW);
 }
 
 TEST_F(SecretCavesTest, AFinishedCaveCountsOncePaysOnceAndGoesBackThroughItsEntrance) {
