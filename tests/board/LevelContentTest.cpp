@@ -3,9 +3,13 @@
 // number, mirrored when its row says so).
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -175,6 +179,38 @@ TEST_F(LevelContent, EveryLevelBuildsAPlayableBoard) {
 
 // The border variants are chosen by gid - Map::FirstBorderId: an edge tile from a set that
 // starts elsewhere would be swapped for an unrelated tile.
+// A found item shows its name over the board: every item a shipped map hides (its putitem
+// properties) and every kind of the item table must have one in every language, or the player
+// reads the raw id.
+TEST_F(LevelContent, EveryItemTheLevelsHideIsNamedInEveryLanguage) {
+    const std::filesystem::path assets = RUNEWICK_SOURCE_ASSETS;
+    std::set<std::string> items;
+    for (const Match3BalanceData& row : balance.dataArray) {
+        pugi::xml_document map;
+        ASSERT_TRUE(map.load_file((assets / "Levels" / (row.filename + ".tmx")).c_str())) << row.filename;
+        for (const pugi::xpath_node& found : map.select_nodes("//property[starts-with(@name, 'putitem')]")) {
+            items.insert(found.node().attribute("value").value());
+        }
+    }
+    pugi::xml_document table;
+    ASSERT_TRUE(table.load_file((assets / "Data" / "ItemsData.xml").c_str()));
+    for (pugi::xml_node item : table.document_element().children("Item")) {
+        items.insert(item.attribute("type").value());
+    }
+    ASSERT_GT(items.count("treasure_map"), 0u) << "the shipped maps hide the cave's map";
+    int languages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(assets / "Data" / "Locales")) {
+        std::ifstream in(entry.path());
+        const nlohmann::json texts = nlohmann::json::parse(in)["Texts"]["keys"];
+        const std::set<std::string> ids(texts.begin(), texts.end());
+        for (const std::string& item : items) {
+            EXPECT_TRUE(ids.count(item)) << item << " has no name in " << entry.path().stem().string();
+        }
+        ++languages;
+    }
+    EXPECT_GT(languages, 1);
+}
+
 TEST_F(LevelContent, EdgeTilesComeFromTheSetAtTheBorderGid) {
     for (const Match3BalanceData& row : balance.dataArray) {
         SCOPED_TRACE(eng::Cat("level ", row.levelid));
