@@ -549,6 +549,8 @@ const std::vector<std::string>& MusicManager::GameSoundNames() {
             "new_power-up_unlock",
             "new_star_achieved",
             "no_more_moves",
+            "obstacle gem goes to obstacle",
+            "obstacle gem goes to obstacle_2",
             "outro_0",
             "phoenix_feather_use",
             "piece_pop",
