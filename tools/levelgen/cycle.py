@@ -881,7 +881,9 @@ def description(d):
         out += ["."] * cave["top"] + ["." * cave["left"] + "o" * CAVE_WIDTH] * CAVE_ROWS
         out += ["", f"layer SecretCaveEntry-{CAVE_ENTRY_LAYER}", "property EntryAreaIndex 0",
                 f"property LinkedAreaIndex {CAVE_AREA}"]
-        out += ["." * (width + 1) + "12", "." * (width + 1) + "34"]
+        # Beside the board's two last rows, two columns out: the HUD's right column covers the
+        # rows above, and its item dock (where the map waits) the first column out.
+        out += ["."] * (height - 2) + ["." * (width + 2) + "12", "." * (width + 2) + "34"]
     portal = more.get("portal")
     if portal:
         left = portal["left"]
