@@ -115,7 +115,9 @@ TEST_F(BattleOpponentTest, TheBotGridNamesTheMatchAChipMakesAtItsPlace) {
         {"five across rows", {"1", "1", "1", "1", "1"}, 2, 0, EMatchType::Match5},
         {"three along the row", {"2111"}, 0, 3, EMatchType::Match3},
         {"four along the row", {"1111"}, 0, 1, EMatchType::Match4},
-        {"five along the row", {"11111"}, 0, 4, EMatchType::Match5},
+        {"five along the row, at its middle", {"11111"}, 0, 2, EMatchType::Match5},
+        // Each side counts at most three, so the end of a line of five counts four.
+        {"the end of a line of five", {"11111"}, 0, 4, EMatchType::Match4},
         {"crossing lines of three (an L) count as five", {"111", "122", "122"}, 0, 0, EMatchType::Match5},
         {"a T counts as five", {"111", "212", "212"}, 0, 1, EMatchType::Match5},
         {"four across rows with a pair along the row stays four", {"11", "12", "12", "12"}, 0, 0,

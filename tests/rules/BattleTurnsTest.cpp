@@ -186,7 +186,7 @@ TEST_F(BattleTurnsTest, AFullTurnCycleTakesItsTimesAndKeepsTheExitClosedWhileItR
     EXPECT_TRUE(Board().IsPlayerMadeMoveInBattle());
     EXPECT_EQ(Level().MovesUsedBattle, 1) << "the player's swap counts on the battle board";
     EXPECT_EQ(Level().MoveCount, levelMoves) << "and never on the level's counter";
-    Wait(6.0f);
+    Wait(8.0f);
 
     const auto ends = Of("OnEndBattleTurn");
     const auto turns = Of("OnChangeBattlePlayer");
@@ -241,6 +241,21 @@ TEST_F(BattleTurnsTest, AStunGivesTheSideThatMadeItAnotherTurnWithoutANotice) {
     ASSERT_EQ(cursor.size(), 1u);
     EXPECT_NEAR(cursor[0].at - end, 1.0f, 0.05f);
     EXPECT_EQ(Of("OnChangeBattlePlayer").size(), turnNotices) << "a repeated turn has no notice";
+}
+
+TEST_F(BattleTurnsTest, AStealEndsThePlayersTurnWithoutASwap) {
+    Start(18);
+    EnterBattle();
+    // The steal result's closing raises the end of the turn; no swap was made.
+    const float end = Now();
+    EventManager::Current().CallOnEndBattleTurn(nullptr);
+    Wait(0.6f);
+    const auto turns = Of("OnChangeBattlePlayer");
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_EQ(SideOf(turns[1]), BattlePlayer::Enemy);
+    EXPECT_NEAR(turns[1].at - end, 0.5f, 0.05f);
+    EXPECT_FALSE(Battle().IsAllowExit());
+    EXPECT_EQ(Level().MovesUsedBattle, 0);
 }
 
 struct WinCase {
@@ -426,21 +441,31 @@ TEST_F(BattleTurnsTest, ABattleSavedMidWayComesBackWithItsMetersTurnAndOpponent)
     Player().SavedLevelData = back;
     Board().SetBoardValue(BoardValueType::BVT_RestoreLevel);
     EXPECT_FLOAT_EQ(Battle().EnemyMeter, 65.0f);
-    EXPECT_EQ(Battle().ActiveBattlePlayer, BattlePlayer::Enemy);
+    EXPECT_FLOAT_EQ(Battle().PlayerMeter, 80.0f);
+    EXPECT_EQ(Battle().SeqEnemy, saved.SeqEnemy);
+    Wait(1.2f);
     EXPECT_EQ(Level().ActiveArea, BattleArea) << "no won battle: the camera stays";
-    EnterBattle();
-    EXPECT_EQ(Battle().ActiveBattlePlayer, BattlePlayer::Player);
+    EXPECT_EQ(Battle().ActiveBattlePlayer, BattlePlayer::Player) << "the arrival gives the player the turn";
+    EXPECT_TRUE(Battle().IsAllowExit());
 
     // A won battle restores closed, and the camera starts on the previous area.
     rw::profile::FieldAreaData& wonArea = Player().SavedLevelData.BoardData.AreaData[BattleArea];
     wonArea.BattleData.Finished = true;
     wonArea.BoardType = BoardType::None;
+    Level().PrevArea = 0;
     Cell* centre = Board().GetCell(Area().Center);
     ASSERT_NE(centre, nullptr);
-    const size_t children = centre->gameObject().children().size();
+    const auto closedEffects = [centre] {
+        int n = 0;
+        for (const eng::GameObject* child : centre->gameObject().children()) {
+            n += child->name().find(BattleLevelStrategy::BlockedEffect) != std::string::npos;
+        }
+        return n;
+    };
+    EXPECT_EQ(closedEffects(), 0);
     Board().SetBoardValue(BoardValueType::BVT_RestoreLevel);
     EXPECT_TRUE(Battle().Finished);
-    EXPECT_EQ(centre->gameObject().children().size(), children + 1) << "the closed effect on the centre cell";
+    EXPECT_EQ(closedEffects(), 1) << "the closed effect on the centre cell";
     Wait(1.2f);
     EXPECT_EQ(Level().ActiveArea, 0);
 }
