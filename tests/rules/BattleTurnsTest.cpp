@@ -16,6 +16,7 @@
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "core/UIConsts.h"
+#include "engine/core/Log.h"
 #include "profile/Consts.h"
 #include "profile/QuestsSO.h"
 #include "profile/SavedLevelData.h"
@@ -38,6 +39,7 @@ using rw::core::EventManager;
 using rw::profile::BattleData;
 using rw::profile::BattleEnemyLogicDifficult;
 using rw::profile::BattlePlayer;
+using rw::profile::BoardPos;
 using rw::profile::BoardType;
 using rw::profile::ItemType;
 using rw::rules::BattleLevelStrategy;
@@ -56,9 +58,9 @@ struct Raised {
 
 class BattleTurnsTest : public rwtest::OwnEngineTest {
 protected:
-    void Start(int level, uint64_t seed = 7) {
+    void Start(int level, uint64_t seed = 7, const char* map = "battle_two_areas.tmx") {
         BoardSimOptions options;
-        options.mapFile = (fs::path(RUNEWICK_TEST_DATA) / "maps" / "battles" / "battle_two_areas.tmx").string();
+        options.mapFile = (fs::path(RUNEWICK_TEST_DATA) / "maps" / "battles" / map).string();
         options.level = level;
         options.seed = seed;
         sim = std::make_unique<BoardSim>(options);
@@ -73,7 +75,8 @@ protected:
              {&EventManager::OnChangeBattlePlayer, &EventManager::OnUpdateBattleProgress,
               &EventManager::OnOpenFormNeededEvent, &EventManager::OnShowEnemyCursorMove,
               &EventManager::OnEndBattleTurn, &EventManager::OnUsedMove, &EventManager::OnChangeBoardUIEvent,
-              &EventManager::OnShowLevelTilesClearedNotify}) {
+              &EventManager::OnShowLevelTilesClearedNotify, &EventManager::OnShowObstacleMoveButtonEvent,
+              &EventManager::OnBattleBoardLeave, &EventManager::OnBattleBoardGo}) {
             const std::string name(channel->Name());
             *channel += rw::core::MethodContainer(channel, [this, name](const EventDataPtr& data) {
                 raised.push_back({name, data, Now()});
@@ -468,6 +471,58 @@ TEST_F(BattleTurnsTest, ABattleSavedMidWayComesBackWithItsMetersTurnAndOpponent)
     EXPECT_EQ(closedEffects(), 1) << "the closed effect on the centre cell";
     Wait(1.2f);
     EXPECT_EQ(Level().ActiveArea, 0);
+}
+
+TEST_F(BattleTurnsTest, TheGatesMoveButtonLeavesTheBattleBoardOnlyWhileItsBattleAllowsIt) {
+    // The battle area 1 lies behind a gate (obstacle 1) from area 0.
+    Start(18, 7, "battle_gate.tmx");
+    constexpr int Gate = 1;
+    Player().AddObstacleItem(ItemType::OB_cogs, 1);
+    auto use = std::make_shared<EventData>("OnObstacleItemUsedEvent");
+    use->Set(Keys::itemName, std::string("OB_cogs")).Set(Keys::obstacleId, Gate).Set(Keys::handled_by_obstacle, true);
+    EventManager::Current().CallOnObstacleItemUsedEvent(use);
+    auto arrives = std::make_shared<EventData>("OnPlayObstacleUnlockAnimEvent");
+    arrives->Set(Keys::obstacleId, Gate);
+    EventManager::Current().CallOnPlayObstacleUnlockAnimEvent(arrives);
+    Wait(6.0f);
+    ASSERT_EQ(Level().ActiveArea, BattleArea) << "the opened gate took the camera into the battle";
+
+    auto hoverGate = [this] {
+        Board().SetBoardValue(BoardValueType::BVT_OnCellMouseEnter, 0, 0, BoardPos{10, 2});
+        Wait(0.05f);
+    };
+    auto press = [] {
+        auto data = std::make_shared<EventData>("OnObstacleMoveButtonClickedEvent");
+        data->Set(Keys::obstacleId, Gate);
+        EventManager::Current().CallOnObstacleMoveButtonClickedEvent(data);
+    };
+    // The opponent's turn: no button, and a press changes nothing.
+    Battle().ActiveBattlePlayer = BattlePlayer::Enemy;
+    Battle().NotAllowExit();
+    hoverGate();
+    EXPECT_TRUE(Of("OnShowObstacleMoveButtonEvent").empty());
+    press();
+    Wait(1.2f);
+    EXPECT_EQ(Level().ActiveArea, BattleArea);
+    EXPECT_TRUE(Of("OnBattleBoardLeave").empty());
+
+    // The player's turn: the button shows and leaves.
+    Battle().ActiveBattlePlayer = BattlePlayer::Player;
+    Battle().AllowExit();
+    hoverGate();
+    EXPECT_EQ(Of("OnShowObstacleMoveButtonEvent").size(), 1u);
+    press();
+    Wait(1.2f);
+    EXPECT_EQ(Of("OnBattleBoardLeave").size(), 1u);
+    EXPECT_EQ(Level().ActiveArea, 0);
+
+    // Through the gate again: going onto the battle board is announced.
+    EXPECT_TRUE(Of("OnBattleBoardGo").empty());
+    press();
+    Wait(1.2f);
+    EXPECT_EQ(Of("OnBattleBoardGo").size(), 1u);
+    EXPECT_EQ(Level().ActiveArea, BattleArea);
+    EXPECT_EQ(Of("OnBattleBoardLeave").size(), 1u);
 }
 
 } // namespace
