@@ -245,7 +245,7 @@ void MatchBoard::AddCellToArea(Cell& cell, int levelNumber) {
                           : rw::profile::BattleEnemyLogicDifficult::Normal;
         };
         level.AreaData.Add(index, LevelRecords::MakeFieldAreaData(layer ? *layer : plain, index, levelNumber,
-                                                                   level, enemySkill));
+                                                                  level, enemySkill));
         area = FindArea(index);
     }
     const BoardPos pos = cell.BoardPos;

@@ -94,7 +94,8 @@ CellList BattleEnemyLogic::Get45Matches(const CellList& candidates, bool removeE
     return distinct;
 }
 
-void BattleEnemyLogic::MakeRandomMatch(const CellList& hitCells, CellList& cellsForMatch, eng::Random& random) {
+void BattleEnemyLogic::MakeRandomMatch(const CellList& hitCells, CellList& cellsForMatch,
+                                       eng::Random& random) {
     const int pairs = static_cast<int>(hitCells.size() / 2);
     if (pairs <= 0) {
         return;
@@ -185,7 +186,7 @@ bool BattleEnemyLogic::IsChipNextInSequence(MatchBoard& board, ChipType chip) co
         return false;
     }
     return battle->ActiveBattlePlayer == BattlePlayer::Enemy ? IsChipNextInMySequence(board, chip)
-                                                              : IsChipNextInPlayerSequence(board, chip);
+                                                             : IsChipNextInPlayerSequence(board, chip);
 }
 
 // ---------------------------------------------------------------- classification
@@ -209,7 +210,7 @@ void BattleEnemyLogic::DivideMatches(MatchBoard& board, const CellList& distinct
     ChipType next = ChipType::None;
     if (battle) {
         next = battle->ActiveBattlePlayer == BattlePlayer::Enemy ? battle->SequenceEnemy.Next()
-                                                                  : battle->SequencePlayer.Next();
+                                                                 : battle->SequencePlayer.Next();
     }
     for (size_t k = 0; k + 1 < distinct.size(); k += 2) {
         CheckMatchSwap(field, distinct[k], distinct[k + 1], next);
@@ -269,8 +270,8 @@ CellList BattleEnemyLogic::GetCellsForHardestDifficultLogic(MatchBoard& board, b
     DivideMatches(board, distinct);
 
     const CellList* chosen = nullptr;
-    for (const CellList* list :
-         {&possibleMatchList5sequence, &possibleMatchList5, &possibleMatchList4sequence, &possibleMatchList4}) {
+    for (const CellList* list : {&possibleMatchList5sequence, &possibleMatchList5,
+                                 &possibleMatchList4sequence, &possibleMatchList4}) {
         if (HasCandidate(*list)) {
             chosen = list;
             break;
@@ -302,7 +303,8 @@ CellList BattleEnemyLogic::GetCellsForHardestDifficultLogic(MatchBoard& board, b
             const int x = second->BoardPos.x;
             const int y = second->BoardPos.y;
             for (const auto& w : Windows) {
-                if ((holds(x + w[0], y) && holds(x + w[1], y)) || (holds(x, y + w[0]) && holds(x, y + w[1]))) {
+                if ((holds(x + w[0], y) && holds(x + w[1], y)) ||
+                    (holds(x, y + w[0]) && holds(x, y + w[1]))) {
                     AppendPair(weighted, full, k / 2);
                 }
             }
@@ -367,7 +369,8 @@ CellList BattleEnemyLogic::ChooseMove(MatchBoard& board) {
             CellList plainThrees;
             for (size_t k = 0; k + 1 < nextInSequence.size(); k += 2) {
                 const Cell* first = nextInSequence[k];
-                if (!StandsIn(possibleMatchList4sequence, first) && !StandsIn(possibleMatchList5sequence, first)) {
+                if (!StandsIn(possibleMatchList4sequence, first) &&
+                    !StandsIn(possibleMatchList5sequence, first)) {
                     AppendPair(plainThrees, nextInSequence, k / 2);
                 }
             }

@@ -106,7 +106,8 @@ void BattleLevelStrategy::Unsubscribe() {
 
 // ---------------------------------------------------------------- the strategy contract
 
-void BattleLevelStrategy::OnMatch(MatchBoard& board, rw::board::RefreshType, BoardPos, const std::vector<Cell*>&) {
+void BattleLevelStrategy::OnMatch(MatchBoard& board, rw::board::RefreshType, BoardPos,
+                                  const std::vector<Cell*>&) {
     FieldAreaData* area = board.MatchBoardData().ActiveAreaData();
     if (area && area->BoardType == BoardType::Battle && area->BattleData.IsPlayerMovesAgain()) {
         area->BattleData.NotAllowExit();

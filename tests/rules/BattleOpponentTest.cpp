@@ -72,12 +72,14 @@ protected:
 
     // The board as a battle area with the opponent on turn; `next` is the next chip of both
     // sides' sequences.
-    void Battle(const std::vector<std::string>& rows, ChipType next, BattlePlayer side = BattlePlayer::Enemy) {
+    void Battle(const std::vector<std::string>& rows, ChipType next,
+                BattlePlayer side = BattlePlayer::Enemy) {
         Board(rows, {}, {.level = 40, .boardType = BoardType::Battle});
         BattleData& battle = board->MatchBoardData().AreaData[0].BattleData;
         battle = BattleData::ForBattleArea(40, D::Normal);
         battle.ActiveBattlePlayer = side;
-        battle.SequenceEnemy.Sequence = {next, ChipType::Food, ChipType::Food, ChipType::Food, ChipType::Food};
+        battle.SequenceEnemy.Sequence = {next, ChipType::Food, ChipType::Food, ChipType::Food,
+                                         ChipType::Food};
         battle.SequencePlayer = battle.SequenceEnemy;
     }
     BattleData& Record() { return board->MatchBoardData().AreaData[0].BattleData; }
@@ -120,7 +122,10 @@ TEST_F(BattleOpponentTest, TheBotGridNamesTheMatchAChipMakesAtItsPlace) {
         {"the end of a line of five", {"11111"}, 0, 4, EMatchType::Match4},
         {"crossing lines of three (an L) count as five", {"111", "122", "122"}, 0, 0, EMatchType::Match5},
         {"a T counts as five", {"111", "212", "212"}, 0, 1, EMatchType::Match5},
-        {"four across rows with a pair along the row stays four", {"11", "12", "12", "12"}, 0, 0,
+        {"four across rows with a pair along the row stays four",
+         {"11", "12", "12", "12"},
+         0,
+         0,
          EMatchType::Match4},
         {"a blocked record breaks the line", {"11#1"}, 0, 3, EMatchType::Unknown},
         {"two only", {"11", "23"}, 0, 0, EMatchType::Unknown},
@@ -196,38 +201,26 @@ TEST_F(BattleOpponentTest, ItsChoiceFollowsItsSkillAndMoveCounter) {
     const std::set<Swap> fourOrFive = {four2, five1};
     struct Row {
         D skill;
-        int move;       // the counter before the move
-        ChipType next;  // the opponent's next sequence chip
+        int move;                // the counter before the move
+        ChipType next;           // the opponent's next sequence chip
         std::set<Swap> expected; // empty: any candidate of the board
     };
-    const ChipType seq = ChipType::Shield;       // kind 5: the planted three
-    const ChipType seqFive = ChipType::Stone;    // kind 3: the planted five of kind 3
-    const ChipType absent = ChipType::WhiteOwl;  // on no candidate
+    const ChipType seq = ChipType::Shield;      // kind 5: the planted three
+    const ChipType seqFive = ChipType::Stone;   // kind 3: the planted five of kind 3
+    const ChipType absent = ChipType::WhiteOwl; // on no candidate
     const std::vector<Row> golden = {
-        {D::Stupid, 1, seq, {}},
-        {D::Stupid, 2, seq, {}},
-        {D::Stupid, 3, seq, {three5}},
-        {D::Stupid, 6, seq, {three5}},
-        {D::Easy, 3, seq, {three5}},
-        {D::Easy, 3, absent, fourOrFive},
-        {D::Easy, 4, seq, {}},
-        {D::Medium, 1, seq, fourOrFive},
-        {D::Medium, 2, seq, fourOrFive},
-        {D::Medium, 4, seq, fourOrFive},
-        {D::Medium, 3, seq, {}},
-        {D::Medium, 6, seq, {}},
-        {D::Normal, 1, seq, {three5}},
-        {D::Normal, 3, seq, {three5}},
-        {D::Normal, 4, seq, {}},
-        {D::Normal, 8, seq, {}},
-        {D::Strong, 1, seq, {three5}},
-        {D::Strong, 4, seq, {three5}},
-        {D::Hardest, 1, seq, {five1}},
-        {D::Hardest, 2, seq, {five1}},
-        {D::Hardest, 5, seq, {five1}},
-        {D::Hardest, 3, seqFive, {five3}},
-        {D::Hardest, 4, seq, {}},
-        {D::Hardest, 8, seq, {}},
+        {D::Stupid, 1, seq, {}},         {D::Stupid, 2, seq, {}},
+        {D::Stupid, 3, seq, {three5}},   {D::Stupid, 6, seq, {three5}},
+        {D::Easy, 3, seq, {three5}},     {D::Easy, 3, absent, fourOrFive},
+        {D::Easy, 4, seq, {}},           {D::Medium, 1, seq, fourOrFive},
+        {D::Medium, 2, seq, fourOrFive}, {D::Medium, 4, seq, fourOrFive},
+        {D::Medium, 3, seq, {}},         {D::Medium, 6, seq, {}},
+        {D::Normal, 1, seq, {three5}},   {D::Normal, 3, seq, {three5}},
+        {D::Normal, 4, seq, {}},         {D::Normal, 8, seq, {}},
+        {D::Strong, 1, seq, {three5}},   {D::Strong, 4, seq, {three5}},
+        {D::Hardest, 1, seq, {five1}},   {D::Hardest, 2, seq, {five1}},
+        {D::Hardest, 5, seq, {five1}},   {D::Hardest, 3, seqFive, {five3}},
+        {D::Hardest, 4, seq, {}},        {D::Hardest, 8, seq, {}},
     };
     for (const Row& row : golden) {
         SCOPED_TRACE(std::string(EnumName(row.skill)) + " move " + std::to_string(row.move) + " next " +
@@ -302,7 +295,8 @@ protected:
         board->AddBoardStrategy(std::move(owned));
         strategy->OnInit(*board);
         for (rw::core::EventChannel* channel :
-             {&EventManager::OnShowEnemyCursorMove, &EventManager::OnChangeBattlePlayer, &EventManager::OnUsedMove}) {
+             {&EventManager::OnShowEnemyCursorMove, &EventManager::OnChangeBattlePlayer,
+              &EventManager::OnUsedMove}) {
             const std::string name(channel->Name());
             *channel += rw::core::MethodContainer(channel, [this, name](const EventDataPtr& data) {
                 heard.push_back({name, data});
@@ -324,8 +318,8 @@ protected:
         }
     }
     int Count(const std::string& channel) const {
-        return static_cast<int>(std::count_if(heard.begin(), heard.end(),
-                                              [&](const auto& h) { return h.first == channel; }));
+        return static_cast<int>(
+            std::count_if(heard.begin(), heard.end(), [&](const auto& h) { return h.first == channel; }));
     }
 
     BattleLevelStrategy* strategy = nullptr;
@@ -354,7 +348,8 @@ TEST_F(BattleNoMoveTest, TheOpponentTriesAgainOnceTheBoardOffersASwap) {
 TEST_F(BattleNoMoveTest, WithoutASwapForLongTheTurnGoesBackToThePlayer) {
     Start(kNoMoves);
     strategy->MakeEnemyMatch();
-    Run(static_cast<float>(BattleLevelStrategy::NoMoveRetries) * BattleLevelStrategy::NoMoveRetryDelay - 0.5f);
+    Run(static_cast<float>(BattleLevelStrategy::NoMoveRetries) * BattleLevelStrategy::NoMoveRetryDelay -
+        0.5f);
     EXPECT_EQ(Record().ActiveBattlePlayer, BattlePlayer::Enemy);
     EXPECT_EQ(Count("OnChangeBattlePlayer"), 0);
     Run(1.0f);
@@ -391,7 +386,8 @@ TEST(BattleSkill, FixedLevelsMeetTheirOpponentsAndLaterOnesNeverTheSameTwice) {
             const D skill = BattleData::GetEnemySkillByLevel(player, random);
             seen.insert(skill);
             repeats += skill == before;
-            EXPECT_GE(static_cast<int>(skill), static_cast<int>(D::Medium)) << "Stupid and Easy are never drawn";
+            EXPECT_GE(static_cast<int>(skill), static_cast<int>(D::Medium))
+                << "Stupid and Easy are never drawn";
         }
         EXPECT_EQ(seen, (std::set<D>{D::Medium, D::Normal, D::Strong, D::Hardest}));
         if (level >= 31) {

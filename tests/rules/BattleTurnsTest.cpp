@@ -479,7 +479,9 @@ TEST_F(BattleTurnsTest, TheGatesMoveButtonLeavesTheBattleBoardOnlyWhileItsBattle
     constexpr int Gate = 1;
     Player().AddObstacleItem(ItemType::OB_cogs, 1);
     auto use = std::make_shared<EventData>("OnObstacleItemUsedEvent");
-    use->Set(Keys::itemName, std::string("OB_cogs")).Set(Keys::obstacleId, Gate).Set(Keys::handled_by_obstacle, true);
+    use->Set(Keys::itemName, std::string("OB_cogs"))
+        .Set(Keys::obstacleId, Gate)
+        .Set(Keys::handled_by_obstacle, true);
     EventManager::Current().CallOnObstacleItemUsedEvent(use);
     auto arrives = std::make_shared<EventData>("OnPlayObstacleUnlockAnimEvent");
     arrives->Set(Keys::obstacleId, Gate);
