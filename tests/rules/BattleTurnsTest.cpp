@@ -403,6 +403,18 @@ TEST_F(BattleTurnsTest, TheBattleOfLevel13OutlinesThePlayersBestMoveAtEachOfItsT
         offered = offered || (candidates[k] == first && candidates[k + 1] == second);
     }
     EXPECT_TRUE(offered);
+
+    // After the player's swap and the opponent's turn, the next turn of the player is outlined
+    // afresh.
+    const eng::ObjectId firstOutline = rules->hintEffect1.Id();
+    PlayerSwap();
+    Wait(8.0f);
+    ASSERT_EQ(Battle().ActiveBattlePlayer, BattlePlayer::Player);
+    ASSERT_EQ(Of("OnShowEnemyCursorMove").size(), 1u);
+    const float playerTurn = Of("OnChangeBattlePlayer").back().at;
+    ASSERT_NE(rules->hintEffect1.Get(), nullptr);
+    EXPECT_FALSE(rules->hintEffect1.Id() == firstOutline) << "a new outline";
+    EXPECT_GE(Now() - playerTurn, 2.0f);
 }
 
 TEST_F(BattleTurnsTest, ABattleSavedMidWayComesBackWithItsMetersTurnAndOpponent) {
