@@ -41,8 +41,9 @@ using Swap = std::set<std::pair<int, int>>;
 //   five1  (3,1)-(3,2): a line of five of kind 1
 //   three5 (3,3)-(3,4): a line of three of kind 5 (the sequences' next chip in most cases)
 //   four2  (3,5)-(3,6): a line of four of kind 2
-//   five3  (3,7)-(3,8): a line of five of kind 3
-// and plain threes (kinds 1, 2, 3 beside them; kind 4 in column 10, listed last).
+//   five3  (3,7)-(3,8): a line of five of kind 3, whose cell (3,7) also makes two threes of 3
+//   three3 (8,9)-(8,10): a line of three of kind 3 apart from the five
+// and plain threes (kinds 1, 2 beside them; kind 4 in column 10, listed last).
 const std::vector<std::string> kBoard = {
     "678967896789", //
     "811711678947", //
@@ -53,6 +54,8 @@ const std::vector<std::string> kBoard = {
     "678267896789", //
     "833733678967", //
     "678367896789", //
+    "896789338967", //
+    "678967893789", //
 };
 
 Swap S(BoardPos a, BoardPos b) {
@@ -62,6 +65,7 @@ const Swap five1 = S({3, 1}, {3, 2});
 const Swap three5 = S({3, 3}, {3, 4});
 const Swap four2 = S({3, 5}, {3, 6});
 const Swap five3 = S({3, 7}, {3, 8});
+const Swap three3 = S({8, 9}, {8, 10});
 
 class BattleOpponentTest : public rwtest::RefillBoardTest {
 protected:
@@ -208,20 +212,37 @@ TEST_F(BattleOpponentTest, ItsChoiceFollowsItsSkillAndMoveCounter) {
     const ChipType seq = ChipType::Shield;      // kind 5: the planted three
     const ChipType seqFive = ChipType::Stone;   // kind 3: the planted five of kind 3
     const ChipType absent = ChipType::WhiteOwl; // on no candidate
+    // clang-format off
     const std::vector<Row> golden = {
-        {D::Stupid, 1, seq, {}},         {D::Stupid, 2, seq, {}},
-        {D::Stupid, 3, seq, {three5}},   {D::Stupid, 6, seq, {three5}},
-        {D::Easy, 3, seq, {three5}},     {D::Easy, 3, absent, fourOrFive},
-        {D::Easy, 4, seq, {}},           {D::Medium, 1, seq, fourOrFive},
-        {D::Medium, 2, seq, fourOrFive}, {D::Medium, 4, seq, fourOrFive},
-        {D::Medium, 3, seq, {}},         {D::Medium, 6, seq, {}},
-        {D::Normal, 1, seq, {three5}},   {D::Normal, 3, seq, {three5}},
-        {D::Normal, 4, seq, {}},         {D::Normal, 8, seq, {}},
-        {D::Strong, 1, seq, {three5}},   {D::Strong, 4, seq, {three5}},
-        {D::Hardest, 1, seq, {five1}},   {D::Hardest, 2, seq, {five1}},
-        {D::Hardest, 5, seq, {five1}},   {D::Hardest, 3, seqFive, {five3}},
-        {D::Hardest, 4, seq, {}},        {D::Hardest, 8, seq, {}},
+        {D::Stupid,  1, seq,     {}},
+        {D::Stupid,  2, seq,     {}},
+        {D::Stupid,  3, seq,     {three5}},
+        {D::Stupid,  6, seq,     {three5}},
+        {D::Easy,    3, seq,     {three5}},
+        {D::Easy,    3, absent,  fourOrFive},
+        {D::Easy,    4, seq,     {}},
+        {D::Medium,  1, seq,     fourOrFive},
+        {D::Medium,  2, seq,     fourOrFive},
+        {D::Medium,  4, seq,     fourOrFive},
+        {D::Medium,  3, seq,     {}},
+        {D::Medium,  6, seq,     {}},
+        {D::Normal,  1, seq,     {three5}},
+        {D::Normal,  3, seq,     {three5}},
+        // Its threes that are no part of a four or five of its chip come first.
+        {D::Normal,  1, seqFive, {three3}},
+        {D::Normal,  4, seq,     {}},
+        {D::Normal,  8, seq,     {}},
+        {D::Strong,  1, seq,     {three5}},
+        {D::Strong,  4, seq,     {three5}},
+        {D::Strong,  1, seqFive, {S({3, 7}, {2, 7}), S({3, 7}, {4, 7})}},
+        {D::Hardest, 1, seq,     {five1}},
+        {D::Hardest, 2, seq,     {five1}},
+        {D::Hardest, 5, seq,     {five1}},
+        {D::Hardest, 3, seqFive, {five3}},
+        {D::Hardest, 4, seq,     {}},
+        {D::Hardest, 8, seq,     {}},
     };
+    // clang-format on
     for (const Row& row : golden) {
         SCOPED_TRACE(std::string(EnumName(row.skill)) + " move " + std::to_string(row.move) + " next " +
                      std::string(EnumName(row.next)));
