@@ -17,6 +17,7 @@
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "profile/GameData.h"
@@ -237,8 +238,14 @@ void MatchBoard::AddCellToArea(Cell& cell, int levelNumber) {
         // should a map ever lack it.
         Mapweave::Layer plain;
         plain.Name = layerName;
-        level.AreaData.Add(
-            index, LevelRecords::MakeFieldAreaData(layer ? *layer : plain, index, levelNumber, level));
+        // A battle area meets the opponent the battle rules choose for the player's level.
+        rw::profile::UserData* player = _session->Player();
+        const LevelRecords::EnemySkillFn enemySkill = [player] {
+            return player ? rw::profile::BattleData::GetEnemySkillByLevel(*player, eng::Random::Rules())
+                          : rw::profile::BattleEnemyLogicDifficult::Normal;
+        };
+        level.AreaData.Add(index, LevelRecords::MakeFieldAreaData(layer ? *layer : plain, index, levelNumber,
+                                                                  level, enemySkill));
         area = FindArea(index);
     }
     const BoardPos pos = cell.BoardPos;

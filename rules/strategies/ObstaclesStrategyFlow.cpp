@@ -9,6 +9,7 @@
 #include "board/model/Cell.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
+#include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIPrefabCache.h"
@@ -605,6 +606,14 @@ void ObstaclesStrategy::OnCellMouseEnter(BoardPos pos) {
     if (_moveButtonVisible || _dontShowMoveButtonTimer != 0.0f || IsPortal(*obstacle) || board.IsCameraMoving) {
         return;
     }
+    // A battle board is left only while its battle allows it and no window is open.
+    if (const rw::profile::FieldAreaData* active = board.MatchBoardData().ActiveAreaData();
+        active && active->BoardType == rw::profile::BoardType::Battle) {
+        const rw::core::GameManager* root = board.Session().Root();
+        if (!active->BattleData.IsAllowExit() || (root && root->GameFlow && root->GameFlow->IsSomeWindow())) {
+            return;
+        }
+    }
     const eng::Vec3 p = GetBestVisibleOBCell(obstacle->Id);
     const eng::Vec3 b = board.GetBoardPos();
     auto data = std::make_shared<EventData>("OnShowObstacleMoveButtonEvent");
@@ -704,6 +713,14 @@ void ObstaclesStrategy::OnObstacleMoveButtonClickedEvent(const EventDataPtr& dat
         return;
     }
     const auto& level = _board->MatchBoardData();
+    if (const rw::profile::FieldAreaData* active = level.ActiveAreaData();
+        active && active->BoardType == rw::profile::BoardType::Battle) {
+        // Not while a swap, an attack or the opponent's turn is under way.
+        if (!active->BattleData.IsAllowExit()) {
+            return;
+        }
+        EventManager::Current().CallOnBattleBoardLeave(std::make_shared<EventData>("OnBattleBoardLeave"));
+    }
     if (level.IsPowerupWorks || level.IsGemsWorks || level.IsChestWorks) {
         return;
     }
@@ -734,6 +751,13 @@ void ObstaclesStrategy::ObstacleEyeButtonPress(int id) {
     }
     if (_board->MatchCore) {
         _board->MatchCore->DestroyHints();
+    }
+    const rw::profile::MatchLevelData& level = _board->MatchBoardData();
+    const rw::profile::FieldAreaData* target = level.AreaData.ContainsKey(id) ? &level.AreaData[id] : nullptr;
+    const rw::profile::FieldAreaData* active = level.ActiveAreaData();
+    if (target && target->BoardType == rw::profile::BoardType::Battle &&
+        !(active && active->BoardType == rw::profile::BoardType::Battle)) {
+        EventManager::Current().CallOnBattleBoardGo(std::make_shared<EventData>("OnBattleBoardGo"));
     }
     _board->SetBoardValue(BoardValueType::BVT_ObstacleEyeButtonPress, 0, 0, obstacle->Center);
     _overCell.Reset();
