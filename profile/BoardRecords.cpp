@@ -1,5 +1,6 @@
 #include "profile/BoardRecords.h"
 
+#include "engine/core/Random.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
 
@@ -59,11 +60,10 @@ void BadgeStatistic::CheckBadge(const std::function<bool(bool)>& isClearedAll, b
 }
 
 BattleData BattleData::ForBattleArea(int levelNumber, BattleEnemyLogicDifficult enemySkill) {
-    constexpr int BattleTutorialLevel = 13;
-    constexpr float FullMeter = 100.0f;
     BattleData data;
     data.IsBattle = true;
     data.Finished = false;
+    data._allowExit = AllowExitType::Allow;
     data.PlayerMeter = FullMeter;
     data.EnemyMeter = FullMeter;
     data.PlayerMeterFull = FullMeter;
@@ -73,6 +73,58 @@ BattleData BattleData::ForBattleArea(int levelNumber, BattleEnemyLogicDifficult 
     data.needHints = levelNumber == BattleTutorialLevel;
     data.EnemySkill = enemySkill;
     return data;
+}
+
+void BattleData::Restart() {
+    PlayerMeter = PlayerMeterFull;
+    EnemyMeter = EnemyMeterFull;
+    _allowExit = AllowExitType::Allow;
+}
+
+BattleEnemyLogicDifficult BattleData::GetEnemySkillRandom(int low, int middle, int high, eng::Random& random) {
+    const int r = random.Range(0, 101);
+    if (r <= low) {
+        return BattleEnemyLogicDifficult::Normal;
+    }
+    if (r <= middle) {
+        return BattleEnemyLogicDifficult::Medium;
+    }
+    if (r <= high) {
+        return BattleEnemyLogicDifficult::Strong;
+    }
+    return BattleEnemyLogicDifficult::Hardest;
+}
+
+BattleEnemyLogicDifficult BattleData::GetEnemySkillByLevel(UserData& player, eng::Random& random) {
+    // A restored battle keeps the opponent it was saved with.
+    if (player.IsCurrentLevelSaved()) {
+        return player.PreviousEnemy;
+    }
+    // From level 31 on two battles in a row never meet the same opponent.
+    constexpr int NoRepeatFromLevel = 31;
+    const int n = player.CurrentLevelNumber;
+    BattleEnemyLogicDifficult skill = BattleEnemyLogicDifficult::Normal;
+    for (;;) {
+        if (n == BattleTutorialLevel) {
+            skill = BattleEnemyLogicDifficult::Stupid;
+        } else if (n == 18 || n == 25) {
+            skill = BattleEnemyLogicDifficult::Easy;
+        } else if (n == 21 || n == 30) {
+            skill = BattleEnemyLogicDifficult::Normal;
+        } else if (n >= 31 && n <= 60) {
+            skill = GetEnemySkillRandom(40, 70, 90, random);
+        } else if (n >= 61 && n <= 90) {
+            skill = GetEnemySkillRandom(20, 50, 80, random);
+        } else {
+            skill = GetEnemySkillRandom(10, 30, 60, random);
+        }
+        // The fixed levels all lie below 31, so the redraw always draws.
+        if (n < NoRepeatFromLevel || skill != player.PreviousEnemy) {
+            break;
+        }
+    }
+    player.PreviousEnemy = skill;
+    return skill;
 }
 
 void FieldAreaData::CalcCenter() {

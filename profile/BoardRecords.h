@@ -26,7 +26,8 @@
 
 namespace eng {
 class GameObject;
-}
+class Random;
+} // namespace eng
 namespace rw::board {
 class Cell;
 }
@@ -60,6 +61,10 @@ class UserData;
 
 #define RW_BATTLE_ENEMY_LOGIC_DIFFICULT(X) \
     X(None, -1) X(Stupid, 0) X(Easy, 1) X(Medium, 2) X(Normal, 3) X(Strong, 4) X(Hardest, 5)
+
+#define RW_ALLOW_EXIT_TYPE(X) X(Allow, 0) X(NotAllow, 1) X(PlayerMovesAgain, 2)
+
+#define RW_EMATCH_TYPE(X) X(Unknown, 0) X(Match4, 1) X(Match5, 2) X(Match3, 3)
 // clang-format on
 
 RW_RECORD_ENUM(CellType, RW_CELL_TYPE)
@@ -69,6 +74,8 @@ RW_RECORD_ENUM(BoardType, RW_BOARD_TYPE)
 RW_RECORD_ENUM(ECaveState, RW_ECAVE_STATE)
 RW_RECORD_ENUM(BattlePlayer, RW_BATTLE_PLAYER)
 RW_RECORD_ENUM(BattleEnemyLogicDifficult, RW_BATTLE_ENEMY_LOGIC_DIFFICULT)
+RW_RECORD_ENUM(AllowExitType, RW_ALLOW_EXIT_TYPE)
+RW_RECORD_ENUM(EMatchType, RW_EMATCH_TYPE)
 
 RW_RECORD_ENUM_NAMES(CellType, RW_CELL_TYPE)
 RW_RECORD_ENUM_NAMES(TileType, RW_TILE_TYPE)
@@ -77,6 +84,8 @@ RW_RECORD_ENUM_NAMES(BoardType, RW_BOARD_TYPE)
 RW_RECORD_ENUM_NAMES(ECaveState, RW_ECAVE_STATE)
 RW_RECORD_ENUM_NAMES(BattlePlayer, RW_BATTLE_PLAYER)
 RW_RECORD_ENUM_NAMES(BattleEnemyLogicDifficult, RW_BATTLE_ENEMY_LOGIC_DIFFICULT)
+RW_RECORD_ENUM_NAMES(AllowExitType, RW_ALLOW_EXIT_TYPE)
+RW_RECORD_ENUM_NAMES(EMatchType, RW_EMATCH_TYPE)
 
 #define RW_TREASURE_CHEST_TYPE(X) X(TCT_ItemGold, 0) X(TCT_ItemSilver, 1)
 RW_RECORD_ENUM(TreasureChestType, RW_TREASURE_CHEST_TYPE)
@@ -171,9 +180,37 @@ struct BadgeStatistic {
     }
 };
 
-// The battle state of an area. The plain record is "not a battle": no active side and the
-// activated counts at -1 until the sequence docks first write them.
+// A chip sequence of the sequence docks: the kinds to match in order and the index of the one
+// to match next. None of its members is stored, so a saved level holds it as an empty object
+// (a battle keeps saved copies of its two sequences in its BattleData).
+struct SequenceData {
+    std::vector<ChipType> Sequence;
+    int Activated = 0;
+
+    // The kind to match next; None when nothing is drawn or every kind is matched.
+    ChipType Next() const {
+        if (Activated < 0 || static_cast<size_t>(Activated) >= Sequence.size()) {
+            return ChipType::None;
+        }
+        return Sequence[static_cast<size_t>(Activated)];
+    }
+
+    template <typename RwVisitor> void VisitFields(RwVisitor&) {}
+    template <typename RwVisitor> void VisitFields(RwVisitor&) const {}
+};
+
+// The battle state of an area. The plain record is "not a battle": no active side, meters 0,
+// exit allowed and the activated counts at -1 until the sequence docks first write them.
+//
+// The exit permission tells the parts that move the camera away (the obstacle move button, the
+// mini-map, the super map) whether the player may leave the battle board now: only during the
+// player's turn with nothing resolving. PlayerMovesAgain is kept as a stored value; the battle
+// rules treat it as a permission the next match turns into NotAllow.
 struct BattleData {
+    static constexpr float FullMeter = 100.0f;
+    // The level that teaches battles: a Stupid opponent and the player's best move outlined.
+    static constexpr int BattleTutorialLevel = 13;
+
     bool IsBattle = false;
     BattlePlayer ActiveBattlePlayer = BattlePlayer::None;
     float PlayerMeter = 0.0f;
@@ -181,21 +218,44 @@ struct BattleData {
     float PlayerMeterFull = 0.0f;
     float EnemyMeterFull = 0.0f;
     bool OpponentSkipsNextMove = false;
+    // The live sequences of the two battle docks, and the saved copies that follow them.
+    SequenceData SequencePlayer;
     std::vector<ChipType> SeqPlayer;
     int ActivatedPlayer = -1;
+    SequenceData SequenceEnemy;
     std::vector<ChipType> SeqEnemy;
     int ActivatedEnemy = -1;
     BattleEnemyLogicDifficult EnemySkill = BattleEnemyLogicDifficult::Stupid;
     bool Finished = false;
+    AllowExitType _allowExit = AllowExitType::Allow;
     bool needHints = false;
     RW_FIELDS(IsBattle, ActiveBattlePlayer, PlayerMeter, EnemyMeter, PlayerMeterFull, EnemyMeterFull,
-              OpponentSkipsNextMove, SeqPlayer, ActivatedPlayer, SeqEnemy, ActivatedEnemy, EnemySkill,
-              Finished, needHints)
+              OpponentSkipsNextMove, SequencePlayer, SeqPlayer, ActivatedPlayer, SequenceEnemy, SeqEnemy,
+              ActivatedEnemy, EnemySkill, Finished, _allowExit, needHints)
 
     // The record of an area built from a map layer whose board type is "battle": full meters,
     // the player moves first, hints only on the level that teaches battles. The opponent's
-    // skill comes from the battle rules.
+    // skill comes from GetEnemySkillByLevel (the board asks it when it builds the area).
     static BattleData ForBattleArea(int levelNumber, BattleEnemyLogicDifficult enemySkill);
+
+    bool IsAllowExit() const { return _allowExit == AllowExitType::Allow; }
+    bool IsPlayerMovesAgain() const { return _allowExit == AllowExitType::PlayerMovesAgain; }
+    bool IsNotAllowExit() const { return _allowExit == AllowExitType::NotAllow; }
+    void AllowExit() { _allowExit = AllowExitType::Allow; }
+    void NotAllowExit() { _allowExit = AllowExitType::NotAllow; }
+    void AllowMoveAgainExit() { _allowExit = AllowExitType::PlayerMovesAgain; }
+
+    // Both meters full again and exit allowed: a replay after a lost battle. The turn, the stun,
+    // Finished and the sequences stay (the docks reset their sequences on the restart notice).
+    void Restart();
+
+    // The opponent of a battle made now for the player's current level: the saved battle's
+    // opponent when the level has a snapshot; the fixed opponents of levels 13, 18, 21, 25 and
+    // 30; otherwise a draw by the level's band, never the previous opponent again from level 31
+    // on. The result becomes the player's PreviousEnemy. Draws come from `random`.
+    static BattleEnemyLogicDifficult GetEnemySkillByLevel(UserData& player, eng::Random& random);
+    // One draw of r in 0..100: r <= low Normal, <= middle Medium, <= high Strong, else Hardest.
+    static BattleEnemyLogicDifficult GetEnemySkillRandom(int low, int middle, int high, eng::Random& random);
 };
 
 // The cave state of an area.
@@ -209,13 +269,6 @@ struct CaveData {
     float LanternFaderPositionZ = 0.0f;
     RW_FIELDS(IsCave, isVisited, Completed, LastBlowingLine, LanternFaderPositionX, LanternFaderPositionY,
               LanternFaderPositionZ)
-};
-
-// The HUD's sequence counters. None of its members is stored, so a saved level holds it as an
-// empty object.
-struct SequenceData {
-    template <typename RwVisitor> void VisitFields(RwVisitor&) {}
-    template <typename RwVisitor> void VisitFields(RwVisitor&) const {}
 };
 
 // One board area: the part of the board played at one time.
