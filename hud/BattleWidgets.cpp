@@ -475,6 +475,10 @@ void DefenceMeter::Awake() {
             }
         }
     }
+    // Both images start where the last shown fraction puts them, so the first change trails
+    // from there.
+    SetValue(Filler.Get(), PrevAmount);
+    SetValue(FillerForAnim.Get(), PrevAmount);
 }
 
 void DefenceMeter::SetValue(eng::UiImage* image, float fillAmount) {
