@@ -18,6 +18,7 @@
 #include "engine/core/Tween.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiImage.h"
 #include "hud/BattleHudTemplates.h"
 #include "hud/BattleWidgets.h"
 #include "hud/RunningLevel.h"
@@ -57,6 +58,17 @@ float ReadFloat(const core::EventDataPtr& data, const char* key) {
         return *f;
     }
     return static_cast<float>(value->TryAs<int32_t>().value_or(0));
+}
+
+// Without the board's asset cache (a HUD built outside the board scene) the same look is made
+// in place: a UI image of the battle art.
+eng::GameObject* ImageObject(const char* name, const char* sprite, eng::GameObject* parent) {
+    eng::GameObject* object = eng::Engine::Current().CreateGameObject(name, parent);
+    eng::RectTransform::Of(*object)->SetSizeDelta({96, 96});
+    auto* image = object->AddComponent<eng::UiImage>();
+    image->sprite = eng::Sprite::FromTexture(std::string("Sprites/UI/Battle/") + sprite);
+    image->raycastTarget = false;
+    return object;
 }
 
 void SetActive(eng::GameObject* object, bool active) {
@@ -140,7 +152,7 @@ void BattleMainMenuUIController::Start() {
 
     const board::MatchPrefabsCache* cache = gm ? gm->PrefabsCache.Get() : nullptr;
     eng::GameObject* cursor = cache ? cache->InstantiateObjectWithName("EnemyCursor", &gameObject(), false, true)
-                                    : InstantiateBattleHud("Prefabs/Board/Prefabs/EnemyCursor", &gameObject());
+                                    : ImageObject("EnemyCursor", "cursor", &gameObject());
     if (cursor) {
         _enemyCursor = cursor;
         cursor->transform().SetPosition(CursorHome());
@@ -310,9 +322,9 @@ eng::GameObject* BattleMainMenuUIController::MakeProjectile(bool player, eng::Ve
     const char* name = player ? "BattleAttack" : "BattleAttackEnemy";
     core::GameManager* gm = core::GameManager::Instance();
     const board::MatchPrefabsCache* cache = gm ? gm->PrefabsCache.Get() : nullptr;
-    eng::GameObject* projectile = cache ? cache->InstantiateObjectWithName(name, &gameObject(), false, true)
-                                        : InstantiateBattleHud(std::string("Prefabs/Board/Prefabs/") + name,
-                                                               &gameObject());
+    eng::GameObject* projectile =
+        cache ? cache->InstantiateObjectWithName(name, &gameObject(), false, true)
+              : ImageObject(name, player ? "projectile_player" : "projectile_enemy", &gameObject());
     if (!projectile) {
         return nullptr;
     }
