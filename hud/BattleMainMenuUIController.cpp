@@ -318,7 +318,7 @@ void BattleMainMenuUIController::OnShowEnemyCursorMove(const core::EventDataPtr&
 
 // ---------------------------------------------------------------- attacks
 
-eng::GameObject* BattleMainMenuUIController::MakeProjectile(bool player, eng::Vec3 at) {
+eng::GameObject* BattleMainMenuUIController::MakeProjectile(bool player, eng::Vec3 at, bool canvasUnits) {
     const char* name = player ? "BattleAttack" : "BattleAttackEnemy";
     core::GameManager* gm = core::GameManager::Instance();
     const board::MatchPrefabsCache* cache = gm ? gm->PrefabsCache.Get() : nullptr;
@@ -329,7 +329,14 @@ eng::GameObject* BattleMainMenuUIController::MakeProjectile(bool player, eng::Ve
         return nullptr;
     }
     projectile->SetActive(true);
-    projectile->transform().SetPosition(at);
+    eng::RectTransform* rect = eng::RectTransform::Of(*projectile);
+    if (canvasUnits && rect) {
+        // A match's centre comes as the HUD canvas position from its centre, divided by 100.
+        rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rect->SetAnchoredPosition({at.x * 100.0f, at.y * 100.0f});
+    } else {
+        projectile->transform().SetPosition(at);
+    }
     const eng::Handle<eng::GameObject> held(projectile);
     eng::Tweens::DelayedCall(ProjectileLife, [held] {
         if (held) {
@@ -373,7 +380,8 @@ void BattleMainMenuUIController::OnAttackInBattle(const core::EventDataPtr& data
         ShowBigText();
     }
     eng::GameObject* target = player ? _enemyDefence.Get() : _playerDefence.Get();
-    if (eng::GameObject* projectile = MakeProjectile(player, {x, y, 0})) {
+    const bool fromMatch = data && data->Has(Keys::match4);
+    if (eng::GameObject* projectile = MakeProjectile(player, {x, y, 0}, fromMatch)) {
         if (target) {
             eng::Tweens::Move(projectile->transform(), target->transform().position(), FlightTime).SetTarget(projectile);
         }

@@ -12,11 +12,14 @@
 //   OnBattleBoardLeave, OnBattleLeaveEvent hide them 1 s later
 //   OnBoardTypeSet {"type"}              hide them at once unless the level's type is Battle
 //   OnUpdateBattleProgress               both meters from the active area's BattleData
-//   OnShowEnemyCursorMove {"from", "to"} the cursor shows at from, glides to to (0.3 s wait,
+//   OnShowEnemyCursorMove {"from", "to"} (HUD canvas positions from its centre)
+//                                        the cursor shows at from, glides to to (0.3 s wait,
 //                                        0.25 s), rests 0.8 s and goes back to the portrait
 //   OnAttackInBattle {"x", "y", "stun", "damage"}
 //                                        the projectile of the side on turn flies from (x, y)
-//                                        (world units) to the other side's meter in 1 s; its
+//                                        to the other side's meter in 1 s (with "match4", a
+//                                        match's centre: the HUD canvas position / 100; else a
+//                                        sequence dock's world position); its
 //                                        landing raises OnAtackAnimationComplete {"atacker",
 //                                        "damage"} once, with the side that was on turn when it
 //                                        started. A stunning attack of the player shows the big
@@ -87,7 +90,8 @@ protected:
 
 private:
     eng::GameObject* Find(const char* path) const;
-    eng::GameObject* MakeProjectile(bool player, eng::Vec3 at);
+    // at: a world position, or with canvasUnits the HUD canvas position / 100 (a match's centre).
+    eng::GameObject* MakeProjectile(bool player, eng::Vec3 at, bool canvasUnits);
     eng::Vec3 CursorHome() const;
     void ShowBigText();
     void SetPiecesActive(bool active);

@@ -92,9 +92,12 @@ protected:
     }
     BattleData& Battle() { return Level().AreaData[1].BattleData; }
     void Wait(float seconds) { Step(static_cast<int>(seconds / kDt + 0.5f), kDt); }
-    static void Attack(float x, float y, bool stun, float damage) {
+    static void Attack(float x, float y, bool stun, float damage, bool match = false) {
         auto data = std::make_shared<EventData>("OnAttackInBattle");
         data->Set(Keys::x, x).Set(Keys::y, y).Set(Keys::stun, stun).Set(Keys::damage, damage);
+        if (match) {
+            data->Set(Keys::match4, true);
+        }
         EventManager::Current().CallOnAttackInBattle(data);
     }
     eng::GameObject* Piece(const char* name) const { return window->FindChild(name); }
@@ -139,23 +142,32 @@ TEST_F(BattleHudTest, AnAttackLandsOnTheDefendersMeterInOneSecondWithTheSideThat
     const struct {
         BattlePlayer onTurn;
         bool stun;
+        bool match;
         const char* target;
         bool bigText;
-    } cases[] = {{BattlePlayer::Player, false, "EnemyDefenceMeter", false},
-                 {BattlePlayer::Player, true, "EnemyDefenceMeter", true},
-                 {BattlePlayer::Enemy, true, "PlayerDefenceMeter", false}};
+    } cases[] = {{BattlePlayer::Player, false, false, "EnemyDefenceMeter", false},
+                 {BattlePlayer::Player, true, true, "EnemyDefenceMeter", true},
+                 {BattlePlayer::Enemy, true, true, "PlayerDefenceMeter", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(rw::profile::EnumName(c.onTurn)) + (c.stun ? " stun" : ""));
         landings.clear();
         timeline.clear();
         Battle().ActiveBattlePlayer = c.onTurn;
         Battle().AllowExit();
-        Attack(1.0f, 2.0f, c.stun, 5.0f);
+        Attack(1.0f, 2.0f, c.stun, 5.0f, c.match);
         EXPECT_FALSE(Battle().IsAllowExit()) << "no leaving while an attack flies";
         EXPECT_EQ(Count("sound battle board spell cast on opponent"), 1);
         const char* projectileName = c.onTurn == BattlePlayer::Player ? "BattleAttack" : "BattleAttackEnemy";
         eng::GameObject* projectile = window->FindChild(projectileName);
         ASSERT_NE(projectile, nullptr);
+        if (c.match) {
+            // A match's centre is the canvas position / 100: the flight starts there.
+            const eng::Vec2 start = eng::RectTransform::Of(*projectile)->anchoredPosition();
+            EXPECT_NEAR(start.x, 100.0f, 0.01f);
+            EXPECT_NEAR(start.y, 200.0f, 0.01f);
+        } else {
+            EXPECT_NEAR(projectile->transform().position().x, 1.0f, 0.01f) << "a dock's world position";
+        }
         // The turn changes under the flight: the attacker stays the side that started it.
         Battle().ActiveBattlePlayer = c.onTurn == BattlePlayer::Player ? BattlePlayer::Enemy : BattlePlayer::Player;
         Wait(0.98f);
