@@ -81,7 +81,8 @@ void BattleData::Restart() {
     _allowExit = AllowExitType::Allow;
 }
 
-BattleEnemyLogicDifficult BattleData::GetEnemySkillRandom(int low, int middle, int high, eng::Random& random) {
+BattleEnemyLogicDifficult BattleData::GetEnemySkillRandom(int low, int middle, int high,
+                                                          eng::Random& random) {
     const int r = random.Range(0, 101);
     if (r <= low) {
         return BattleEnemyLogicDifficult::Normal;
