@@ -41,7 +41,8 @@ bool ParseSprites(std::vector<std::string>& out, const eng::PropertyValue& value
 // "None", "Player", "Enemy" or their numbers.
 bool ParseSide(profile::BattlePlayer& out, const eng::PropertyValue& value) {
     const std::string_view text = value.text();
-    for (const auto side : {profile::BattlePlayer::None, profile::BattlePlayer::Player, profile::BattlePlayer::Enemy}) {
+    for (const auto side :
+         {profile::BattlePlayer::None, profile::BattlePlayer::Player, profile::BattlePlayer::Enemy}) {
         if (profile::EnumName(side) == text || std::to_string(static_cast<int>(side)) == text) {
             out = side;
             return true;
@@ -69,11 +70,13 @@ void RegisterBattleHudComponents(eng::ComponentTypeRegistry& registry) {
         .Property("SlotsPlace", &SequenceDock::SlotsPlace)
         .Property("SequenceCompleteText", &SequenceDock::SequenceCompleteText)
         .Property("sequenceParticle", &SequenceDock::sequenceParticle)
-        .Property("PlayerDependency",
-                  [](SequenceDock& d, const eng::PropertyValue& v) { return ParseSide(d.PlayerDependency, v); });
+        .Property("PlayerDependency", [](SequenceDock& d, const eng::PropertyValue& v) {
+            return ParseSide(d.PlayerDependency, v);
+        });
     registry.Register<SequenceRewardAnim>("SequenceRewardAnim")
-        .Property("IconsSprites",
-                  [](SequenceRewardAnim& a, const eng::PropertyValue& v) { return ParseSprites(a.IconsSprites, v); });
+        .Property("IconsSprites", [](SequenceRewardAnim& a, const eng::PropertyValue& v) {
+            return ParseSprites(a.IconsSprites, v);
+        });
     registry.Register<BattleAvatarController>("BattleAvatarController")
         .Property("PlayerDependency",
                   [](BattleAvatarController& a, const eng::PropertyValue& v) {
@@ -86,7 +89,8 @@ void RegisterBattleHudComponents(eng::ComponentTypeRegistry& registry) {
         .Property("EnemiesSprites", [](BattleAvatarController& a, const eng::PropertyValue& v) {
             return ParseSprites(a.EnemiesSprites, v);
         });
-    registry.Register<BattleHelpButton>("BattleHelpButton").Property("HelpButton", &BattleHelpButton::HelpButton);
+    registry.Register<BattleHelpButton>("BattleHelpButton")
+        .Property("HelpButton", &BattleHelpButton::HelpButton);
     registry.Register<BattleSteal>("BattleSteal")
         .Property("StealButton", &BattleSteal::StealButton)
         .Property("Info", &BattleSteal::Info);
@@ -109,10 +113,12 @@ void RegisterBattleHudComponents(eng::ComponentTypeRegistry& registry) {
         .Property("RewardAmountText", &CaveBattleInner::RewardAmountText)
         .Property("PlayersAvatarImage", &CaveBattleInner::PlayersAvatarImage)
         .Property("EnemiesAvatarImage", &CaveBattleInner::EnemiesAvatarImage)
-        .Property("PlayersSprites",
-                  [](CaveBattleInner& i, const eng::PropertyValue& v) { return ParseSprites(i.PlayersSprites, v); })
-        .Property("EnemiesSprites",
-                  [](CaveBattleInner& i, const eng::PropertyValue& v) { return ParseSprites(i.EnemiesSprites, v); });
+        .Property(
+            "PlayersSprites",
+            [](CaveBattleInner& i, const eng::PropertyValue& v) { return ParseSprites(i.PlayersSprites, v); })
+        .Property("EnemiesSprites", [](CaveBattleInner& i, const eng::PropertyValue& v) {
+            return ParseSprites(i.EnemiesSprites, v);
+        });
     auto window = registry.Register<CaveBattleWindowUIController>("CaveBattleWindowUIController");
     ui::WindowProperties(window);
 }

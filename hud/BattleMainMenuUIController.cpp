@@ -85,8 +85,10 @@ void BattleMainMenuUIController::Awake() {
     EventManager::OnAttackInBattle += MethodContainer(this, &BattleMainMenuUIController::OnAttackInBattle);
     EventManager::OnUpdateBattleProgress +=
         MethodContainer(this, &BattleMainMenuUIController::OnUpdateBattleProgress);
-    EventManager::OnShowEnemyCursorMove += MethodContainer(this, &BattleMainMenuUIController::OnShowEnemyCursorMove);
-    EventManager::OnBattleWonMessageShowedEvent += MethodContainer(this, &BattleMainMenuUIController::OnHideRequest);
+    EventManager::OnShowEnemyCursorMove +=
+        MethodContainer(this, &BattleMainMenuUIController::OnShowEnemyCursorMove);
+    EventManager::OnBattleWonMessageShowedEvent +=
+        MethodContainer(this, &BattleMainMenuUIController::OnHideRequest);
     EventManager::OnBattleBoardLeave += MethodContainer(this, &BattleMainMenuUIController::OnHideRequest);
     EventManager::OnBattleLeaveEvent += MethodContainer(this, &BattleMainMenuUIController::OnHideRequest);
     EventManager::OnBoardTypeSet += MethodContainer(this, &BattleMainMenuUIController::OnBoardTypeSet);
@@ -98,8 +100,10 @@ void BattleMainMenuUIController::OnDestroy() {
     EventManager::OnAttackInBattle -= MethodContainer(this, &BattleMainMenuUIController::OnAttackInBattle);
     EventManager::OnUpdateBattleProgress -=
         MethodContainer(this, &BattleMainMenuUIController::OnUpdateBattleProgress);
-    EventManager::OnShowEnemyCursorMove -= MethodContainer(this, &BattleMainMenuUIController::OnShowEnemyCursorMove);
-    EventManager::OnBattleWonMessageShowedEvent -= MethodContainer(this, &BattleMainMenuUIController::OnHideRequest);
+    EventManager::OnShowEnemyCursorMove -=
+        MethodContainer(this, &BattleMainMenuUIController::OnShowEnemyCursorMove);
+    EventManager::OnBattleWonMessageShowedEvent -=
+        MethodContainer(this, &BattleMainMenuUIController::OnHideRequest);
     EventManager::OnBattleBoardLeave -= MethodContainer(this, &BattleMainMenuUIController::OnHideRequest);
     EventManager::OnBattleLeaveEvent -= MethodContainer(this, &BattleMainMenuUIController::OnHideRequest);
     EventManager::OnBoardTypeSet -= MethodContainer(this, &BattleMainMenuUIController::OnBoardTypeSet);
@@ -151,8 +155,9 @@ void BattleMainMenuUIController::Start() {
     _enemySequence = makeDock(_enemyPlace.Get(), BattlePlayer::Enemy);
 
     const board::MatchPrefabsCache* cache = gm ? gm->PrefabsCache.Get() : nullptr;
-    eng::GameObject* cursor = cache ? cache->InstantiateObjectWithName("EnemyCursor", &gameObject(), false, true)
-                                    : ImageObject("EnemyCursor", "cursor", &gameObject());
+    eng::GameObject* cursor =
+        cache ? cache->InstantiateObjectWithName("EnemyCursor", &gameObject(), false, true)
+              : ImageObject("EnemyCursor", "cursor", &gameObject());
     if (cursor) {
         _enemyCursor = cursor;
         cursor->transform().SetPosition(CursorHome());
@@ -239,7 +244,8 @@ void BattleMainMenuUIController::ExitButtonClick() {
     if (!area || area->BattleData.ActiveBattlePlayer != BattlePlayer::Player) {
         return;
     }
-    if ((board && board->IsPlayerMadeMoveInBattle()) || (gm && gm->GameFlow && gm->GameFlow->IsSomeWindow())) {
+    if ((board && board->IsPlayerMadeMoveInBattle()) ||
+        (gm && gm->GameFlow && gm->GameFlow->IsSomeWindow())) {
         return;
     }
     if (board) {
@@ -284,8 +290,9 @@ void BattleMainMenuUIController::OnShowEnemyCursorMove(const core::EventDataPtr&
     if (!cursor || !data) {
         return;
     }
-    const eng::Vec3 from = data->Find(Keys::from) ? data->Find(Keys::from)->TryAs<eng::Vec3>().value_or(eng::Vec3{})
-                                                  : eng::Vec3{};
+    const eng::Vec3 from = data->Find(Keys::from)
+                               ? data->Find(Keys::from)->TryAs<eng::Vec3>().value_or(eng::Vec3{})
+                               : eng::Vec3{};
     const eng::Vec3 to =
         data->Find(Keys::to) ? data->Find(Keys::to)->TryAs<eng::Vec3>().value_or(eng::Vec3{}) : eng::Vec3{};
     eng::Tweens::Kill(cursor);
@@ -347,9 +354,8 @@ eng::GameObject* BattleMainMenuUIController::MakeProjectile(bool player, eng::Ve
 }
 
 void BattleMainMenuUIController::ShowBigText() {
-    eng::GameObject* text =
-        board::MatchAnimFabrik::InstantiateObjectWithName(board::MatchAnimFabrik::BigTextTemplatePath, &gameObject(),
-                                                          false, true);
+    eng::GameObject* text = board::MatchAnimFabrik::InstantiateObjectWithName(
+        board::MatchAnimFabrik::BigTextTemplatePath, &gameObject(), false, true);
     if (!text) {
         return;
     }
@@ -383,7 +389,8 @@ void BattleMainMenuUIController::OnAttackInBattle(const core::EventDataPtr& data
     const bool fromMatch = data && data->Has(Keys::match4);
     if (eng::GameObject* projectile = MakeProjectile(player, {x, y, 0}, fromMatch)) {
         if (target) {
-            eng::Tweens::Move(projectile->transform(), target->transform().position(), FlightTime).SetTarget(projectile);
+            eng::Tweens::Move(projectile->transform(), target->transform().position(), FlightTime)
+                .SetTarget(projectile);
         }
     }
     eng::Tweens::DelayedCall(FlightTime, [attacker, damage] {

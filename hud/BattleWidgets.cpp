@@ -94,15 +94,19 @@ int BattleAvatarController::SpriteIndex(int index, size_t count) {
 }
 
 void BattleAvatarController::Awake() {
-    EventManager::OnChangeBattlePlayer += MethodContainer(this, &BattleAvatarController::OnChangeBattlePlayer);
+    EventManager::OnChangeBattlePlayer +=
+        MethodContainer(this, &BattleAvatarController::OnChangeBattlePlayer);
     if (PlayerDependency == BattlePlayer::Enemy) {
-        EventManager::OnChangeBoardUIEvent += MethodContainer(this, &BattleAvatarController::OnChangeBoardUIEvent);
+        EventManager::OnChangeBoardUIEvent +=
+            MethodContainer(this, &BattleAvatarController::OnChangeBoardUIEvent);
     }
 }
 
 void BattleAvatarController::OnDestroy() {
-    EventManager::OnChangeBattlePlayer -= MethodContainer(this, &BattleAvatarController::OnChangeBattlePlayer);
-    EventManager::OnChangeBoardUIEvent -= MethodContainer(this, &BattleAvatarController::OnChangeBoardUIEvent);
+    EventManager::OnChangeBattlePlayer -=
+        MethodContainer(this, &BattleAvatarController::OnChangeBattlePlayer);
+    EventManager::OnChangeBoardUIEvent -=
+        MethodContainer(this, &BattleAvatarController::OnChangeBoardUIEvent);
 }
 
 void BattleAvatarController::Start() {
@@ -189,7 +193,8 @@ void BattleAvatarController::OnChangeBoardUIEvent(const core::EventDataPtr& data
     }
     BattleEnemyLogicDifficult skill = area->BattleData.EnemySkill;
     // The skill comes from the level snapshot: one outside the six shows the first opponent.
-    const int index = SpriteIndex(static_cast<int>(skill), EnemiesSprites.empty() ? 6 : EnemiesSprites.size());
+    const int index =
+        SpriteIndex(static_cast<int>(skill), EnemiesSprites.empty() ? 6 : EnemiesSprites.size());
     if (index != static_cast<int>(skill)) {
         skill = static_cast<BattleEnemyLogicDifficult>(index);
     }
@@ -212,7 +217,8 @@ BattleHelpButton::BattleHelpButton() {
 
 void BattleHelpButton::HelpButtonOnClick() {
     const profile::FieldAreaData* area = ActiveArea();
-    if (area && area->BoardType == BoardType::Battle && area->BattleData.ActiveBattlePlayer == BattlePlayer::Enemy) {
+    if (area && area->BoardType == BoardType::Battle &&
+        area->BattleData.ActiveBattlePlayer == BattlePlayer::Enemy) {
         return;
     }
     OpenConfirm(HelpConfirmType);
@@ -293,7 +299,8 @@ void BattleSteal::StealButtonClick() {
     }
     const profile::FieldAreaData* area = ActiveArea();
     const board::MatchBoard* board = Board();
-    if (!area || area->BoardType != BoardType::Battle || area->BattleData.ActiveBattlePlayer != BattlePlayer::Player) {
+    if (!area || area->BoardType != BoardType::Battle ||
+        area->BattleData.ActiveBattlePlayer != BattlePlayer::Player) {
         return;
     }
     if ((board && board->IsPlayerMadeMoveInBattle()) || SomeWindowOpen()) {
@@ -395,8 +402,8 @@ void BattleStealResult::Draw() {
     }
     ItemType item = GetRequiredItemForQuest();
     if (item == ItemType::None) {
-        item = static_cast<ItemType>(
-            random.Range(static_cast<int>(ItemType::gold_nugget), static_cast<int>(ItemType::RuneOfDisith) + 1));
+        item = static_cast<ItemType>(random.Range(static_cast<int>(ItemType::gold_nugget),
+                                                  static_cast<int>(ItemType::RuneOfDisith) + 1));
     }
     _item = item;
     const std::string name = profile::GameData::GetStringFromInventoryItem(item);
@@ -427,7 +434,8 @@ void BattleStealResult::ClickCatcherOnClick() {
         catcher->SetInteractable(false);
     }
     if (TutorialState(StealTutorial) == profile::UserTutorialsSavingData::TutorialShowingState::Started) {
-        EventManager::Current().CallOnStealResultPopupClosed(std::make_shared<EventData>("OnStealResultPopupClosed"));
+        EventManager::Current().CallOnStealResultPopupClosed(
+            std::make_shared<EventData>("OnStealResultPopupClosed"));
     } else {
         EventManager::Current().CallOnEndBattleTurn(std::make_shared<EventData>("OnEndBattleTurn"));
     }
@@ -444,13 +452,13 @@ void BattleStealResult::Slide(eng::Vec3 to, eng::Ease ease, float delay, bool de
     const eng::Vec3 from = rect->anchoredPosition3D();
     const eng::Handle<BattleStealResult> self(this);
     eng::Tweens::Kill(&gameObject());
-    eng::Tweens::Value(0.0f, 1.0f, SlideTime,
-                       [self, from, to](float t) {
-                           if (self) {
-                               eng::RectTransform::Of(self->gameObject())
-                                   ->SetAnchoredPosition3D(from + (to - from) * t);
-                           }
-                       })
+    eng::Tweens::Value(
+        0.0f, 1.0f, SlideTime,
+        [self, from, to](float t) {
+            if (self) {
+                eng::RectTransform::Of(self->gameObject())->SetAnchoredPosition3D(from + (to - from) * t);
+            }
+        })
         .SetEase(ease)
         .SetDelay(delay)
         .SetTarget(&gameObject())
@@ -501,13 +509,11 @@ void DefenceMeter::SetFillerValue(float value, float total) {
         eng::Tweens::Kill(&trail->gameObject());
         const eng::Handle<DefenceMeter> self(this);
         const eng::Handle<eng::UiImage> held(trail);
-        eng::Tweens::Value(PrevAmount, fill, TrailTime,
-                           [self, held](float f) {
-                               if (self && held) {
-                                   self->SetValue(held.Get(), f);
-                               }
-                           })
-            .SetTarget(&trail->gameObject());
+        eng::Tweens::Value(PrevAmount, fill, TrailTime, [self, held](float f) {
+            if (self && held) {
+                self->SetValue(held.Get(), f);
+            }
+        }).SetTarget(&trail->gameObject());
     }
     SetValue(Filler.Get(), fill);
     if (eng::Text* counter = DefenceCounter.Get()) {
@@ -519,7 +525,8 @@ void DefenceMeter::SetFillerValue(float value, float total) {
 
 // ---------------------------------------------------------------- big text
 
-void BigTextConfirm::ShowMessage(const std::string& message, eng::Vec2 position, const std::string& materialName) {
+void BigTextConfirm::ShowMessage(const std::string& message, eng::Vec2 position,
+                                 const std::string& materialName) {
     auto* text = gameObject().GetComponent<eng::Text>();
     (void)materialName; // the outline material is the template's own font look here
     eng::RectTransform* rect = eng::RectTransform::Of(gameObject());
@@ -540,12 +547,13 @@ void BigTextConfirm::ShowMessage(const std::string& message, eng::Vec2 position,
     const eng::Handle<BigTextConfirm> self(this);
     const eng::Vec2 from = position;
     const eng::Vec2 to = _stop;
-    eng::Tweens::Value(0.0f, 1.0f, 3.0f * FADER_TIME,
-                       [self, from, to](float t) {
-                           if (self) {
-                               eng::RectTransform::Of(self->gameObject())->SetAnchoredPosition(from + (to - from) * t);
-                           }
-                       })
+    eng::Tweens::Value(
+        0.0f, 1.0f, 3.0f * FADER_TIME,
+        [self, from, to](float t) {
+            if (self) {
+                eng::RectTransform::Of(self->gameObject())->SetAnchoredPosition(from + (to - from) * t);
+            }
+        })
         .SetEase(eng::Ease::InQuint)
         .SetTarget(owner)
         .OnComplete([self] {

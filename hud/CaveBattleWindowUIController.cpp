@@ -88,7 +88,8 @@ void CaveBattleInner::ButtonBattleOnClick() {
     if (CaveBattleWindowUIController* window = caveBattleWindow.Get()) {
         window->Hide();
     }
-    EventManager::Current().CallOnBattleIntroClosedEvent(std::make_shared<EventData>("OnBattleIntroClosedEvent"));
+    EventManager::Current().CallOnBattleIntroClosedEvent(
+        std::make_shared<EventData>("OnBattleIntroClosedEvent"));
     profile::UserData* player = Player();
     if (player && player->CurrentLevelNumber == TeachingLevel) {
         player->AddAnalyticsEvent(profile::AnalyticsEvent::yy_0013_020_battle_started);

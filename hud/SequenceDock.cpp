@@ -159,7 +159,8 @@ void SequenceDock::Init() {
 }
 
 void SequenceDock::ReInit() {
-    if (eng::GameObject* text = ui::HelperFunctions::GetChildGameObject(&gameObject(), "CompleteText", true)) {
+    if (eng::GameObject* text =
+            ui::HelperFunctions::GetChildGameObject(&gameObject(), "CompleteText", true)) {
         if (auto* label = text->GetComponent<eng::Text>()) {
             label->text = core::Localer::GetText(CompleteTextId);
         }
@@ -230,7 +231,8 @@ void SequenceDock::OnChangeBoardUIEvent(const core::EventDataPtr& data) {
     if (!IsBattleDock() || !data || !data->Has(Keys::UpdateBoardUI)) {
         return;
     }
-    const auto type = static_cast<BoardType>(ReadInt(data, Keys::BoardType, static_cast<int>(BoardType::Normal)));
+    const auto type =
+        static_cast<BoardType>(ReadInt(data, Keys::BoardType, static_cast<int>(BoardType::Normal)));
     if (type != BoardType::Battle) {
         _bound = false;
         return;
@@ -410,11 +412,12 @@ void SequenceDock::ShowKind(int slot, ChipType kind) {
 
 profile::ChipType SequenceDock::shownKind(int slot) const {
     return slot >= 0 && slot < static_cast<int>(_shownKinds.size()) ? _shownKinds[static_cast<size_t>(slot)]
-                                                                      : ChipType::None;
+                                                                    : ChipType::None;
 }
 
 float SequenceDock::glowTarget(int slot) const {
-    return slot >= 0 && slot < static_cast<int>(_glowTargets.size()) ? _glowTargets[static_cast<size_t>(slot)] : 0.0f;
+    return slot >= 0 && slot < static_cast<int>(_glowTargets.size()) ? _glowTargets[static_cast<size_t>(slot)]
+                                                                     : 0.0f;
 }
 
 void SequenceDock::SetGlow(int slot, float alpha, bool animated) {
@@ -434,18 +437,21 @@ void SequenceDock::SetGlow(int slot, float alpha, bool animated) {
         return;
     }
     const eng::Handle<eng::GameObject> held(glow);
-    eng::Tweens::Value(image->color.a, alpha, GlowTime, [held](float a) { SetAlpha(held.Get(), a); })
-        .SetTarget(glow);
+    eng::Tweens::Value(image->color.a, alpha, GlowTime, [held](float a) {
+        SetAlpha(held.Get(), a);
+    }).SetTarget(glow);
 }
 
 void SequenceDock::PlaceMarker(int slot) {
     _markerSlot = std::clamp(slot, 0, SEQUENCE_LENGTH - 1);
     eng::GameObject* marker = sequenceParticle.Get();
-    if (!marker || _markerSlot >= static_cast<int>(Slots.size()) || !Slots[static_cast<size_t>(_markerSlot)]) {
+    if (!marker || _markerSlot >= static_cast<int>(Slots.size()) ||
+        !Slots[static_cast<size_t>(_markerSlot)]) {
         return;
     }
     // The marker shares the slots' anchors and stands 4 units higher, being 8 taller.
-    const eng::RectTransform* slotRect = eng::RectTransform::Of(*Slots[static_cast<size_t>(_markerSlot)].Get());
+    const eng::RectTransform* slotRect =
+        eng::RectTransform::Of(*Slots[static_cast<size_t>(_markerSlot)].Get());
     if (eng::RectTransform* rect = eng::RectTransform::Of(*marker); rect && slotRect) {
         const eng::Vec2 at = slotRect->anchoredPosition();
         rect->SetAnchoredPosition({at.x, at.y + 4.0f});
@@ -523,11 +529,12 @@ void SequenceDock::Complete() {
                 held->alpha = a;
             }
         }).SetTarget(owner);
-        eng::Tweens::Value(1.0f, 0.0f, CompleteTextFade, [held](float a) {
-            if (held) {
-                held->alpha = a;
-            }
-        })
+        eng::Tweens::Value(1.0f, 0.0f, CompleteTextFade,
+                           [held](float a) {
+                               if (held) {
+                                   held->alpha = a;
+                               }
+                           })
             .SetDelay(CompleteTextHold)
             .SetTarget(owner);
     }
@@ -625,7 +632,8 @@ void SequenceRewardAnim::ShowAnim(int prizeType, int amount) {
         }
         eng::GameObject* owner = &anim->gameObject();
         if (eng::GameObject* rising = heldIcon.Get()) {
-            eng::Tweens::MoveLocalY(rising->transform(), rising->transform().localPosition.y + RiseHeight, RiseTime)
+            eng::Tweens::MoveLocalY(rising->transform(), rising->transform().localPosition.y + RiseHeight,
+                                    RiseTime)
                 .SetTarget(owner);
         }
         if (prizeType == 0 && !anim->_paid) {
@@ -634,11 +642,12 @@ void SequenceRewardAnim::ShowAnim(int prizeType, int amount) {
                 gm->Player().AddGold(amount, profile::UserData::CurrencyBelongingType::InLevel);
             }
         }
-        eng::Tweens::Value(1.0f, 0.0f, FadeTime, [held](float a) {
-            if (held) {
-                held->alpha = a;
-            }
-        })
+        eng::Tweens::Value(1.0f, 0.0f, FadeTime,
+                           [held](float a) {
+                               if (held) {
+                                   held->alpha = a;
+                               }
+                           })
             .SetDelay(HoldTime)
             .SetTarget(owner);
         eng::Tweens::DelayedCall(HoldTime + FadeTime, [self] {

@@ -3,8 +3,6 @@
 // text of a stun, the opponent's cursor, the steal's long press and its pop-up, a pending hide
 // dropped by a new start; the portraits' indexes from stored data; the battle's intro window.
 
-#include "hud/BattleMainMenuUIController.h"
-
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -19,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "hud/BattleHudTemplates.h"
+#include "hud/BattleMainMenuUIController.h"
 #include "hud/BattleWidgets.h"
 #include "hud/CaveBattleWindowUIController.h"
 #include "hud/SequenceDock.h"
@@ -42,9 +41,9 @@ using rw::profile::BoardType;
 namespace Keys = rw::core::EventKeys;
 
 constexpr float kDt = 0.01f;
-const char* const kPieces[] = {"PlayerDefenceMeter", "EnemyDefenceMeter", "PlayerAvatar",       "EnemyAvatar",
-                               "StealObject",        "ExitObject",        "BattleHelpButton",   "PlayerSequencePlace",
-                               "EnemySequencePlace"};
+const char* const kPieces[] = {"PlayerDefenceMeter", "EnemyDefenceMeter",   "PlayerAvatar",
+                               "EnemyAvatar",        "StealObject",         "ExitObject",
+                               "BattleHelpButton",   "PlayerSequencePlace", "EnemySequencePlace"};
 
 class BattleHudTest : public rwtest::ScoreFixture {
 protected:
@@ -80,8 +79,8 @@ protected:
     // The board window's battle layers and the overlay the window adds to itself.
     BattleMainMenuUIController* BuildOverlay() {
         for (const char* piece : kPieces) {
-            EXPECT_NE(eng::Templates::Instantiate(std::string("Prefabs/UI/match_3_main_menu/") + piece, window,
-                                                  registry),
+            EXPECT_NE(eng::Templates::Instantiate(std::string("Prefabs/UI/match_3_main_menu/") + piece,
+                                                  window, registry),
                       nullptr)
                 << piece;
         }
@@ -169,7 +168,8 @@ TEST_F(BattleHudTest, AnAttackLandsOnTheDefendersMeterInOneSecondWithTheSideThat
             EXPECT_NEAR(projectile->transform().position().x, 1.0f, 0.01f) << "a dock's world position";
         }
         // The turn changes under the flight: the attacker stays the side that started it.
-        Battle().ActiveBattlePlayer = c.onTurn == BattlePlayer::Player ? BattlePlayer::Enemy : BattlePlayer::Player;
+        Battle().ActiveBattlePlayer =
+            c.onTurn == BattlePlayer::Player ? BattlePlayer::Enemy : BattlePlayer::Player;
         Wait(0.98f);
         EXPECT_TRUE(landings.empty());
         Wait(0.03f);
@@ -320,8 +320,10 @@ TEST_F(BattleHudTest, PortraitIndexesFromStoredDataFallBackToTheFirstPicture) {
         SCOPED_TRACE(std::to_string(c.avatarId) + " / " + std::to_string(c.skill));
         Player().AvatarId = c.avatarId;
         Battle().EnemySkill = static_cast<BattleEnemyLogicDifficult>(c.skill);
-        eng::GameObject* p = eng::Templates::Instantiate("Prefabs/UI/match_3_main_menu/PlayerAvatar", window, registry);
-        eng::GameObject* e = eng::Templates::Instantiate("Prefabs/UI/match_3_main_menu/EnemyAvatar", window, registry);
+        eng::GameObject* p =
+            eng::Templates::Instantiate("Prefabs/UI/match_3_main_menu/PlayerAvatar", window, registry);
+        eng::GameObject* e =
+            eng::Templates::Instantiate("Prefabs/UI/match_3_main_menu/EnemyAvatar", window, registry);
         Step(1, kDt);
         auto board = std::make_shared<EventData>("OnChangeBoardUIEvent");
         board->Set(Keys::UpdateBoardUI, true).Set(Keys::BoardType, BoardType::Battle).Set(Keys::areaIndex, 1);

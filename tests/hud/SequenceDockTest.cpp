@@ -78,7 +78,9 @@ protected:
         Step(2, kDt);
         return dock;
     }
-    SequenceDock* HudDock() { return MakeDock("Prefabs/UI/match_3_main_menu/SequenceDock", BattlePlayer::None); }
+    SequenceDock* HudDock() {
+        return MakeDock("Prefabs/UI/match_3_main_menu/SequenceDock", BattlePlayer::None);
+    }
     // A battle on area 1, active, with the camera just arrived; the docks bound to it.
     void StartBattle(BattlePlayer onTurn) {
         AddArea(1, BoardType::Battle, 2);
@@ -256,7 +258,8 @@ TEST_F(SequenceDockTest, KindsComeOnlyFromWhatTheBoardSpawns) {
             Level().ActiveArea = 0;
             for (int set : {0, 3}) {
                 for (int col = 0; col < c.columns; ++col) {
-                    allowed.insert(static_cast<ChipType>(Consts::CHIPS_SETS[static_cast<size_t>(set)][static_cast<size_t>(col)]));
+                    allowed.insert(static_cast<ChipType>(
+                        Consts::CHIPS_SETS[static_cast<size_t>(set)][static_cast<size_t>(col)]));
                 }
             }
             Level().SequenceData = {};
