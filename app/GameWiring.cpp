@@ -40,6 +40,7 @@
 #include "engine/services/RemoteConfigService.h"
 #include "engine/ui/UiTemplates.h"
 #include "hud/PowerupBuyWindowUIController.h"
+#include "hud/BattleHudTemplates.h"
 #include "hud/ObstaclesHudTemplates.h"
 #include "meta/ChainController.h"
 #include "meta/MainMenuUIController.h"
@@ -353,6 +354,7 @@ void RegisterComponentTypes() {
     rw::ui::FormComponents::Register<rw::hud::PowerupBuyWindowUIController>(FORM_ID::POWERUP_BUY);
     // the board's inventory window and obstacle pop-up
     rw::hud::RegisterObstaclesHudWindows();
+    rw::hud::RegisterBattleHudWindows();
     auto& registry = eng::ComponentTypeRegistry::Global();
     // Each library once per process, checked one by one: a test may have registered one of
     // them on the global registry before the game starts.

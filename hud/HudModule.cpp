@@ -1,6 +1,7 @@
 #include "hud/HudModule.h"
 
 #include "core/UIConsts.h"
+#include "hud/BattleHudTemplates.h"
 #include "hud/BoardUIResponder.h"
 #include "hud/CaveHud.h"
 #include "hud/DocksTemplates.h"
@@ -137,6 +138,11 @@ void RegisterHudModule() {
     // the cave's depth meter, black fade and lantern
     if (!registry.Find("CaveMeter")) {
         RegisterCaveHudComponents(registry);
+    }
+    // the battle overlay, its widgets, the sequence docks and the cave-and-battle window
+    RegisterBattleHudWindows();
+    if (!registry.Find("SequenceDock")) {
+        RegisterBattleHudComponents(registry);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "hud/GoldTilesClearedAnim.h"
 #include "hud/MovesCounter.h"
 #include "hud/ObstacleUnlockingItemsDock.h"
+#include "hud/BattleMainMenuUIController.h"
 #include "hud/ObstaclesHudDeveloperKeys.h"
 #include "hud/RunningLevel.h"
 #include "hud/ScoreDock.h"
@@ -138,6 +139,10 @@ void Match3MainMenuWindowUIController::Awake() {
     EventManager::OnBoardTypeSet += MethodContainer(this, &Match3MainMenuWindowUIController::OnBoardTypeSet);
     EventManager::OnLocalizationLoadedEvent +=
         MethodContainer(this, &Match3MainMenuWindowUIController::OnLocalizationLoadedEvent);
+    // The battle overlay lives as long as the board window; it binds its layers when it starts.
+    if (!gameObject().GetComponent<BattleMainMenuUIController>()) {
+        gameObject().AddComponent<BattleMainMenuUIController>();
+    }
 }
 
 void Match3MainMenuWindowUIController::OnDestroy() {

@@ -320,8 +320,7 @@ ANIMATIONS = {
     "ice_destroy_anim": "shards", "Bomb": "burst_orange", "CrossBomb": "burst_orange", "FogTileEffect": "fog",
 }
 PREFABS = {
-    "FreePowerupArrowNew": "arrow", "BattleAttack": None,
-    "BattleAttackEnemy": None, "EnemyCursor": "highlight", "lantern_5_board": None,
+    "FreePowerupArrowNew": "arrow", "lantern_5_board": None,
 }
 
 
@@ -341,6 +340,8 @@ def effect_pictures():
 HAND_WRITTEN_ANIMATIONS = ["ComboBlowV"]
 # The HUD's banners, written by hand under Prefabs/Board/Prefabs.
 HAND_WRITTEN_PREFABS = ["GoldTilesClearedAnim", "StartLevelAnim"]
+# The battle overlay's projectiles and cursor, drawn by battlehud.py.
+HAND_WRITTEN_PREFABS += ["BattleAttack", "BattleAttackEnemy", "EnemyCursor"]
 
 
 def write_effects(w):
