@@ -505,6 +505,24 @@ def area_reach(bridge, area_width):
 
 AREA_PATTERNS = ["rows", "scattered", "cross", "diamond", "corners", "checker", "columns"]
 
+# Battles: the second board behind a gate is a battle board (the player and the computer
+# opponent take turns on it), drawn on a share of the levels from BATTLE_FROM on and always on
+# BATTLE_LEVELS, and only while tuning.json's "battles" is on. Its board holds no gold: a won
+# battle closes its board and the level goes on in the first one, so gold left there could never
+# be cleared. The choice comes from a stream of its own; the level's other draws stay as they were
+# unless the battle gives it a second board it did not have.
+BATTLES = {"on": False}
+BATTLE_FROM, BATTLE_SHARE = 18, 15
+BATTLE_LEVELS = (18, 21, 25, 30)
+BATTLE_SIZE = (7, 7)  # columns and rows: room for both sides' matches of four and five
+BATTLE_OBSTACLE = OBSTACLES[0]  # a gate
+
+
+def wants_battle(level):
+    if not BATTLES["on"] or level < BATTLE_FROM:
+        return False
+    return level in BATTLE_LEVELS or Rng(SEED * 13 + 15485863 * level).chance(BATTLE_SHARE)
+
 
 def features(level, lengths, cells, gold, pieces, no_rune=False):
     """A second board behind an obstacle, crates and fog, a rune rock and items to find."""
@@ -532,10 +550,11 @@ def features(level, lengths, cells, gold, pieces, no_rune=False):
     # its last column to it instead (cut to the three cells under the obstacle), which only
     # works when no rune rock reaches that column and the column before it is long enough.
     widen = width < MAX_WIDTH
-    obstacle = (level >= OBSTACLE_FROM and rng.chance(OBSTACLE_SHARE) and
-                (lengths[-1] >= 3 if widen else
-                 len(lengths) > 1 and lengths[-2] >= 3 and
-                 not any(x == width - 1 for x, _ in taken)))
+    fits = (lengths[-1] >= 3 if widen else
+            len(lengths) > 1 and lengths[-2] >= 3 and not any(x == width - 1 for x, _ in taken))
+    obstacle = level >= OBSTACLE_FROM and rng.chance(OBSTACLE_SHARE) and fits
+    battle = wants_battle(level) and fits
+    obstacle = obstacle or battle
     bridge = width if widen else width - 1  # the first board's column under the obstacle
     if obstacle and not widen:
         bottoms.pop(width - 1, None)  # its cells lie under the obstacle's body
@@ -569,6 +588,9 @@ def features(level, lengths, cells, gold, pieces, no_rune=False):
         kind, item, item_words, kind_words = OBSTACLES[rng.below(len(OBSTACLES))]
         aw = rng.between(*AREA_WIDTHS)
         ah = rng.between(6, 7)
+        if battle:
+            kind, item, item_words, kind_words = BATTLE_OBSTACLE
+            aw, ah = BATTLE_SIZE
         left = bridge + 2  # the bridge takes column `bridge` (first board) and bridge + 1
         area_cells = {(left + x, y) for x in range(aw) for y in range(ah)}
         pattern = AREA_PATTERNS[rng.below(len(AREA_PATTERNS))]
@@ -579,12 +601,18 @@ def features(level, lengths, cells, gold, pieces, no_rune=False):
         if len(area_gold) < 3:
             area_gold |= set(rng.shuffle(sorted(area_cells - area_gold))[:4])
         area_gold = set(sorted(area_gold, key=lambda c: (c[1], c[0]))[:4 + round(4 * progress(level))])
+        if battle:
+            area_gold = set()
         out["area"] = {"kind": kind, "left": left, "bridge": bridge, "cells": area_cells,
-                       "gold": area_gold}
+                       "gold": area_gold, "battle": battle}
         out["items"].append((key, item))
         hidden = {"C": "in a crate", "f": "in the fog"}.get(out["blockers"].get(key), "under the gold")
-        out["words"].append(f"a {kind_words} opens a second board of {aw} x {ah} ({area_words}), "
-                            f"its {item_words} {hidden}")
+        if battle:
+            out["words"].append(f"a {kind_words} opens a battle board of {aw} x {ah}, "
+                                f"its {item_words} {hidden}")
+        else:
+            out["words"].append(f"a {kind_words} opens a second board of {aw} x {ah} ({area_words}), "
+                                f"its {item_words} {hidden}")
     # The key's 3 x 3 block leaves the candidates: the collectible needs a crate or fog cell
     # outside it still, and is then kept out of it as well.
     # The map lists the two by name, so either may be placed first: each must leave the other
@@ -872,6 +900,8 @@ def description(d):
                           else ("o" if x == left - 1 and y < 3 else ".")
                           for x in range(right + 1))
             out.append(row)
+        if area.get("battle"):
+            out.append("property boardtype battle")
         out += ["", f"layer Obstacle-1 {area['kind']}", "." * area["bridge"] + "12",
                 "." * area["bridge"] + "34", "." * area["bridge"] + "56"]
     cave = more.get("cave")
@@ -983,6 +1013,8 @@ def save_tuning(tuning):
     lines = ["{", f' "player": {json.dumps(tuning["player"], sort_keys=True)},']
     if "board_features" in tuning:
         lines.append(f' "board_features": {json.dumps(bool(tuning["board_features"]))},')
+    if "battles" in tuning:
+        lines.append(f' "battles": {json.dumps(bool(tuning["battles"]))},')
     lines += [
              f' "adjust": {json.dumps(tuning.get("adjust", {}), sort_keys=True)},', ' "levels": {']
     keys = sorted(levels, key=int)
@@ -1279,6 +1311,7 @@ def adopt_board_features(tool, tuning, jobs, rounds):
 def make_designs(tuning):
     adjust = tuning.get("adjust", {})
     BOARD_FEATURES["on"] = bool(tuning.get("board_features", False))
+    BATTLES["on"] = bool(tuning.get("battles", False))
     return {lvl: design(lvl, int(adjust.get(str(lvl), {}).get("gold", 0)),
                         bool(adjust.get(str(lvl), {}).get("pockets", False)),
                         adjust.get(str(lvl), {}).get("drop", ()),

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks of the level generator's rules that the shipped maps alone do not exercise: where a
 named item may lie, the second board on a board as wide as the camera takes, and the board
-features (gem blockers and keys, chests, veins, portals, secret caves) the set draws once they
-are switched on."""
+features (gem blockers and keys, chests, veins, portals, secret caves) and the battles the set
+draws once they are switched on."""
 
 import pathlib
 import sys
@@ -164,6 +164,42 @@ class BoardFeatures(unittest.TestCase):
         pending = cycle.PENDING / "level_012.txt"
         level = levelgen.parse(pending if pending.exists() else levelgen.LEVELS_SRC / "level_012.txt")
         self.assertEqual(level["gemkeys"]["Main"][0][:2], ((13, 16), "diamond"))
+        levelgen.render(level)
+
+
+class Battles(unittest.TestCase):
+    def test_the_cycle_draws_them_only_when_switched_on_on_gold_free_boards_behind_a_gate(self):
+        tuning = dict(cycle.load_tuning(), battles=False)
+        off = cycle.make_designs(tuning)
+        self.assertFalse(any((d.get("area") or {}).get("battle") for d in off.values()))
+        on = cycle.make_designs(dict(tuning, battles=True))
+        battles = [lv for lv, d in on.items() if d["area"] and d["area"]["battle"]]
+        for level in cycle.BATTLE_LEVELS:
+            self.assertIn(level, battles)
+        self.assertTrue(all(lv >= cycle.BATTLE_FROM for lv in battles))
+        # A share of the levels, not all of those that could take a second board.
+        self.assertLess(len(battles), len(on) // 4)
+        self.assertGreater(len(battles), len(cycle.BATTLE_LEVELS))
+        for level, d in on.items():
+            with self.subTest(level=level):
+                text = cycle.description(d)
+                if level not in battles:
+                    # The battle's stream of its own: every other level is drawn as before.
+                    self.assertEqual(text, cycle.description(off[level]))
+                    continue
+                self.assertEqual(d["area"]["gold"], set(), "a won battle closes its board")
+                self.assertEqual(d["area"]["kind"], "pulldowngate")
+                parsed = levelgen.parse_text(text, "t.txt")
+                self.assertEqual(parsed["properties"]["New-1"], [("boardtype", "string", "battle")])
+                self.assertIn("OB_cogs", [item for _, item, _ in parsed["putitems"]["Main"]])
+                levelgen.render(parsed)
+
+    def test_level_13_holds_its_battle_behind_a_gate_whose_cogs_play_uncovers(self):
+        # Waiting in levels/pending until the battles are turned on, then in levels/.
+        pending = cycle.PENDING / "level_013.txt"
+        level = levelgen.parse(pending if pending.exists() else levelgen.LEVELS_SRC / "level_013.txt")
+        self.assertEqual(level["properties"]["New-1"], [("boardtype", "string", "battle")])
+        self.assertEqual([item for _, item, _ in level["putitems"]["Main"]], ["OB_cogs"])
         levelgen.render(level)
 
 
