@@ -1,7 +1,7 @@
 // The level tool's headless player on small fixture maps: a run to a win, a run out of moves,
 // the seeded choice replaying a run, a board with no move at the start, two areas behind a
 // gate, a portal and a cave played through, the checker's verdicts on levels that must fail,
-// and its steps for chests, caves and busy boards.
+// and its steps for chests, caves and busy boards, and a battle played turn by turn.
 
 #include "tools/leveltool/LevelPlayer.h"
 
@@ -24,6 +24,7 @@
 #include "engine/core/Prefs.h"
 #include "tests/support/Harness.h"
 #include "tests/support/OwnEngineTest.h"
+#include "hud/RunningLevel.h"
 #include "tools/leveltool/LevelTool.h"
 
 namespace {
@@ -328,6 +329,98 @@ TEST_F(LevelPlayerTest, StandsInForTheDocksKeyFlightAndTheCavesConfirm) {
     EventManager::OnCaveFinishedMessageShowedEvent -= rw::core::MethodContainer(this, none);
     // With the run over the player listens no more.
     EXPECT_EQ(EventManager::OnGemBlockerKeyUsedEvent.HandlerCount(), 0u);
+}
+
+// A battle behind a gate (tests/data/maps/battles/battle_level): the player opens the gate with
+// the cogs from the crate, swaps only on its own turns, lands the attacks as the overlay would,
+// answers the intro and the won message, and the level is won once the battle is.
+class BattleSides {
+public:
+    BattleSides() {
+        using rw::core::EventDataPtr;
+        using rw::core::EventManager;
+        namespace Keys = rw::core::EventKeys;
+        EventManager::OnChangeBattlePlayer += rw::core::MethodContainer(
+            this, std::function<void(const EventDataPtr&)>([this](const EventDataPtr& d) {
+                side = d->Get<rw::profile::BattlePlayer>(Keys::Player);
+                if (side == rw::profile::BattlePlayer::Enemy && stallOpponent) {
+                    // The opponent's turn that never ends: nothing is left to give the turn back.
+                    rw::profile::MatchLevelData* level = rw::hud::CurrentMatchLevelData();
+                    ASSERT_NE(level, nullptr);
+                    level->ActiveAreaData()->BattleData.ActiveBattlePlayer = rw::profile::BattlePlayer::None;
+                }
+            }));
+        EventManager::OnUsedMove += rw::core::MethodContainer(
+            this, std::function<void(const EventDataPtr&)>([this](const EventDataPtr&) {
+                rw::profile::MatchLevelData* level = rw::hud::CurrentMatchLevelData();
+                const rw::profile::FieldAreaData* area = level ? level->ActiveAreaData() : nullptr;
+                if (!area || area->BoardType != rw::profile::BoardType::Battle) {
+                    return;
+                }
+                if (side == rw::profile::BattlePlayer::Player) {
+                    ++playerSwaps;
+                } else if (side == rw::profile::BattlePlayer::Enemy) {
+                    ++opponentSwaps;
+                }
+            }));
+    }
+    ~BattleSides() {
+        const std::function<void(const rw::core::EventDataPtr&)> none;
+        rw::core::EventManager::OnChangeBattlePlayer -= rw::core::MethodContainer(this, none);
+        rw::core::EventManager::OnUsedMove -= rw::core::MethodContainer(this, none);
+    }
+    BattleSides(const BattleSides&) = delete;
+    BattleSides& operator=(const BattleSides&) = delete;
+
+    rw::profile::BattlePlayer side = rw::profile::BattlePlayer::None;
+    int playerSwaps = 0;
+    int opponentSwaps = 0;
+    bool stallOpponent = false;
+};
+
+const fs::path kBattleLevel = fs::path(RUNEWICK_TEST_DATA) / "maps" / "battles" / "battle_level.tmx";
+
+TEST_F(LevelPlayerTest, WinsTheBattleSwappingOnlyOnItsOwnTurns) {
+    BattleSides sides;
+    LevelPlayOptions options = OnMap(kBattleLevel);
+    options.level = 18;
+    options.moves = 40;
+    std::vector<std::string> lines;
+    options.onLine = [&lines](const std::string& line) { lines.push_back(line); };
+    const LevelPlayResult result = PlayLevel(options);
+    ASSERT_EQ(result.outcome, LevelOutcome::Won) << result.error << "\n" << (lines.empty() ? "" : lines.back());
+    EXPECT_EQ(result.battlesWon, 1);
+    EXPECT_EQ(result.battlesLost, 0);
+    EXPECT_TRUE(result.problems.empty()) << result.problems.front();
+    // Every battle swap of the player's fell in its own turn, and the opponent's turns were
+    // waited out while it played them.
+    EXPECT_EQ(sides.playerSwaps, result.battleMoves);
+    EXPECT_GE(sides.opponentSwaps, 1);
+    const auto said = [&lines](const std::string& text) {
+        return std::find_if(lines.begin(), lines.end(), [&text](const std::string& line) {
+                   return line.rfind(text, 0) == 0;
+               }) != lines.end();
+    };
+    EXPECT_TRUE(said("battle intro: battle"));
+    EXPECT_TRUE(said("battle won after "));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(" battles won 1 lost 0 battle moves " + std::to_string(result.battleMoves)),
+              std::string::npos)
+        << lines.back();
+}
+
+TEST_F(LevelPlayerTest, ABattleThatNeverGivesTheTurnBackFailsTheRun) {
+    BattleSides sides;
+    sides.stallOpponent = true;
+    LevelPlayOptions options = OnMap(kBattleLevel);
+    options.level = 18;
+    options.moves = 40;
+    const LevelPlayResult result = PlayLevel(options);
+    ASSERT_EQ(result.outcome, LevelOutcome::Failed);
+    EXPECT_NE(result.error.find("did not give the turn back to the player within 30 s"), std::string::npos)
+        << result.error;
+    EXPECT_GE(result.battleMoves, 1) << "a swap, then the wait";
+    EXPECT_EQ(sides.opponentSwaps, 0);
 }
 
 } // namespace

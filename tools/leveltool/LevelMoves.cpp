@@ -39,12 +39,18 @@ const rw::profile::FieldAreaData* AreaOf(const rw::profile::MatchLevelData& leve
     return level.AreaData.ContainsKey(area) ? &level.AreaData[area] : nullptr;
 }
 
+// An area done for the level: a battle won (and its board cleared), a cave finished, a board
+// cleared. A battle board may hold no gold, so its badge alone says nothing.
+bool Done(const rw::profile::FieldAreaData& area) {
+    if (area.BattleData.IsBattle && !area.BattleData.Finished) {
+        return false;
+    }
+    return area.CaveData.IsCave ? area.CaveData.Completed : area.BadgeStatistic.AllCleared;
+}
+
 bool Cleared(const rw::profile::MatchLevelData& level, int area) {
     const rw::profile::FieldAreaData* there = AreaOf(level, area);
-    if (!there) {
-        return true;
-    }
-    return there->CaveData.IsCave ? there->CaveData.Completed : there->BadgeStatistic.AllCleared;
+    return !there || Done(*there);
 }
 
 // A portal takes the player through once its gems are in (its own record stays locked: only
@@ -315,7 +321,7 @@ ObstacleStep NextObstacleStep(MatchBoard& board) {
         }
     }
     const rw::profile::FieldAreaData* here = level.ActiveAreaData();
-    if (!here || !here->BadgeStatistic.AllCleared) {
+    if (!here || !here->BadgeStatistic.AllCleared || (here->BattleData.IsBattle && !here->BattleData.Finished)) {
         return step;
     }
     for (const rw::profile::ObstacleUnlockingData& obstacle : level.ObstaclesData.Values()) {
@@ -324,7 +330,7 @@ ObstacleStep NextObstacleStep(MatchBoard& board) {
         }
         for (int area : obstacle.ConnectedAreas) {
             const rw::profile::FieldAreaData* there = level.AreaData.ContainsKey(area) ? &level.AreaData[area] : nullptr;
-            if (area != active && there && !there->BadgeStatistic.AllCleared) {
+            if (area != active && there && !Done(*there)) {
                 step.kind = ObstacleStep::Kind::Move;
                 step.obstacleId = obstacle.Id;
                 step.area = area;

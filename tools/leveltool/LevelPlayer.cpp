@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "engine/core/Random.h"
 #include "profile/BoardRecords.h"
 #include "rules/MatchStrategy.h"
+#include "rules/strategies/BattleLevelStrategy.h"
 #include "rules/strategies/CaveLevelStrategy.h"
 #include "tools/boardsim/BoardSim.h"
 #include "tools/leveltool/LevelMoves.h"
@@ -65,10 +67,55 @@ constexpr float InputWaitSeconds = 20.0f;
 // The confirm window of a finished cave (form 8 with type "cave_finished").
 constexpr int ConfirmWindowForm = 8;
 constexpr std::string_view CaveFinishedConfirm = "cave_finished";
+// The battle's windows: the intro (its own form, setting "battle"), the won message and the
+// replay question (confirm windows).
+constexpr int BattleIntroForm = 18;
+constexpr std::string_view BattleIntroSetting = "battle";
+constexpr std::string_view BattleWonConfirm = "battle_won";
+constexpr std::string_view BattleReplayConfirm = "confirm_replay_battle";
+// The overlay's projectile takes a second to reach the meter; its landing deals the damage.
+constexpr float AttackFlightSeconds = 1.0f;
+// A turn cycle is 0.5 s + 1 s + 0.4 s plus the board's cascades, and a stun or an opponent
+// without a swap (it retries every second, 8 times) adds a few seconds: a battle that has not
+// given the turn back after this long never will.
+constexpr float BattleTurnWaitSeconds = 30.0f;
 // Mixed into the seed so the player's stream differs from the board's own streams.
 constexpr uint64_t PlayerStreamSalt = 0x9e3779b97f4a7c15ull;
 
 using Move = LevelMove;
+
+// The battle the player stands in, when the active area is one still to win.
+rw::profile::BattleData* ActiveBattle(MatchBoard& board) {
+    rw::profile::FieldAreaData* area = board.MatchBoardData().ActiveAreaData();
+    if (!area || area->BoardType != rw::profile::BoardType::Battle || !area->BattleData.IsBattle ||
+        area->BattleData.Finished) {
+        return nullptr;
+    }
+    return &area->BattleData;
+}
+
+rw::rules::BattleLevelStrategy* BattleStrategy(MatchBoard& board) {
+    for (const auto& strategy : board.Strategies()) {
+        if (auto* battle = dynamic_cast<rw::rules::BattleLevelStrategy*>(strategy.get())) {
+            return battle;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<float> ReadNumber(const rw::core::EventDataPtr& data, const char* key) {
+    const rw::core::EventValue* value = data ? data->Find(key) : nullptr;
+    if (!value) {
+        return std::nullopt;
+    }
+    if (auto f = value->TryAs<float>()) {
+        return f;
+    }
+    if (auto n = value->TryAs<int32_t>()) {
+        return static_cast<float>(*n);
+    }
+    return std::nullopt;
+}
 
 std::string Pos(BoardPos pos) {
     return std::to_string(pos.x) + "," + std::to_string(pos.y);
@@ -162,11 +209,45 @@ public:
         EventManager::OnOpenFormNeededEvent += MethodContainer(
             this, std::function<void(const EventDataPtr&)>([this](const EventDataPtr& data) {
                 namespace Keys = rw::core::EventKeys;
-                if (data && data->Has(Keys::form) &&
-                    data->Has(Keys::type) && data->Find(Keys::form)->TryAs<int>() == ConfirmWindowForm &&
-                    data->Find(Keys::type)->TryAs<std::string>() == std::string(CaveFinishedConfirm)) {
-                    _caveConfirms += 1;
+                if (!data || !data->Has(Keys::form)) {
+                    return;
                 }
+                const std::optional<int> form = data->Find(Keys::form)->TryAs<int>();
+                const auto text = [&data](const char* key) {
+                    const rw::core::EventValue* value = data->Find(key);
+                    const std::optional<std::string> found = value ? value->TryAs<std::string>() : std::nullopt;
+                    return found.value_or(std::string());
+                };
+                if (form == BattleIntroForm && text(Keys::setting) == BattleIntroSetting) {
+                    _battleIntros += 1;
+                    return;
+                }
+                if (form != ConfirmWindowForm) {
+                    return;
+                }
+                const std::string type = text(Keys::type);
+                if (type == CaveFinishedConfirm) {
+                    _caveConfirms += 1;
+                } else if (type == BattleWonConfirm) {
+                    _battleWonMessages += 1;
+                } else if (type == BattleReplayConfirm) {
+                    _battleReplays += 1;
+                }
+            }));
+        // The harness has no battle overlay: the player lands each attack as the overlay's
+        // projectile would, a second later, for the side that was on turn when it started.
+        EventManager::OnAttackInBattle += MethodContainer(
+            this, std::function<void(const EventDataPtr&)>([this](const EventDataPtr& data) {
+                namespace Keys = rw::core::EventKeys;
+                MatchBoard* board = _sim.Board();
+                if (!board || EventManager::OnAttackInBattle.HandlerCount() != 1) {
+                    return;
+                }
+                const rw::profile::FieldAreaData* area = board->MatchBoardData().ActiveAreaData();
+                const rw::profile::BattlePlayer attacker =
+                    area ? area->BattleData.ActiveBattlePlayer : rw::profile::BattlePlayer::None;
+                _landings.push_back({attacker, ReadNumber(data, Keys::damage).value_or(0.0f),
+                                     Now() + AttackFlightSeconds});
             }));
     }
     ~Run() {
@@ -175,6 +256,7 @@ public:
         const std::function<void(const EventDataPtr&)> none;
         EventManager::OnGemBlockerKeyUsedEvent -= rw::core::MethodContainer(this, none);
         EventManager::OnOpenFormNeededEvent -= rw::core::MethodContainer(this, none);
+        EventManager::OnAttackInBattle -= rw::core::MethodContainer(this, none);
         if (_ownOffer) {
             rw::rules::CaveLevelStrategy::SetRewardOffer(nullptr);
         }
@@ -223,13 +305,13 @@ public:
             if (Ended(board)) {
                 break;
             }
-            if (!AwaitInput(board)) {
+            if (!AwaitInput(board) || !AwaitBattleTurn(board)) {
                 return;
             }
             if (Ended(board)) {
                 break;
             }
-            if (_result.movesUsed + _result.caveMoves >= _options.maxMoves) {
+            if (_result.movesUsed + _result.caveMoves + _result.battleMoves >= _options.maxMoves) {
                 _result.outcome = LevelOutcome::Stopped;
                 break;
             }
@@ -239,7 +321,8 @@ public:
             }
             const ChosenMove chosen = ChooseMove(board, moves, _random, _options.randomShare);
             const bool random = chosen.random;
-            const Move move = chosen.move;
+            const bool inBattle = ActiveBattle(board) != nullptr;
+            const Move move = inBattle && !random ? BattleMove(board, chosen.move) : chosen.move;
             const int usedBefore = _sim.UsedMoves();
             const rw::profile::FieldAreaData* area = level.ActiveAreaData();
             const bool inCave = area && area->CaveData.IsCave;
@@ -258,6 +341,12 @@ public:
             }
             idleSwaps = 0;
             _result.randomMoves += random ? 1 : 0;
+            if (inBattle) {
+                ++_result.battleMoves;
+                Line("battle move " + std::to_string(_result.battleMoves) + (random ? " random " : " hint ") +
+                     Pos(move.first) + " " + Pos(move.second) + " score " + std::to_string(board.Session().Score()));
+                continue;
+            }
             if (inCave) {
                 ++_result.caveMoves;
                 Line("cave move " + std::to_string(_result.caveMoves) + (random ? " random " : " hint ") +
@@ -293,7 +382,11 @@ public:
              std::to_string(_result.score) + " stars " + std::to_string(_result.stars) + " gold " +
              std::to_string(_result.goalTilesLeft) + " items " + std::to_string(_result.itemsFound) + " runes " +
              std::to_string(_result.runesFreed) +
-             (_result.caveMoves > 0 ? " cave " + std::to_string(_result.caveMoves) : std::string()));
+             (_result.caveMoves > 0 ? " cave " + std::to_string(_result.caveMoves) : std::string()) +
+             (_result.battlesWon + _result.battlesLost > 0
+                  ? " battles won " + std::to_string(_result.battlesWon) + " lost " +
+                        std::to_string(_result.battlesLost) + " battle moves " + std::to_string(_result.battleMoves)
+                  : std::string()));
     }
 
 private:
@@ -475,7 +568,106 @@ private:
                 std::make_shared<EventData>("OnCaveFinishedMessageShowedEvent"));
             Line("cave finished");
         }
+        AnswerBattle();
         return landed;
+    }
+
+    // The battle overlay's and windows' side: the attacks due land, the intro's Battle is
+    // pressed, the won message closed, and a lost battle replayed. Battle swaps never count
+    // against the level's moves, so a battle lost again and again ends the run only at the
+    // player's move cap (maxMoves), which counts them.
+    void AnswerBattle() {
+        using rw::core::EventData;
+        using rw::core::EventManager;
+        namespace Keys = rw::core::EventKeys;
+        std::vector<Landing> due;
+        const float now = Now();
+        for (auto it = _landings.begin(); it != _landings.end();) {
+            if (it->at <= now) {
+                due.push_back(*it);
+                it = _landings.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (const Landing& landing : due) {
+            auto landed = std::make_shared<EventData>("OnAtackAnimationComplete");
+            landed->Set(Keys::atacker, landing.attacker).Set(Keys::damage, landing.damage);
+            EventManager::Current().CallOnAtackAnimationComplete(landed);
+        }
+        for (; _battleIntros > 0; --_battleIntros) {
+            EventManager::Current().CallOnBattleIntroClosedEvent(
+                std::make_shared<EventData>("OnBattleIntroClosedEvent"));
+            Line("battle intro: battle");
+        }
+        for (; _battleWonMessages > 0; --_battleWonMessages) {
+            ++_result.battlesWon;
+            Line("battle won after " + std::to_string(_result.battleMoves) + " battle moves");
+            _leavingBattle = _sim.Board() ? _sim.Board()->MatchBoardData().ActiveArea : -1;
+            EventManager::Current().CallOnBattleWonMessageShowedEvent(
+                std::make_shared<EventData>("OnBattleWonMessageShowedEvent"));
+        }
+        for (; _battleReplays > 0; --_battleReplays) {
+            ++_result.battlesLost;
+            Line("battle lost: replay");
+            auto answer = std::make_shared<EventData>("OnRestartBattleLevelConfirmClickedEvent");
+            answer->Set(Keys::result, std::string("yes"));
+            EventManager::Current().CallOnRestartBattleLevelConfirmClickedEvent(answer);
+        }
+    }
+
+    // On a battle board the player swaps only on its own turn, before its swap of the turn: it
+    // waits out the opponent's turn, and after a won battle the board's move back to the area
+    // before it. False when the run failed.
+    bool AwaitBattleTurn(MatchBoard& board) {
+        rw::profile::MatchLevelData& level = board.MatchBoardData();
+        if (_leavingBattle >= 0) {
+            const int left = _leavingBattle;
+            _leavingBattle = -1;
+            for (float waited = 0.0f; level.ActiveArea == left && waited < AreaMoveWaitSeconds; waited += 0.5f) {
+                if (!Wait(0.5f)) {
+                    return false;
+                }
+            }
+            if (!Wait(AreaMoveSettleSeconds)) {
+                return false;
+            }
+        }
+        for (float waited = 0.0f;; waited += 0.5f) {
+            const rw::profile::BattleData* battle = ActiveBattle(board);
+            if (!battle || Finishing(board) ||
+                (battle->ActiveBattlePlayer == rw::profile::BattlePlayer::Player &&
+                 !board.IsPlayerMadeMoveInBattle() && board.PauseType == rw::board::BoardPauseType::BPT_None)) {
+                return true;
+            }
+            if (waited >= BattleTurnWaitSeconds) {
+                Fail("the battle did not give the turn back to the player within " + Seconds(BattleTurnWaitSeconds) +
+                     " s");
+                return false;
+            }
+            if (!Wait(0.5f)) {
+                return false;
+            }
+        }
+    }
+
+    // The player's hint in a battle: the game's own best-move rule (fives and fours first,
+    // which strike the opponent's meter), else the usual hint.
+    static Move BattleMove(MatchBoard& board, const Move& hint) {
+        rw::rules::BattleLevelStrategy* battle = BattleStrategy(board);
+        if (!battle) {
+            return hint;
+        }
+        const rw::rules::CellList pair = battle->EnemyLogic().GetCellsForHardestDifficultLogic(board, true);
+        if (pair.size() < 2 || !pair[0] || !pair[1]) {
+            return hint;
+        }
+        return {pair[0]->BoardPos, pair[1]->BoardPos};
+    }
+
+    float Now() const {
+        return static_cast<float>(_sim.Frames()) *
+               (_options.fast ? LevelPlayOptions::FastFrameStep : BoardSim::FrameStep);
     }
 
     // The board takes no swap while it blocks input (a finished cave's way to its bottom, its
@@ -570,6 +762,17 @@ private:
     BoardSim _sim;
     std::vector<rw::core::EventDataPtr> _keyFlights;
     int _caveConfirms = 0;
+    struct Landing {
+        rw::profile::BattlePlayer attacker;
+        float damage;
+        float at;
+    };
+    std::vector<Landing> _landings;
+    int _battleIntros = 0;
+    int _battleWonMessages = 0;
+    int _battleReplays = 0;
+    // The battle area just won: the board moves back to the area before it.
+    int _leavingBattle = -1;
     bool _ownOffer = false;
 };
 

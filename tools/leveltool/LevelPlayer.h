@@ -75,6 +75,12 @@ struct LevelPlayResult {
     // Accepted moves made in a secret cave: the board counts them apart, never against the
     // limit, so they are not in movesUsed (whose wins the tuning reads).
     int caveMoves = 0;
+    // The player's swaps on battle boards: the board counts them apart, never against the
+    // limit, so they are not in movesUsed; the move cap (maxMoves) counts them. Battles won,
+    // and lost (every loss is replayed).
+    int battleMoves = 0;
+    int battlesWon = 0;
+    int battlesLost = 0;
     // Moves left at the end (the limit when moves do not count).
     int movesLeft = 0;
     int goalTiles = 0;
