@@ -343,6 +343,13 @@ public:
         EventManager::OnChangeBattlePlayer += rw::core::MethodContainer(
             this, std::function<void(const EventDataPtr&)>([this](const EventDataPtr& d) {
                 side = d->Get<rw::profile::BattlePlayer>(Keys::Player);
+                if (side == rw::profile::BattlePlayer::Enemy && strikeOnce) {
+                    // A blow that empties the player's meter: the battle is lost.
+                    strikeOnce = false;
+                    auto landed = std::make_shared<rw::core::EventData>("OnAtackAnimationComplete");
+                    landed->Set(Keys::atacker, rw::profile::BattlePlayer::Enemy).Set(Keys::damage, 100.0f);
+                    EventManager::Current().CallOnAtackAnimationComplete(landed);
+                }
                 if (side == rw::profile::BattlePlayer::Enemy && stallOpponent) {
                     // The opponent's turn that never ends: nothing is left to give the turn back.
                     rw::profile::MatchLevelData* level = rw::hud::CurrentMatchLevelData();
@@ -376,6 +383,7 @@ public:
     int playerSwaps = 0;
     int opponentSwaps = 0;
     bool stallOpponent = false;
+    bool strikeOnce = false;
 };
 
 const fs::path kBattleLevel = fs::path(RUNEWICK_TEST_DATA) / "maps" / "battles" / "battle_level.tmx";
@@ -404,9 +412,24 @@ TEST_F(LevelPlayerTest, WinsTheBattleSwappingOnlyOnItsOwnTurns) {
     EXPECT_TRUE(said("battle intro: battle"));
     EXPECT_TRUE(said("battle won after "));
     ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines.back().find(" battles won 1 lost 0 battle moves " + std::to_string(result.battleMoves)),
+    EXPECT_NE(lines.back().find(" battles-won 1 battles-lost 0 battle-moves " + std::to_string(result.battleMoves)),
               std::string::npos)
         << lines.back();
+}
+
+TEST_F(LevelPlayerTest, ReplaysALostBattleAndWinsItThen) {
+    BattleSides sides;
+    sides.strikeOnce = true;
+    LevelPlayOptions options = OnMap(kBattleLevel);
+    options.level = 18;
+    options.moves = 40;
+    std::vector<std::string> lines;
+    options.onLine = [&lines](const std::string& line) { lines.push_back(line); };
+    const LevelPlayResult result = PlayLevel(options);
+    ASSERT_EQ(result.outcome, LevelOutcome::Won) << result.error;
+    EXPECT_EQ(result.battlesLost, 1);
+    EXPECT_EQ(result.battlesWon, 1);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "battle lost: replay"), lines.end());
 }
 
 TEST_F(LevelPlayerTest, ABattleThatNeverGivesTheTurnBackFailsTheRun) {

@@ -384,8 +384,8 @@ public:
              std::to_string(_result.runesFreed) +
              (_result.caveMoves > 0 ? " cave " + std::to_string(_result.caveMoves) : std::string()) +
              (_result.battlesWon + _result.battlesLost > 0
-                  ? " battles won " + std::to_string(_result.battlesWon) + " lost " +
-                        std::to_string(_result.battlesLost) + " battle moves " + std::to_string(_result.battleMoves)
+                  ? " battles-won " + std::to_string(_result.battlesWon) + " battles-lost " +
+                        std::to_string(_result.battlesLost) + " battle-moves " + std::to_string(_result.battleMoves)
                   : std::string()));
     }
 
