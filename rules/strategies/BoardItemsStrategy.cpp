@@ -1,4 +1,5 @@
 #include "rules/strategies/BoardItemsStrategy.h"
+#include "rules/strategies/MapText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -38,21 +39,6 @@ constexpr std::string_view SilverTreasureChestKeyName = "silver_treasure_chest_k
 bool IsGroundTile(TileType type) {
     return type == TileType::TT_Ground || type == TileType::TT_Grass || type == TileType::TT_Sand ||
            type == TileType::TT_Dirt || type == TileType::TT_TopDirt;
-}
-
-std::optional<int> WholeNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 // The cell position a "putitem[x,y]" name asks for; Zero without a bracket, nothing when the

@@ -1,4 +1,5 @@
 #include "rules/strategies/GemBlockerStrategy.h"
+#include "rules/strategies/MapText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -58,21 +59,6 @@ bool IsKeyItem(ItemType item) {
 bool IsOrdinaryPiece(const Cell& cell) {
     const int chip = static_cast<int>(cell.ChipType);
     return chip >= static_cast<int>(ChipType::Food) && chip <= static_cast<int>(ChipType::GreenBottle);
-}
-
-std::optional<int> WholeNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 // The cell a "putgemblockerkey[x,y]" name fixes; Zero (anywhere) without a bracket, and with a
