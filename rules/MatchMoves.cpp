@@ -223,10 +223,10 @@ void MatchStrategy::GetCanMatch(MatchBoard& board, CellList& aCell, const BoardR
     };
     // The rectangle follows the camera, so in a cave (or while the camera moves between boards)
     // it takes in pieces of another area: a move there is no move of the board in play, and
-    // counting it would keep a stuck cave from ever being reshuffled. A battle's turns are
-    // counted by the battle's own rules, which take the rectangle as it is.
+    // counting it would keep a stuck cave from ever being reshuffled, and on a battle board it
+    // would hand either side a swap on the board beside it.
     const rw::profile::MatchLevelData& level = board.MatchBoardData();
-    const bool severalAreas = level.AreaData.Count() > 1 && ActiveBoardType(board) != BoardType::Battle;
+    const bool severalAreas = level.AreaData.Count() > 1;
     auto inPlay = [&](const Cell* cell) { return !severalAreas || cell->AreaIndex == level.ActiveArea; };
     auto accept = [&](BoardPos first, BoardPos second, BoardPos g1, BoardPos g2, BoardPos g3) {
         Cell* a = cellAt(first.x, first.y);

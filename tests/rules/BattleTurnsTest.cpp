@@ -97,7 +97,16 @@ protected:
     BattleData& Battle() { return Area().BattleData; }
     void Wait(float seconds) { ASSERT_TRUE(sim->Play("wait " + std::to_string(seconds))) << sim->Error(); }
 
+    // Nothing joins the two boards of the map, so the battle board is opened here as its gate
+    // would open it: a locked, hidden board offers no move to either side.
     void EnterBattle() {
+        const rw::board::CellGrid grid = Board().Cells();
+        for (size_t i = 0; i < grid.count; ++i) {
+            if (Cell* cell = grid.cells[i]; cell && cell->AreaIndex == BattleArea) {
+                cell->Locked = false;
+                cell->Visible = true;
+            }
+        }
         Board().MoveCameraToArea(BattleArea, true, 1.0f);
         Wait(1.2f);
         ASSERT_EQ(Level().ActiveArea, BattleArea);
@@ -107,6 +116,9 @@ protected:
         std::vector<Cell*> candidates;
         Board().MatchCore->GetCanMatch(Board(), candidates, Board().ActiveRect, false, false);
         ASSERT_GE(candidates.size(), 2u);
+        for (const Cell* cell : candidates) {
+            ASSERT_EQ(cell->AreaIndex, BattleArea) << "the search offers only the battle board's swaps";
+        }
         ASSERT_TRUE(Board().SwapCell(candidates[0], candidates[1]));
     }
     void Land(BattlePlayer attacker, float damage) {
