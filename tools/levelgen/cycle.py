@@ -11,6 +11,8 @@
     cycle.py --board-features LEVELTOOL
                                 turn the board features on (tuning.json), take the tutorial
                                 descriptions in levels/pending, redraw and retune (docs/levels.md)
+    cycle.py --battles LEVELTOOL
+                                the same for the battles and tutorial level 13
 
 Everything is drawn from a seeded generator of its own, so a run gives the same files on any
 machine and any Python 3. The moves and target scores come from tuning.json, the level tool's
@@ -524,6 +526,15 @@ def wants_battle(level):
     return level in BATTLE_LEVELS or Rng(SEED * 13 + 15485863 * level).chance(BATTLE_SHARE)
 
 
+def walled_in(cells, cell):
+    """A cell at the foot of a column one cell wide: nothing beside it, nor beside the cell
+    above it, so only a match down that column (left to the luck of the falling pieces) clears
+    a blocker on it. A level with one is won mostly by luck; a battle level cannot be drawn
+    plain to mend that without losing its battle, so its blockers keep off such cells."""
+    x, y = cell
+    return not any((x + dx, y + dy) in cells for dx in (-1, 1) for dy in (0, -1))
+
+
 def features(level, lengths, cells, gold, pieces, no_rune=False):
     """A second board behind an obstacle, crates and fog, a rune rock and items to find."""
     rng = Rng(SEED * 7 + 104729 * level)
@@ -567,7 +578,7 @@ def features(level, lengths, cells, gold, pieces, no_rune=False):
         kind = rng.pick(["C", "f", "Cf"])
         spots = [(x, y) for x, y in sorted(bottoms.items())
                  if (x, y) not in gold and (x, y) not in taken and (x, y) not in pieces and
-                 (reach is None or x < reach)]
+                 (reach is None or x < reach) and (not battle or not walled_in(cells, (x, y)))]
         count = min(len(spots), 2 + round(3 * progress(level)) + rng.below(2))
         for i, spot in enumerate(rng.shuffle(spots)[:count]):
             out["blockers"][spot] = kind[i % len(kind)]
@@ -1242,13 +1253,19 @@ def main(argv):
                         help="turn the board features on (gem blockers, veins, chests, caves, portals), "
                         "take the tutorial descriptions waiting in levels/pending, redraw the "
                         "set and retune the changed levels with this level tool")
+    parser.add_argument("--battles", type=pathlib.Path, metavar="LEVELTOOL",
+                        help="turn the battles on, take tutorial level 13 waiting in "
+                        "levels/pending, redraw the set and retune the changed levels with this "
+                        "level tool")
     parser.add_argument("--rounds", type=int, default=4,
-                        help="with --board-features: rebalance rounds (default 4)")
+                        help="with --board-features or --battles: rebalance rounds (default 4)")
     args = parser.parse_args(argv)
 
     tuning = load_tuning()
     if args.board_features:
         return adopt_board_features(args.board_features.resolve(), tuning, args.jobs, args.rounds)
+    if args.battles:
+        return adopt_battles(args.battles.resolve(), tuning, args.jobs, args.rounds)
     if args.rebalance:
         rebalance(tuning)
         save_tuning(tuning)
@@ -1272,21 +1289,44 @@ def main(argv):
 
 
 PENDING = HERE / "levels" / "pending"
+# The tutorial descriptions each switch brings in: they wait in levels/pending until it is
+# turned on, so turning on one switch never takes another's.
+WAITING = {"board_features": ("level_012.txt",), "battles": ("level_013.txt",)}
 
 
 def adopt_board_features(tool, tuning, jobs, rounds):
-    """The one step from the set without the board features to the set with them: the switch
-    in tuning.json, the tutorial descriptions that wait in levels/pending (they replace their
-    namesakes), the redrawn cycle, its changed levels sampled again and rebalanced, and every
-    map written."""
-    tuning["board_features"] = True
-    for waiting in sorted(PENDING.glob("*.txt")):
-        waiting.replace(levelgen.LEVELS_SRC / waiting.name)
-        print(f"took {waiting.name}")
+    """The one step from the set without the board features to the set with them."""
+    return adopt("board_features", tool, tuning, jobs, rounds)
+
+
+def adopt_battles(tool, tuning, jobs, rounds):
+    """The one step from the set without battles to the set with them."""
+    return adopt("battles", tool, tuning, jobs, rounds)
+
+
+def changed_levels(tuning, switch):
+    """The levels whose description turning `switch` on changes: their samples were played on
+    another board."""
+    before = {lv: description(d) for lv, d in make_designs(dict(tuning, **{switch: False})).items()}
+    after = make_designs(dict(tuning, **{switch: True}))
+    return [lv for lv, d in after.items() if description(d) != before[lv]]
+
+
+def adopt(switch, tool, tuning, jobs, rounds):
+    """Turns `switch` on in tuning.json, takes the tutorial descriptions that wait for it in
+    levels/pending (they replace their namesakes), redraws the cycle, samples again the levels
+    whose board changed, rebalances and writes every map."""
+    changed = changed_levels(tuning, switch)
+    tuning[switch] = True
+    for name in WAITING[switch]:
+        waiting = PENDING / name
+        if waiting.exists():
+            waiting.replace(levelgen.LEVELS_SRC / name)
+            print(f"took {name}")
+    for level in changed:
+        tuning["levels"].pop(str(level), None)  # its board changed: its samples are stale
+    print(f"{len(changed)} levels changed: {' '.join(map(str, changed))}")
     designs = make_designs(tuning)
-    for level, d in designs.items():
-        if d.get("more"):
-            tuning["levels"].pop(str(level), None)  # its board changed: its samples are stale
     save_tuning(tuning)
 
     def runs(level):
