@@ -527,12 +527,25 @@ def wants_battle(level):
 
 
 def walled_in(cells, cell):
-    """A cell at the foot of a column one cell wide: nothing beside it, nor beside the cell
-    above it, so only a match down that column (left to the luck of the falling pieces) clears
-    a blocker on it. A level with one is won mostly by luck; a battle level cannot be drawn
-    plain to mend that without losing its battle, so its blockers keep off such cells."""
+    """A cell at the foot of a column one cell wide: no piece cell beside it, nor beside the
+    cell above it, so only a match down that column (left to the luck of the falling pieces)
+    clears a blocker on it. A level with one is won mostly by luck; a battle level cannot be
+    drawn plain to mend that without losing its battle, so its blockers keep off such cells."""
     x, y = cell
     return not any((x + dx, y + dy) in cells for dx in (-1, 1) for dy in (0, -1))
+
+
+def open_blockers(cells, spots):
+    """The spots in order, leaving out each one that a blocker would wall in, or that would wall
+    in one taken before it (a blocker's cell holds no piece: it walls in its neighbour as the
+    board's edge does). `cells` are the board's piece cells."""
+    chosen = []
+    for spot in spots:
+        rest = cells - set(chosen) - {spot}
+        if walled_in(rest, spot) or any(walled_in(rest, c) for c in chosen):
+            continue
+        chosen.append(spot)
+    return chosen
 
 
 def features(level, lengths, cells, gold, pieces, no_rune=False):
@@ -578,9 +591,12 @@ def features(level, lengths, cells, gold, pieces, no_rune=False):
         kind = rng.pick(["C", "f", "Cf"])
         spots = [(x, y) for x, y in sorted(bottoms.items())
                  if (x, y) not in gold and (x, y) not in taken and (x, y) not in pieces and
-                 (reach is None or x < reach) and (not battle or not walled_in(cells, (x, y)))]
+                 (reach is None or x < reach)]
         count = min(len(spots), 2 + round(3 * progress(level)) + rng.below(2))
-        for i, spot in enumerate(rng.shuffle(spots)[:count]):
+        picked = rng.shuffle(spots)
+        if battle:  # the bridge's column holds no piece until the gate opens
+            picked = open_blockers({c for c in cells - taken if c[0] != bridge}, picked)
+        for i, spot in enumerate(picked[:count]):
             out["blockers"][spot] = kind[i % len(kind)]
         if out["blockers"]:
             taken |= set(out["blockers"])

@@ -190,7 +190,8 @@ class Battles(unittest.TestCase):
                 self.assertEqual(d["area"]["gold"], set(), "a won battle closes its board")
                 # A blocker only a lucky match down a one-wide column reaches (level 18's fog
                 # in its corner) would leave the level to luck once its battle is won.
-                self.assertFalse([c for c in d["blockers"] if cycle.walled_in(d["cells"], c)])
+                free = d["cells"] - set(d["blockers"])
+                self.assertFalse([c for c in d["blockers"] if cycle.walled_in(free, c)])
                 self.assertEqual(d["area"]["kind"], "pulldowngate")
                 parsed = levelgen.parse_text(text, "t.txt")
                 self.assertEqual(parsed["properties"]["New-1"], [("boardtype", "string", "battle")])
