@@ -127,6 +127,20 @@ TEST_F(Gamebot, BuysABombInTheLevelAndFiresIt) {
     EXPECT_EQ(bombsSeen, 0) << "the bomb bought was the bomb fired";
 }
 
+// Level 13 opens its battle behind a gate: the bot presses the intro's Battle, waits out the
+// opponent's turns, answers the battle's confirm windows and wins the level on the first board.
+TEST_F(Gamebot, PlaysLevel13sBattleThroughItsWindows) {
+    GameBotOptions options = Options();
+    options.firstLevel = options.lastLevel = 13;
+    const GameBotResult result = RunGameBot(options);
+    ASSERT_TRUE(result.ok) << Report();
+    EXPECT_EQ(result.levelsWon, 1) << Report();
+    for (const char* state : {"battle_intro", "battle_turn", "battle_confirm", "level_won"}) {
+        EXPECT_NE(std::find(result.trail.begin(), result.trail.end(), state), result.trail.end())
+            << state << "\n" << Report();
+    }
+}
+
 // A player whose first castle is finished and whose towers have decayed to 40: in the main menu
 // the bot opens the towers from the zones panel and repairs them (the gold pays 4500) before it
 // plays the level; the level's win ages the zones again.

@@ -25,6 +25,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/services/AdMediationService.h"
 #include "hud/PowerupBuyWindowUIController.h"
+#include "profile/BoardRecords.h"
 #include "profile/Consts.h"
 #include "profile/UserData.h"
 
@@ -53,6 +54,22 @@ eng::GameObject* FindActive(eng::GameObject& from, std::string_view name) {
 rw::core::GameManager* Root(eng::Engine& engine) {
     // Not GameManager::Instance: a look must never create the root object.
     return engine.FindObjectOfType<rw::core::GameManager>();
+}
+
+// The battle record of the board in play, when that board is a battle's (won or not).
+const rw::profile::BattleData* BattleInPlay(const BotView& view) {
+    rw::board::MatchBoard* board = view.Board();
+    const rw::profile::FieldAreaData* area = board ? board->MatchBoardData().ActiveAreaData() : nullptr;
+    return area && area->BattleData.IsBattle ? &area->BattleData : nullptr;
+}
+
+// A battle still to win whose turn is not the player's to take: the opponent's, or the
+// player's own once its swap is made (until the board gives the turn on).
+bool BattleTurnElsewhere(const BotView& view) {
+    const rw::profile::BattleData* battle = BattleInPlay(view);
+    return battle && !battle->Finished && !view.WindowOpen() &&
+           (battle->ActiveBattlePlayer != rw::profile::BattlePlayer::Player ||
+            view.Board()->IsPlayerMadeMoveInBattle());
 }
 
 } // namespace
@@ -324,18 +341,21 @@ std::vector<BotState> DefaultBotStates() {
                       .action = BotAction::Press,
                       .buttons = {"NoThanksButton", "WatchAdButton"},
                       .next = {"offer_claim", "main_menu"}});
-    // The double-reward offer (a chest's or a gift's reward), declined, then accepted.
+    // The double-reward offer (a chest's or a gift's reward, or a finished cave's on the board),
+    // declined, then accepted.
     states.push_back({.name = "double_reward",
                       .shown = {"DoubleRewardWindow"},
                       .action = BotAction::Press,
                       .buttons = {"NoThanksButton", "WatchAdButton"},
-                      .next = {"reward", "summary", "main_menu"}});
+                      .next = {"reward", "summary", "main_menu", "level", "finishlevel", "level_finishing",
+                               "level_won"}});
     // A chest's reward over the summary: claimed.
     states.push_back({.name = "reward",
                       .shown = {"RewardPopup"},
                       .action = BotAction::Press,
                       .buttons = {"ButtonClaim"},
-                      .next = {"double_reward", "summary", "offer", "main_menu"}});
+                      .next = {"double_reward", "summary", "offer", "main_menu", "level", "finishlevel",
+                               "level_finishing", "level_won"}});
     // The level summary (form STATISTIC_WINDOW): stars, gold, chests counted for about ten
     // seconds; OK leads on once the sequence has played (to the main menu after level 1, to
     // the double-gold offer after later levels).
@@ -354,6 +374,35 @@ std::vector<BotState> DefaultBotStates() {
                       .buttons = {"WatchAdButton", "RetryButton", "ExitButton"},
                       .next = {"level", "main_menu"},
                       .outcome = BotOutcome::Lost});
+    // A battle board: its intro (form CAVE_BATTLE_WINDOW) is answered with Battle, and the
+    // confirm window of a won battle (its one button) or of a lost one (replay it: yes) with
+    // the window's first button. On the opponent's turn the bot waits for its own.
+    states.push_back({.name = "battle_intro",
+                      .scene = "GameBoardScene",
+                      .shown = {"cave_battle_window", "ButtonBattle"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonBattle"},
+                      .next = {"battle_turn", "level"}});
+    states.push_back({.name = "battle_confirm",
+                      .scene = "GameBoardScene",
+                      .shown = {"confirm_window", "ButtonYes"},
+                      .when = [](const BotView& view) { return BattleInPlay(view) != nullptr; },
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonYes"},
+                      .next = {"battle_turn", "level", "finishlevel", "level_finishing", "level_won"}});
+    // A finished cave's message (the same confirm window): its one button takes the player back.
+    states.push_back({.name = "cave_finished",
+                      .scene = "GameBoardScene",
+                      .shown = {"confirm_window", "CaveFinishedObject"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonYes"},
+                      .next = {"double_reward", "reward", "level", "finishlevel", "level_finishing", "level_won"}});
+    states.push_back({.name = "battle_turn",
+                      .scene = "GameBoardScene",
+                      .when = BattleTurnElsewhere,
+                      .action = BotAction::Wait,
+                      .next = {"level", "battle_confirm"},
+                      .seconds = 30.0f});
 
     // --- The castle behind the main menu: the gold of the levels buys its elements. The bot
     // waits while the menu's chain runs or a purchase plays out (the build, the next group
@@ -531,7 +580,8 @@ std::vector<BotState> DefaultBotStates() {
              },
          .action = BotAction::PlayLevel,
          .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves",
-                  "powerup_slot", "powerup_armed"},
+                  "powerup_slot", "powerup_armed", "battle_intro", "battle_confirm", "battle_turn",
+                  "cave_finished"},
          .seconds = 30.0f});
     // Wherever the main menu may follow, its quest rows and a dialogue over it may too, and its
     // castle rows but in the castle and quest rows themselves: they come before it.

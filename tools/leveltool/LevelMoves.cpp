@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 #include "rules/MatchStrategy.h"
+#include "rules/strategies/BattleLevelStrategy.h"
 #include "rules/strategies/ObstaclesStrategy.h"
 #include "rules/strategies/PortalStrategy.h"
 #include "rules/strategies/SecretCaveEntranceStrategy.h"
@@ -124,6 +126,27 @@ std::pair<const Cell*, int> CaveEntrance(MatchBoard& board, int area) {
         }
     }
     return {nullptr, -1};
+}
+
+// On a battle board still to win, the game's own best-move rule for the player (a five, then a
+// four, whose matches strike the opponent's meter, then a swap moving its next sequence chip):
+// the gold hint has nothing to aim at there.
+std::optional<LevelMove> BattleHint(MatchBoard& board) {
+    const rw::profile::FieldAreaData* area = board.MatchBoardData().ActiveAreaData();
+    if (!area || area->BoardType != rw::profile::BoardType::Battle || !area->BattleData.IsBattle ||
+        area->BattleData.Finished) {
+        return std::nullopt;
+    }
+    for (const auto& strategy : board.Strategies()) {
+        if (auto* battle = dynamic_cast<rw::rules::BattleLevelStrategy*>(strategy.get())) {
+            const rw::rules::CellList pair = battle->EnemyLogic().GetCellsForHardestDifficultLogic(board, true);
+            if (pair.size() < 2 || !pair[0] || !pair[1]) {
+                return std::nullopt;
+            }
+            return LevelMove{pair[0]->BoardPos, pair[1]->BoardPos};
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -273,6 +296,11 @@ ChosenMove ChooseMove(MatchBoard& board, const std::vector<LevelMove>& moves, en
     chosen.random = random.Chance(randomShare);
     chosen.move = chosen.random ? moves[static_cast<size_t>(random.Range(0, static_cast<int>(moves.size())))]
                                 : HintMove(board, moves);
+    if (!chosen.random) {
+        if (const std::optional<LevelMove> strike = BattleHint(board)) {
+            chosen.move = *strike;
+        }
+    }
     return chosen;
 }
 

@@ -44,7 +44,8 @@ struct ChosenMove {
     bool random = false;
 };
 
-// With probability randomShare a random one of `moves` (not empty), else the hint's move.
+// With probability randomShare a random one of `moves` (not empty), else the hint's move; on a
+// battle board still to win, the game's own best move for the player when it finds one.
 ChosenMove ChooseMove(rw::board::MatchBoard& board, const std::vector<LevelMove>& moves, eng::Random& random,
                       float randomShare);
 

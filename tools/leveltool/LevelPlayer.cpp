@@ -20,7 +20,6 @@
 #include "engine/core/Random.h"
 #include "profile/BoardRecords.h"
 #include "rules/MatchStrategy.h"
-#include "rules/strategies/BattleLevelStrategy.h"
 #include "rules/strategies/CaveLevelStrategy.h"
 #include "tools/boardsim/BoardSim.h"
 #include "tools/leveltool/LevelMoves.h"
@@ -92,15 +91,6 @@ rw::profile::BattleData* ActiveBattle(MatchBoard& board) {
         return nullptr;
     }
     return &area->BattleData;
-}
-
-rw::rules::BattleLevelStrategy* BattleStrategy(MatchBoard& board) {
-    for (const auto& strategy : board.Strategies()) {
-        if (auto* battle = dynamic_cast<rw::rules::BattleLevelStrategy*>(strategy.get())) {
-            return battle;
-        }
-    }
-    return nullptr;
 }
 
 std::optional<float> ReadNumber(const rw::core::EventDataPtr& data, const char* key) {
@@ -322,7 +312,7 @@ public:
             const ChosenMove chosen = ChooseMove(board, moves, _random, _options.randomShare);
             const bool random = chosen.random;
             const bool inBattle = ActiveBattle(board) != nullptr;
-            const Move move = inBattle && !random ? BattleMove(board, chosen.move) : chosen.move;
+            const Move move = chosen.move;
             const int usedBefore = _sim.UsedMoves();
             const rw::profile::FieldAreaData* area = level.ActiveAreaData();
             const bool inCave = area && area->CaveData.IsCave;
@@ -649,20 +639,6 @@ private:
                 return false;
             }
         }
-    }
-
-    // The player's hint in a battle: the game's own best-move rule (fives and fours first,
-    // which strike the opponent's meter), else the usual hint.
-    static Move BattleMove(MatchBoard& board, const Move& hint) {
-        rw::rules::BattleLevelStrategy* battle = BattleStrategy(board);
-        if (!battle) {
-            return hint;
-        }
-        const rw::rules::CellList pair = battle->EnemyLogic().GetCellsForHardestDifficultLogic(board, true);
-        if (pair.size() < 2 || !pair[0] || !pair[1]) {
-            return hint;
-        }
-        return {pair[0]->BoardPos, pair[1]->BoardPos};
     }
 
     float Now() const {
