@@ -118,7 +118,10 @@ TEST_F(HudLayout, PanelsStayApartAndTextsInsideThemAtBothWindowSizes) {
                   {"ButtonWinLevel", true},
                   {"RightUIPanel/Top/GoldDock", false},
                   {"GemDock", false},
-                  {"ResourcesDock", false}};
+                  {"ResourcesDock", false},
+                  {"PowerUpsPanel", false},
+                  {"PowerupMetter", false},
+                  {"SequenceDock", false}};
     std::vector<Panel> shown;
     for (const auto& panel : panels) {
         eng::GameObject* object = hud->FindChild(panel.path);
