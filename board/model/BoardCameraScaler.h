@@ -14,9 +14,10 @@
 // The profile's zoom shows a board of up to FULL_VIEW_COLUMNS columns, frame included, in that
 // room; a level with a wider area is shown further out (CameraSizeForColumns), so that its
 // widest area, with a column to spare, takes the room a board of FULL_VIEW_COLUMNS takes at
-// the profile's zoom, and on a screen whose room is narrower than the profile was made for
-// (5:4) the camera goes out as far as the widest area needs (CameraSizeToFit). The board
-// chooses that once when it is built, before the background is fitted to the camera.
+// the profile's zoom. Where the profile's zoom is too close for the screen's room (the 5:4
+// profile, for nine columns) the camera goes out as far as the widest area needs
+// (CameraSizeToFit). The board chooses that once when it is built, before the background is
+// fitted to the camera.
 //
 // CAVE_RECT_MODIFIER is class-wide state of the running engine: a new engine (every test
 // builds one) starts with a zero profile until a scaler is created.
