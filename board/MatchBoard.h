@@ -186,9 +186,19 @@ public:
     // The area's camera rectangle in cells around its centre; all zero for an unknown area.
     BoardRect GetRectForArea(int areaIndex) const;
     void RecalcActiveArea();
+    // Onto the area's middle: its playing cells stand centred in the room between the HUD's
+    // side columns (the offsets are added to that).
     void MoveCameraToArea(int area, bool animated, float moveTime, float offsetX = 0.0f,
                           float offsetY = 0.0f);
-    void MoveCameraToPos(BoardPos pos, bool animated, eng::Vec3 offset, float moveTime);
+    // Every camera placement stands the cell (plus offset) in the middle of the room between
+    // the HUD's side columns, not in the screen's middle: the camera stands the published
+    // room's shift (BoardCameraScaler) to the left of it, scaled by the camera's size. A move
+    // that zooms as it goes gives the size it zooms to as arrivalSize (0: the camera's size).
+    void MoveCameraToPos(BoardPos pos, bool animated, eng::Vec3 offset, float moveTime,
+                         float arrivalSize = 0.0f);
+    // How far right of the area's centre cell the middle of its playing cells lies, in scene
+    // units: half a cell for an even-width area, whose centre cell is left of its middle.
+    static float AreaMiddleDx(const rw::profile::FieldAreaData& area);
     void CameraMovedToBoard();
     void NeedSuperMapCameraDrawEvent(bool cameraMoves);
     void GoToNextArea();
@@ -238,8 +248,9 @@ public:
 
     void Init(Mapweave::Map* map, eng::Camera* camera, eng::Canvas* canvas);
     // Zooms the camera out for a level whose widest area is too wide to show between the HUD's
-    // side panels (BoardCameraScaler::CameraSizeForColumns); called by Init once the areas
-    // are known, before the strategies fit the background to the camera.
+    // side panels (BoardCameraScaler::CameraSizeForColumns, and CameraSizeToFit where the
+    // screen's room is narrow); called by Init once the areas are known, before the
+    // strategies fit the background to the camera.
     void FitCameraToWidestArea();
 
 private:

@@ -118,6 +118,7 @@ void MatchBoard::MoveCameraToArea(int area, bool animated, float moveTime, float
     // Copied now: the strategies below may add areas, and the record moves when they do.
     const BoardType boardType = KnownBoardType(target->BoardType);
     const BoardPos center = target->Center;
+    const float middleDx = AreaMiddleDx(*target);
 
     rw::profile::MatchLevelData& level = MatchBoardData();
     if (animated) {
@@ -146,8 +147,8 @@ void MatchBoard::MoveCameraToArea(int area, bool animated, float moveTime, float
             }
         }
     } else {
-        MoveCameraToPos(center, animated, {offsetX, offsetY - MatchConsts::HALF_CELL_SIZE.y / 100.0f, 0.0f},
-                        moveTime);
+        MoveCameraToPos(center, animated,
+                        {offsetX + middleDx, offsetY - MatchConsts::HALF_CELL_SIZE.y / 100.0f, 0.0f}, moveTime);
     }
 
     const bool farAway = boardType == BoardType::Cave || boardType == BoardType::Battle;
@@ -159,7 +160,15 @@ void MatchBoard::MoveCameraToArea(int area, bool animated, float moveTime, float
     });
 }
 
-void MatchBoard::MoveCameraToPos(BoardPos pos, bool animated, eng::Vec3 offset, float moveTime) {
+float MatchBoard::AreaMiddleDx(const rw::profile::FieldAreaData& area) {
+    if (area.BoundRectRB.x < area.BoundRectTL.x) {
+        return 0.0f; // no playing cell yet
+    }
+    const double middle = (static_cast<double>(area.BoundRectTL.x) + area.BoundRectRB.x) * 0.5;
+    return static_cast<float>((middle - area.Center.x) * MatchConsts::CELL_SIZE.x / 100.0);
+}
+
+void MatchBoard::MoveCameraToPos(BoardPos pos, bool animated, eng::Vec3 offset, float moveTime, float arrivalSize) {
     eng::Vec3 cellPosition{0.0f, 0.0f, 0.0f};
     if (const Cell* cell = GetCell(pos)) {
         cellPosition = cell->gameObject().transform().position();
@@ -170,10 +179,14 @@ void MatchBoard::MoveCameraToPos(BoardPos pos, bool animated, eng::Vec3 offset, 
             cellPosition = mapObject->transform().TransformPoint(cellPosition);
         }
     }
-    const eng::Vec3 target{RoundToHundredths(cellPosition.x + offset.x),
+    eng::Camera* camera = GetCamera();
+    // The room between the HUD's side columns lies off the screen's middle: the camera stands
+    // that far the other way, so the board is seen in the room's middle.
+    const float size = arrivalSize > 0.0f ? arrivalSize : (camera ? camera->orthographicSize : 0.0f);
+    const float roomDx = BoardCameraScaler::CAVE_RECT_MODIFIER().RoomShift * size;
+    const eng::Vec3 target{RoundToHundredths(cellPosition.x + offset.x - roomDx),
                            RoundToHundredths(cellPosition.y + offset.y), CameraDepth};
 
-    eng::Camera* camera = GetCamera();
     if (camera) {
         // A move cut short this way never reports its arrival.
         eng::Tweens::Kill(&camera->gameObject());

@@ -220,10 +220,13 @@ void MatchBoard::FitCameraToWidestArea() {
             widest = std::max(widest, area.BoundRectRB.x - area.BoundRectTL.x + 1);
         }
     }
-    // Only a wide level zooms out; a narrow one keeps the zoom the screen's profile gave.
+    // Only a wide level zooms out; a narrow one keeps the zoom the screen's profile gave
+    // unless the screen's room between the HUD's side columns is too narrow for it at that zoom.
+    float size = camera->orthographicSize;
     if (widest > BoardCameraScaler::FULL_VIEW_COLUMNS) {
-        camera->orthographicSize = BoardCameraScaler::CameraSizeForColumns(widest);
+        size = BoardCameraScaler::CameraSizeForColumns(widest);
     }
+    camera->orthographicSize = std::max(size, BoardCameraScaler::CameraSizeToFit(widest));
 }
 
 void MatchBoard::AddCellToArea(Cell& cell, int levelNumber) {

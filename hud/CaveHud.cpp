@@ -127,45 +127,41 @@ void CaveTransitionFader::OnStartFadeToCaveTransition(const core::EventDataPtr&)
     image->SetEnabled(true);
     eng::Tweens::Kill(&gameObject());
     const eng::Handle<CaveTransitionFader> self(this);
-    eng::Tweens::Value(0.0f, 1.0f, FadeTime,
-                       [self](float a) {
-                           if (self) {
-                               self->SetColorAlpha(a);
-                           }
-                       })
-        .SetEase(eng::Ease::InSine)
-        .SetTarget(&gameObject())
-        .OnComplete([self] {
-            if (!self) {
-                return;
+    FadeAlpha(0.0f, 1.0f).OnComplete([self] {
+        if (!self) {
+            return;
+        }
+        eng::Tweens::DelayedCall(HoldTime, [self] {
+            if (self) {
+                self->FadeOut();
             }
-            eng::Tweens::DelayedCall(HoldTime, [self] {
-                if (self) {
-                    self->FadeOut();
-                }
-            }).SetTarget(&self->gameObject());
-        });
+        }).SetTarget(&self->gameObject());
+    });
+}
+
+eng::Tween CaveTransitionFader::FadeAlpha(float from, float to) {
+    const eng::Handle<CaveTransitionFader> self(this);
+    return eng::Tweens::Value(from, to, FadeTime,
+                              [self](float a) {
+                                  if (self) {
+                                      self->SetColorAlpha(a);
+                                  }
+                              })
+        .SetEase(eng::Ease::InSine)
+        .SetTarget(&gameObject());
 }
 
 void CaveTransitionFader::FadeOut() {
     const eng::Handle<CaveTransitionFader> self(this);
-    eng::Tweens::Value(1.0f, 0.0f, FadeTime,
-                       [self](float a) {
-                           if (self) {
-                               self->SetColorAlpha(a);
-                           }
-                       })
-        .SetEase(eng::Ease::InSine)
-        .SetTarget(&gameObject())
-        .OnComplete([self] {
-            if (!self) {
-                return;
-            }
-            if (eng::UiImage* image = self->FaderImage.Get()) {
-                image->SetEnabled(false);
-            }
-            self->gameObject().SetActive(false);
-        });
+    FadeAlpha(1.0f, 0.0f).OnComplete([self] {
+        if (!self) {
+            return;
+        }
+        if (eng::UiImage* image = self->FaderImage.Get()) {
+            image->SetEnabled(false);
+        }
+        self->gameObject().SetActive(false);
+    });
 }
 
 // ---------------------------------------------------------------- Lantern

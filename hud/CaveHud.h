@@ -22,6 +22,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Tween.h"
 #include "engine/ui/UiImage.h"
 
 namespace rw::hud {
@@ -67,6 +68,8 @@ protected:
 
 private:
     void SetColorAlpha(float alpha);
+    // One leg of the fade, eased in, on the fader's own tweens.
+    eng::Tween FadeAlpha(float from, float to);
     bool _shownByEvent = false;
 };
 

@@ -37,6 +37,7 @@ void GoldDock::Awake() {
         MethodContainer(this, &GoldDock::OnResourceCollectedInMatch3Event);
     EventManager::OnResourceCollectedGlobalEvent +=
         MethodContainer(this, &GoldDock::OnResourceCollectedGlobalEvent);
+    EventManager::OnObstacleItemSaveLoadEvent += MethodContainer(this, &GoldDock::OnLevelLoaded);
     _subscribed = true;
 }
 
@@ -54,6 +55,7 @@ void GoldDock::OnDestroy() {
             MethodContainer(this, &GoldDock::OnResourceCollectedInMatch3Event);
         EventManager::OnResourceCollectedGlobalEvent -=
             MethodContainer(this, &GoldDock::OnResourceCollectedGlobalEvent);
+        EventManager::OnObstacleItemSaveLoadEvent -= MethodContainer(this, &GoldDock::OnLevelLoaded);
         _subscribed = false;
     }
     _countTween.Kill();
@@ -72,6 +74,14 @@ void GoldDock::OnResourceCollectedGlobalEvent(const core::EventDataPtr& ob) {
     // A running count would write its old target back over the new balance.
     _globalCount = PlayerGold();
     SetCountForce(_globalCount);
+}
+
+void GoldDock::OnLevelLoaded(const core::EventDataPtr& ob) {
+    // A resumed level brings back the gold it had collected, after the dock first showed the
+    // balance alone.
+    if (ob && ob->Has(EventKeys::Load) && ob->Get<bool>(EventKeys::Load)) {
+        SetCountForce(_globalCount + LevelGold());
+    }
 }
 
 void GoldDock::SetCount(int count) {

@@ -33,6 +33,7 @@ public:
 
     void OnResourceCollectedInMatch3Event(const core::EventDataPtr& ob);
     void OnResourceCollectedGlobalEvent(const core::EventDataPtr& ob);
+    void OnLevelLoaded(const core::EventDataPtr& ob);
 
     int count() const { return _count; }
     int currentCount() const { return _currentCount; }

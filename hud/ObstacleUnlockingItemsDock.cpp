@@ -4,6 +4,7 @@
 
 #include "board/MatchBoard.h"
 #include "board/MatchManager.h"
+#include "board/model/BoardCameraScaler.h"
 #include "board/model/MatchHelperTools.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "hud/ItemIcon.h"
@@ -118,13 +120,23 @@ eng::Tween MoveAnchored(eng::GameObject& object, eng::Vec3 to, float duration) {
         .SetTarget(&object);
 }
 
-// The middle of the screen in world units. The canvas is drawn by the board's camera and moves
-// with it, so the middle is the root canvas's own position (its pivot is its centre), which
-// is the world's origin only while the camera stands there.
-eng::Vec3 ScreenMiddle(const eng::GameObject& object) {
+// The middle of the board's room between the HUD's side columns, in world units: where the
+// board's camera stands what it moves to. The canvas is drawn by the board's camera and moves
+// with it, so the screen's middle is the root canvas's own position (its pivot is its
+// centre), which is the world's origin only while the camera stands there; the room's middle
+// lies the published room's shift, scaled by the camera's size, right of it.
+eng::Vec3 BoardMiddle(const eng::GameObject& object) {
     const eng::Canvas* canvas = object.GetComponentInParent<eng::Canvas>();
     canvas = canvas ? canvas->rootCanvas() : nullptr;
-    return canvas ? canvas->gameObject().transform().position() : eng::Vec3{};
+    if (!canvas) {
+        return {};
+    }
+    eng::Vec3 middle = canvas->gameObject().transform().position();
+    if (const eng::Camera* camera = canvas->worldCamera.Get();
+        camera && canvas->renderMode == eng::Canvas::RenderMode::ScreenSpaceCamera) {
+        middle.x += board::BoardCameraScaler::CAVE_RECT_MODIFIER().RoomShift * camera->orthographicSize;
+    }
+    return middle;
 }
 
 bool ObstacleFlipped(const EventData& data) {
@@ -492,13 +504,13 @@ void ObstacleUnlockingItemsDock::OnObstacleItemUsedEvent(const core::EventDataPt
         icon->transform().localScale = {flip * s, s, 1};
     }).SetTarget(icon);
     const int obstacleId = ReadInt(*ob, Keys::obstacleId, -1);
-    // The camera is on its way to the obstacle and ends with it in the middle of the screen:
-    // the item flies there as the screen sees it, so it meets the obstacle whatever the camera
-    // does meanwhile.
-    const eng::Vec3 fromMiddle = icon->transform().position() - ScreenMiddle(*icon);
+    // The camera is on its way to the obstacle and ends with it in the middle of the board's
+    // room: the item flies there as the screen sees it, so it meets the obstacle whatever the
+    // camera does meanwhile.
+    const eng::Vec3 fromMiddle = icon->transform().position() - BoardMiddle(*icon);
     eng::Tweens::Value(0.0f, 1.0f, flight,
                        [icon, fromMiddle](float t) {
-                           icon->transform().SetPosition(ScreenMiddle(*icon) + fromMiddle * (1.0f - t));
+                           icon->transform().SetPosition(BoardMiddle(*icon) + fromMiddle * (1.0f - t));
                        })
         .SetTarget(icon)
         .SetEase(UIConsts::EFFECTS_FLY_OBSTACLE_EASE)

@@ -1,8 +1,10 @@
 #include "board/model/BoardCameraScaler.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "board/model/MatchConsts.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
@@ -59,6 +61,23 @@ CaveRectModifier BoardCameraScaler::ChooseProfile(eng::Vec2 screenSize) {
     return profiles[best];
 }
 
+HudRoom BoardCameraScaler::HudRoomFor(eng::Vec2 screenSize) {
+    const float w = screenSize.x;
+    const float h = screenSize.y;
+    if (!(w > 0.0f) || !(h > 0.0f) || !std::isfinite(w) || !std::isfinite(h)) {
+        return {};
+    }
+    const float designW = rw::core::UIConsts::DESIGN_RESOLUTION.x;
+    const float designH = rw::core::UIConsts::DESIGN_RESOLUTION.y;
+    // Screen pixels per canvas unit, as the HUD's canvas scaler has it.
+    const float pixels = w * designH >= h * designW ? h / designH : w / designW;
+    const float left = HUD_LEFT_COLUMN_WIDTH * pixels;
+    const float right = HUD_RIGHT_COLUMN_WIDTH * pixels;
+    // Scene units per pixel are 2 * size / h: per unit of camera size, 2 / h.
+    const float perPixel = 2.0f / h;
+    return {(left - right) * 0.5f * perPixel, std::max(0.0f, w - left - right) * perPixel};
+}
+
 BoardCameraScaler::BoardCameraScaler() {
     CaveRectModifier& current = CAVE_RECT_MODIFIER();
     const float lanternExtraDx = current.LanternExtraDx;
@@ -81,8 +100,23 @@ float BoardCameraScaler::CameraSizeForColumns(int columns) {
     return base * static_cast<float>(columns + 1) / static_cast<float>(FULL_VIEW_COLUMNS);
 }
 
+float BoardCameraScaler::CameraSizeToFit(int columns) {
+    const float room = CAVE_RECT_MODIFIER().RoomWidth;
+    if (!(room > 0.0f) || columns <= 0) {
+        return 0.0f;
+    }
+    // A hundredth to spare on either side: camera targets are rounded to whole hundredths.
+    const float width =
+        static_cast<float>(columns) * MatchConsts::CELL_SIZE.x / 100.0f + 2.0f * (BOARD_FRAME_WIDTH + 0.01f);
+    return width / room;
+}
+
 void BoardCameraScaler::RescaleBoardCamera() {
-    const CaveRectModifier chosen = ChooseProfile(eng::UiSystem::ScreenSize());
+    const eng::Vec2 screen = eng::UiSystem::ScreenSize();
+    CaveRectModifier chosen = ChooseProfile(screen);
+    const HudRoom room = HudRoomFor(screen);
+    chosen.RoomShift = room.Shift;
+    chosen.RoomWidth = room.Width;
     CAVE_RECT_MODIFIER() = chosen;
     if (eng::Camera* camera = eng::Camera::main()) {
         camera->orthographicSize = chosen.CameraSize;

@@ -44,25 +44,15 @@ bool IsGroundTile(TileType type) {
 // The cell position a "putitem[x,y]" name asks for; Zero without a bracket, nothing when the
 // bracket does not read as two whole numbers.
 std::optional<BoardPos> PositionOf(std::string_view name, int layerWidth, bool mirrored) {
-    const size_t open = name.find('[');
-    if (open == std::string_view::npos) {
+    const BracketPair bracket = ReadBracketPair(name);
+    if (!bracket.present) {
         return rw::board::BoardPosZero;
     }
-    const size_t close = name.find(']');
-    if (close == std::string_view::npos || close < open) {
+    if (!bracket.value) {
         return std::nullopt;
     }
-    const std::string_view inside = name.substr(open + 1, close - open - 1);
-    const size_t comma = inside.find(',');
-    if (comma == std::string_view::npos || inside.find(',', comma + 1) != std::string_view::npos) {
-        return std::nullopt;
-    }
-    const std::optional<int> x = WholeNumber(inside.substr(0, comma));
-    const std::optional<int> y = WholeNumber(inside.substr(comma + 1));
-    if (!x || !y) {
-        return std::nullopt;
-    }
-    return BoardPos{mirrored ? layerWidth - 1 - *x : *x, *y};
+    const auto [x, y] = *bracket.value;
+    return BoardPos{mirrored ? layerWidth - 1 - x : x, y};
 }
 
 int Sum(const std::map<ItemType, int>& needed) {

@@ -230,7 +230,7 @@ void CaveLevelStrategy::EnterCave(FieldAreaData& cave) {
     if (cave.CaveData.LastBlowingLine == -1) {
         cave.Center.y = top + 3;
         board.RecalcActiveArea();
-        board.MoveCameraToPos(cave.Center, false, {0, CAMERA_DY, 0}, 1.0f);
+        board.MoveCameraToPos(cave.Center, false, {MatchBoard::AreaMiddleDx(cave), CAMERA_DY, 0}, 1.0f);
     } else {
         _lastBlowingLine = cave.CaveData.LastBlowingLine;
         FollowLine(_lastBlowingLine, false);
@@ -344,7 +344,7 @@ void CaveLevelStrategy::FollowLine(int row, bool animated) {
     }
     cave->Center.y = row + _cameraStartLine - _groundStartLine - 2;
     _board->RecalcActiveArea();
-    _board->MoveCameraToPos(cave->Center, animated, {0, CAMERA_DY, 0}, 1.0f);
+    _board->MoveCameraToPos(cave->Center, animated, {MatchBoard::AreaMiddleDx(*cave), CAMERA_DY, 0}, 1.0f);
 }
 
 void CaveLevelStrategy::Dig(int row) {
@@ -409,7 +409,8 @@ void CaveLevelStrategy::MoveCameraToCaveBottom(BoardPos position) {
     }
     EventManager::Current().CallOnCaveFinish(std::make_shared<EventData>("OnCaveFinish"));
 
-    board.MoveCameraToPos(cave->Center, true, {0, BottomCameraDy, 0}, BottomCameraTime);
+    board.MoveCameraToPos(cave->Center, true, {MatchBoard::AreaMiddleDx(*cave), BottomCameraDy, 0},
+                          BottomCameraTime);
     board.PauseType = rw::board::BoardPauseType::BPT_Input;
 
     if (!wasCompleted) {

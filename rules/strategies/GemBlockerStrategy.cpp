@@ -64,25 +64,16 @@ bool IsOrdinaryPiece(const Cell& cell) {
 // The cell a "putgemblockerkey[x,y]" name fixes; Zero (anywhere) without a bracket, and with a
 // bracket that does not hold two whole numbers (logged).
 BoardPos BracketPosition(std::string_view name, std::string_view layer) {
-    const size_t open = name.find('[');
-    if (open == std::string_view::npos) {
+    const BracketPair bracket = ReadBracketPair(name);
+    if (!bracket.present) {
         return rw::board::BoardPosZero;
     }
-    const size_t close = name.find(']', open);
-    const std::string_view inside =
-        name.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
-    const size_t comma = inside.find(',');
-    std::optional<int> x, y;
-    if (comma != std::string_view::npos && inside.find(',', comma + 1) == std::string_view::npos) {
-        x = WholeNumber(inside.substr(0, comma));
-        y = WholeNumber(inside.substr(comma + 1));
-    }
-    if (!x || !y) {
+    if (!bracket.value) {
         eng::Log::Warning(eng::Cat("GemBlockerStrategy: the cell of ", name, " in layer ", layer,
                                    " is not two whole numbers; the key takes any cell of its area"));
         return rw::board::BoardPosZero;
     }
-    return BoardPos{*x, *y};
+    return BoardPos{bracket.value->first, bracket.value->second};
 }
 
 // The cells of the active area's bounding rectangle, rows outer, columns inner.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace rw::rules {
 
@@ -23,6 +24,35 @@ inline std::optional<int> WholeNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+// What the bracket of a name such as "putitem[3,4]" holds: whether the name has a bracket at all,
+// and the two whole numbers in it; none when the bracket is unclosed or holds anything else.
+struct BracketPair {
+    bool present = false;
+    std::optional<std::pair<int, int>> value;
+};
+
+inline BracketPair ReadBracketPair(std::string_view name) {
+    const size_t open = name.find('[');
+    if (open == std::string_view::npos) {
+        return {};
+    }
+    const size_t close = name.find(']', open);
+    if (close == std::string_view::npos) {
+        return {true, std::nullopt};
+    }
+    const std::string_view inside = name.substr(open + 1, close - open - 1);
+    const size_t comma = inside.find(',');
+    if (comma == std::string_view::npos || inside.find(',', comma + 1) != std::string_view::npos) {
+        return {true, std::nullopt};
+    }
+    const std::optional<int> x = WholeNumber(inside.substr(0, comma));
+    const std::optional<int> y = WholeNumber(inside.substr(comma + 1));
+    if (!x || !y) {
+        return {true, std::nullopt};
+    }
+    return {true, std::pair{*x, *y}};
 }
 
 } // namespace rw::rules

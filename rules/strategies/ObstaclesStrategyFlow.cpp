@@ -370,7 +370,8 @@ void ObstaclesStrategy::OnMinigameCanceled(const EventDataPtr& data) {
     }
     auto& level = _board->MatchBoardData();
     if (level.AreaData.ContainsKey(level.ActiveArea)) {
-        _board->MoveCameraToPos(level.AreaData[level.ActiveArea].Center, true, {0, 0, 0}, MoveToObstacleTime);
+        const rw::profile::FieldAreaData& active = level.AreaData[level.ActiveArea];
+        _board->MoveCameraToPos(active.Center, true, {MatchBoard::AreaMiddleDx(active), 0, 0}, MoveToObstacleTime);
     }
     After(MoveToObstacleTime, [this, id] { UnlockObstacleNeeded(id, false, false); });
 }

@@ -559,7 +559,9 @@ void PortalStrategy::CreateEffectForGem(const Cell& gem) {
     }
     for (int dy = 1; dy <= ArrowRows; ++dy) {
         Cell* cell = _board->GetCell(gem.BoardPos.x, gem.BoardPos.y + dy);
-        if (!cell || cell->IsBorder() || cell->IsBlocker() || cell->IsGem() || _cellsWithEffects.contains(cell)) {
+        // The trail ends where the gem would come to rest: out of play (the portal's body, a gap).
+        if (!cell || !cell->Enabled || cell->IsBorder() || cell->IsBlocker() || cell->IsGem() ||
+            _cellsWithEffects.contains(cell)) {
             break;
         }
         eng::GameObject* arrow = cache->InstantiateBoardEffect(ArrowTemplate, &cell->gameObject());

@@ -107,6 +107,7 @@ public:
     // --- what the tests read
     const std::vector<PortalData>& Portals() const { return _portals; }
     size_t HintedCells() const { return _cellsWithEffects.size(); }
+    bool IsHinted(const rw::board::Cell& cell) const { return _cellsWithEffects.contains(&cell); }
 
 private:
     void ReadPortals();

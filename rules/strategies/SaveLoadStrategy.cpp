@@ -422,6 +422,9 @@ void SaveLoadStrategy::UpdateUI() {
     auto event = std::make_shared<EventData>("OnObstacleItemSaveLoadEvent");
     event->Set(rw::core::EventKeys::Load, true);
     EventManager::Current().CallOnObstacleItemSaveLoadEvent(event);
+    // The score dock is up before the board restores its record and would show 0 until the
+    // next match.
+    EventManager::Current().CallOnPointsCountChangedEvent(std::make_shared<EventData>("OnPointsCountChangedEvent"));
 }
 
 void SaveLoadStrategy::ClearRuneStoneBridge(MatchBoard& board, BoardPos position, BoardPos offset) {

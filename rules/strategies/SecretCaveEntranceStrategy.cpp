@@ -405,7 +405,8 @@ void SecretCaveEntranceStrategy::EnterCave(SecretCaveEntranceData& entrance, Cel
     const int caveArea = entrance.LinkedAreaIndex;
     eng::Camera* camera = board.GetCamera();
     const float size = camera ? camera->orthographicSize : 0.0f;
-    board.MoveCameraToPos(cell.BoardPos, true, {0, 0, 0}, ZoomTime);
+    // The entrance ends in the room's middle at the size the camera zooms to.
+    board.MoveCameraToPos(cell.BoardPos, true, {0, 0, 0}, ZoomTime, ZoomSize);
     board.SetBoardValue(BoardValueType::BVT_UnlockPortalLockedArea, -1, static_cast<float>(caveArea),
                         rw::board::BoardPosZero);
 

@@ -241,6 +241,35 @@ TEST_F(AreasTest, CameraTargetsRoundToHundredthsHalfToEven) {
     }
 }
 
+// The HUD's side columns leave a room off the screen's middle: a placement stands the camera
+// the room's shift, scaled by the camera's size (or by the size a zoom ends at), left of what
+// it shows, and an area change aims at the middle of the area's playing cells.
+TEST_F(AreasTest, PlacementsStandTheBoardInTheRoomBetweenTheHudColumns) {
+    SetUpBoard(BoardType::Battle);
+    // Eight columns: the centre cell is 33, the middle of the cells 33.5.
+    board->MatchBoardData().AreaData.Add(3, Area(3, {30, 0}, {37, 11}, BoardType::Battle));
+    rw::board::BoardCameraScaler::CAVE_RECT_MODIFIER().RoomShift = 0.2f;
+    camera->orthographicSize = 3.0f;
+    struct Case {
+        const char* what;
+        void (*move)(MatchBoard&);
+        float x;
+    };
+    const Case cases[] = {
+        {"a cell", [](MatchBoard& b) { b.MoveCameraToPos({8, 8}, false, {0, 0, 0}, 1.0f); }, CellWorld(8, 8).x - 0.6f},
+        {"a cell zoomed into",
+         [](MatchBoard& b) { b.MoveCameraToPos({8, 8}, true, {0, 0, 0}, 1.0f, 0.5f); }, CellWorld(8, 8).x - 0.1f},
+        {"an odd-width area", [](MatchBoard& b) { b.MoveCameraToArea(1, false, 1.0f); }, CellWorld(19, 5).x - 0.6f},
+        {"an even-width battle area", [](MatchBoard& b) { b.MoveCameraToArea(3, false, 1.0f); },
+         CellWorld(33, 5).x + 0.31f - 0.6f},
+    };
+    for (const Case& c : cases) {
+        c.move(*board);
+        Advance(1.1f);
+        EXPECT_NEAR(CameraAt().x, c.x, 0.006f) << c.what;
+    }
+}
+
 TEST_F(AreasTest, WithMovingThroughAreasOffAnAreaChangeDoesNothing) {
     SetUpBoard();
     board->activeMovingThroughAreas = false;

@@ -99,6 +99,17 @@ TEST_F(DocksTest, GoldDockShowsAGlobalChangeAtOnceAndCountsFromIt) {
     EXPECT_EQ(Shown(dock, "CountText"), std::to_string(1000 + 1010));
 }
 
+TEST_F(DocksTest, GoldDockOfAResumedLevelShowsTheGoldItHadCollected) {
+    Player().Gold = 1200;
+    eng::GameObject* dock = Build("GoldDock");
+    Step(1, kDt);
+    Level().Match3Gold = 30; // the level's record, brought back after the dock came up
+    auto loaded = std::make_shared<EventData>("OnObstacleItemSaveLoadEvent");
+    loaded->Set(EventKeys::Load, true);
+    EventManager::Current().CallOnObstacleItemSaveLoadEvent(loaded);
+    EXPECT_EQ(Shown(dock, "CountText"), "1230");
+}
+
 TEST_F(DocksTest, GemDockCountsToThePlayersGems) {
     Player().Gem = 50;
     eng::GameObject* dock = Build("GemDock");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameWiring.h"
+#include "board/model/BoardCameraScaler.h"
 #include "core/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
@@ -24,6 +25,7 @@
 #include "core/EventKeys.h"
 #include "core/GameManager.h"
 #include "tests/app/ShippedGameTest.h"
+#include "ui/UICreator.h"
 
 namespace {
 
@@ -118,7 +120,10 @@ TEST_F(HudLayout, PanelsStayApartAndTextsInsideThemAtBothWindowSizes) {
                   {"ButtonWinLevel", true},
                   {"RightUIPanel/Top/GoldDock", false},
                   {"GemDock", false},
-                  {"ResourcesDock", false}};
+                  {"ResourcesDock", false},
+                  {"PowerUpsPanel", false},
+                  {"PowerupMetter", false},
+                  {"SequenceDock", false}};
     std::vector<Panel> shown;
     for (const auto& panel : panels) {
         eng::GameObject* object = hud->FindChild(panel.path);
@@ -166,6 +171,75 @@ TEST_F(HudLayout, PanelsStayApartAndTextsInsideThemAtBothWindowSizes) {
                     << what << " runs out of its rect";
             }
         }
+    }
+    eng::UiSystem::SetScreenSize(eng::UiSystem::kDefaultScreenSize);
+}
+
+// The board camera stands the board in the room between the HUD's side columns, whose widths
+// it knows by BoardCameraScaler's constants: at every screen shape the board is laid out for
+// (the canvas scaled as the scene's interface builder scales it), each column's pieces keep
+// out of that room and the widest of them reaches its edge, so the board is neither covered
+// nor set off the room's true middle.
+TEST_F(HudLayout, TheSideColumnsEndWhereTheBoardsRoomBegins) {
+    eng::GameObject* hud = StartOnTheBoard();
+    ASSERT_NE(hud, nullptr);
+    auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
+    ASSERT_TRUE(creator && creator->CurrentCanvas());
+    auto* scaler = creator->CurrentCanvas()->gameObject().GetComponent<eng::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+
+    // The battle overlay's pieces stand in the columns too; they are shown for the check.
+    const char* left[] = {"LevelNameFlag",      "ScoreDock",     "PowerUpsPanel", "PowerupMetter",
+                          "ButtonMenu",         "CaveBackButton", "SequenceDock",  "PlayerAvatar",
+                          "PlayerDefenceMeter", "PlayerSequencePlace", "StealObject"};
+    const char* right[] = {"RightUIPanel/Top/MovesCounter", "RightUIPanel/Top/GoldDock",
+                           "RightUIPanel/Top/ButtonInventory/ButtonInventory", "GemDock", "ResourcesDock",
+                           "CaveMeter", "EnemyAvatar", "EnemyDefenceMeter", "EnemySequencePlace",
+                           "ExitObject", "BattleHelpButton"};
+    auto show = [&](const char* path) {
+        eng::GameObject* object = hud->FindChild(path);
+        EXPECT_NE(object, nullptr) << path;
+        if (object) {
+            object->SetActive(true);
+        }
+        return object;
+    };
+    for (const char* path : left) {
+        show(path);
+    }
+    for (const char* path : right) {
+        show(path);
+    }
+
+    const eng::Vec2 sizes[] = {{1280, 720}, {1920, 1080}, {2560, 1080}, {1280, 960},
+                               {1280, 1024}, {1500, 1000}, {1440, 900}};
+    for (const eng::Vec2 size : sizes) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        eng::UiSystem::SetScreenSize(size);
+        scaler->matchWidthOrHeight = creator->CalculateCanvasScale();
+        eng::Canvas::ForceUpdateCanvases();
+        const rw::board::HudRoom room = rw::board::BoardCameraScaler::HudRoomFor(size);
+        const float middle = size.x / 2 + room.Shift * size.y / 2;
+        const float roomLeft = middle - room.Width * size.y / 4;
+        const float roomRight = middle + room.Width * size.y / 4;
+        float reachLeft = 0;
+        float reachRight = size.x;
+        for (const char* path : left) {
+            if (eng::GameObject* object = hud->FindChild(path)) {
+                const eng::Rect r = eng::RectTransform::Of(*object)->GetScreenRect();
+                EXPECT_LE(r.x + r.width, roomLeft + 0.5f) << path << " at " << Describe(r);
+                reachLeft = std::max(reachLeft, r.x + r.width);
+            }
+        }
+        for (const char* path : right) {
+            if (eng::GameObject* object = hud->FindChild(path)) {
+                const eng::Rect r = eng::RectTransform::Of(*object)->GetScreenRect();
+                EXPECT_GE(r.x, roomRight - 0.5f) << path << " at " << Describe(r);
+                reachRight = std::min(reachRight, r.x);
+            }
+        }
+        EXPECT_NEAR(reachLeft, roomLeft, 2.0f) << "the left column's widest piece";
+        EXPECT_NEAR(reachRight, roomRight, 2.0f) << "the right column's widest piece";
     }
     eng::UiSystem::SetScreenSize(eng::UiSystem::kDefaultScreenSize);
 }

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "board/model/BoardCameraScaler.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "engine/core/Templates.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -84,6 +86,25 @@ protected:
         EventManager::Current().CallOnObstacleItemUsedEvent(data);
     }
     int Held(ItemType type) { return Player().GetObstcleItemsCount(type); }
+
+    // Two cogs found, one used on obstacle 4: where the flying copy lands, once it has.
+    eng::Vec3 FlyCogsOntoObstacle(ObstacleUnlockingItemsDock* dock) {
+        Find("OB_cogs");
+        Find("OB_cogs");
+        Step(150, kDt);
+        eng::GameObject* slot = Slot(dock, "OB_cogs");
+        Use("OB_cogs", Keys::handled_by_obstacle, 4);
+        eng::GameObject* flying = nullptr;
+        for (eng::GameObject* child : slot->children()) {
+            if (child->name() == "Image") {
+                flying = child; // the copy comes last
+            }
+        }
+        EXPECT_NE(flying, nullptr);
+        Step(91, kDt);
+        EXPECT_EQ(Raised("OnPlayObstacleUnlockAnimEvent", "obstacleId:4"), 1);
+        return flying ? flying->transform().position() : eng::Vec3{};
+    }
 
     static eng::GameObject* Slot(ObstacleUnlockingItemsDock* dock, const std::string& name) {
         eng::Transform* slot = dock->GetSlot(name);
@@ -200,27 +221,34 @@ TEST_F(ObstacleItemsDockTest, UsingTheLastCopyEmptiesItsSlotAndMovesTheOthersUp)
 // to the middle of the screen, not to the world's origin.
 TEST_F(ObstacleItemsDockTest, AnItemUsedOnAnObstacleLandsInTheMiddleOfTheScreen) {
     ObstacleUnlockingItemsDock* dock = Build();
-    Find("OB_cogs");
-    Find("OB_cogs");
-    Step(150, kDt);
-    eng::GameObject* slot = Slot(dock, "OB_cogs");
-    Use("OB_cogs", Keys::handled_by_obstacle, 4);
-    eng::GameObject* flying = nullptr;
-    for (eng::GameObject* child : slot->children()) {
-        if (child->name() == "Image") {
-            flying = child; // the copy comes last
-        }
-    }
-    ASSERT_NE(flying, nullptr);
     const eng::Canvas* canvas = dock->gameObject().GetComponentInParent<eng::Canvas>();
     ASSERT_NE(canvas, nullptr);
     const eng::Vec3 middle = canvas->rootCanvas()->gameObject().transform().position();
     ASSERT_GT(std::abs(middle.x) + std::abs(middle.y), 10.0f) << "the screen's middle is not the origin here";
-    Step(91, kDt);
-    EXPECT_EQ(Raised("OnPlayObstacleUnlockAnimEvent", "obstacleId:4"), 1);
-    const eng::Vec3 at = flying->transform().position();
+    const eng::Vec3 at = FlyCogsOntoObstacle(dock);
     EXPECT_NEAR(at.x, middle.x, 0.5f);
     EXPECT_NEAR(at.y, middle.y, 0.5f);
+}
+
+// On the board's own canvas, drawn by its camera, the camera ends with the obstacle in the
+// middle of the room between the HUD's side columns, right of the screen's middle by the
+// room's shift times the camera's size: the item lands there.
+TEST_F(ObstacleItemsDockTest, OnTheBoardCamerasCanvasTheItemLandsInTheMiddleOfTheBoardsRoom) {
+    eng::GameObject* cameraObject = engine().CreateGameObject("Main Camera");
+    cameraObject->transform().SetPosition({3, -2, -10});
+    auto* camera = cameraObject->AddComponent<eng::Camera>();
+    camera->orthographicSize = 3;
+    auto* uiCanvas = canvas->GetComponent<eng::Canvas>();
+    uiCanvas->renderMode = eng::Canvas::RenderMode::ScreenSpaceCamera;
+    uiCanvas->worldCamera = camera;
+    eng::Canvas::ForceUpdateCanvases();
+    rw::board::BoardCameraScaler::CAVE_RECT_MODIFIER().RoomShift = 0.2f;
+    ObstacleUnlockingItemsDock* dock = Build();
+    const eng::Vec3 at = FlyCogsOntoObstacle(dock);
+    const eng::Vec3 middle = canvas->transform().position();
+    EXPECT_NEAR(middle.x, 3.0f, 1e-3f) << "the canvas stands on the camera";
+    EXPECT_NEAR(at.x, middle.x + 0.6f, 0.01f);
+    EXPECT_NEAR(at.y, middle.y, 0.01f);
 }
 
 TEST_F(ObstacleItemsDockTest, AChargerLeavesTheDockHalfASecondAfterItsFlight) {

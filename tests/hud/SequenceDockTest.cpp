@@ -176,6 +176,10 @@ TEST_F(SequenceDockTest, ACompletedHudSequencePaysItsSeededPotAndLocksUntilTheNe
     }
     EXPECT_EQ(Count("sound sequence_complete"), 1);
     EXPECT_TRUE(hud->lockedForResetting());
+    const eng::GameObject* complete = hud->gameObject().FindChild("CompleteGroup/CompleteText");
+    ASSERT_NE(complete, nullptr);
+    const eng::Text* said = complete->GetComponent<eng::Text>();
+    EXPECT_EQ(said->VisibleText(), said->text) << "the completion message is shown whole";
     Match(kSequence[0], kSequence[0]);
     EXPECT_EQ(Level().SequenceData.Activated, 5) << "matches before the next draw are ignored";
     Wait(0.2f);

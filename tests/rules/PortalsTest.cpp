@@ -397,8 +397,15 @@ TEST_F(PortalsTest, AResumedLevelRefillsTheSlotsAndAFullPortalReopensItsPartners
 TEST_F(PortalsTest, FallingArrowsRunUnderEachGemDownToTheBottomAndGoWithTheGem) {
     Start();
     Wait(0.1f);
-    // Each gem lies over at least one playing cell of its column.
+    // Each gem lies over at least one playing cell of its column, and the trail stops where
+    // play stops: on the portal's body.
     EXPECT_GE(portals->HintedCells(), Gems().size());
+    const rw::board::CellGrid grid = Board().Cells();
+    for (size_t i = 0; i < grid.count; ++i) {
+        if (const Cell* cell = grid.cells[i]; cell && portals->IsHinted(*cell)) {
+            EXPECT_TRUE(cell->Enabled) << "an arrow on " << cell->BoardPos.x << "," << cell->BoardPos.y;
+        }
+    }
     for (BoardPos p : Gems()) {
         Collect(p);
     }

@@ -88,6 +88,8 @@ protected:
                 bus.push_back({name, data, now});
             });
         }
+        rw::core::EventManager::OnPointsCountChangedEvent +=
+            rw::core::MethodContainer(this, [this](const EventDataPtr&) { ++scoreUpdates; });
     }
     void TearDown() override {
         if (board) {
@@ -211,6 +213,7 @@ protected:
     eng::Camera* camera = nullptr;
     SaveLoadStrategy* saveLoad = nullptr;
     std::vector<BusEvent> bus;
+    int scoreUpdates = 0;
     float now = 0.0f;
 };
 
@@ -292,6 +295,7 @@ TEST_F(SaveLoad, ALevelSavedThroughTheProfileComesBackWithItsBoardCountersAndRec
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_TRUE(loads[0].data->Get<bool>(rw::core::EventKeys::Load));
     EXPECT_TRUE(BusOf("OnShowGoalAchievedPopup").empty());
+    EXPECT_EQ(scoreUpdates, 1) << "the score dock shows the restored score";
 }
 
 TEST_F(SaveLoad, ALevelWhoseGoldTilesAreAllClearedComesBackClearedAndSaysSoBeforeTheItemsLoad) {

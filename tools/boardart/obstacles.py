@@ -17,8 +17,8 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from raster import (Canvas, Image, box, circle, ellipse, hex_rgb, mix, polygon, ring, segment,  # noqa: E402
-                    shade, subtract, union, with_alpha, write_png)
+from raster import (Canvas, Image, box, circle, ellipse, grid_frames, hex_rgb, mix, polygon,  # noqa: E402
+                    ring, segment, shade, subtract, union, with_alpha, write_png)
 
 T = 62
 TYPES = ("lians", "pulldowngate", "magicmirror", "painbrush", "holewithwater", "rockfall")
@@ -246,21 +246,14 @@ def padlock():
 def sheet(opened):
     img = Image(COLUMNS * T, ROWS * T)
     for t, name in enumerate(TYPES):
-        body = BODIES[name](opened).pixels()
-        for row in range(BODY_H):
-            for column in range(BODY_W):
-                part = [r[column * T * 4:(column + 1) * T * 4] for r in body[row * T:(row + 1) * T]]
-                img.blit(part, (t * BODY_W + column) * T, row * T)
+        img.blit(BODIES[name](opened).pixels(), t * BODY_W * T, 0)
         for side in range(BODY_W):
             img.blit(fringe(name, side).pixels(), (t * BODY_W + side) * T, BODY_H * T)
     return img
 
 
 def atlas_frames(name):
-    frames = []
-    for local in range(COLUMNS * ROWS):
-        frames.append(("%s_%d" % (name, local), (local % COLUMNS) * T, (local // COLUMNS) * T, T, T))
-    return frames
+    return grid_frames(name, COLUMNS, ROWS, T)
 
 
 def lock_template():

@@ -220,6 +220,12 @@ class Image:
             self.rows[y + j][x * 4:x * 4 + len(src)] = src
 
 
+def grid_frames(name, columns, rows, cell):
+    """The atlas frames of a sheet of square cells, numbered row by row: ("name_<n>", x, y, w, h)."""
+    return [("%s_%d" % (name, n), (n % columns) * cell, (n // columns) * cell, cell, cell)
+            for n in range(columns * rows)]
+
+
 def rows_of(width, height, pixel):
     """PNG rows of a picture given as pixel(x, y) -> (r, g, b, a) in [0, 1], sampled at the
     pixel centres."""

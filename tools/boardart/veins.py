@@ -18,7 +18,7 @@ import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from raster import (Canvas, Image, box, circle, hex_rgb, mix, polygon, segment, shade,  # noqa: E402
+from raster import (Canvas, Image, box, circle, grid_frames, hex_rgb, mix, polygon, segment, shade,  # noqa: E402
                     union, value_noise)
 
 T = 62
@@ -123,19 +123,12 @@ def sheet(halves):
     img = Image(COLUMNS * T, ROWS * T)
     looks = {spent: block(spent).pixels() for spent in set(halves)}
     for half, spent in enumerate(halves):
-        pixels = looks[spent]
-        for row in range(VEIN_H):
-            for column in range(VEIN_W):
-                part = [r[column * T * 4:(column + 1) * T * 4] for r in pixels[row * T:(row + 1) * T]]
-                img.blit(part, (half * VEIN_W + column) * T, row * T)
+        img.blit(looks[spent], half * VEIN_W * T, 0)
     return img
 
 
 def atlas_frames(name):
-    frames = []
-    for local in range(COLUMNS * ROWS):
-        frames.append(("%s_%d" % (name, local), (local % COLUMNS) * T, (local // COLUMNS) * T, T, T))
-    return frames
+    return grid_frames(name, COLUMNS, ROWS, T)
 
 
 def depleted_template():

@@ -1,0 +1,121 @@
+// Shipped levels on the game's own board (the board harness): wherever the camera stands the
+// board, its playing cells and their frame lie in the room between the HUD's side columns,
+// with the same margin on either side.
+
+#include <gtest/gtest.h>
+#include <string>
+
+#include "board/MatchBoard.h"
+#include "board/model/BoardCameraScaler.h"
+#include "board/model/Cell.h"
+#include "board/model/MatchConsts.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
+#include "profile/BoardRecords.h"
+#include "tests/support/OwnEngineTest.h"
+#include "tools/boardsim/BoardSim.h"
+
+namespace {
+
+using rw::board::BoardCameraScaler;
+using rw::board::MatchBoard;
+using rw::profile::BoardType;
+using rw::profile::FieldAreaData;
+using rw::tools::BoardSim;
+using rw::tools::BoardSimOptions;
+
+class BoardRoom : public rwtest::OwnEngineTest {
+protected:
+    // The area's cells and frame against the room, in screen pixels.
+    static void ExpectInTheRoom(const MatchBoard& board, const FieldAreaData& area, const std::string& what) {
+        SCOPED_TRACE(what);
+        const eng::Camera* camera = board.GetCamera();
+        const rw::board::Cell* first = board.GetCell(area.BoundRectTL.x, area.BoundRectTL.y);
+        const rw::board::Cell* last = board.GetCell(area.BoundRectRB.x, area.BoundRectTL.y);
+        ASSERT_TRUE(camera && first && last);
+        const float reach = rw::board::MatchConsts::HALF_CELL_SIZE.x / 100.0f + BoardCameraScaler::BOARD_FRAME_WIDTH;
+        const eng::Vec2 screen = eng::UiSystem::ScreenSize();
+        const eng::Vec3 a = first->transform().position();
+        const eng::Vec3 b = last->transform().position();
+        const float left = camera->WorldToScreenPoint({a.x - reach, a.y, 0}, screen).x;
+        const float right = camera->WorldToScreenPoint({b.x + reach, b.y, 0}, screen).x;
+
+        const rw::board::HudRoom room = BoardCameraScaler::HudRoomFor(screen);
+        const float middle = screen.x / 2 + room.Shift * screen.y / 2;
+        const float roomLeft = middle - room.Width * screen.y / 4;
+        const float roomRight = middle + room.Width * screen.y / 4;
+        ASSERT_GT(roomRight - roomLeft, 0.0f);
+        EXPECT_GE(left, roomLeft) << "the left column at " << roomLeft << " covers the board from " << left;
+        EXPECT_LE(right, roomRight) << "the right column at " << roomRight << " covers the board up to " << right;
+        EXPECT_NEAR(left - roomLeft, roomRight - right, 1.5f) << "board " << left << ".." << right;
+        // The move search and the refill still take in the whole area in play.
+        EXPECT_LE(board.ActiveRect.left, area.BoundRectTL.x);
+        EXPECT_GE(board.ActiveRect.right, area.BoundRectRB.x);
+    }
+
+    static const FieldAreaData& Area(MatchBoard& board, int index) {
+        return board.MatchBoardData().AreaData[index];
+    }
+};
+
+// Nine and eight columns (an even width has no middle cell), and the second board of the
+// eight-column level once the camera has moved there.
+TEST_F(BoardRoom, ANineAndAnEightColumnBoardStandBetweenTheSidePanels) {
+    for (const int level : {12, 187}) {
+        BoardSimOptions options;
+        options.level = level;
+        options.fast = true;
+        BoardSim sim(options);
+        ASSERT_TRUE(sim.Start()) << sim.Error();
+        MatchBoard& board = *sim.Board();
+        const FieldAreaData& main = Area(board, 0);
+        ASSERT_EQ(main.BoundRectRB.x - main.BoundRectTL.x + 1, level == 12 ? 9 : 8) << "level " << level;
+        ExpectInTheRoom(board, main, "level " + std::to_string(level));
+        if (level == 187) {
+            ASSERT_GT(board.MatchBoardData().AreaData.Count(), 1);
+            board.MoveCameraToArea(1, false, 1.0f);
+            ExpectInTheRoom(board, Area(board, 1), "level 187's second board");
+        }
+    }
+}
+
+// The 5:4 profile's zoom shows nine columns wider than the room: the board goes out as far as
+// it needs.
+TEST_F(BoardRoom, OnTheNarrowestScreenTheBoardZoomsOutToStayInTheRoom) {
+    BoardSimOptions options;
+    options.level = 12;
+    options.fast = true;
+    BoardSim sim(options);
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    MatchBoard& board = *sim.Board();
+    // As the board scene starts on such a screen: the profile, the widest area's zoom, the area.
+    eng::UiSystem::SetScreenSize({1280, 1024});
+    BoardCameraScaler* scaler = board.GetCamera()->gameObject().GetComponent<BoardCameraScaler>();
+    ASSERT_NE(scaler, nullptr);
+    scaler->RescaleBoardCamera();
+    ASSERT_EQ(BoardCameraScaler::CAVE_RECT_MODIFIER().Name, "5x4");
+    board.FitCameraToWidestArea();
+    EXPECT_GT(board.GetCamera()->orthographicSize, BoardCameraScaler::CAVE_RECT_MODIFIER().CameraSize);
+    board.MoveCameraToArea(0, false, 1.0f);
+    ExpectInTheRoom(board, Area(board, 0), "level 12 on 1280 x 1024");
+}
+
+TEST_F(BoardRoom, ACaveStandsInTheRoom) {
+    BoardSimOptions options;
+    options.level = 56;
+    options.fast = true;
+    BoardSim sim(options);
+    ASSERT_TRUE(sim.Start()) << sim.Error();
+    MatchBoard& board = *sim.Board();
+    int cave = -1;
+    for (const FieldAreaData& area : board.MatchBoardData().AreaData.Values()) {
+        if (area.BoardType == BoardType::Cave) {
+            cave = area.Index;
+        }
+    }
+    ASSERT_GE(cave, 0) << "level 56 has its cave";
+    board.MoveCameraToArea(cave, false, 1.0f);
+    ExpectInTheRoom(board, Area(board, cave), "level 56's cave");
+}
+
+} // namespace
