@@ -1,5 +1,6 @@
 #include "hud/ObstaclesHudDeveloperKeys.h"
 
+#include <iterator>
 #include <string>
 
 #include "core/EventKeys.h"
@@ -37,9 +38,9 @@ void ObstaclesHudDeveloperKeys::Update() {
     eng::RectTransformUtility::ScreenPointToLocalPointInRectangle(*eng::RectTransform::Of(gameObject()),
                                                                   input.mousePosition(), at);
     if (input.GetKeyDown(eng::Key::I)) {
-        static const char* const found[] = {"OB_pickaxe", "OB_lantern", "Insta_jump", "OB_pickaxe", "treasure_map",
-                                            "OB_doorkey"};
-        const std::string name = found[_nextItem++ % 6];
+        static const char* const found[] = {"OB_pickaxe", "OB_lantern", "Insta_jump", "OB_pickaxe",
+                                            "treasure_map", "OB_doorkey", "OB_cogs"};
+        const std::string name = found[_nextItem++ % std::size(found)];
         gm->Player().AddObstacleItem(profile::GameData::GetInventoryItemByString(name), 1);
         auto info = std::make_shared<EventData>("OnObstacleItemInfoUpdateEvent");
         info->Set(Keys::itemName, name);
