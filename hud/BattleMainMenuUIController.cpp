@@ -130,6 +130,8 @@ void BattleMainMenuUIController::Start() {
     _helpButton = Find("BattleHelpButton/HelpButton");
     _playerPlace = Find("PlayerSequencePlace");
     _enemyPlace = Find("EnemySequencePlace");
+    _scoreDock = Find("ScoreDock");
+    _movesCounter = Find("RightUIPanel/Top/MovesCounter");
     core::GameManager* gm = core::GameManager::Instance();
     if (gm && gm->Player().CurrentLevelNumber == NoStealLevel && _stealObject) {
         // The battle that teaches the rules has no stealing.
@@ -191,6 +193,20 @@ void BattleMainMenuUIController::SetPiecesActive(bool active) {
     for (const auto* piece : {&_playerDefence, &_enemyDefence, &_playerPlace, &_enemyPlace, &_playerAvatar,
                               &_enemyAvatar, &_exitObject, &_helpObject, &_stealObject}) {
         SetActive(piece->Get(), active);
+    }
+    if (active) {
+        // Only what is showing is set aside: a cave level keeps its score dock hidden.
+        for (const auto* panel : {&_scoreDock, &_movesCounter}) {
+            if (eng::GameObject* object = panel->Get(); object && object->activeSelf()) {
+                object->SetActive(false);
+                _setAside.push_back(*panel);
+            }
+        }
+    } else {
+        for (const auto& panel : _setAside) {
+            SetActive(panel.Get(), true);
+        }
+        _setAside.clear();
     }
 }
 

@@ -32,6 +32,8 @@
 // overlay's object, so they come even when the projectile's art is missing; a scene change drops
 // them with the window. Main thread only.
 
+#include <vector>
+
 #include "core/EventData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -101,6 +103,10 @@ private:
     eng::Handle<eng::GameObject> _playerPlace, _enemyPlace;
     eng::Handle<eng::GameObject> _playerSequence, _enemySequence;
     eng::Handle<eng::GameObject> _enemyCursor;
+    // The panels whose places the battle's pieces take (the score, the moves counter), and those
+    // of them the battle set aside, to be shown again when its pieces go.
+    eng::Handle<eng::GameObject> _scoreDock, _movesCounter;
+    std::vector<eng::Handle<eng::GameObject>> _setAside;
     int _hideGeneration = 0;
     int _exitListener = -1;
     bool _started = false;

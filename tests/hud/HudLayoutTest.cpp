@@ -244,6 +244,79 @@ TEST_F(HudLayout, TheSideColumnsEndWhereTheBoardsRoomBegins) {
     eng::UiSystem::SetScreenSize(eng::UiSystem::kDefaultScreenSize);
 }
 
+// A battle's pieces take the places of the score and the moves counter, which stand aside
+// while the battle shows; they stay on the screen and clear of each other and of every other
+// panel at the window sizes the game is played at.
+TEST_F(HudLayout, TheBattlePiecesStandOnTheScreenClearOfEachOtherAndOfThePanelsLeftShowing) {
+    eng::GameObject* hud = StartOnTheBoard();
+    ASSERT_NE(hud, nullptr);
+    auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
+    ASSERT_TRUE(creator && creator->CurrentCanvas());
+    auto* scaler = creator->CurrentCanvas()->gameObject().GetComponent<eng::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    rw::core::EventManager::Current().CallOnStartBattle(std::make_shared<rw::core::EventData>("OnStartBattle"));
+    Step(1);
+    // The exit and help buttons show with the first meter update; the steal button on the
+    // levels that have it.
+    for (const char* path : {"ExitObject", "BattleHelpButton", "StealObject"}) {
+        if (eng::GameObject* object = hud->FindChild(path)) {
+            object->SetActive(true);
+        }
+    }
+    const char* battle[] = {"PlayerAvatar", "PlayerDefenceMeter", "PlayerSequencePlace/BattleSequenceDock",
+                            "StealObject", "EnemyAvatar", "EnemyDefenceMeter",
+                            "EnemySequencePlace/BattleSequenceDock", "ExitObject/ButtonExit", "BattleHelpButton/HelpButton"};
+    const char* aside[] = {"ScoreDock", "RightUIPanel/Top/MovesCounter"};
+    const char* others[] = {"LevelNameFlag", "PowerUpsPanel", "PowerupMetter", "SequenceDock", "ButtonMenu",
+                            "RightUIPanel/Top/GoldDock", "RightUIPanel/Top/ButtonInventory/ButtonInventory",
+                            "GemDock", "ResourcesDock"};
+    for (const char* path : aside) {
+        const eng::GameObject* object = hud->FindChild(path);
+        ASSERT_NE(object, nullptr) << path;
+        EXPECT_FALSE(object->activeInHierarchy()) << path << " stands aside in a battle";
+    }
+    std::vector<std::pair<std::string, eng::GameObject*>> pieces, shown;
+    for (const char* path : battle) {
+        eng::GameObject* object = hud->FindChild(path);
+        ASSERT_NE(object, nullptr) << path;
+        EXPECT_TRUE(object->activeInHierarchy()) << path;
+        pieces.emplace_back(path, object);
+    }
+    for (const char* path : others) {
+        if (eng::GameObject* object = hud->FindChild(path); object && object->activeInHierarchy()) {
+            shown.emplace_back(path, object);
+        }
+    }
+    for (const eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{1920, 1080}, eng::Vec2{1280, 1024}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
+        eng::UiSystem::SetScreenSize(size);
+        scaler->matchWidthOrHeight = creator->CalculateCanvasScale();
+        eng::Canvas::ForceUpdateCanvases();
+        const eng::Rect screen{0, 0, size.x, size.y};
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            const eng::Rect a = eng::RectTransform::Of(*pieces[i].second)->GetScreenRect();
+            EXPECT_TRUE(Inside(a, screen)) << pieces[i].first << " at " << Describe(a);
+            for (size_t j = i + 1; j < pieces.size(); ++j) {
+                const eng::Rect b = eng::RectTransform::Of(*pieces[j].second)->GetScreenRect();
+                EXPECT_FALSE(Overlap(a, b)) << pieces[i].first << " at " << Describe(a) << " overlaps "
+                                            << pieces[j].first << " at " << Describe(b);
+            }
+            for (const auto& [name, object] : shown) {
+                const eng::Rect b = eng::RectTransform::Of(*object)->GetScreenRect();
+                EXPECT_FALSE(Overlap(a, b)) << pieces[i].first << " at " << Describe(a) << " overlaps " << name
+                                            << " at " << Describe(b);
+            }
+        }
+    }
+    eng::UiSystem::SetScreenSize(eng::UiSystem::kDefaultScreenSize);
+
+    // Leaving the battle brings the score and the moves back with the pieces' going.
+    rw::core::EventManager::Current().CallOnBattleBoardLeave(std::make_shared<rw::core::EventData>("OnBattleBoardLeave"));
+    EXPECT_TRUE(RunUntil([&] { return hud->FindChild(aside[0])->activeInHierarchy(); }, 120, "the score back"));
+    EXPECT_TRUE(hud->FindChild(aside[1])->activeInHierarchy());
+    EXPECT_FALSE(hud->FindChild("PlayerAvatar")->activeInHierarchy());
+}
+
 TEST_F(HudLayout, TheEffectTemplatesAskedForByPathAreShipped) {
     eng::GameObject* hud = StartOnTheBoard();
     ASSERT_NE(hud, nullptr);
