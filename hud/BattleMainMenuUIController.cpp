@@ -130,8 +130,6 @@ void BattleMainMenuUIController::Start() {
     _helpButton = Find("BattleHelpButton/HelpButton");
     _playerPlace = Find("PlayerSequencePlace");
     _enemyPlace = Find("EnemySequencePlace");
-    _scoreDock = Find("ScoreDock");
-    _movesCounter = Find("RightUIPanel/Top/MovesCounter");
     core::GameManager* gm = core::GameManager::Instance();
     if (gm && gm->Player().CurrentLevelNumber == NoStealLevel && _stealObject) {
         // The battle that teaches the rules has no stealing.
@@ -194,19 +192,30 @@ void BattleMainMenuUIController::SetPiecesActive(bool active) {
                               &_enemyAvatar, &_exitObject, &_helpObject, &_stealObject}) {
         SetActive(piece->Get(), active);
     }
-    if (active) {
-        // Only what is showing is set aside: a cave level keeps its score dock hidden.
-        for (const auto* panel : {&_scoreDock, &_movesCounter}) {
-            if (eng::GameObject* object = panel->Get(); object && object->activeSelf()) {
-                object->SetActive(false);
-                _setAside.push_back(*panel);
-            }
-        }
-    } else {
+    SetPanelsAside(active);
+}
+
+void BattleMainMenuUIController::SetPanelsAside(bool aside) {
+    if (!aside) {
         for (const auto& panel : _setAside) {
             SetActive(panel.Get(), true);
         }
         _setAside.clear();
+        return;
+    }
+    // The board may say it is a battle before this overlay has started.
+    if (!_scoreDock) {
+        _scoreDock = Find("ScoreDock");
+    }
+    if (!_movesCounter) {
+        _movesCounter = Find("RightUIPanel/Top/MovesCounter");
+    }
+    // Only what is showing is set aside: a cave level keeps its score dock hidden.
+    for (const auto* panel : {&_scoreDock, &_movesCounter}) {
+        if (eng::GameObject* object = panel->Get(); object && object->activeSelf()) {
+            object->SetActive(false);
+            _setAside.push_back(*panel);
+        }
     }
 }
 
@@ -249,6 +258,9 @@ void BattleMainMenuUIController::OnBoardTypeSet(const core::EventDataPtr& data) 
     if (type != static_cast<int>(BoardType::Battle)) {
         ++_hideGeneration;
         HidePieces();
+    } else {
+        // A level resumed on its battle board shows the pieces without an intro.
+        SetPanelsAside(true);
     }
 }
 

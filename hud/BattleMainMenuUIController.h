@@ -97,6 +97,7 @@ private:
     eng::Vec3 CursorHome() const;
     void ShowBigText();
     void SetPiecesActive(bool active);
+    void SetPanelsAside(bool aside);
 
     eng::Handle<eng::GameObject> _playerDefence, _enemyDefence, _playerAvatar, _enemyAvatar;
     eng::Handle<eng::GameObject> _stealObject, _exitButton, _exitObject, _helpButton, _helpObject;

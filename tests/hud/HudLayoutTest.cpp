@@ -315,6 +315,13 @@ TEST_F(HudLayout, TheBattlePiecesStandOnTheScreenClearOfEachOtherAndOfThePanelsL
     EXPECT_TRUE(RunUntil([&] { return hud->FindChild(aside[0])->activeInHierarchy(); }, 120, "the score back"));
     EXPECT_TRUE(hud->FindChild(aside[1])->activeInHierarchy());
     EXPECT_FALSE(hud->FindChild("PlayerAvatar")->activeInHierarchy());
+
+    // A level resumed on its battle board: the board says so, with no intro.
+    auto battleBoard = std::make_shared<rw::core::EventData>("OnBoardTypeSet");
+    battleBoard->Set(rw::core::EventKeys::type, static_cast<int32_t>(rw::profile::BoardType::Battle));
+    rw::core::EventManager::Current().CallOnBoardTypeSet(battleBoard);
+    EXPECT_FALSE(hud->FindChild(aside[0])->activeInHierarchy());
+    EXPECT_FALSE(hud->FindChild(aside[1])->activeInHierarchy());
 }
 
 TEST_F(HudLayout, TheEffectTemplatesAskedForByPathAreShipped) {
