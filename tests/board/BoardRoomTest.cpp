@@ -61,7 +61,7 @@ protected:
 // Nine and eight columns (an even width has no middle cell), and the second board of the
 // eight-column level once the camera has moved there.
 TEST_F(BoardRoom, ANineAndAnEightColumnBoardStandBetweenTheSidePanels) {
-    for (const int level : {12, 187}) {
+    for (const int level : {12, 41}) {
         BoardSimOptions options;
         options.level = level;
         options.fast = true;
@@ -71,10 +71,10 @@ TEST_F(BoardRoom, ANineAndAnEightColumnBoardStandBetweenTheSidePanels) {
         const FieldAreaData& main = Area(board, 0);
         ASSERT_EQ(main.BoundRectRB.x - main.BoundRectTL.x + 1, level == 12 ? 9 : 8) << "level " << level;
         ExpectInTheRoom(board, main, "level " + std::to_string(level));
-        if (level == 187) {
+        if (level == 41) {
             ASSERT_GT(board.MatchBoardData().AreaData.Count(), 1);
             board.MoveCameraToArea(1, false, 1.0f);
-            ExpectInTheRoom(board, Area(board, 1), "level 187's second board");
+            ExpectInTheRoom(board, Area(board, 1), "level 41's second board");
         }
     }
 }
