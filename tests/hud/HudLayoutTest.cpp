@@ -45,7 +45,23 @@ protected:
         return hud ? &hud->gameObject() : nullptr;
     }
 
+    // The window at another size, the HUD's canvas scaled as the scene's interface builder
+    // scales it.
+    bool CanResize() {
+        auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
+        _creator = creator && creator->CurrentCanvas() ? creator : nullptr;
+        _scaler = _creator ? _creator->CurrentCanvas()->gameObject().GetComponent<eng::CanvasScaler>() : nullptr;
+        return _scaler != nullptr;
+    }
+    void Resize(eng::Vec2 size) {
+        eng::UiSystem::SetScreenSize(size);
+        _scaler->matchWidthOrHeight = _creator->CalculateCanvasScale();
+        eng::Canvas::ForceUpdateCanvases();
+    }
+
 private:
+    rw::ui::UICreator* _creator = nullptr;
+    eng::CanvasScaler* _scaler = nullptr;
     bool _loaderHidden = false; // outlives the subscription: the fixture is torn down last
 };
 
@@ -183,10 +199,7 @@ TEST_F(HudLayout, PanelsStayApartAndTextsInsideThemAtBothWindowSizes) {
 TEST_F(HudLayout, TheSideColumnsEndWhereTheBoardsRoomBegins) {
     eng::GameObject* hud = StartOnTheBoard();
     ASSERT_NE(hud, nullptr);
-    auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
-    ASSERT_TRUE(creator && creator->CurrentCanvas());
-    auto* scaler = creator->CurrentCanvas()->gameObject().GetComponent<eng::CanvasScaler>();
-    ASSERT_NE(scaler, nullptr);
+    ASSERT_TRUE(CanResize());
 
     // The battle overlay's pieces stand in the columns too; they are shown for the check.
     const char* left[] = {"LevelNameFlag",      "ScoreDock",     "PowerUpsPanel", "PowerupMetter",
@@ -215,9 +228,7 @@ TEST_F(HudLayout, TheSideColumnsEndWhereTheBoardsRoomBegins) {
                                {1280, 1024}, {1500, 1000}, {1440, 900}};
     for (const eng::Vec2 size : sizes) {
         SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
-        eng::UiSystem::SetScreenSize(size);
-        scaler->matchWidthOrHeight = creator->CalculateCanvasScale();
-        eng::Canvas::ForceUpdateCanvases();
+        Resize(size);
         const rw::board::HudRoom room = rw::board::BoardCameraScaler::HudRoomFor(size);
         const float middle = size.x / 2 + room.Shift * size.y / 2;
         const float roomLeft = middle - room.Width * size.y / 4;
@@ -250,10 +261,7 @@ TEST_F(HudLayout, TheSideColumnsEndWhereTheBoardsRoomBegins) {
 TEST_F(HudLayout, TheBattlePiecesStandOnTheScreenClearOfEachOtherAndOfThePanelsLeftShowing) {
     eng::GameObject* hud = StartOnTheBoard();
     ASSERT_NE(hud, nullptr);
-    auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
-    ASSERT_TRUE(creator && creator->CurrentCanvas());
-    auto* scaler = creator->CurrentCanvas()->gameObject().GetComponent<eng::CanvasScaler>();
-    ASSERT_NE(scaler, nullptr);
+    ASSERT_TRUE(CanResize());
     rw::core::EventManager::Current().CallOnStartBattle(std::make_shared<rw::core::EventData>("OnStartBattle"));
     Step(1);
     // The exit and help buttons show with the first meter update; the steal button on the
@@ -289,9 +297,7 @@ TEST_F(HudLayout, TheBattlePiecesStandOnTheScreenClearOfEachOtherAndOfThePanelsL
     }
     for (const eng::Vec2 size : {eng::Vec2{1280, 720}, eng::Vec2{1920, 1080}, eng::Vec2{1280, 1024}}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(size.x)) + "x" + std::to_string(static_cast<int>(size.y)));
-        eng::UiSystem::SetScreenSize(size);
-        scaler->matchWidthOrHeight = creator->CalculateCanvasScale();
-        eng::Canvas::ForceUpdateCanvases();
+        Resize(size);
         const eng::Rect screen{0, 0, size.x, size.y};
         for (size_t i = 0; i < pieces.size(); ++i) {
             const eng::Rect a = eng::RectTransform::Of(*pieces[i].second)->GetScreenRect();
