@@ -48,6 +48,11 @@ protected:
         options.seed = seed;
         return options;
     }
+    // Plays, keeping every line the player says in lines.
+    static LevelPlayResult PlaySaying(LevelPlayOptions options, std::vector<std::string>& lines) {
+        options.onLine = [&lines](const std::string& line) { lines.push_back(line); };
+        return PlayLevel(options);
+    }
 };
 
 TEST_F(LevelPlayerTest, ClearsTheGoldAndWins) {
@@ -125,8 +130,7 @@ TEST_F(LevelPlayerTest, UsesTheFoundItemOnTheGateAndClearsBothAreas) {
     LevelPlayOptions options = OnMap(maps / "gate_key.tmx");
     options.moves = 50;
     std::vector<std::string> lines;
-    options.onLine = [&lines](const std::string& line) { lines.push_back(line); };
-    const LevelPlayResult result = PlayLevel(options);
+    const LevelPlayResult result = PlaySaying(options, lines);
     ASSERT_EQ(result.outcome, LevelOutcome::Won) << result.error;
     EXPECT_EQ(result.goalTiles, 5);
     EXPECT_EQ(result.goalTilesLeft, 0);
@@ -166,8 +170,7 @@ TEST_F(LevelPlayerTest, GoesThroughThePortalAndDigsTheCaveToWin) {
         LevelPlayOptions options = OnMap(kOwnMaps / c.map, c.seed);
         options.moves = 40;
         std::vector<std::string> lines;
-        options.onLine = [&lines](const std::string& line) { lines.push_back(line); };
-        const LevelPlayResult result = PlayLevel(options);
+        const LevelPlayResult result = PlaySaying(options, lines);
         ASSERT_EQ(result.outcome, LevelOutcome::Won) << result.error;
         EXPECT_EQ(result.goalTilesLeft, 0);
         for (const std::string& text : c.said) {
@@ -394,8 +397,7 @@ TEST_F(LevelPlayerTest, WinsTheBattleSwappingOnlyOnItsOwnTurns) {
     options.level = 18;
     options.moves = 40;
     std::vector<std::string> lines;
-    options.onLine = [&lines](const std::string& line) { lines.push_back(line); };
-    const LevelPlayResult result = PlayLevel(options);
+    const LevelPlayResult result = PlaySaying(options, lines);
     ASSERT_EQ(result.outcome, LevelOutcome::Won) << result.error << "\n" << (lines.empty() ? "" : lines.back());
     EXPECT_EQ(result.battlesWon, 1);
     EXPECT_EQ(result.battlesLost, 0);
@@ -424,8 +426,7 @@ TEST_F(LevelPlayerTest, ReplaysALostBattleAndWinsItThen) {
     options.level = 18;
     options.moves = 40;
     std::vector<std::string> lines;
-    options.onLine = [&lines](const std::string& line) { lines.push_back(line); };
-    const LevelPlayResult result = PlayLevel(options);
+    const LevelPlayResult result = PlaySaying(options, lines);
     ASSERT_EQ(result.outcome, LevelOutcome::Won) << result.error;
     EXPECT_EQ(result.battlesLost, 1);
     EXPECT_EQ(result.battlesWon, 1);
