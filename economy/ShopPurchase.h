@@ -55,6 +55,14 @@ public:
 
     // Credits the purchases the store confirmed while the game was not running to credit them.
     static void ResumePending();
+
+    // Tests of the windows that sell packs replace the store's answer: the hook receives the
+    // pack and the sale flag and answers later through `answer` (Credited standing for the
+    // store's confirmed success, after which the pack is credited as usual). nullptr restores
+    // the store.
+    using StoreAnswerHook = std::function<void(const profile::ShopItemData& pack, bool sale,
+                                               std::function<void(PurchaseResult)> answer)>;
+    static void SetStoreAnswerForTests(StoreAnswerHook hook);
 };
 
 } // namespace rw::economy
