@@ -30,6 +30,7 @@
 #include "online/OnlineServices.h"
 #include "economy/CaveRewardOffer.h"
 #include "economy/DailyRewardMechanics.h"
+#include "economy/ShopPurchase.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
@@ -196,6 +197,7 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
             return;
         }
         gm.GameData->Load();
+        rw::economy::ShopPurchase::OfferCatalogue(*gm.GameData);
         if (gm.projectHelper) {
             gm.projectHelper->questsData = &gm.GameData->QuestsData;
         }
@@ -206,6 +208,8 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
     h.loadLocalProfile = [&gm] {
         if (gm.Settings) {
             gm.Settings->LoadLocal();
+            // A payment the store confirmed while the game stopped reaches the wallet now.
+            rw::economy::ShopPurchase::ResumePending();
         }
     };
     h.switchMusicInStart = [] { return rw::profile::Consts::SWITCH_MUSIC_IN_START; };
