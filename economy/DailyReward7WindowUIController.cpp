@@ -301,6 +301,13 @@ void DailyReward7WindowUIController::OnHided() {
     BaseUIController::OnHided();
 }
 
+bool DailyReward7WindowUIController::OnBackKey() {
+    if (!PopUpsActive()) {
+        ButtonCloseOnClick();
+    }
+    return true;
+}
+
 void DailyReward7WindowUIController::OnClickCatcher() {
     if (PopUpsActive() || blockMulticlick || isHiding()) {
         return;
@@ -562,7 +569,7 @@ void DailyReward7WindowUIController::Update() {
         const int64_t seconds = left / eng::DateTime::TicksPerSecond;
         if (seconds > 0 && !player->IsAllowedGiftOpening && !waitForAdOffer) {
             char hours[24];
-            char minutes[8];
+            char minutes[16];
             std::snprintf(hours, sizeof hours, "\n%02lld", static_cast<long long>(seconds / 3600));
             std::snprintf(minutes, sizeof minutes, "%02d", static_cast<int>((seconds / 60) % 60));
             SetBubble(core::FormatText(core::Localer::GetText("UI.DR_TimeLeft"), std::string(hours),

@@ -86,6 +86,8 @@ public:
     void Show() override;
     void OnShowed() override;
     void OnHided() override;
+    // The reward pop-up and the offer answer the back key themselves while they are up.
+    bool OnBackKey() override;
     void ButtonCloseOnClick();
     void GenerateReward();
     void RefreshSlots();
@@ -136,7 +138,6 @@ private:
     void SetInfoText(bool shown);
     bool DailyRewardIsAvailable() const;
     bool PopUpsActive() const;
-    eng::Routine WaitAndRunNext();
 
     eng::Handle<eng::Text> _bubbleMessageText;
     std::vector<eng::Handle<DailyRewards7Slot>> _slots;

@@ -13,6 +13,7 @@
 #include "engine/core/Tween.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/RectTransform.h"
+#include "profile/UserData.h"
 #include "ui/WindowFlow.h"
 
 namespace rw::economy {
