@@ -134,6 +134,33 @@ void DailyReward7WindowUIController::OnDisable() {
 void DailyReward7WindowUIController::FirstActivation() {
     _activated = true;
     TryRescale();
+    if (!isShowing) {
+        if (eng::GameObject* content = Content.Get()) {
+            content->SetActive(false);
+        }
+        if (eng::GameObject* catcher = clicksCatcher.Get()) {
+            catcher->SetActive(false);
+        }
+    }
+    if (SlotsRewardWindowUIController* popup = RewardWindowUIController.Get()) {
+        popup->gameObject().SetActive(false);
+    }
+    if (SlotsRewardedAdUIController* offer = RewardedAdUIController.Get()) {
+        if (!offer->IsOpen()) {
+            offer->gameObject().SetActive(false);
+        }
+    }
+    SetInfoText(DailyRewardIsAvailable());
+}
+
+void DailyReward7WindowUIController::Start() {
+    ReInit();
+    // Made on the first frame, once whoever built the window has set its template registry.
+    AddCheatButton();
+}
+
+
+void DailyReward7WindowUIController::AddCheatButton() {
     if (core::KorvaneAnalyticsWrapper::IsCheatEnabled()) {
         eng::GameObject* content = Content.Get();
         eng::GameObject* cheat =
@@ -159,27 +186,6 @@ void DailyReward7WindowUIController::FirstActivation() {
             }
         }
     }
-    if (!isShowing) {
-        if (eng::GameObject* content = Content.Get()) {
-            content->SetActive(false);
-        }
-        if (eng::GameObject* catcher = clicksCatcher.Get()) {
-            catcher->SetActive(false);
-        }
-    }
-    if (SlotsRewardWindowUIController* popup = RewardWindowUIController.Get()) {
-        popup->gameObject().SetActive(false);
-    }
-    if (SlotsRewardedAdUIController* offer = RewardedAdUIController.Get()) {
-        if (!offer->IsOpen()) {
-            offer->gameObject().SetActive(false);
-        }
-    }
-    SetInfoText(DailyRewardIsAvailable());
-}
-
-void DailyReward7WindowUIController::Start() {
-    ReInit();
 }
 
 // ---------------------------------------------------------------- the chain
@@ -258,7 +264,7 @@ void DailyReward7WindowUIController::OnShowed() {
 }
 
 void DailyReward7WindowUIController::ButtonCloseOnClick() {
-    if (blockMulticlick || isHiding() || !isShowing) {
+    if (blockMulticlick || !isShowing) {
         return;
     }
     blockMulticlick = true;
@@ -309,7 +315,9 @@ bool DailyReward7WindowUIController::OnBackKey() {
 }
 
 void DailyReward7WindowUIController::OnClickCatcher() {
-    if (PopUpsActive() || blockMulticlick || isHiding()) {
+    // (blockMulticlick is also the closing flag: the window base counts its show slide as
+    // hiding, and a tap during the slide-in is a tap like any other.)
+    if (PopUpsActive() || blockMulticlick) {
         return;
     }
     ButtonCloseOnClick();
@@ -409,7 +417,7 @@ void DailyReward7WindowUIController::DestroySunbursts() {
 }
 
 bool DailyReward7WindowUIController::BeginOpening(int /*slotId*/) {
-    if (_claimInProgress || blockMulticlick || isHiding() || !isShowing) {
+    if (_claimInProgress || blockMulticlick || !isShowing) {
         return false;
     }
     _claimInProgress = true;
@@ -579,7 +587,7 @@ void DailyReward7WindowUIController::Update() {
             ticksUpdate = false;
         }
     }
-    if (!PopUpsActive() && !blockMulticlick && !isHiding() && eng::Engine::Current().input().BackKeyDown()) {
+    if (!PopUpsActive() && !blockMulticlick && eng::Engine::Current().input().BackKeyDown()) {
         ButtonCloseOnClick();
     }
 }

@@ -128,6 +128,7 @@ protected:
 
 private:
     void FirstActivation();
+    void AddCheatButton();
     void BindParts();
     void OnClickCatcher();
     void AfterClaim();

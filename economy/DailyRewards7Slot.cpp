@@ -86,6 +86,7 @@ void DailyRewards7Slot::InitSlot(DailyReward7WindowUIController* window, const p
     _dailyReward = reward;
     _slotId = slotId;
     _opening = false;
+    _filled = false;
     StopAllCoroutines();
     if (eng::GameObject* box = giftBox.Get()) {
         giftBoxTopElement = box->FindChild("top");
@@ -111,6 +112,7 @@ void DailyRewards7Slot::InitSlot(DailyReward7WindowUIController* window, const p
 }
 
 void DailyRewards7Slot::FillSlot() {
+    _filled = true;
     _animationEnabled = true;
     if (eng::Button* b = GetButton()) {
         b->SetInteractable(true);
@@ -209,8 +211,9 @@ void DailyRewards7Slot::UpdateRewardIcons() {
 void DailyRewards7Slot::ButtonSlotOnClick() {
     DailyReward7WindowUIController* window = _parentController.Get();
     // The claim starts with the first tap: a second one, on this box or another, finds the
-    // window busy with this opening and does nothing.
-    if (!window || _opening || !IsReadyToCollect() || !window->BeginOpening(_slotId)) {
+    // window busy with this opening and does nothing. (The button itself is already off here:
+    // its tap switches it off before it calls.)
+    if (!window || _opening || !_filled || !window->BeginOpening(_slotId)) {
         return;
     }
     _opening = true;

@@ -113,6 +113,8 @@ private:
     int _slotId = -1;
     bool _animationEnabled = true;
     bool _opening = false;
+    // Filled for this showing: the box may be opened.
+    bool _filled = false;
     std::string _lastTrigger;
 };
 

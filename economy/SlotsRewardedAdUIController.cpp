@@ -145,6 +145,7 @@ void SlotsRewardedAdUIController::ShowPopUp(std::function<void()> callback, Call
     _adPending = false;
     _granted = false;
     _declined = false;
+    _closing = false;
     _open = true;
     gameObject().SetActive(true);
     transform().SetAsLastSibling();
@@ -166,7 +167,7 @@ void SlotsRewardedAdUIController::SetWatchAdInteractable() {
 void SlotsRewardedAdUIController::ButtonWatchAdOnClick() {
     // One request at a time, and none once the offer has been answered: a second tap, or an
     // answer that comes twice, can never grant twice.
-    if (!_open || _adPending || _granted || _declined || isHiding()) {
+    if (!_open || _adPending || _granted || _declined || _closing) {
         return;
     }
     ui::PlayUiSound(ClickSound);
@@ -203,7 +204,7 @@ void SlotsRewardedAdUIController::ButtonWatchAdOnClick() {
 }
 
 void SlotsRewardedAdUIController::ButtonBuyOnClick() {
-    if (!_open || _granted || _declined || isHiding()) {
+    if (!_open || _granted || _declined || _closing) {
         return;
     }
     ui::PlayUiSound(ClickSound);
@@ -236,7 +237,7 @@ void SlotsRewardedAdUIController::ButtonBuyOnClick() {
 }
 
 void SlotsRewardedAdUIController::ButtonNoThanksOnClick() {
-    if (!_open || _granted || _declined || isHiding()) {
+    if (!_open || _granted || _declined || _closing) {
         return;
     }
     _declined = true;
@@ -297,15 +298,18 @@ void SlotsRewardedAdUIController::GrantExtraPlay() {
 }
 
 void SlotsRewardedAdUIController::Update() {
-    if (_open && !isHiding() && eng::Engine::Current().input().BackKeyDown()) {
+    if (_open && !_closing && eng::Engine::Current().input().BackKeyDown()) {
         ButtonNoThanksOnClick();
     }
 }
 
 void SlotsRewardedAdUIController::Hide() {
-    if (isHiding() || !gameObject().activeSelf()) {
+    // (The window base counts its show slide as hiding too: only this offer's own flag tells a
+    // closing offer from one still sliding in.)
+    if (_closing || !gameObject().activeSelf()) {
         return;
     }
+    _closing = true;
     // A pop-up of its caller, not a form of the flow: no hide-window event, which would let
     // the flow think the caller's window had closed.
     ui::PlayUiSound(SlideSound);

@@ -95,6 +95,7 @@ private:
     bool _granted = false;
     bool _declined = false;
     bool _open = false;
+    bool _closing = false;
     bool _subscribed = false;
 };
 

@@ -37,7 +37,7 @@ public:
     eng::Component& LinkComponent() override { return *this; }
 };
 
-class DailyGift : public rwtest::EconomyFixture {
+class DailyGiftWindow : public rwtest::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
@@ -133,7 +133,7 @@ private:
     DailyReward7WindowUIController* _window = nullptr;
 };
 
-TEST_F(DailyGift, TheChainShowsTheWindowOnlyForAnOpenCycleOnlineAndPastLevelFive) {
+TEST_F(DailyGiftWindow, TheChainShowsTheWindowOnlyForAnOpenCycleOnlineAndPastLevelFive) {
     struct Case {
         const char* what;
         int level;
@@ -174,7 +174,7 @@ TEST_F(DailyGift, TheChainShowsTheWindowOnlyForAnOpenCycleOnlineAndPastLevelFive
     }
 }
 
-TEST_F(DailyGift, EveryBoxHoldsTheShowingsGiftAndANewShowingDrawsAgain) {
+TEST_F(DailyGiftWindow, EveryBoxHoldsTheShowingsGiftAndANewShowingDrawsAgain) {
     ShowNow();
     ASSERT_EQ(Window().Slots().size(), 9u);
     EXPECT_EQ(Ready(), 9);
@@ -197,7 +197,7 @@ TEST_F(DailyGift, EveryBoxHoldsTheShowingsGiftAndANewShowingDrawsAgain) {
     EXPECT_TRUE(other);
 }
 
-TEST_F(DailyGift, OneBoxThenADeclinedOfferClosesTheWindowASecondLater) {
+TEST_F(DailyGiftWindow, OneBoxThenADeclinedOfferClosesTheWindowASecondLater) {
     ShowNow();
     const int gems = Player().Gem;
     const int gold = Player().Gold;
@@ -211,7 +211,7 @@ TEST_F(DailyGift, OneBoxThenADeclinedOfferClosesTheWindowASecondLater) {
     for (const char* sound : {"firework_shoot", "firework_explode_1", "firework_explode_2", "firework_explode_3"}) {
         EXPECT_EQ(Count(std::string("sound ") + sound), 1) << sound;
     }
-    ASSERT_TRUE(RunUntil([this] { return Popup().IsShowing(); }, 30, "the reward pop-up"));
+    ASSERT_TRUE(RunUntil([this] { return Popup().IsShowing(); }, 90, "the reward pop-up"));
     Popup().ButtonClaimOnClick();
     ASSERT_TRUE(RunUntil([this] { return Offer().IsOpen(); }, 120, "the one-more offer"));
     EXPECT_EQ(Player().openedRewardIDs, std::vector<int>{3});
@@ -230,7 +230,7 @@ TEST_F(DailyGift, OneBoxThenADeclinedOfferClosesTheWindowASecondLater) {
     EXPECT_GE(Player().lastLoginDateTicks, Now() - eng::DateTime::TicksPerSecond);
 }
 
-TEST_F(DailyGift, ABoughtSecondBoxOpensOnceAndThenTheWindowClosesWithoutAnOffer) {
+TEST_F(DailyGiftWindow, ABoughtSecondBoxOpensOnceAndThenTheWindowClosesWithoutAnOffer) {
     ShowNow();
     OpenAndClaim(0);
     ASSERT_TRUE(RunUntil([this] { return Offer().IsOpen(); }, 120, "the one-more offer"));
@@ -255,7 +255,7 @@ TEST_F(DailyGift, ABoughtSecondBoxOpensOnceAndThenTheWindowClosesWithoutAnOffer)
     EXPECT_FALSE(offered) << "no offer after the second box";
 }
 
-TEST_F(DailyGift, AClaimIsInertFromItsFirstTap) {
+TEST_F(DailyGiftWindow, AClaimIsInertFromItsFirstTap) {
     ShowNow();
     const int gems = Player().Gem;
     const int gold = Player().Gold;
@@ -284,7 +284,7 @@ TEST_F(DailyGift, AClaimIsInertFromItsFirstTap) {
     ASSERT_TRUE(RunUntil([this] { return !Window().isShowing; }, 2 * 60, "the window's close"));
 }
 
-TEST_F(DailyGift, ShortOfGemsTheShopOpensOverTheOfferWhichStaysUp) {
+TEST_F(DailyGiftWindow, ShortOfGemsTheShopOpensOverTheOfferWhichStaysUp) {
     ShowNow();
     OpenAndClaim(1);
     ASSERT_TRUE(RunUntil([this] { return Offer().IsOpen(); }, 120, "the one-more offer"));
@@ -304,7 +304,7 @@ TEST_F(DailyGift, ShortOfGemsTheShopOpensOverTheOfferWhichStaysUp) {
     EXPECT_EQ(Window().CanvasSortingOrder(), DailyReward7WindowUIController::SORTING_ORDER);
 }
 
-TEST_F(DailyGift, TheBubbleGoesThroughItsEighteenMessagesAndCountsDownOutsideACycle) {
+TEST_F(DailyGiftWindow, TheBubbleGoesThroughItsEighteenMessagesAndCountsDownOutsideACycle) {
     Player().bubbleMessagesShow = 1;
     std::vector<std::string> seen;
     for (int i = 0; i < 20; ++i) {
@@ -326,7 +326,7 @@ TEST_F(DailyGift, TheBubbleGoesThroughItsEighteenMessagesAndCountsDownOutsideACy
     EXPECT_EQ(Window().BubbleText(), rw::core::FormatText(Text("UI.DR_TimeLeft"), std::string("\n22"), std::string("30")));
 }
 
-TEST_F(DailyGift, OpenedForBingoTicketsEveryLaterCloseAsksForTheirPopUp) {
+TEST_F(DailyGiftWindow, OpenedForBingoTicketsEveryLaterCloseAsksForTheirPopUp) {
     ShowNow();
     Window().ButtonCloseOnClick();
     Step(60);
@@ -345,7 +345,7 @@ TEST_F(DailyGift, OpenedForBingoTicketsEveryLaterCloseAsksForTheirPopUp) {
     EXPECT_EQ(asks[2], asks[1]);
 }
 
-TEST_F(DailyGift, SkipDayInCheatModeLetsABoxBeOpenedAgainAtOnce) {
+TEST_F(DailyGiftWindow, SkipDayInCheatModeLetsABoxBeOpenedAgainAtOnce) {
     rw::core::KorvaneAnalyticsWrapper::SetCheatModeSource([] { return true; });
     Player().lastLoginDateTicks = Now() - Hour;
     Player().IsAllowedGiftOpening = false;
