@@ -30,6 +30,7 @@
 #include "online/OnlineServices.h"
 #include "economy/CaveRewardOffer.h"
 #include "economy/DailyRewardMechanics.h"
+#include "economy/EconomyModule.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
@@ -433,6 +434,9 @@ void RegisterComponentTypes() {
     if (!registry.Find("TrailRenderer")) {
         rw::board::RegisterTrailComponents(registry);
     }
+    // The economy's windows: the main menu builds the daily gift window (the board scene
+    // registers them again when it builds its interface; once is enough).
+    rw::economy::RegisterEconomyComponents(registry);
 }
 
 namespace {

@@ -435,6 +435,7 @@ std::vector<BotState> DefaultBotStates() {
     // The daily gift, the chain's first link from level 6 (its reward pop-up is the reward
     // row's): the first box that takes a tap is opened; the one-more offer is declined on one
     // visit and taken for a stand-in ad on the next (a second box); the window closes by itself.
+    // The window comes up whenever the menu's chain starts, so these rows may follow any step.
     const std::vector<std::string> afterGift = {"daily_gift_busy", "daily_gift_offer", "daily_gift", "reward",
                                                 "dialogue", "donkey_intro", "quest_offer", "castle_reward",
                                                 "castle_busy", "castle_tile", "castle_buy", "main_menu"};
@@ -443,20 +444,23 @@ std::vector<BotState> DefaultBotStates() {
                       .shown = {"MoreRewards"},
                       .action = BotAction::Press,
                       .buttons = {"ButtonNoThanks", "ButtonWatchAd"},
-                      .next = afterGift});
+                      .next = afterGift,
+                      .interrupt = true});
     states.push_back({.name = "daily_gift",
                       .scene = "MainMenu",
                       .shown = {"DailyReward7Window/Content"},
                       .when = [](const BotView& view) { return !GiftBoxToOpen(view).empty(); },
                       .action = BotAction::Press,
                       .choose = GiftBoxToOpen,
-                      .next = afterGift});
+                      .next = afterGift,
+                      .interrupt = true});
     states.push_back({.name = "daily_gift_busy",
                       .scene = "MainMenu",
                       .shown = {"DailyReward7Window/Content"},
                       .action = BotAction::Wait,
-                      .next = afterGift,
-                      .seconds = 30.0f});
+                      .next = std::vector<std::string>(afterGift.begin() + 1, afterGift.end()),
+                      .seconds = 30.0f,
+                      .interrupt = true});
     states.push_back({.name = "dialogue",
                       .scene = "MainMenu",
                       .shown = {"SimpleDialogueWindow"},
