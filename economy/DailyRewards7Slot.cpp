@@ -217,6 +217,8 @@ void DailyRewards7Slot::ButtonSlotOnClick() {
         return;
     }
     _opening = true;
+    // In front of the other boxes, so its confetti flies over them.
+    transform().SetAsLastSibling();
     window->SetInteractable(false);
     if (eng::Button* close = window->FirstButton()) {
         close->SetInteractable(false);
