@@ -41,6 +41,10 @@ class DailyGiftWindow : public rwtest::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
+        // The main menu's template cache, which builds the window with the scene.
+        engine()
+            .CreateGameObject("MainMenuPrefabCache")
+            ->AddComponent<rw::core::UIPrefabCache>(rw::core::UIPrefabsCacheSO::Load("Data/UIPrefabs/MainMenu"));
         rules = root->gameObject().AddComponent<DailyRewardMechanics>();
         rules->rewardedAdReady = [this] { return online; };
         root->dailyRewardMechanics = rules;
