@@ -31,6 +31,7 @@
 #include "economy/CaveRewardOffer.h"
 #include "economy/DailyRewardMechanics.h"
 #include "economy/ShopPurchase.h"
+#include "economy/EconomyModule.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
@@ -437,6 +438,9 @@ void RegisterComponentTypes() {
     if (!registry.Find("TrailRenderer")) {
         rw::board::RegisterTrailComponents(registry);
     }
+    // The economy's windows: the main menu builds the daily gift window (the board scene
+    // registers them again when it builds its interface; once is enough).
+    rw::economy::RegisterEconomyComponents(registry);
 }
 
 namespace {

@@ -1,8 +1,11 @@
 #include "economy/EconomyModule.h"
 
+#include "economy/DailyReward7WindowUIController.h"
+#include "economy/DailyRewards7Slot.h"
 #include "economy/DonkeyRewardScript.h"
 #include "economy/DoubleGoldOfferWindow.h"
 #include "economy/SlotsRewardWindowUIController.h"
+#include "economy/SlotsRewardedAdUIController.h"
 #include "economy/StatisticWindowUIController.h"
 #include "ui/FrameworkTemplates.h"
 
@@ -23,6 +26,11 @@ void RegisterEconomyComponents(eng::ComponentTypeRegistry& registry) {
     auto cave = registry.Register<DoubleRewardWindow>("DoubleRewardWindow");
     ui::WindowProperties(cave);
     registry.Register<DonkeyRewardScript>("DonkeyRewardScript");
+    auto gift = registry.Register<DailyReward7WindowUIController>("DailyReward7WindowUIController");
+    ui::WindowProperties(gift);
+    registry.Register<DailyRewards7Slot>("DailyRewards7Slot");
+    auto more = registry.Register<SlotsRewardedAdUIController>("SlotsRewardedAdUIController");
+    ui::WindowProperties(more);
 }
 
 void RegisterEconomyModule() {

@@ -12,6 +12,7 @@
 #include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Prefs.h"
 #include "tests/support/Harness.h"
 
@@ -33,9 +34,10 @@ protected:
     // A player who accepted the consent window in an earlier run: start-up goes straight on.
     static void RememberConsent() { eng::Prefs::SetInt("GDPRAccepted", 1); }
 
-    // Every story dialogue seen, and the donkey's pop-up that follows hers pressed: the menu's
-    // chain plays none of them, whatever the story asset holds.
+    // Every story dialogue seen, the donkey's pop-up that follows hers pressed, and today's gift
+    // box opened: the menu's chain plays none of them, whatever the story asset holds.
     static void MarkStoryShown(rw::profile::UserData& player) {
+        MarkGiftTaken(player);
         player.dialoguesSavingData.clear();
         for (int i = 1; i < rw::profile::Consts::DialoguesNamesCount; ++i) {
             player.dialoguesSavingData.push_back({static_cast<rw::profile::Consts::DialoguesNames>(i), true});
@@ -46,8 +48,15 @@ protected:
         player.tutorialsSavingData.push_back(donkey);
     }
 
+    // Today's gift box opened: the menu's chain does not open the daily gift window.
+    static void MarkGiftTaken(rw::profile::UserData& player) {
+        player.lastLoginDateTicks = eng::Clock::Now().ticks;
+        player.IsAllowedGiftOpening = false;
+    }
+
     // A player who saw the intro and gave consent in an earlier run, saved at that level, so
-    // the game starts in the main menu. With storyTold every dialogue counts as seen
+    // the game starts in the main menu, and who has opened today's gift box, so the menu's
+    // chain does not open the daily gift window. With storyTold every dialogue counts as seen
     // (MarkStoryShown); edit changes the profile before it is saved.
     static void SavePlayer(int level, bool storyTold,
                            const std::function<void(rw::profile::UserData&)>& edit = {}) {
@@ -55,6 +64,7 @@ protected:
         saved.LoadLocal();
         saved.User.CurrentLevelNumber = level;
         saved.User.IntroOutroState = rw::profile::EIntroOutroState::IntroShowed;
+        MarkGiftTaken(saved.User);
         if (storyTold) {
             MarkStoryShown(saved.User);
         }

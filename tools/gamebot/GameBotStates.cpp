@@ -24,6 +24,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/AdMediationService.h"
+#include "engine/ui/Selectable.h"
 #include "hud/PowerupBuyWindowUIController.h"
 #include "profile/BoardRecords.h"
 #include "profile/Consts.h"
@@ -282,6 +283,27 @@ std::string BotView::PowerUpBuyButton() const {
     return window && window->gemsShortShown() ? "ButtonClose" : "PowerupBuyButton";
 }
 
+namespace {
+
+// The first gift box of the daily-gift window that takes a tap, as a path below the window;
+// empty while none does (the opening plays, the reward pop-up or the offer is up).
+std::string GiftBoxToOpen(const BotView& view) {
+    eng::GameObject* slots = view.Shown("DailyReward7Window/Content/Slots");
+    if (!slots) {
+        return {};
+    }
+    for (eng::GameObject* slot : slots->children()) {
+        eng::GameObject* button = slot->FindChild("ButtonSlot");
+        auto* selectable = button ? button->GetComponent<eng::Selectable>() : nullptr;
+        if (button && button->activeInHierarchy() && selectable && selectable->IsInteractable()) {
+            return slot->name() + "/ButtonSlot";
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 std::vector<BotState> DefaultBotStates() {
     using rw::board::MatchBoard;
     std::vector<BotState> states;
@@ -355,7 +377,7 @@ std::vector<BotState> DefaultBotStates() {
                       .action = BotAction::Press,
                       .buttons = {"ButtonClaim"},
                       .next = {"double_reward", "summary", "offer", "main_menu", "level", "finishlevel",
-                               "level_finishing", "level_won"}});
+                               "level_finishing", "level_won", "daily_gift_busy", "daily_gift_offer"}});
     // The level summary (form STATISTIC_WINDOW): stars, gold, chests counted for about ten
     // seconds; OK leads on once the sequence has played (to the main menu after level 1, to
     // the double-gold offer after later levels).
@@ -410,6 +432,35 @@ std::vector<BotState> DefaultBotStates() {
     // tile its gold pays for and buys it, until the gold buys nothing more.
     // A story dialogue over the menu (the chain's, or a castle group's beat): its lines are
     // skipped one by one; the skip button takes a press once a line has been up for a second.
+    // The daily gift, the chain's first link from level 6 (its reward pop-up is the reward
+    // row's): the first box that takes a tap is opened; the one-more offer is declined on one
+    // visit and taken for a stand-in ad on the next (a second box); the window closes by itself.
+    // The window comes up whenever the menu's chain starts, so these rows may follow any step.
+    const std::vector<std::string> afterGift = {"daily_gift_busy", "daily_gift_offer", "daily_gift", "reward",
+                                                "dialogue", "donkey_intro", "quest_offer", "castle_reward",
+                                                "castle_busy", "castle_tile", "castle_buy", "main_menu"};
+    states.push_back({.name = "daily_gift_offer",
+                      .scene = "MainMenu",
+                      .shown = {"MoreRewards"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonNoThanks", "ButtonWatchAd"},
+                      .next = afterGift,
+                      .interrupt = true});
+    states.push_back({.name = "daily_gift",
+                      .scene = "MainMenu",
+                      .shown = {"DailyReward7Window/Content"},
+                      .when = [](const BotView& view) { return !GiftBoxToOpen(view).empty(); },
+                      .action = BotAction::Press,
+                      .choose = GiftBoxToOpen,
+                      .next = afterGift,
+                      .interrupt = true});
+    states.push_back({.name = "daily_gift_busy",
+                      .scene = "MainMenu",
+                      .shown = {"DailyReward7Window/Content"},
+                      .action = BotAction::Wait,
+                      .next = std::vector<std::string>(afterGift.begin() + 1, afterGift.end()),
+                      .seconds = 30.0f,
+                      .interrupt = true});
     states.push_back({.name = "dialogue",
                       .scene = "MainMenu",
                       .shown = {"SimpleDialogueWindow"},
