@@ -2,8 +2,10 @@
 
 #include "economy/DonkeyRewardScript.h"
 #include "economy/DoubleGoldOfferWindow.h"
+#include "economy/ShopTemplates.h"
 #include "economy/SlotsRewardWindowUIController.h"
 #include "economy/StatisticWindowUIController.h"
+#include "hud/HudModule.h"
 #include "ui/FrameworkTemplates.h"
 
 namespace rw::economy {
@@ -23,9 +25,12 @@ void RegisterEconomyComponents(eng::ComponentTypeRegistry& registry) {
     auto cave = registry.Register<DoubleRewardWindow>("DoubleRewardWindow");
     ui::WindowProperties(cave);
     registry.Register<DonkeyRewardScript>("DonkeyRewardScript");
+    RegisterShopComponents(registry);
 }
 
 void RegisterEconomyModule() {
+    // The economy's templates carry HUD pieces (the currency panels' "+N" marker).
+    hud::RegisterHudModule();
     RegisterEconomyComponents(eng::ComponentTypeRegistry::Global());
 }
 
