@@ -118,13 +118,14 @@ TEST_F(CurrencyPanels, ASecondGainCountsOnFromTheShownNumberAndMarksOnlyItsOwnPa
     EXPECT_NEAR(frames / 60.0f, (1600 - shown) * GoldPanel::CHANGE_SPEED, 0.05f);
 
     // Spending counts down with no marker; another resource leaves the panel alone.
+    const size_t markers = Markers(gold).size();
     Player().Gold = 600;
     GoldChanged();
+    EXPECT_EQ(Markers(gold).size(), markers);
     Player().Gold = 5;
     GoldChanged("Gem");
     FramesToSettle(gold);
     EXPECT_EQ(Shown(gold), "600");
-    EXPECT_EQ(Markers(gold).size(), 2u);
 }
 
 TEST_F(CurrencyPanels, AnotherProfileIsShownAtOnce) {
