@@ -340,13 +340,14 @@ void ItemSlotUIController::ButtonBuyOnClick() {
             return;
         }
         EndFlashSaleIfRunning();
+        const ShopItemData* now = Record();
+        const bool free = usingByTutorial || (now && now->ReducedPrice == 0);
         // A free timed sale is taken: the slot returns to its ordinary offer.
         if (!key.empty() && !usingByTutorial) {
             _timedSale = false;
             SetRedusedPrice(-1);
         }
-        const ShopItemData* now = Record();
-        ShowReward(usingByTutorial || (now && now->ReducedPrice == 0));
+        ShowReward(free);
         SaveProfile();
         if (_shopItemType == ShopItemType::bag_of_gems) {
             core::KorvaneAnalyticsWrapper::SimpleProgression("store_tutorial_bag_of_gems_collected");

@@ -88,7 +88,8 @@ TEST_F(ShopInTheGame, TheGoldPlusOpensTheShopWhereAConfirmedPackCountsTheGoldUp)
     Click(gold->gameObject());
     EXPECT_EQ(asked, 1) << "the tap reached the slot";
     const int bought = GameManager::Instance()->GameData->XMLshopItemsData[rw::profile::ShopItemType::satchel_of_gold].Gold;
-    EXPECT_EQ(GameManager::Instance()->Player().Gold, 1234 + bought);
+    ASSERT_TRUE(RunUntil([bought] { return GameManager::Instance()->Player().Gold == 1234 + bought; }, 10,
+                         "the confirmed pack in the wallet"));
     EXPECT_EQ(MenuGold(), "1234") << "the counter waits for the pop-up";
     eng::GameObject* claim = nullptr;
     ASSERT_TRUE(RunUntil(
