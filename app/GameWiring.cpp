@@ -32,6 +32,7 @@
 #include "economy/DailyRewardMechanics.h"
 #include "economy/EconomyModule.h"
 #include "economy/ShopPurchase.h"
+#include "economy/ShopTemplates.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
@@ -360,6 +361,8 @@ void RegisterComponentTypes() {
     // the board's inventory window and obstacle pop-up
     rw::hud::RegisterObstaclesHudWindows();
     rw::hud::RegisterBattleHudWindows();
+    // the shop, in the main menu and on the board
+    rw::economy::RegisterShopWindow();
     auto& registry = eng::ComponentTypeRegistry::Global();
     // Each library once per process, checked one by one: a test may have registered one of
     // them on the global registry before the game starts.
@@ -434,6 +437,8 @@ void RegisterComponentTypes() {
     if (!registry.Find("RewardWithCallback")) {
         rw::ui::RegisterRewardPopupComponents(registry);
     }
+    // The economy's windows and the currency panels the main menu's templates carry.
+    rw::economy::RegisterEconomyModule();
     // Trails behind the board's flying effects.
     if (!registry.Find("TrailRenderer")) {
         rw::board::RegisterTrailComponents(registry);

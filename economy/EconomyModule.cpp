@@ -4,9 +4,11 @@
 #include "economy/DailyRewards7Slot.h"
 #include "economy/DonkeyRewardScript.h"
 #include "economy/DoubleGoldOfferWindow.h"
+#include "economy/ShopTemplates.h"
 #include "economy/SlotsRewardWindowUIController.h"
 #include "economy/SlotsRewardedAdUIController.h"
 #include "economy/StatisticWindowUIController.h"
+#include "hud/HudModule.h"
 #include "ui/FrameworkTemplates.h"
 
 namespace rw::economy {
@@ -31,9 +33,12 @@ void RegisterEconomyComponents(eng::ComponentTypeRegistry& registry) {
     registry.Register<DailyRewards7Slot>("DailyRewards7Slot");
     auto more = registry.Register<SlotsRewardedAdUIController>("SlotsRewardedAdUIController");
     ui::WindowProperties(more);
+    RegisterShopComponents(registry);
 }
 
 void RegisterEconomyModule() {
+    // The economy's templates carry HUD pieces (the currency panels' "+N" marker).
+    hud::RegisterHudModule();
     RegisterEconomyComponents(eng::ComponentTypeRegistry::Global());
 }
 

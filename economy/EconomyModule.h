@@ -1,6 +1,7 @@
 #pragma once
 // The economy's template component types (the level summary and its donkey panel, the reward
-// pop-up, the double-reward offers), registered once per registry.
+// pop-up, the double-reward offers, the shop's slots, pop-up and currency panels), registered
+// once per registry.
 
 #include "engine/core/Templates.h"
 

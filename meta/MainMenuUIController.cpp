@@ -94,6 +94,7 @@ MainMenuUIController::MainMenuUIController() {
     RegisterCall("ButtonExitOnClick", [this] { ButtonExitOnClick(); });
     RegisterCall("ButtonOptionsOnClick", [this] { ButtonOptionsOnClick(); });
     RegisterCall("PlusButtonOnClick", [this] { ButtonPlusOnClick(); });
+    RegisterCall("GemPlusButtonOnClick", [this] { ButtonPlusOnClick(); });
     RegisterCall("ButtonUpgradesOnClick", [this] { ButtonUpgradesOnClick(); });
     RegisterCall("ButtonHomeOnClick", [this] { ButtonHomeOnClick(); });
 }
@@ -118,7 +119,6 @@ void MainMenuUIController::Awake() {
         play->Disable();
     }
     RefreshWelcomeText();
-    RefreshCounters();
     InitButtons();
 }
 
@@ -194,6 +194,7 @@ void MainMenuUIController::Start() {
     // The buttons that open another window of the scene appear once that window is built.
     ShowWhenItsWindowExists("ButtonOptions", FORM_ID::OPTIONS_WINDOW);
     ShowWhenItsWindowExists("CurrencyBar/PlusButton", FORM_ID::SHOP);
+    ShowWhenItsWindowExists("CurrencyBar/GemPlusButton", FORM_ID::SHOP);
 
     ChainController* runner = Runner();
     InitDailyRewardWindow();
@@ -497,21 +498,6 @@ void MainMenuUIController::ChangedUserNameCatcher(const rw::core::EventDataPtr&)
     RefreshWelcomeText();
 }
 
-void MainMenuUIController::RefreshCounters() {
-    const rw::profile::UserData* player = Player();
-    if (!player) {
-        return;
-    }
-    if (player->Gold != _shownGold) {
-        _shownGold = player->Gold;
-        SetText(gameObject().FindChild("CurrencyBar/Gold/CountText"), std::to_string(_shownGold));
-    }
-    if (player->Gem != _shownGems) {
-        _shownGems = player->Gem;
-        SetText(gameObject().FindChild("CurrencyBar/Gems/CountText"), std::to_string(_shownGems));
-    }
-}
-
 // ---------------------------------------------------------------- the window and the back key
 
 void MainMenuUIController::Show() {
@@ -531,10 +517,6 @@ bool MainMenuUIController::InFront() const {
     const rw::core::GameFlow* flow = gm ? gm->GameFlow.get() : nullptr;
     return flow && gameObject().activeInHierarchy() && !flow->IsSomeWindow() && !flow->IsActivePopUp() &&
            !flow->IsTransitPending();
-}
-
-void MainMenuUIController::Update() {
-    RefreshCounters();
 }
 
 // The back key reaches the menu only when no window or pop-up is over it (the shared back-key

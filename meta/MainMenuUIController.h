@@ -105,7 +105,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
     bool OnBackKey() override;
     void OnDestroy() override;
 
@@ -115,7 +114,6 @@ private:
     void InitDialoguesController();
     void EndOfChain();
     void RefreshWelcomeText();
-    void RefreshCounters();
     void ShowWhenItsWindowExists(std::string_view childName, rw::core::UIConsts::FORM_ID form);
     // Creates (or activates) a feature button from the scene's template cache; nullptr when
     // the cache has no such template.
@@ -124,8 +122,6 @@ private:
     bool ChainRuns() const;
 
     eng::Handle<rw::ui::UIButton> _buttonPlayNext;
-    int _shownGold = -1;
-    int _shownGems = -1;
     bool _levelStarting = false;
     int _trophyListener = -1;
 };

@@ -147,9 +147,9 @@ TEST_F(OptionsInTheGame, MenuButtonOpensTheBoardsOptionsAndButtonsWithoutAWindow
         return;
     }
     EXPECT_FALSE(options->activeSelf()) << "built hidden";
-    // This build has no shop: both "+" are not there to be tapped. The bag opens the inventory.
-    EXPECT_FALSE(Child(&hud->gameObject(), "RightUIPanel/Top/GoldDock/PlusButton")->activeInHierarchy());
-    EXPECT_FALSE(Child(&hud->gameObject(), "GemDock/PlusButton")->activeInHierarchy());
+    // The board has its shop: both "+" are there to be tapped. The bag opens the inventory.
+    EXPECT_TRUE(Child(&hud->gameObject(), "RightUIPanel/Top/GoldDock/PlusButton")->activeInHierarchy());
+    EXPECT_TRUE(Child(&hud->gameObject(), "GemDock/PlusButton")->activeInHierarchy());
     eng::GameObject* bag = Child(&hud->gameObject(), "RightUIPanel/Top/ButtonInventory");
     ASSERT_TRUE(bag->activeInHierarchy());
     Click(*bag);
