@@ -323,6 +323,11 @@ void ShopUIController::FirstActivation() {
     if (flow && flow->CurrentScene() == UIConsts::SCENE_ID::MATCH3 && !flow->GetFormFromID(FORM_ID::DAILY_REWARDS)) {
         core::UIPrefabCache* cache = gm->projectHelper ? gm->projectHelper->prefabCacheLoader.Get() : nullptr;
         auto tmpl = cache ? cache->GetStaticWindowPrefab(FORM_ID::DAILY_REWARDS) : nullptr;
+        if (!tmpl && cache) {
+            // The board scene keeps the gift window as a plain template, not as a window built
+            // with the scene (the board builds those with the level's own components).
+            tmpl = cache->Load(DailyGiftTemplate);
+        }
         auto* creator = dynamic_cast<ui::UICreator*>(flow->UiCreator());
         if (tmpl && creator) {
             eng::GameObject* parent = transform().parent() ? &transform().parent()->gameObject() : nullptr;

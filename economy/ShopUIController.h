@@ -118,6 +118,7 @@ public:
     static constexpr const char* SlotTemplatePrefix = "Prefabs/UI/shop/ItemSlot";
     static constexpr eng::Vec3 ScrollRectPosition{-2, -14, 0};
     static constexpr const char* SlotIsNullText = "item slot is null";
+    static constexpr const char* DailyGiftTemplate = "Prefabs/UI/daily_rewards/DailyReward7Window";
     static constexpr const char* TitleTextId = "ShopTitle";
     static constexpr const char* DailyRewardsTextId = "ShopDailyRewards";
     static constexpr int DailyRewardsFromLevel = 6;
