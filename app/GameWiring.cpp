@@ -30,6 +30,7 @@
 #include "online/OnlineServices.h"
 #include "economy/CaveRewardOffer.h"
 #include "economy/DailyRewardMechanics.h"
+#include "economy/FlashSaleWindowUIController.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
@@ -424,6 +425,10 @@ void RegisterComponentTypes() {
     // The trophy window of the event castles.
     if (!registry.Find("TrophyWindowUIController")) {
         rw::castles::RegisterTrophyComponents(registry);
+    }
+    // The main menu's sale button and the sale window.
+    if (!registry.Find("FlashSaleButtonScript")) {
+        rw::economy::RegisterFlashSaleComponents(registry);
     }
     // The shared one-reward pop-up of the castle groups and the finished castles.
     if (!registry.Find("RewardWithCallback")) {

@@ -2,6 +2,7 @@
 
 #include "economy/DonkeyRewardScript.h"
 #include "economy/DoubleGoldOfferWindow.h"
+#include "economy/FlashSaleWindowUIController.h"
 #include "economy/SlotsRewardWindowUIController.h"
 #include "economy/StatisticWindowUIController.h"
 #include "ui/FrameworkTemplates.h"
@@ -23,6 +24,10 @@ void RegisterEconomyComponents(eng::ComponentTypeRegistry& registry) {
     auto cave = registry.Register<DoubleRewardWindow>("DoubleRewardWindow");
     ui::WindowProperties(cave);
     registry.Register<DonkeyRewardScript>("DonkeyRewardScript");
+    // The main menu registers the sale's types itself (app/GameWiring.cpp), maybe before this.
+    if (!registry.Find("FlashSaleButtonScript")) {
+        RegisterFlashSaleComponents(registry);
+    }
 }
 
 void RegisterEconomyModule() {
