@@ -9,6 +9,7 @@
 #include "core/ProjectCoreHelper.h"
 #include "core/UIConsts.h"
 #include "core/UIPrefabCache.h"
+#include "economy/FlashSaleWindowUIController.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -289,7 +290,7 @@ void FlashSaleButtonScript::SaleButtonOnClick() {
         return;
     }
     // The window has nothing to offer once the sale is over.
-    if (!_isWorking) {
+    if (!_isWorking || !FlashSaleWindowUIController::OfferRuns()) {
         return;
     }
     OpenWindow();
@@ -326,7 +327,7 @@ void FlashSaleButtonScript::Handle() {
     rw::core::EventManager::OnHideWindowEvent += MethodContainer(this, &FlashSaleButtonScript::OnHideWindowEvent);
     ReInit();
     rw::core::GameFlow* flow = Flow();
-    if (!CheckSaleWindowShowingNeeded() || !flow || !_isWorking) {
+    if (!CheckSaleWindowShowingNeeded() || !flow || !FlashSaleWindowUIController::OfferRuns()) {
         link.runNextChain = true;
     } else if (flow->IsSomeWindow()) {
         SubscribeWaitForWindows();

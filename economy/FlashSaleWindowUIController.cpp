@@ -351,6 +351,23 @@ void FlashSaleWindowUIController::OnEnable() {
     }
 }
 
+bool FlashSaleWindowUIController::OfferRuns() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->Settings || !gm->GameData) {
+        return false;
+    }
+    const rw::profile::UserData& player = gm->Player();
+    const rw::profile::GameData& data = *gm->GameData;
+    if (NowUtc() < player.FlashSaleEndTime && data.FlashSaleData.ContainsKey(ShopItemType::flash_sale)) {
+        return true;
+    }
+    if (!FlashSaleButtonScript::TimedSalesUnlocked(player)) {
+        return false;
+    }
+    const auto timed = data.GetActiveTimedSales(0);
+    return !timed.empty() && data.XMLshopItemsData.ContainsKey(timed.front().ShopItemType);
+}
+
 float FlashSaleWindowUIController::OfferPrice() const {
     return flashSaleItem ? sData.Cost : sData.ReducedPrice;
 }

@@ -84,6 +84,10 @@ public:
     static eng::Sprite GetDescripitionSprite(const std::string& name);
     bool Buying() const { return _buying; }
 
+    // True when a sale runs that the window can offer now (its openers ask first: a window
+    // opened without one would close at once).
+    static bool OfferRuns();
+
     // The price the offer is sold at.
     float OfferPrice() const;
 

@@ -474,6 +474,21 @@ TEST_F(FlashSaleTest, TheOfferIsCreditedOnlyWhenTheStoreConfirms) {
     EXPECT_EQ(Stored().FlashSaleEndTime, 0) << "and stays ended after a restart";
     ASSERT_TRUE(RunUntil([] { return !WindowUp(); }, 120, "the window to hide"));
     ASSERT_TRUE(RunUntil([] { return !ContentShown(); }, 120, "the button to go"));
+    Button()->SaleButtonOnClick();
+    Step(30);
+    EXPECT_FALSE(WindowUp()) << "the bought sale is not offered again";
+
+    // A timed sale that starts later in the same visit: the same window offers it, not the
+    // flash sale that was bought.
+    UnlockTimedSales(Root().Player());
+    Root().GameData->TimedSaleItems = {TimedSale(ShopItemType::crate_of_gems, 4.99f, -kHour, kHour)};
+    Button()->ReInit();
+    OpenWithTheButton();
+    EXPECT_FALSE(Window()->flashSaleItem);
+    EXPECT_EQ(Window()->sData.Id, ShopItemType::crate_of_gems);
+    Window()->ButtonBuyOnClick();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_FALSE(saleFlags.back()) << "a timed sale is sold as its pack";
 }
 
 TEST_F(FlashSaleTest, AFreeTimedOfferIsHandedOverWithoutTheStore) {
