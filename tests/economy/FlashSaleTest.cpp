@@ -24,6 +24,7 @@
 #include "economy/ShopPurchase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -315,7 +316,10 @@ TEST_F(FlashSaleTest, TheChainOpensTheFlashSaleWindowOnceThenHandsOver) {
     EXPECT_TRUE(Root().ChainController->isWorking) << "the chain waits for the window";
     EXPECT_TRUE(Root().Player().FlashSaleShown);
     Step(40);
-    Window()->ButtonCloseOnClick();
+    // The back key closes it.
+    engine().input().KeyDown(eng::Key::Escape);
+    Step(1);
+    engine().input().KeyUp(eng::Key::Escape);
     ASSERT_TRUE(RunUntil([] { return !Root().ChainController->isWorking; }, 300, "the chain to go on to its end"));
     EXPECT_TRUE(Stored().FlashSaleShown) << "kept for the next start";
 
@@ -534,6 +538,20 @@ TEST_F(FlashSaleTest, SaleMomentsAreUniversalTimeWhateverTheDeviceZone) {
         Window()->ButtonCloseOnClick();
         Step(60);
     }
+#if RUNEWICK_DEV_TOOLS
+    // The developer key starts a flash sale of one hour from now, in UTC too.
+    clock->SetLocalOffset(-10 * 3600);
+    Apply(SaleSetup());
+    engine().input().KeyDown(eng::Key::LeftCtrl);
+    engine().input().KeyDown(eng::Key::F);
+    Step(1);
+    engine().input().KeyUp(eng::Key::F);
+    engine().input().KeyUp(eng::Key::LeftCtrl);
+    EXPECT_EQ(Root().Player().FlashSaleEndTime, NowTicks() + kHour);
+    EXPECT_FALSE(Root().Player().FlashSaleShown);
+    ASSERT_TRUE(ContentShown());
+    EXPECT_EQ(Text(Button()->_counterText), "1:00:00");
+#endif
 }
 
 } // namespace
