@@ -57,9 +57,11 @@ FlashSaleButtonScript::FlashSaleButtonScript() {
 
 bool FlashSaleButtonScript::TimedSalesUnlocked(const rw::profile::UserData& player) {
     using State = rw::profile::UserTutorialsSavingData::TutorialShowingState;
-    return std::any_of(player.tutorialsSavingData.begin(), player.tutorialsSavingData.end(), [](const auto& t) {
-        return t.tutorialName == rw::profile::Consts::TutorialNames::TUTORIAL_35 && t.tutorialState == State::Shown;
-    });
+    return std::any_of(player.tutorialsSavingData.begin(), player.tutorialsSavingData.end(),
+                       [](const auto& t) {
+                           return t.tutorialName == rw::profile::Consts::TutorialNames::TUTORIAL_35 &&
+                                  t.tutorialState == State::Shown;
+                       });
 }
 
 int FlashSaleButtonScript::Discount(float newPrice, float listPrice) {
@@ -134,7 +136,8 @@ void FlashSaleButtonScript::BindParts() {
 void FlashSaleButtonScript::BuildWindow() {
     GameManager* gm = GameManager::Instance();
     rw::core::GameFlow* flow = Flow();
-    rw::core::UIPrefabCache* cache = gm && gm->projectHelper ? gm->projectHelper->prefabCacheLoader.Get() : nullptr;
+    rw::core::UIPrefabCache* cache =
+        gm && gm->projectHelper ? gm->projectHelper->prefabCacheLoader.Get() : nullptr;
     std::shared_ptr<const eng::Template> tmpl = cache ? cache->Load(WindowTemplateName) : nullptr;
     eng::GameObject* canvas = flow ? flow->GetUICanvas() : nullptr;
     if (!tmpl || !canvas) {
@@ -323,8 +326,10 @@ bool FlashSaleButtonScript::CheckSaleWindowShowingNeeded() const {
 }
 
 void FlashSaleButtonScript::Handle() {
-    rw::core::EventManager::OnHideWindowEvent -= MethodContainer(this, &FlashSaleButtonScript::OnHideWindowEvent);
-    rw::core::EventManager::OnHideWindowEvent += MethodContainer(this, &FlashSaleButtonScript::OnHideWindowEvent);
+    rw::core::EventManager::OnHideWindowEvent -=
+        MethodContainer(this, &FlashSaleButtonScript::OnHideWindowEvent);
+    rw::core::EventManager::OnHideWindowEvent +=
+        MethodContainer(this, &FlashSaleButtonScript::OnHideWindowEvent);
     ReInit();
     rw::core::GameFlow* flow = Flow();
     if (!CheckSaleWindowShowingNeeded() || !flow || !FlashSaleWindowUIController::OfferRuns()) {
@@ -353,20 +358,23 @@ void FlashSaleButtonScript::SubscribeWaitForWindows() {
     const eng::Handle<FlashSaleButtonScript> self(this);
     const char* tag = &_waitHandlerTag;
     rw::core::EventManager::OnHideWindowEvent -= MethodContainer(tag, [](const rw::core::EventDataPtr&) {});
-    rw::core::EventManager::OnHideWindowEvent += MethodContainer(tag, [self, tag](const rw::core::EventDataPtr&) {
-        rw::core::GameFlow* flow = Flow();
-        if (flow && flow->IsSomeWindow()) {
-            return;
-        }
-        rw::core::EventManager::OnHideWindowEvent -= MethodContainer(tag, [](const rw::core::EventDataPtr&) {});
-        if (FlashSaleButtonScript* script = self.Get()) {
-            script->Handle();
-        }
-    });
+    rw::core::EventManager::OnHideWindowEvent +=
+        MethodContainer(tag, [self, tag](const rw::core::EventDataPtr&) {
+            rw::core::GameFlow* flow = Flow();
+            if (flow && flow->IsSomeWindow()) {
+                return;
+            }
+            rw::core::EventManager::OnHideWindowEvent -=
+                MethodContainer(tag, [](const rw::core::EventDataPtr&) {});
+            if (FlashSaleButtonScript* script = self.Get()) {
+                script->Handle();
+            }
+        });
 }
 
 void FlashSaleButtonScript::UnsubscribeAll() {
-    rw::core::EventManager::OnHideWindowEvent -= MethodContainer(this, &FlashSaleButtonScript::OnHideWindowEvent);
+    rw::core::EventManager::OnHideWindowEvent -=
+        MethodContainer(this, &FlashSaleButtonScript::OnHideWindowEvent);
     const char* tag = &_waitHandlerTag;
     rw::core::EventManager::OnHideWindowEvent -= MethodContainer(tag, [](const rw::core::EventDataPtr&) {});
 }
@@ -391,7 +399,8 @@ void FlashSaleButtonScript::Update() {
     // Ctrl+F starts a flash sale of one hour from now, as the shop tutorial does, and offers
     // its window again: for checking the button and the window without playing to the tutorial.
     const eng::Input& input = eng::Engine::Current().input();
-    if ((input.GetKey(eng::Key::LeftCtrl) || input.GetKey(eng::Key::RightCtrl)) && input.GetKeyDown(eng::Key::F)) {
+    if ((input.GetKey(eng::Key::LeftCtrl) || input.GetKey(eng::Key::RightCtrl)) &&
+        input.GetKeyDown(eng::Key::F)) {
         GameManager* gm = GameManager::Instance();
         if (gm && gm->Settings) {
             rw::profile::UserData& player = gm->Player();

@@ -26,9 +26,9 @@
 #include "core/EventData.h"
 #include "core/IChainHandler.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Math.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 
@@ -66,7 +66,9 @@ public:
     rw::core::ChainLinkState link;
 
     // --- the chain
-    rw::core::IChainHandler* SetNext(rw::core::IChainHandler* handler) override { return link.SetNext(handler); }
+    rw::core::IChainHandler* SetNext(rw::core::IChainHandler* handler) override {
+        return link.SetNext(handler);
+    }
     void Handle() override;
     eng::Component& LinkComponent() override { return *this; }
     bool CheckSaleWindowShowingNeeded() const;

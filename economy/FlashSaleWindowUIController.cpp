@@ -324,7 +324,8 @@ void FlashSaleWindowUIController::RefreshNameTexts() {
     if (rw::profile::GameData::IsTreasurePack(sData.Id) || sData.Gold > 0 || sData.Bomb > 0 ||
         sData.Lightning > 0 || sData.Boots > 0) {
         SetText(slot->GoldAmountText.Get(), std::to_string(sData.Gold));
-        SetText(slot->BombsAmountText.Get(), std::to_string(sData.Bomb) + " " + Localer::GetText("Bomb_plural"));
+        SetText(slot->BombsAmountText.Get(),
+                std::to_string(sData.Bomb) + " " + Localer::GetText("Bomb_plural"));
         SetText(slot->BootsAmountText.Get(), std::to_string(sData.Boots));
         SetText(slot->LightningsAmountText.Get(),
                 std::to_string(sData.Lightning) + " " + Localer::GetText("Lightning_plural"));
@@ -447,8 +448,9 @@ void FlashSaleWindowUIController::ButtonBuyOnClick() {
             window->_buying = false;
         }
         if (result != PurchaseResult::Credited) {
-            eng::Log::Info(eng::Cat(NotBoughtLogText, result == PurchaseResult::Cancelled ? "cancelled" : "failed",
-                                    " (", key, ")"));
+            eng::Log::Info(eng::Cat(NotBoughtLogText,
+                                    result == PurchaseResult::Cancelled ? "cancelled" : "failed", " (", key,
+                                    ")"));
             return;
         }
         EndSaleAndRefresh();

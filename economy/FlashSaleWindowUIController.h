@@ -19,8 +19,9 @@
 //
 // Template parts, by child name: "ShopFon" (with "ShopFon/DiscountLabel/DropOff"),
 // "ButtonBuy" (FlashSale), "CounterText", "RaycastBlocker" (a full-screen button behind the
-// panel: a tap closes; the buttons reach the window by their names, ui/UIButton.h), "AdditionalBonuses" with "Gold/Text", "Bomb", "Lightning", "Boots"
-// (each with "Text"), "ButtonClose". Main thread only.
+// panel: a tap closes), "AdditionalBonuses" with "Gold/Text", "Bomb", "Lightning", "Boots" (each
+// with "Text"), "ButtonClose". The buttons reach the window by their names (ui/UIButton.h).
+// Main thread only.
 
 #include <cstdint>
 #include <string>

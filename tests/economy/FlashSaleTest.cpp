@@ -4,9 +4,10 @@
 // window makes (the gems multiplier, the timed sale's bonus), a purchase credited only on the
 // store's confirmation, and sale moments read in universal time whatever the device's zone.
 
-#include <gtest/gtest.h>
+#include "economy/FlashSale.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,7 +19,6 @@
 #include "core/QRemoteTuningVariables.h"
 #include "core/UIConsts.h"
 #include "core/UIPrefabCache.h"
-#include "economy/FlashSale.h"
 #include "economy/FlashSaleButtonScript.h"
 #include "economy/FlashSaleWindowUIController.h"
 #include "economy/ShopPurchase.h"
@@ -114,7 +114,8 @@ protected:
         user.tutorialsSavingData.push_back(shown);
     }
 
-    static GameData::TimedSaleItem TimedSale(ShopItemType type, float costNew, int64_t startIn, int64_t endIn) {
+    static GameData::TimedSaleItem TimedSale(ShopItemType type, float costNew, int64_t startIn,
+                                             int64_t endIn) {
         GameData::TimedSaleItem sale;
         sale.ShopItemType = type;
         sale.CostNew = costNew;
@@ -161,10 +162,10 @@ protected:
         eng::GameObject* form = Root().GameFlow->GetFormFromID(FORM_ID::FLASH_SALE_WINDOW);
         return form ? form->GetComponent<FlashSaleWindowUIController>() : nullptr;
     }
-    static bool ContentShown() {
-        return Button() && Button()->_content && Button()->_content->activeSelf();
+    static bool ContentShown() { return Button() && Button()->_content && Button()->_content->activeSelf(); }
+    static bool WindowUp() {
+        return Window() && Window()->gameObject().activeSelf() && !Window()->isHiding();
     }
-    static bool WindowUp() { return Window() && Window()->gameObject().activeSelf() && !Window()->isHiding(); }
 
     // The button and window of a new menu visit: both are replaced by fresh ones from the
     // template cache, as the menu builds them.
@@ -188,7 +189,8 @@ protected:
     void OpenWithTheButton() {
         ASSERT_TRUE(ContentShown());
         Button()->_flashSaleButton->onClick.Invoke();
-        ASSERT_TRUE(RunUntil([] { return Window() && Window()->gameObject().activeSelf(); }, 120, "the window"));
+        ASSERT_TRUE(
+            RunUntil([] { return Window() && Window()->gameObject().activeSelf(); }, 120, "the window"));
         Step(30);
     }
 
@@ -220,14 +222,14 @@ TEST_F(FlashSaleTest, TheButtonShowsTheRunningSaleWithItsDiscountAndCountdown) {
         {"flash sale started an hour ago", SaleSetup().Flash(-kSecond), false, nullptr, nullptr},
         {"no sale at all", SaleSetup(), false, nullptr, nullptr},
         // (1 - 2.49 / 4.99) x 100 = 50.1
-        {"timed sale, 3 h 5 min 9 s left", SaleSetup().Timed(-kHour, 3 * kHour + 5 * kMinute + 9 * kSecond), true, "-50%",
-         "3:05:09"},
-        {"timed sale before its tutorial", SaleSetup().Timed(-kHour, 3 * kHour).BeforeItsTutorial(), false, nullptr,
-         nullptr},
+        {"timed sale, 3 h 5 min 9 s left", SaleSetup().Timed(-kHour, 3 * kHour + 5 * kMinute + 9 * kSecond),
+         true, "-50%", "3:05:09"},
+        {"timed sale before its tutorial", SaleSetup().Timed(-kHour, 3 * kHour).BeforeItsTutorial(), false,
+         nullptr, nullptr},
         {"timed sale not started", SaleSetup().Timed(kHour, 3 * kHour), false, nullptr, nullptr},
         {"timed sale with two days left", SaleSetup().Timed(-kHour, 2 * kDay), true, "-50%", nullptr},
-        {"hours are not wrapped at a day", SaleSetup().Flash(23 * kHour + 59 * kMinute, true), true,
-         "-80%", "23:59:00"},
+        {"hours are not wrapped at a day", SaleSetup().Flash(23 * kHour + 59 * kMinute, true), true, "-80%",
+         "23:59:00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,15 +293,15 @@ TEST_F(FlashSaleTest, TheChainDecidesWhetherToOpenTheWindow) {
     const Case cases[] = {
         {"a new flash sale", SaleSetup().Flash(40 * kMinute), true},
         {"a flash sale shown already", SaleSetup().Flash(40 * kMinute, true), false},
-        {"a flash sale with a timed sale 12 h ahead", SaleSetup().Flash(40 * kMinute).Timed(12 * kHour, 2 * kDay),
-         false},
-        {"a flash sale with a timed sale 30 h ahead", SaleSetup().Flash(40 * kMinute).Timed(30 * kHour, 2 * kDay),
-         true},
+        {"a flash sale with a timed sale 12 h ahead",
+         SaleSetup().Flash(40 * kMinute).Timed(12 * kHour, 2 * kDay), false},
+        {"a flash sale with a timed sale 30 h ahead",
+         SaleSetup().Flash(40 * kMinute).Timed(30 * kHour, 2 * kDay), true},
         {"a timed sale not shown", SaleSetup().Timed(-kHour, kHour), true},
         {"a timed sale shown", SaleSetup().Timed(-kHour, kHour).TimedShown(), false},
         {"a timed sale before its tutorial", SaleSetup().Timed(-kHour, kHour).BeforeItsTutorial(), false},
-        {"a flash sale shown, then a timed sale not shown", SaleSetup().Flash(kMinute, true).Timed(-kHour, kHour),
-         true},
+        {"a flash sale shown, then a timed sale not shown",
+         SaleSetup().Flash(kMinute, true).Timed(-kHour, kHour), true},
         {"nothing runs", SaleSetup(), false},
     };
     for (const Case& c : cases) {
@@ -320,7 +322,8 @@ TEST_F(FlashSaleTest, TheChainOpensTheFlashSaleWindowOnceThenHandsOver) {
     engine().input().KeyDown(eng::Key::Escape);
     Step(1);
     engine().input().KeyUp(eng::Key::Escape);
-    ASSERT_TRUE(RunUntil([] { return !Root().ChainController->isWorking; }, 300, "the chain to go on to its end"));
+    ASSERT_TRUE(
+        RunUntil([] { return !Root().ChainController->isWorking; }, 300, "the chain to go on to its end"));
     EXPECT_TRUE(Stored().FlashSaleShown) << "kept for the next start";
 
     // The next visit builds a new button: it shows the sale, but the chain opens nothing.
@@ -349,7 +352,8 @@ TEST_F(FlashSaleTest, ATimedSaleIsOfferedByTheChainOncePerKeyAlsoFromTheStoredPr
     // sale of the same pack with another start is another sale.
     Root().Player() = Stored();
     EXPECT_FALSE(Button()->CheckSaleWindowShowingNeeded());
-    Root().GameData->TimedSaleItems = {TimedSale(ShopItemType::box_of_gems, 2.49f, -kHour + kSecond, 5 * kHour)};
+    Root().GameData->TimedSaleItems = {
+        TimedSale(ShopItemType::box_of_gems, 2.49f, -kHour + kSecond, 5 * kHour)};
     EXPECT_TRUE(Button()->CheckSaleWindowShowingNeeded());
 }
 
@@ -370,7 +374,8 @@ TEST_F(FlashSaleTest, TheFlashSaleOfferMultipliesItsGemsAndShowsEighty) {
         rw::economy::FlashSale& slot = *Window()->_slot;
         EXPECT_EQ(Text(slot.Amount), "200");
         EXPECT_EQ(Window()->sData.Gem, 200);
-        EXPECT_EQ(Root().GameData->FlashSaleData[ShopItemType::flash_sale].Gem, 100) << "the record keeps its amount";
+        EXPECT_EQ(Root().GameData->FlashSaleData[ShopItemType::flash_sale].Gem, 100)
+            << "the record keeps its amount";
         EXPECT_EQ(Text(slot.NameText), Localer::GetText("ShopItemNamebox_of_gems"));
         EXPECT_EQ(DropOff(), "-80%");
         EXPECT_EQ(Text(Window()->_couterText), "0:50:00");
@@ -412,7 +417,8 @@ TEST_F(FlashSaleTest, ATimedSaleOfferTakesItsBonusOnlyWhenItMay) {
         EXPECT_FLOAT_EQ(window.sData.ReducedPrice, 1.0f);
         EXPECT_EQ(Shown(window._additionalBonuses), c.bonusRow);
         EXPECT_EQ(Shown(window._slot->PackItems), c.packItems);
-        EXPECT_EQ(Text(window._slot->NameText), Localer::GetText("ShopItemName" + rw::profile::EnumName(c.pack)));
+        EXPECT_EQ(Text(window._slot->NameText),
+                  Localer::GetText("ShopItemName" + rw::profile::EnumName(c.pack)));
         EXPECT_FALSE(window._couterText->gameObject().activeSelf()) << "two days left: no countdown";
         if (c.bonusRow) {
             EXPECT_EQ(window.sData.Gold, 500);
