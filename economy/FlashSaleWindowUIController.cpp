@@ -526,7 +526,10 @@ void FlashSaleWindowUIController::CollectRewardAnim() {
     if (!target || !picture) {
         return;
     }
+    eng::RectTransform::Of(*source)->SyncUpward();
+    eng::RectTransform::Of(*target)->SyncUpward();
     eng::GameObject* icon = engine.CreateGameObject("_iconTreasure", canvas);
+    icon->layer = source->layer;
     auto* image = icon->AddComponent<eng::UiImage>();
     image->sprite = picture->sprite;
     image->raycastTarget = false;

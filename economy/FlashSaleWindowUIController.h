@@ -44,7 +44,8 @@ public:
     // The window always shows this discount for the flash sale.
     static constexpr int FlashSaleWindowDiscount = 80;
     static constexpr const char* RewardTemplateName = "ShopReward";
-    static constexpr const char* GemIconPath = "main_menu/GemsPanelMainMenu/GemsIcon";
+    // The main menu's gem icon, under the UI canvas: where a bought pack flies to.
+    static constexpr const char* GemIconPath = "main_menu/CurrencyBar/Gems/Image";
     static constexpr const char* NotBoughtLogText = "Sale offer not bought: ";
 
     FlashSaleWindowUIController();

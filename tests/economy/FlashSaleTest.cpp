@@ -482,6 +482,10 @@ TEST_F(FlashSaleTest, TheOfferIsCreditedOnlyWhenTheStoreConfirms) {
     EXPECT_EQ(Root().Player().Gem, gems + 200);
     EXPECT_EQ(Root().Player().FlashSaleEndTime, 0) << "the flash sale ends";
     EXPECT_EQ(Stored().FlashSaleEndTime, 0) << "and stays ended after a restart";
+    eng::GameObject* canvas = Root().GameFlow->GetUICanvas();
+    EXPECT_NE(canvas->FindChild("_iconTreasure"), nullptr) << "the pack flies to the gem counter";
+    Step(70);
+    EXPECT_EQ(canvas->FindChild("_iconTreasure"), nullptr) << "and is gone when it arrives";
     ASSERT_TRUE(RunUntil([] { return !WindowUp(); }, 120, "the window to hide"));
     ASSERT_TRUE(RunUntil([] { return !ContentShown(); }, 120, "the button to go"));
     Button()->SaleButtonOnClick();
