@@ -398,18 +398,22 @@ void FlashSaleButtonScript::Update() {
 #if RUNEWICK_DEV_TOOLS
     // Ctrl+F starts a flash sale of one hour from now, as the shop tutorial does, and offers
     // its window again: for checking the button and the window without playing to the tutorial.
+    // Ctrl+Shift+F makes it a sale of 15 seconds, to watch the countdown reach its end.
     const eng::Input& input = eng::Engine::Current().input();
     if ((input.GetKey(eng::Key::LeftCtrl) || input.GetKey(eng::Key::RightCtrl)) &&
         input.GetKeyDown(eng::Key::F)) {
         GameManager* gm = GameManager::Instance();
         if (gm && gm->Settings) {
+            const bool shortSale = input.GetKey(eng::Key::LeftShift) || input.GetKey(eng::Key::RightShift);
             rw::profile::UserData& player = gm->Player();
-            player.FlashSaleEndTime = NowUtc() + eng::DateTime::TicksPerHour;
+            player.FlashSaleEndTime =
+                NowUtc() + (shortSale ? 15 * eng::DateTime::TicksPerSecond : eng::DateTime::TicksPerHour);
             player.FlashSaleShown = false;
             _isWorking = false;
             tsInited = false;
             ReInit();
-            eng::Log::Info("Developer key: flash sale started for one hour");
+            eng::Log::Info(shortSale ? "Developer key: flash sale started for 15 seconds"
+                                     : "Developer key: flash sale started for one hour");
         }
     }
 #endif

@@ -18,7 +18,8 @@
 //
 // Template parts, by child name: "Content" (everything shown with a sale, and what pulses),
 // "Content/Button" (the button), "Content/CounterText", "Content/DropDownText" (the
-// discount), "Content/SaleText" (the button's word). Main thread only.
+// discount), "Content/SaleText" (the button's word). In developer builds Ctrl+F starts a flash
+// sale of one hour (Ctrl+Shift+F: 15 seconds) from now. Main thread only.
 
 #include <cstdint>
 #include <string>

@@ -561,6 +561,12 @@ TEST_F(FlashSaleTest, SaleMomentsAreUniversalTimeWhateverTheDeviceZone) {
     EXPECT_FALSE(Root().Player().FlashSaleShown);
     ASSERT_TRUE(ContentShown());
     EXPECT_EQ(Text(Button()->_counterText), "1:00:00");
+    engine().input().KeyDown(eng::Key::LeftShift);
+    engine().input().KeyDown(eng::Key::LeftCtrl);
+    engine().input().KeyDown(eng::Key::F);
+    Step(1);
+    engine().input().ReleaseAll();
+    EXPECT_EQ(Root().Player().FlashSaleEndTime, NowTicks() + 15 * kSecond);
 #endif
 }
 
