@@ -31,6 +31,7 @@
 #include "economy/CaveRewardOffer.h"
 #include "economy/DailyRewardMechanics.h"
 #include "economy/FlashSaleWindowUIController.h"
+#include "economy/ShopPurchase.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
@@ -197,6 +198,7 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
             return;
         }
         gm.GameData->Load();
+        rw::economy::ShopPurchase::OfferCatalogue(*gm.GameData);
         if (gm.projectHelper) {
             gm.projectHelper->questsData = &gm.GameData->QuestsData;
         }
@@ -207,6 +209,8 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
     h.loadLocalProfile = [&gm] {
         if (gm.Settings) {
             gm.Settings->LoadLocal();
+            // A payment the store confirmed while the game stopped reaches the wallet now.
+            rw::economy::ShopPurchase::ResumePending();
         }
     };
     h.switchMusicInStart = [] { return rw::profile::Consts::SWITCH_MUSIC_IN_START; };

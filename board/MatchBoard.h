@@ -40,6 +40,7 @@
 
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "board/BoardEvents.h"
@@ -199,6 +200,12 @@ public:
     // How far right of the area's centre cell the middle of its playing cells lies, in scene
     // units: half a cell for an even-width area, whose centre cell is left of its middle.
     static float AreaMiddleDx(const rw::profile::FieldAreaData& area);
+    // The columns an area's frame is seen across: its bounding rectangle, widened by the whole
+    // of an obstacle standing on its edge (a gate's art spans the columns of both boards it
+    // joins, so framing the cells alone pushes the gate under a side column).
+    std::pair<int, int> FrameColumns(const rw::profile::FieldAreaData& area) const;
+    // AreaMiddleDx for the frame's columns.
+    float FrameMiddleDx(const rw::profile::FieldAreaData& area) const;
     void CameraMovedToBoard();
     void NeedSuperMapCameraDrawEvent(bool cameraMoves);
     void GoToNextArea();

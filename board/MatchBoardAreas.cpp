@@ -118,7 +118,7 @@ void MatchBoard::MoveCameraToArea(int area, bool animated, float moveTime, float
     // Copied now: the strategies below may add areas, and the record moves when they do.
     const BoardType boardType = KnownBoardType(target->BoardType);
     const BoardPos center = target->Center;
-    const float middleDx = AreaMiddleDx(*target);
+    const float middleDx = FrameMiddleDx(*target);
 
     rw::profile::MatchLevelData& level = MatchBoardData();
     if (animated) {
@@ -165,6 +165,45 @@ float MatchBoard::AreaMiddleDx(const rw::profile::FieldAreaData& area) {
         return 0.0f; // no playing cell yet
     }
     const double middle = (static_cast<double>(area.BoundRectTL.x) + area.BoundRectRB.x) * 0.5;
+    return static_cast<float>((middle - area.Center.x) * MatchConsts::CELL_SIZE.x / 100.0);
+}
+
+std::pair<int, int> MatchBoard::FrameColumns(const rw::profile::FieldAreaData& area) const {
+    std::pair<int, int> columns{area.BoundRectTL.x, area.BoundRectRB.x};
+    if (!MapData || area.BoundRectRB.x < area.BoundRectTL.x) {
+        return columns;
+    }
+    std::vector<int> obstacles;
+    for (int y = area.BoundRectTL.y; y <= area.BoundRectRB.y; ++y) {
+        for (const int x : {area.BoundRectTL.x, area.BoundRectRB.x}) {
+            const Cell* cell = GetCell(x, y);
+            if (cell && cell->Obstacleid >= 0 && cell->AreaIndex == area.Index) {
+                obstacles.push_back(cell->Obstacleid);
+            }
+        }
+    }
+    if (obstacles.empty()) {
+        return columns;
+    }
+    for (int y = 0; y < MapData->Height; ++y) {
+        for (int x = 0; x < MapData->Width; ++x) {
+            const Cell* cell = GetCell(x, y);
+            if (cell && cell->Obstacleid >= 0 &&
+                std::find(obstacles.begin(), obstacles.end(), cell->Obstacleid) != obstacles.end()) {
+                columns.first = std::min(columns.first, x);
+                columns.second = std::max(columns.second, x);
+            }
+        }
+    }
+    return columns;
+}
+
+float MatchBoard::FrameMiddleDx(const rw::profile::FieldAreaData& area) const {
+    const auto [left, right] = FrameColumns(area);
+    if (right < left) {
+        return 0.0f;
+    }
+    const double middle = (static_cast<double>(left) + right) * 0.5;
     return static_cast<float>((middle - area.Center.x) * MatchConsts::CELL_SIZE.x / 100.0);
 }
 

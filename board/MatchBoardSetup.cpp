@@ -214,10 +214,15 @@ void MatchBoard::FitCameraToWidestArea() {
         return;
     }
     int widest = 0;
+    // The frame's columns, an edge obstacle's included, must fit the room; only the cells count
+    // toward zooming out a wide level.
+    int framed = 0;
     for (const rw::profile::FieldAreaData& area : MatchBoardData().AreaData.Values()) {
         // A cave is framed by its own rules, not by the side panels.
         if (area.BoardType != rw::profile::BoardType::Cave && area.BoundRectRB.x >= area.BoundRectTL.x) {
             widest = std::max(widest, area.BoundRectRB.x - area.BoundRectTL.x + 1);
+            const auto [left, right] = FrameColumns(area);
+            framed = std::max(framed, right - left + 1);
         }
     }
     // Only a wide level zooms out; a narrow one keeps the zoom the screen's profile gave
@@ -226,7 +231,7 @@ void MatchBoard::FitCameraToWidestArea() {
     if (widest > BoardCameraScaler::FULL_VIEW_COLUMNS) {
         size = BoardCameraScaler::CameraSizeForColumns(widest);
     }
-    camera->orthographicSize = std::max(size, BoardCameraScaler::CameraSizeToFit(widest));
+    camera->orthographicSize = std::max(size, BoardCameraScaler::CameraSizeToFit(framed));
 }
 
 void MatchBoard::AddCellToArea(Cell& cell, int levelNumber) {

@@ -20,6 +20,10 @@
 
 #include "profile/ShopItemData.h"
 
+namespace rw::profile {
+class GameData;
+}
+
 namespace rw::economy {
 
 enum class PurchaseResult {
@@ -36,6 +40,9 @@ public:
     // The store's product id of a catalogue pack ("runewick.<type name>"); the sale window sells
     // its flash-sale price under a product of its own (ProductIdOf with sale true).
     static std::string ProductIdOf(profile::ShopItemType type, bool sale = false);
+    // Gives the store the game's products: every catalogue pack at its `Cost`, and the flash
+    // sale's price under the sale product. Called at start and whenever the figures change.
+    static void OfferCatalogue(const profile::GameData& data);
 
     // Pays for `pack` through the store and credits it on a confirmed success. `pack` is copied
     // when the purchase starts: what was shown is what is credited. `sale` picks the sale product.
@@ -53,7 +60,9 @@ public:
     // the ad removal). The wallet's own events are not raised: callers refresh the counters.
     static void HandOver(const profile::ShopItemData& pack);
 
-    // Credits the purchases the store confirmed while the game was not running to credit them.
+    // Credits the purchases the store confirmed while the game was not running to credit them,
+    // then finishes their transactions; pending records the store never confirmed are dropped.
+    // Called once the profile is loaded.
     static void ResumePending();
 
     // Tests of the windows that sell packs replace the store's answer: the hook receives the

@@ -295,12 +295,18 @@ std::vector<ChipType> SequenceDock::DrawPool() const {
         }
     };
     const profile::FieldAreaData* active = level->ActiveAreaData();
+    if (active && active->BoardType == BoardType::Battle && !IsBattleDock()) {
+        // The HUD's dock counts no match on a battle board, and what it draws there (a level
+        // resumed on its battle) stays until completed on the boards it does count: it draws
+        // from the level's first board, never from the battle's set.
+        active = level->AreaData.ContainsKey(0) ? &level->AreaData[0] : nullptr;
+    }
     if (active) {
         addSet(active->ChipsSet);
     }
     // The sets of the other normal areas already opened: their kinds fall on the board too.
     for (int index = 0; index < level->AreaData.Count(); ++index) {
-        if (!level->AreaData.ContainsKey(index) || index == level->ActiveArea) {
+        if (!level->AreaData.ContainsKey(index) || (active && index == active->Index)) {
             continue;
         }
         const profile::FieldAreaData& area = level->AreaData[index];
@@ -321,7 +327,7 @@ void SequenceDock::InitSequence(bool animated) {
     data->Sequence.clear();
     const profile::MatchLevelData* level = CurrentMatchLevelData();
     const profile::FieldAreaData* active = level ? level->ActiveAreaData() : nullptr;
-    const bool battle = active && active->BoardType == BoardType::Battle;
+    const bool battle = active && active->BoardType == BoardType::Battle && IsBattleDock();
     eng::Random& random = eng::Random::Rules();
     std::vector<ChipType> pool;
     int battleSet = 0;

@@ -12,6 +12,17 @@ using rw::profile::ShopItemType;
 
 namespace {
 
+// A price or an amount from remote tuning below 0 (or not a number) is taken as 0: a negative
+// pack would take gems from the wallet, a negative price would pay the player.
+template <typename T>
+T AtLeastZero(T value, std::string_view pack, std::string_view field) {
+    if (value >= 0) {
+        return value;
+    }
+    eng::Log::Warning(eng::Cat("Remote shop value ", pack, " ", field, "=", value, " is below 0; using 0"));
+    return T{0};
+}
+
 // Overwrites the figures of the shop entry of that type; its flags stay. Answers false only
 // when the name is no shop item type at all; a type the table does not list is left alone.
 bool OverwriteShopEntry(
@@ -26,15 +37,15 @@ bool OverwriteShopEntry(
         return true;
     }
     rw::profile::ShopItemData& entry = (data->*table)[*type];
-    entry.Gem = value.Gem;
-    entry.Cost = value.Cost;
+    entry.Gem = AtLeastZero(value.Gem, typeName, "Gem");
+    entry.Cost = AtLeastZero(value.Cost, typeName, "Cost");
     if (flashSale) {
-        entry.ReducedPrice = value.Cost;
+        entry.ReducedPrice = entry.Cost;
     }
-    entry.Gold = value.Gold;
-    entry.Boots = value.Boots;
-    entry.Bomb = value.Bombs;
-    entry.Lightning = value.Lightnings;
+    entry.Gold = AtLeastZero(value.Gold, typeName, "Gold");
+    entry.Boots = AtLeastZero(value.Boots, typeName, "Boots");
+    entry.Bomb = AtLeastZero(value.Bombs, typeName, "Bombs");
+    entry.Lightning = AtLeastZero(value.Lightnings, typeName, "Lightnings");
     return true;
 }
 
@@ -58,14 +69,15 @@ QRemoteTuningVariables::Pushes MakeRemoteTuningPushes(GameManager& root) {
             rw::profile::GameData::TimedSaleItem sale;
             sale.ShopItemType = *type;
             sale.MarketItemName = item.MarketItemName;
-            sale.CostNew = item.CostNew;
+            const std::string& name = item.MarketItemName;
+            sale.CostNew = AtLeastZero(item.CostNew, name, "CostNew");
             sale.StartTimestamp = item.StartTimestamp;
             sale.EndTimestamp = item.EndTimestamp;
-            sale.Gem = item.Gem;
-            sale.Gold = item.Gold;
-            sale.Boots = item.Boots;
-            sale.Bomb = item.Bomb;
-            sale.Lightning = item.Lightning;
+            sale.Gem = AtLeastZero(item.Gem, name, "Gem");
+            sale.Gold = AtLeastZero(item.Gold, name, "Gold");
+            sale.Boots = AtLeastZero(item.Boots, name, "Boots");
+            sale.Bomb = AtLeastZero(item.Bomb, name, "Bomb");
+            sale.Lightning = AtLeastZero(item.Lightning, name, "Lightning");
             data.TimedSaleItems.push_back(std::move(sale));
         }
     };

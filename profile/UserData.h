@@ -31,6 +31,7 @@
 #include "profile/RecordEnum.h"
 #include "profile/SavedLevelData.h"
 #include "profile/SavingRecords.h"
+#include "profile/ShopItemData.h"
 
 namespace rw::profile {
 
@@ -41,6 +42,18 @@ class GameData;
 // Progress of the story intro and outro.
 RW_RECORD_ENUM(EIntroOutroState, RW_EINTRO_OUTRO_STATE)
 RW_RECORD_ENUM_NAMES(EIntroOutroState, RW_EINTRO_OUTRO_STATE)
+
+// A pack paid for through the store whose answer has not been credited yet: written before the
+// store is asked, removed in the save that credits the pack (or that records a cancel or a
+// failure), so a payment confirmed while the game stopped is credited on the next start.
+struct PendingPurchase {
+    // The game's own id of the purchase (the store's order id comes with its answer).
+    std::string Key;
+    std::string ProductId;
+    // What the player was shown, and what is credited.
+    ShopItemData Pack;
+    RW_FIELDS(Key, ProductId, Pack)
+};
 
 class UserData {
 public:
@@ -211,6 +224,9 @@ public:
     int LastExpiredCastleId = 0;
     bool CastlesPanelOpened = false;
     bool EventCastlesDialogueNotShowed = false;
+    std::vector<PendingPurchase> PendingPurchases;
+    // The keys of the one-shot free offers the player has taken.
+    std::vector<std::string> FreeOffersTaken;
 
     RW_FIELDS(Name, AvatarId, CurrentLevelNumber, isLoggedIn, LastSaveTime, IsLevelWin, AdShowLevelCounter,
               RelaxedMode, PowerUpCounter, PowerUpsState, PowerUpsUpgradeLevel, MapLastPosX, MapLastPosY,
@@ -239,7 +255,7 @@ public:
               RuvureduvIsActive, RuvureduvResetTicks, RuvureduvExtraGame, CastleEventCurrentStartDate,
               CastleEventCurrentEndDate, CastleEventCurrentId, CastleEventNextStartDate,
               CastleEventNextEndDate, CastleEventNextId, ExpirationDialogueNeeded, LastExpiredCastleId,
-              CastlesPanelOpened, EventCastlesDialogueNotShowed)
+              CastlesPanelOpened, EventCastlesDialogueNotShowed, PendingPurchases, FreeOffersTaken)
 
     // --- Members that live only for the run.
     // The data of the level on the board; set by the board when a level is set up.

@@ -371,7 +371,7 @@ void ObstaclesStrategy::OnMinigameCanceled(const EventDataPtr& data) {
     auto& level = _board->MatchBoardData();
     if (level.AreaData.ContainsKey(level.ActiveArea)) {
         const rw::profile::FieldAreaData& active = level.AreaData[level.ActiveArea];
-        _board->MoveCameraToPos(active.Center, true, {MatchBoard::AreaMiddleDx(active), 0, 0}, MoveToObstacleTime);
+        _board->MoveCameraToPos(active.Center, true, {_board->FrameMiddleDx(active), 0, 0}, MoveToObstacleTime);
     }
     After(MoveToObstacleTime, [this, id] { UnlockObstacleNeeded(id, false, false); });
 }

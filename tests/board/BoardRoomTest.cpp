@@ -30,8 +30,9 @@ protected:
     static void ExpectInTheRoom(const MatchBoard& board, const FieldAreaData& area, const std::string& what) {
         SCOPED_TRACE(what);
         const eng::Camera* camera = board.GetCamera();
-        const rw::board::Cell* first = board.GetCell(area.BoundRectTL.x, area.BoundRectTL.y);
-        const rw::board::Cell* last = board.GetCell(area.BoundRectRB.x, area.BoundRectTL.y);
+        const auto [firstColumn, lastColumn] = board.FrameColumns(area);
+        const rw::board::Cell* first = board.GetCell(firstColumn, area.BoundRectTL.y);
+        const rw::board::Cell* last = board.GetCell(lastColumn, area.BoundRectTL.y);
         ASSERT_TRUE(camera && first && last);
         const float reach = rw::board::MatchConsts::HALF_CELL_SIZE.x / 100.0f + BoardCameraScaler::BOARD_FRAME_WIDTH;
         const eng::Vec2 screen = eng::UiSystem::ScreenSize();
@@ -58,10 +59,11 @@ protected:
     }
 };
 
-// Nine and eight columns (an even width has no middle cell), and the second board of the
-// eight-column level once the camera has moved there.
+// Nine and eight columns (an even width has no middle cell), the second board of the
+// eight-column level once the camera has moved there, and a gate on the board's edge, whose art
+// spans a column of the next board too: the frame takes in the whole gate.
 TEST_F(BoardRoom, ANineAndAnEightColumnBoardStandBetweenTheSidePanels) {
-    for (const int level : {12, 41}) {
+    for (const int level : {12, 41, 18}) {
         BoardSimOptions options;
         options.level = level;
         options.fast = true;
@@ -69,7 +71,12 @@ TEST_F(BoardRoom, ANineAndAnEightColumnBoardStandBetweenTheSidePanels) {
         ASSERT_TRUE(sim.Start()) << sim.Error();
         MatchBoard& board = *sim.Board();
         const FieldAreaData& main = Area(board, 0);
-        ASSERT_EQ(main.BoundRectRB.x - main.BoundRectTL.x + 1, level == 12 ? 9 : 8) << "level " << level;
+        if (level == 18) {
+            const auto [left, right] = board.FrameColumns(main);
+            ASSERT_EQ(right, main.BoundRectRB.x + 1) << "level 18's gate stands on its first board's right edge";
+        } else {
+            ASSERT_EQ(main.BoundRectRB.x - main.BoundRectTL.x + 1, level == 12 ? 9 : 8) << "level " << level;
+        }
         ExpectInTheRoom(board, main, "level " + std::to_string(level));
         if (level == 41) {
             ASSERT_GT(board.MatchBoardData().AreaData.Count(), 1);

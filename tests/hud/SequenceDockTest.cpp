@@ -284,6 +284,26 @@ TEST_F(SequenceDockTest, KindsComeOnlyFromWhatTheBoardSpawns) {
     }
 }
 
+// A level resumed on its battle board draws the HUD's sequence there: it must still ask for the
+// first board's kinds, since it counts no match in the battle and keeps its kinds until completed.
+TEST_F(SequenceDockTest, TheHudDockDrawnOnABattleBoardAsksForTheFirstBoardsKinds) {
+    Player().CurrentLevelNumber = 13;
+    StartBattle(BattlePlayer::Player);
+    Level().SequenceData = {};
+    SequenceDock* dock = HudDock();
+    ASSERT_TRUE(dock && dock->Data());
+    std::set<ChipType> allowed;
+    for (int col = 0; col < 4; ++col) {
+        allowed.insert(static_cast<ChipType>(Consts::CHIPS_SETS[0][static_cast<size_t>(col)]));
+    }
+    for (int draw = 0; draw < 20; ++draw) {
+        dock->InitSequence(false);
+        for (ChipType kind : dock->Data()->Sequence) {
+            EXPECT_TRUE(allowed.contains(kind)) << "kind " << static_cast<int>(kind);
+        }
+    }
+}
+
 TEST_F(SequenceDockTest, ARestoredBattleLightsItsMatchedSlots) {
     const struct {
         int activated;

@@ -378,4 +378,36 @@ TEST_F(RemoteTuning, ExtraMovesValuesAreClampedIntoTheirBounds) {
     }
 }
 
+TEST_F(RemoteTuning, ShopFiguresBelowZeroAreTakenAsZero) {
+    rw::core::QRemoteTuningVariables::Pushes pushes = rw::core::MakeRemoteTuningPushes(*gm);
+    for (const char* field : {"Gem", "Cost", "Gold", "Bombs"}) {
+        log.ExpectWarning(eng::Cat("Remote shop value box_of_gems ", field, "="));
+    }
+    rw::core::RS_ShopItem item{.Cost = -4.99f, .Gem = -100, .Gold = -1, .Boots = 2, .Bombs = -3, .Lightnings = 0};
+    ASSERT_TRUE(pushes.shopItem("box_of_gems", item));
+    const ShopItemData& box = Shop(ShopItemType::box_of_gems);
+    EXPECT_EQ(std::make_tuple(box.Cost, box.Gem, box.Gold, box.Boots, box.Bomb, box.Lightning),
+              std::make_tuple(0.0f, 0, 0, 2, 0, 0));
+    log.ExpectWarning("Remote shop value flash_sale Cost=");
+    ASSERT_TRUE(pushes.flashSale("flash_sale", {.Cost = -1, .Gem = 5}));
+    EXPECT_EQ(Flash().Cost, 0.0f);
+    EXPECT_EQ(Flash().ReducedPrice, 0.0f) << "the sale price follows the clamped cost";
+
+    for (const char* field : {"CostNew", "Gem", "Lightning"}) {
+        log.ExpectWarning(eng::Cat("Remote shop value cheap_box ", field, "="));
+    }
+    rw::core::RS_TimedSaleItem sale;
+    sale.ShopItemType = "box_of_gems";
+    sale.MarketItemName = "cheap_box";
+    sale.CostNew = -2;
+    sale.Gem = -7;
+    sale.Gold = 50;
+    sale.Lightning = -1;
+    pushes.timedSales({sale});
+    ASSERT_EQ(gm->GameData->TimedSaleItems.size(), 1u);
+    const GameData::TimedSaleItem& taken = gm->GameData->TimedSaleItems[0];
+    EXPECT_EQ(std::make_tuple(taken.CostNew, taken.Gem, taken.Gold, taken.Lightning),
+              std::make_tuple(0.0f, 0, 50, 0));
+}
+
 } // namespace
