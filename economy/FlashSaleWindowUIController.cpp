@@ -442,7 +442,9 @@ void FlashSaleWindowUIController::ButtonBuyOnClick() {
     _buying = true;
     const eng::Handle<FlashSaleWindowUIController> self(this);
     const std::string key = saleKey;
-    ShopPurchase::Buy(sData, /*sale=*/flashSaleItem, [self, key](PurchaseResult result) {
+    // Both kinds are sold under the sale product, so the store charges the sale's price (the
+    // pack's own product would charge its list price for a timed sale).
+    ShopPurchase::Buy(sData, /*sale=*/true, [self, key](PurchaseResult result) {
         FlashSaleWindowUIController* window = self.Get();
         if (window) {
             window->_buying = false;

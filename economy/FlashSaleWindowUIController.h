@@ -10,8 +10,8 @@
 //   none         the window object destroys itself.
 // The countdown runs at the fixed steps against universal time; at the end the window hides.
 //
-// The offer button pays through the store (ShopPurchase::Buy with the sale product for the
-// flash sale). Only a confirmed purchase ends the flash sale, shows what was bought (the shop's
+// The offer button pays through the store (ShopPurchase::Buy with the sale product, so the store
+// charges the sale's price, not the pack's list price). Only a confirmed purchase ends the flash sale, shows what was bought (the shop's
 // "ShopReward" pop-up when the scene has it), flies the pack to the gem counter, refreshes the
 // counters and runs the chain's sale queue; a cancel or a failure leaves the sale as it was. An
 // offer whose price is 0 is a free one, taken once per sale key. The button is inert while a

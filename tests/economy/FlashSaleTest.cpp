@@ -502,7 +502,7 @@ TEST_F(FlashSaleTest, TheOfferIsCreditedOnlyWhenTheStoreConfirms) {
     EXPECT_EQ(Window()->sData.Id, ShopItemType::crate_of_gems);
     Window()->ButtonBuyOnClick();
     ASSERT_EQ(answers.size(), 2u);
-    EXPECT_FALSE(saleFlags.back()) << "a timed sale is sold as its pack";
+    EXPECT_TRUE(saleFlags.back()) << "a timed sale is charged its sale price, not the pack's";
 }
 
 TEST_F(FlashSaleTest, AFreeTimedOfferIsHandedOverWithoutTheStore) {
