@@ -31,6 +31,7 @@
 #include "economy/CaveRewardOffer.h"
 #include "economy/DailyRewardMechanics.h"
 #include "economy/EconomyModule.h"
+#include "economy/FlashSaleWindowUIController.h"
 #include "economy/ShopPurchase.h"
 #include "economy/ShopTemplates.h"
 #include "engine/core/Assets.h"
@@ -432,6 +433,10 @@ void RegisterComponentTypes() {
     // The trophy window of the event castles.
     if (!registry.Find("TrophyWindowUIController")) {
         rw::castles::RegisterTrophyComponents(registry);
+    }
+    // The main menu's sale button and the sale window.
+    if (!registry.Find("FlashSaleButtonScript")) {
+        rw::economy::RegisterFlashSaleComponents(registry);
     }
     // The shared one-reward pop-up of the castle groups and the finished castles.
     if (!registry.Find("RewardWithCallback")) {

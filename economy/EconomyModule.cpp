@@ -4,6 +4,7 @@
 #include "economy/DailyRewards7Slot.h"
 #include "economy/DonkeyRewardScript.h"
 #include "economy/DoubleGoldOfferWindow.h"
+#include "economy/FlashSaleWindowUIController.h"
 #include "economy/ShopTemplates.h"
 #include "economy/SlotsRewardWindowUIController.h"
 #include "economy/SlotsRewardedAdUIController.h"
@@ -34,6 +35,10 @@ void RegisterEconomyComponents(eng::ComponentTypeRegistry& registry) {
     auto more = registry.Register<SlotsRewardedAdUIController>("SlotsRewardedAdUIController");
     ui::WindowProperties(more);
     RegisterShopComponents(registry);
+    // The main menu registers the sale's types itself (app/GameWiring.cpp), maybe before this.
+    if (!registry.Find("FlashSaleButtonScript")) {
+        RegisterFlashSaleComponents(registry);
+    }
 }
 
 void RegisterEconomyModule() {

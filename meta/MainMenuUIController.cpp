@@ -153,6 +153,8 @@ void MainMenuUIController::InitButtons() {
     }
     // The sign-in reward button and the trophy window come with their features' templates.
     ShowFeatureButton("AuthRewardButton", true);
+    // The sale button is the chain's sale link whether or not a sale runs; it hides itself.
+    ShowFeatureButton("FlashSaleButton", false);
     CallMineButton();
     GameManager* gm = Root();
     const int eventCastlesStartLevel =

@@ -192,7 +192,8 @@ TEST_F(MainMenu, ShorterChainsLeaveOutTheirLinksAndTheNextStartUpChainRestoresTh
     ASSERT_TRUE(RunUntilChainEnds());
     ChainController& runner = Runner();
 
-    // Without a sale link the sale chain does nothing.
+    // Without a sale link the sale chain does nothing (the shipped menu's sale button is one).
+    runner.FlashSaleHandler.Reset();
     runner.BuySaleItemQueue();
     Step(3);
     EXPECT_EQ(log.Count(MainMenuUIController::QueueEndedText), 1);

@@ -13,6 +13,7 @@ Writes, under the assets folder (the repository's assets/ by default):
   Prefabs/UI/match_3_main_menu/BigTextConfirm.xml   the battle HUD's big floating text
   Sprites/Board/Sprites/Items/, Sprites/UI/Obstacles/   the item icons and the item windows' pictures
                             (itemicons.py)
+  Sprites/UI/Sale/          the sale button's and the sale window's pictures (sales.py)
   Data/MatchPrefabsCache.xml                        the cache's list of all of the above
 
 Every picture is drawn from code with a fixed seed, so a run gives the same files each time.
@@ -35,6 +36,7 @@ import itemicons  # noqa: E402
 import obstacles  # noqa: E402
 import pieces  # noqa: E402
 import portals  # noqa: E402
+import sales  # noqa: E402
 import tiles  # noqa: E402
 import veins  # noqa: E402
 from raster import Canvas, Image, write_png  # noqa: E402
@@ -425,6 +427,7 @@ def main():
     gemblockers.write(w, atlas_json)  # the gem blockers' opening look
     write_big_text(w)
     itemicons.write(w)
+    sales.write(w)  # the sale button's and the sale window's pictures (Sprites/UI/Sale/)
     write_cache_list(w)
 
 
