@@ -19,6 +19,7 @@
 #include "online/KorvaneAnalyticsWrapper.h"
 #include "profile/Consts.h"
 #include "profile/UserData.h"
+#include "ui/OptionsWindowUIController.h"
 #include "ui/UIHelper.h"
 #include "ui/WindowFlow.h"
 
@@ -238,8 +239,18 @@ void PowerupBuyWindowUIController::PowerupBuyButtonOnClick() {
 }
 
 void PowerupBuyWindowUIController::ButtonBuyGoldOnClick() {
-    // The shop that would sell the gems is not in the game yet: the window says the gems are
-    // short and stays open, so the player can close it or come back with more.
+    // The shop sells the gems and opens this window again for the same power-up when it
+    // closes.
+    if (ui::OptionsWindowUIController::IsFormAvailable(core::UIConsts::FORM_ID::SHOP)) {
+        _isShowing = false;
+        Hide();
+        auto data = std::make_shared<core::EventData>("OnOpenFormNeededEvent");
+        data->Set(Keys::form, core::UIConsts::FORM_ID::SHOP).Set(Keys::powerup, _powerupType);
+        EventManager::Current().CallOnOpenFormNeededEvent(data);
+        return;
+    }
+    // A scene without a shop: the window says the gems are short and stays open, so the player
+    // can close it or come back with more.
     if (eng::GameObject* note = _notEnoughGems.Get()) {
         note->SetActive(true);
         if (eng::Text* text = note->GetComponent<eng::Text>()) {

@@ -12,8 +12,9 @@
 // The purchase asks the profile again at the tap (CanPayGems with the price of that moment),
 // not what the window saw when it opened: gems spent elsewhere meanwhile (another window, a
 // purchase from this one) are never spent twice, and the balance never goes below 0. A player
-// who is short is told so in the window ("NotEnoughGemsText", shown with the button's caption
-// changed); until the game has its shop, the window stays open and nothing is bought.
+// who is short goes to the shop, which opens this window again for the same power-up when it
+// closes; in a scene without a shop the window says so ("NotEnoughGemsText", shown with the
+// button's caption changed), stays open and buys nothing.
 //
 // Layout parts, found by name when the window wakes: "PowerupBuyFon" with "NameText",
 // "DescriptionText", "CostText", "GlobalGoldCount" (the player's gems), "Icon" and

@@ -22,6 +22,7 @@
 #include "economy/FlashSaleButtonScript.h"
 #include "economy/FlashSaleWindowUIController.h"
 #include "economy/ShopPurchase.h"
+#include "economy/ShopRewardScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -488,6 +489,13 @@ TEST_F(FlashSaleTest, TheOfferIsCreditedOnlyWhenTheStoreConfirms) {
     EXPECT_EQ(canvas->FindChild("_iconTreasure"), nullptr) << "and is gone when it arrives";
     ASSERT_TRUE(RunUntil([] { return !WindowUp(); }, 120, "the window to hide"));
     ASSERT_TRUE(RunUntil([] { return !ContentShown(); }, 120, "the button to go"));
+    // What the pack held is shown over the menu until the player closes it.
+    eng::GameObject* shown = canvas->FindChild("ShopReward");
+    ASSERT_NE(shown, nullptr) << "the pack's pop-up";
+    if (auto* popup = shown->GetComponent<rw::economy::ShopRewardScript>()) {
+        popup->Hide();
+    }
+    ASSERT_TRUE(RunUntil([canvas] { return canvas->FindChild("ShopReward") == nullptr; }, 120, "the pop-up to close"));
     Button()->SaleButtonOnClick();
     Step(30);
     EXPECT_FALSE(WindowUp()) << "the bought sale is not offered again";

@@ -90,12 +90,17 @@ TEST_F(Gamebot, ASaveThatFailsStopsTheRunAtItsStep) {
 // With the bomb unlocked (as its tutorial leaves it) and none owned, the bot buys one through
 // the dock's "+" and the buy window, arms it from its slot and fires it on the board; the gems
 // go, the count comes back to 0 and the level plays on.
-TEST_F(Gamebot, BuysABombInTheLevelAndFiresIt) {
+// With the gems for it the bomb is bought in the buy window; short of them the buy window sends
+// the bot to the shop, where it pays for a pack of gems in the store's purchase window and comes
+// back to the buy window through the shop's close.
+class GamebotPowerUp : public Gamebot, public ::testing::WithParamInterface<int> {};
+
+TEST_P(GamebotPowerUp, BuysABombInTheLevelAndFiresIt) {
     using rw::profile::PowerUpType;
     GameBotOptions options = Options();
     options.firstLevel = options.lastLevel = 12;
     options.powerUp = "bomb";
-    const int gems = 40;
+    const int gems = GetParam();
     int gemsSeen = -1;
     int bombsSeen = -1;
     options.onEnter = [&](eng::Engine& engine, const std::string& state) {
@@ -123,9 +128,20 @@ TEST_F(Gamebot, BuysABombInTheLevelAndFiresIt) {
     const std::string report = Report();
     EXPECT_LT(report.find("bought a bomb"), report.find("fired the bomb")) << report;
     EXPECT_GT(gemsSeen, 0);
-    EXPECT_LT(gemsSeen, gems) << "the bomb was paid for";
+    if (gems >= 6) {
+        EXPECT_LT(gemsSeen, gems) << "the bomb was paid for";
+    }
     EXPECT_EQ(bombsSeen, 0) << "the bomb bought was the bomb fired";
+    if (gems < 6) {
+        EXPECT_EQ(result.packsBought, 1) << report;
+        EXPECT_LT(report.find("buys gems in the shop"), report.find("back from the shop")) << report;
+        EXPECT_LT(report.find("back from the shop"), report.find("bought a bomb")) << report;
+    } else {
+        EXPECT_EQ(result.packsBought, 0) << report;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Gems, GamebotPowerUp, ::testing::Values(40, 2));
 
 // Level 13 opens its battle behind a gate: the bot presses the intro's Battle, waits out the
 // opponent's turns, answers the battle's confirm windows and wins the level on the first board.

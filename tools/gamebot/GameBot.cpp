@@ -701,8 +701,19 @@ private:
         _zoneHealthAtRepair = state.name == "castle_repair" ? ZoneHealthSum() : -1;
         // The buy window closed: bought when the count rose, else the gems were short and the
         // attempt buys no more.
-        if (state.name == "powerup_buy" && _lastState != "powerup_buy") {
+        // A trip to the shop for gems comes back to the buy window: the purchase is judged then.
+        const bool shopTrip = state.name == "shop" || state.name == "store_purchase" || state.name == "shop_reward";
+        if (state.name == "powerup_buy" && _lastState != "powerup_buy" && !_inShopTrip) {
             _countAtBuy = PowerUpCount();
+        } else if (_lastState == "powerup_buy" && shopTrip) {
+            _inShopTrip = true;
+        } else if (_inShopTrip && state.name == "store_purchase") {
+            Line("level " + std::to_string(_level) + ": buys gems in the shop for a " + _options.powerUp);
+            ++_result.packsBought;
+        } else if (_inShopTrip && state.name == "powerup_buy") {
+            _inShopTrip = false;
+            Line("level " + std::to_string(_level) + ": back from the shop with " +
+                 std::to_string(Root() ? Root()->Player().Gem : 0) + " gems");
         } else if (_lastState == "powerup_buy" && state.name != "powerup_buy") {
             if (PowerUpCount() > _countAtBuy) {
                 ++_result.powerUpsBought;
@@ -1390,6 +1401,8 @@ private:
     int _awaitedItemFrames = 0;
     bool _movesCount = false;
     int _countAtBuy = 0;
+    // Between the buy window sending the bot to the shop and the buy window coming back.
+    bool _inShopTrip = false;
     int _zoneHealthAtRepair = -1;
 };
 
@@ -1410,6 +1423,7 @@ std::string GameBotResult::Summary() const {
             std::to_string(steps) + ", castle elements bought " + std::to_string(castleElementsBought) +
             (zonesRepaired > 0 ? ", zones repaired " + std::to_string(zonesRepaired) : std::string()) +
             ", power-ups bought " + std::to_string(powerUpsBought) + " fired " + std::to_string(powerUpsFired) +
+            ", packs bought " + std::to_string(packsBought) +
             ", gold left " + std::to_string(goldLeft) +
             (daysAdvanced > 0 || eventCastlesRestored > 0
                  ? ", days passed " + Fixed(daysAdvanced, 1) + ", event castles restored " +

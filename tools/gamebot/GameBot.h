@@ -133,6 +133,8 @@ struct GameBotResult {
     double daysAdvanced = 0;
     // Power-ups bought in the buy window and fired on the board (--power-up).
     int powerUpsBought = 0;
+    // Packs of gems bought in the shop (a trip there from the power-up buy window).
+    int packsBought = 0;
     int powerUpsFired = 0;
     int goldLeft = 0;
     long long frames = 0;

@@ -25,6 +25,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/services/AdMediationService.h"
 #include "engine/ui/Selectable.h"
+#include "economy/ItemSlotUIController.h"
+#include "economy/ShopPurchase.h"
+#include "economy/ShopUIController.h"
 #include "hud/PowerupBuyWindowUIController.h"
 #include "profile/BoardRecords.h"
 #include "profile/Consts.h"
@@ -281,6 +284,31 @@ bool BotView::PowerUpArmed() const {
 std::string BotView::PowerUpBuyButton() const {
     const auto* window = _engine.FindObjectOfType<rw::hud::PowerupBuyWindowUIController>();
     return window && window->gemsShortShown() ? "ButtonClose" : "PowerupBuyButton";
+}
+
+std::string BotView::ShopButton() const {
+    rw::core::GameManager* gm = Root(_engine);
+    rw::economy::ShopUIController* shop =
+        gm && gm->projectHelper ? gm->projectHelper->shopUIController.Get() : nullptr;
+    // While the store has not answered, the shop waits with the bot.
+    if (!shop || !shop->gameObject().activeInHierarchy() || shop->isHiding() ||
+        rw::economy::ShopPurchase::IsBuying()) {
+        return {};
+    }
+    const std::string root = shop->gameObject().name();
+    const auto* window = _engine.FindObjectOfType<rw::hud::PowerupBuyWindowUIController>(true);
+    const int price = window ? window->GetPowerupPrice() : 0;
+    rw::economy::ItemSlotUIController* pack = shop->GetStoreSlotGameObjectByType("bag_of_gems");
+    if (pack && window && gm->Player().Gem < price) {
+        // The slot's path below the shop.
+        std::string path = pack->gameObject().name();
+        for (eng::Transform* up = pack->transform().parent(); up && &up->gameObject() != &shop->gameObject();
+             up = up->parent()) {
+            path = up->gameObject().name() + "/" + path;
+        }
+        return root + "/" + path;
+    }
+    return root + "/ButtonClose";
 }
 
 namespace {
@@ -597,7 +625,27 @@ std::vector<BotState> DefaultBotStates() {
                       .shown = {"powerup_buy"},
                       .action = BotAction::Press,
                       .choose = [](const BotView& view) { return view.PowerUpBuyButton(); },
-                      .next = {"powerup_buy", "powerup_slot", "level"}});
+                      .next = {"powerup_buy", "powerup_slot", "level", "shop"}});
+    // Short of gems, the buy window sends the player to the shop: the bot buys the smallest
+    // pack of gems (the store's purchase window answered with Buy), takes what it held from the
+    // pack's pop-up and closes the shop, which brings the buy window back for the power-up.
+    states.push_back({.name = "store_purchase",
+                      .shown = {"StorePurchaseWindow"},
+                      .action = BotAction::Press,
+                      .buttons = {"Buy"},
+                      .next = {"shop_reward", "shop"},
+                      .interrupt = true});
+    states.push_back({.name = "shop_reward",
+                      .shown = {"ShopReward"},
+                      .action = BotAction::Press,
+                      .buttons = {"GetRewardButton"},
+                      .next = {"shop"}});
+    states.push_back({.name = "shop",
+                      .scene = "GameBoardScene",
+                      .when = [](const BotView& view) { return !view.ShopButton().empty(); },
+                      .action = BotAction::Press,
+                      .choose = [](const BotView& view) { return view.ShopButton(); },
+                      .next = {"store_purchase", "shop_reward", "shop", "powerup_buy", "powerup_slot", "level"}});
     states.push_back({.name = "powerup_armed",
                       .scene = "GameBoardScene",
                       .when = [](const BotView& view) { return view.BoardAtRest() && view.PowerUpArmed(); },

@@ -46,6 +46,10 @@ public:
     eng::GameObject* Shown(std::string_view path) const;
     // The board of the running level, once built; null elsewhere.
     rw::board::MatchBoard* Board() const;
+    // The shop's button the bot presses there: the smallest pack of gems while the player is
+    // short of the power-up the buy window sent it for, else the close button (a path from a
+    // shown object); empty while no shop is on the screen.
+    std::string ShopButton() const;
     // The board has been still for a few frames with no window over it: it takes a move.
     bool BoardAtRest() const { return _quietFrames >= QuietFramesForRest && Board(); }
     // A window of the scene flow is open (the board takes no touch then).
