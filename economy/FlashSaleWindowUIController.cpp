@@ -23,6 +23,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Tween.h"
+#include "engine/services/StoreService.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "meta/ChainController.h"
@@ -274,9 +275,8 @@ void FlashSaleWindowUIController::FillOffer() {
         if (eng::UiImage* image = slot->ItemImage.Get()) {
             image->sprite = GetDescripitionSprite(picture);
         }
-        char price[32];
-        std::snprintf(price, sizeof price, "%.2f", static_cast<double>(OfferPrice()));
-        SetText(slot->PriceText(), price);
+        // The price as the store writes it in its purchase window.
+        SetText(slot->PriceText(), eng::services::StoreService::PriceText(OfferPrice()));
         SetShown(slot->NoBonuses.Get(), !treasure);
         SetShown(slot->PackItems.Get(), treasure);
     }
