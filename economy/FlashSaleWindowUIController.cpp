@@ -101,31 +101,30 @@ void RefreshCounters() {
     events.CallOnResourceCollectedGlobalEvent(gold);
 }
 
+// Binds a part found by its path below root once; a part already bound or missing stays as it is.
+template <typename T> void BindPart(eng::GameObject& root, eng::Handle<T>& field, const char* path) {
+    if (!field) {
+        if (eng::GameObject* child = root.FindChild(path)) {
+            field = child->template GetComponent<T>();
+        }
+    }
+}
+
+void BindPart(eng::GameObject& root, eng::Handle<eng::GameObject>& field, const char* path) {
+    if (!field) {
+        field = root.FindChild(path);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- the offer widget
 
 void FlashSale::BindParts() {
     eng::GameObject& root = gameObject();
-    auto text = [&root](eng::Handle<eng::Text>& field, const char* path) {
-        if (!field) {
-            if (eng::GameObject* child = root.FindChild(path)) {
-                field = child->GetComponent<eng::Text>();
-            }
-        }
-    };
-    auto object = [&root](eng::Handle<eng::GameObject>& field, const char* path) {
-        if (!field) {
-            field = root.FindChild(path);
-        }
-    };
-    auto image = [&root](eng::Handle<eng::UiImage>& field, const char* path) {
-        if (!field) {
-            if (eng::GameObject* child = root.FindChild(path)) {
-                field = child->GetComponent<eng::UiImage>();
-            }
-        }
-    };
+    auto text = [&root](eng::Handle<eng::Text>& field, const char* path) { BindPart(root, field, path); };
+    auto object = [&root](eng::Handle<eng::GameObject>& field, const char* path) { BindPart(root, field, path); };
+    auto image = [&root](eng::Handle<eng::UiImage>& field, const char* path) { BindPart(root, field, path); };
     text(NameText, "NameText");
     text(Amount, "Amount");
     object(newPrice, "NewPrice");
@@ -167,18 +166,8 @@ void FlashSaleWindowUIController::BindParts() {
     if (!fon) {
         fon = root.FindChild("ShopFon");
     }
-    auto text = [&root](eng::Handle<eng::Text>& field, const char* path) {
-        if (!field) {
-            if (eng::GameObject* child = root.FindChild(path)) {
-                field = child->GetComponent<eng::Text>();
-            }
-        }
-    };
-    auto object = [&root](eng::Handle<eng::GameObject>& field, const char* path) {
-        if (!field) {
-            field = root.FindChild(path);
-        }
-    };
+    auto text = [&root](eng::Handle<eng::Text>& field, const char* path) { BindPart(root, field, path); };
+    auto object = [&root](eng::Handle<eng::GameObject>& field, const char* path) { BindPart(root, field, path); };
     text(_couterText, "CounterText");
     if (!_raycastBlocker) {
         eng::GameObject* blocker = root.FindChild("RaycastBlocker");

@@ -472,15 +472,20 @@ void ShopUIController::CallResurrectWindow() {
     RequestForm(FORM_ID::RESURRECT_WINDOW, std::make_shared<core::EventData>("OnOpenFormNeededEvent"));
 }
 
+void ShopUIController::SetDonkeyItemKey(core::EventData& data) const {
+    // Exactly one key: what the donkey-item buy pop-up was offering when it sent the player here.
+    if (phoenixFeather) {
+        data.Set(Keys::phoenixFeather, true);
+    } else if (bingoTickets) {
+        data.Set(Keys::bingoTickets, true);
+    } else {
+        data.Set(Keys::donkeyItem, _donkeyItem);
+    }
+}
+
 void ShopUIController::CallBuyDonkeyItemPopup() {
     auto data = std::make_shared<core::EventData>("OnShowBuyDonkeyItemPopupNeeded");
-    if (phoenixFeather) {
-        data->Set(Keys::phoenixFeather, true);
-    } else if (bingoTickets) {
-        data->Set(Keys::bingoTickets, true);
-    } else {
-        data->Set(Keys::donkeyItem, _donkeyItem);
-    }
+    SetDonkeyItemKey(*data);
     EventManager::Current().CallOnShowBuyDonkeyItemPopupNeeded(data);
 }
 
@@ -500,13 +505,7 @@ void ShopUIController::DailyRewardsButtonOnClick() {
     }
     flow->OpenPrefabCacheForm(FORM_ID::DAILY_REWARDS, false);
     auto data = std::make_shared<core::EventData>("OnOpenDailyRewards");
-    if (phoenixFeather) {
-        data->Set(Keys::phoenixFeather, true);
-    } else if (bingoTickets) {
-        data->Set(Keys::bingoTickets, true);
-    } else {
-        data->Set(Keys::donkeyItem, _donkeyItem);
-    }
+    SetDonkeyItemKey(*data);
     EventManager::Current().CallOnOpenDailyRewards(data);
 }
 

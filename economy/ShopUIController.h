@@ -166,6 +166,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Puts the one donkey-item key of the last opening (phoenixFeather, bingoTickets or donkeyItem).
+    void SetDonkeyItemKey(core::EventData& data) const;
     const eng::ComponentTypeRegistry& Registry() const;
     void CreateItemSlotsContainer();
     void FirstActivation();
