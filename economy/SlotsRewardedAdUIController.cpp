@@ -29,7 +29,6 @@ using FORM_ID = core::UIConsts::FORM_ID;
 namespace {
 
 constexpr const char* WatchAdPath = "Panel/ButtonWatchAd";
-constexpr const char* BuyPath = "Panel/ButtonBuy";
 
 core::QRemoteTuningVariables* Remote() {
     core::GameManager* gm = core::GameManager::Instance();
