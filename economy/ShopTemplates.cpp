@@ -3,6 +3,7 @@
 #include "economy/CurrencyPanels.h"
 #include "economy/ItemSlotUIController.h"
 #include "economy/ShopRewardScript.h"
+#include "economy/ShopTab.h"
 #include "economy/ShopUIController.h"
 #include "ui/FormComponents.h"
 #include "ui/FrameworkTemplates.h"
@@ -17,6 +18,7 @@ void RegisterShopComponents(eng::ComponentTypeRegistry& registry) {
         .Property("minDragDistance", &ItemSlotUIController::minDragDistance);
     auto reward = registry.Register<ShopRewardScript>("ShopRewardScript");
     ui::WindowProperties(reward);
+    registry.Register<ShopTab>("ShopTab").Property("BackImage", &ShopTab::BackImage);
     registry.Register<GemPanel>("GemPanel").Property("heartDockPlusPopupTemplate",
                                                      &CurrencyPanel::heartDockPlusPopupTemplate);
     registry.Register<GoldPanel>("GoldPanel").Property("heartDockPlusPopupTemplate",

@@ -16,8 +16,10 @@
 #include "economy/ItemSlotUIController.h"
 #include "economy/ShopPurchase.h"
 #include "economy/ShopRewardScript.h"
+#include "economy/ShopTab.h"
 #include "economy/ShopUIController.h"
 #include "engine/core/Clock.h"
+#include "engine/ui/UiImage.h"
 #include "hud/LivesPopups.h"
 #include "profile/GameData.h"
 #include "tests/economy/EconomyFixture.h"
@@ -552,6 +554,34 @@ TEST_F(Shop, SlotTextsFollowTheRecord) {
     crate.OnPointerUp(up);
     EXPECT_FLOAT_EQ(crate.transform().localScale.x, 1);
     EXPECT_TRUE(Raised("purchased").empty());
+}
+
+// A selected tab comes in front of its siblings with its selected picture at that picture's size;
+// a tab set back to normal goes behind them with its normal picture.
+TEST_F(Shop, ATabInFrontShowsItsSelectedPicture) {
+    eng::GameObject* bar = engine().CreateGameObject("Tabs", canvas);
+    std::vector<rw::economy::ShopTab*> tabs;
+    for (const char* name : {"First", "Second", "Third"}) {
+        eng::GameObject* object = engine().CreateGameObject(name, bar);
+        object->AddComponent<eng::RectTransform>();
+        auto* tab = object->AddComponent<rw::economy::ShopTab>();
+        eng::GameObject* back = engine().CreateGameObject("BackImage", object);
+        back->AddComponent<eng::RectTransform>();
+        tab->BackImage = back->AddComponent<eng::UiImage>();
+        tab->NormalSprite = eng::Sprite::FromTexture("Sprites/UI/Shop/slot_small.png");
+        tab->SelectedSprite = eng::Sprite::FromTexture("Sprites/UI/Shop/slot_big.png");
+        tabs.push_back(tab);
+    }
+    ASSERT_NE(tabs[0]->SelectedSprite.rect.width, tabs[0]->NormalSprite.rect.width) << "two pictures told apart";
+    tabs[0]->SetSelectedState();
+    EXPECT_EQ(&bar->transform().GetChild(2)->gameObject(), &tabs[0]->gameObject()) << "drawn in front";
+    EXPECT_EQ(tabs[0]->BackImage->sprite.rect.width, tabs[0]->SelectedSprite.rect.width);
+    const float ppu = tabs[0]->BackImage->pixelsPerUnit();
+    EXPECT_FLOAT_EQ(eng::RectTransform::Of(tabs[0]->BackImage->gameObject())->sizeDelta().x,
+                    tabs[0]->SelectedSprite.rect.width / ppu);
+    tabs[0]->SetNormalState();
+    EXPECT_EQ(&bar->transform().GetChild(0)->gameObject(), &tabs[0]->gameObject()) << "drawn behind";
+    EXPECT_EQ(tabs[0]->BackImage->sprite.rect.width, tabs[0]->NormalSprite.rect.width);
 }
 
 } // namespace
