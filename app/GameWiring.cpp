@@ -345,6 +345,13 @@ void InstallTutorialsWiring() {
         rw::meta::DialoguesController* dialogues = gm ? gm->dialoguesController.Get() : nullptr;
         return dialogues && dialogues->CheckDialoguesData(name, false);
     };
+    hooks.donkeyStoryPoint = [] {
+        using Names = rw::profile::Consts::DialoguesNames;
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        rw::meta::DialoguesController* dialogues = gm ? gm->dialoguesController.Get() : nullptr;
+        return dialogues && dialogues->CheckDialoguesData(Names::QuestDialogue_55, true) &&
+               !dialogues->CheckDialoguesData(Names::QuestDialogue_57, true);
+    };
     hooks.upgradeElementState = [](const std::string& upgrade) -> std::optional<int> {
         rw::core::GameManager* gm = rw::core::GameManager::Instance();
         rw::castles::CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;

@@ -4,6 +4,11 @@
 #include <map>
 
 #include "core/EventManager.h"
+#include "board/MatchBoard.h"
+#include "board/model/Cell.h"
+#include "board/model/MatchPrefabsCache.h"
+#include "engine/render/SpriteRenderer.h"
+#include "board/MatchManager.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/ProjectCoreHelper.h"
@@ -14,6 +19,7 @@
 #include "hud/BattleWidgets.h"
 #include "profile/AnalyticsEvent.h"
 #include "profile/UserData.h"
+#include "rules/MatchStrategy.h"
 #include "ui/BaseUIController.h"
 
 namespace rw::tutorials {
@@ -443,7 +449,7 @@ void MainTutorialsManager::InitTutorialsStartListByEvents() {
                 if (!ob || !ob->Has(Keys::stun) || !ob->Get<bool>(Keys::stun)) {
                     return false;
                 }
-                if (!Hooks().playersBattleTurn || !Hooks().playersBattleTurn()) {
+                if (!PlayersBattleTurn()) {
                     return false;
                 }
                 if (const Node* node = FirstByEvent(StartCondition::BattleMatch5, false)) {
@@ -471,9 +477,10 @@ void MainTutorialsManager::InitTutorialsStartListByEvents() {
             }
             break;
         case StartCondition::AfterBombAmphoraCreated:
-            listen(condition, EventManager::OnBombAmphoraCreated, [requestFirst](const EventDataPtr& ob) {
+            listen(condition, EventManager::OnBombAmphoraCreated, [this, requestFirst](const EventDataPtr& ob) {
                 if (ob && ob->Has(Keys::parameter) && ob->Find(Keys::parameter)->ToString() == "bomb+amphora") {
                     requestFirst(StartCondition::AfterBombAmphoraCreated);
+                    ShowAmphoraHighlight(ob);
                 }
                 return false;
             });
@@ -498,10 +505,10 @@ void MainTutorialsManager::InitTutorialsStartListByEvents() {
             break;
         case StartCondition::GoldTilesCleared:
             listen(condition, EventManager::OnShowLevelTilesClearedNotify, [this](const EventDataPtr& ob) {
-                if (!ob || !ob->Has(Keys::Type) || !Hooks().gemBlockerOnBoard || !Hooks().gemBlockerOnBoard()) {
+                if (!ob || !ob->Has(Keys::Type) || !GemBlockerOnBoard()) {
                     return false;
                 }
-                const int area = Hooks().activeArea ? Hooks().activeArea() : -1;
+                const int area = ActiveArea();
                 for (const Node* node : tutorialsByEventQueueList) {
                     if (node->tutorialStartCondition == StartCondition::GoldTilesCleared && node->boardID == area) {
                         ShowTutorial(node->tutorialName);
@@ -596,6 +603,103 @@ void MainTutorialsManager::InitTutorialsStartListByEvents() {
             break;
         }
     }
+}
+
+void MainTutorialsManager::ShowAmphoraHighlight(const EventDataPtr& ob) {
+    GameManager* gm = LiveRoot();
+    rw::board::MatchPrefabsCache* cache = gm ? gm->PrefabsCache.Get() : nullptr;
+    if (!cache) {
+        return;
+    }
+    for (std::string_view key : {Keys::cell1, Keys::cell2}) {
+        rw::board::Cell* cell = nullptr;
+        try {
+            cell = ob->Has(key) ? ob->Get<rw::board::Cell*>(key) : nullptr;
+        } catch (const std::exception&) {
+            cell = nullptr;
+        }
+        if (!cell) {
+            continue;
+        }
+        eng::GameObject* effect = cache->InstantiateBoardEffect(AmphoraHintEffect, &gameObject());
+        if (!effect) {
+            continue;
+        }
+        // Above the board fader, like the cells a tutorial lifts.
+        std::vector<eng::GameObject*> open{effect};
+        while (!open.empty()) {
+            eng::GameObject* o = open.back();
+            open.pop_back();
+            for (auto* renderer : o->GetComponents<eng::SpriteRenderer>()) {
+                renderer->sortingLayerName = std::string(rw::profile::Consts::TUTORIAL_HINT_SORTING_LAYER);
+                renderer->sortingOrder = 5;
+            }
+            open.insert(open.end(), o->children().begin(), o->children().end());
+        }
+        effect->transform().localScale = cell->transform().localScale;
+        effect->transform().localPosition = cell->transform().localPosition;
+        hintEffects.emplace_back(effect);
+    }
+    if (hintEffects.empty() || _amphoraCleanup) {
+        return;
+    }
+    auto clear = [this](const EventDataPtr& event) {
+        if (!event || hintEffects.empty()) {
+            return false;
+        }
+        for (auto& handle : hintEffects) {
+            if (eng::GameObject* o = handle.Get()) {
+                eng::Engine::Current().Destroy(o);
+            }
+        }
+        hintEffects.clear();
+        _amphoraCleanup.reset();
+        return false;
+    };
+    _amphoraCleanup = std::make_shared<std::vector<std::shared_ptr<Listener>>>();
+    _amphoraCleanup->push_back(std::make_shared<Listener>(EventManager::OnMatchSwapEvent, clear));
+    _amphoraCleanup->push_back(std::make_shared<Listener>(EventManager::OnBlowSpecialChipEvent, clear));
+}
+
+bool MainTutorialsManager::PlayersBattleTurn() const {
+    if (Hooks().playersBattleTurn) {
+        return Hooks().playersBattleTurn();
+    }
+    rw::profile::UserData* player = Player();
+    const rw::profile::FieldAreaData* area =
+        player && player->MatchBoardData ? player->MatchBoardData->ActiveAreaData() : nullptr;
+    return area && area->BoardType == rw::profile::BoardType::Battle &&
+           area->BattleData.ActiveBattlePlayer == rw::profile::BattlePlayer::Player;
+}
+
+int MainTutorialsManager::ActiveArea() const {
+    if (Hooks().activeArea) {
+        return Hooks().activeArea();
+    }
+    rw::profile::UserData* player = Player();
+    return player && player->MatchBoardData ? player->MatchBoardData->ActiveArea : -1;
+}
+
+bool MainTutorialsManager::GemBlockerOnBoard() const {
+    if (Hooks().gemBlockerOnBoard) {
+        return Hooks().gemBlockerOnBoard();
+    }
+    GameManager* gm = LiveRoot();
+    rw::board::MatchManager* manager = gm && gm->projectHelper ? gm->projectHelper->matchManager.Get() : nullptr;
+    rw::board::MatchBoard* board = manager ? manager->GetBoard() : nullptr;
+    if (!board) {
+        return false;
+    }
+    const rw::board::CellGrid grid = board->Cells();
+    for (int y = 0; y < grid.height; ++y) {
+        for (int x = 0; x < grid.width; ++x) {
+            const rw::board::Cell* cell = grid.At(x, y);
+            if (cell && cell->ChipType == rw::profile::ChipType::OrangeGemBlocker) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 eng::Routine MainTutorialsManager::RequestLater(TutorialNames name, float seconds) {
@@ -1020,8 +1124,16 @@ void MainTutorialsManager::StartNextAction() {
     }
     const uint64_t run = ++_stepRun;
     CheckActionRequirement([this, run] {
-        if (run == _stepRun) {
-            RunStep();
+        if (run != _stepRun) {
+            return;
+        }
+        RunStep();
+        // A step that shows the move to make takes the place of the board's hint outlines.
+        GameManager* gm = LiveRoot();
+        rw::board::MatchManager* manager = gm && gm->projectHelper ? gm->projectHelper->matchManager.Get() : nullptr;
+        rw::board::MatchBoard* board = manager ? manager->GetBoard() : nullptr;
+        if (auto* rules = board ? dynamic_cast<rw::rules::MatchStrategy*>(board->MatchCore.get()) : nullptr) {
+            rules->TryToDisableHintsAroundCells();
         }
     });
 }

@@ -49,6 +49,7 @@ struct TutorialsHooks {
     std::function<bool()> canShowAuthButton;
     // The donkey is out of energy or its story point is reached (DonkeyOutOfEnergy).
     std::function<bool()> donkeyStoryPoint;
+    // The board answers below are read from the level and the board when unset.
     // The level's active area is a battle and it is the player's turn (BattleMatch5).
     std::function<bool()> playersBattleTurn;
     // A gem blocker chip is on the board (GoldTilesCleared).
@@ -85,6 +86,7 @@ public:
     static constexpr const char* NoCurrentText = "AddShownTutorialToUserData function is failed. current tutorial is null";
     static constexpr const char* UpgradeBoughtText = "skip this tutorial no need to show it upgrade was bought";
     static constexpr const char* QuestNotFoundText = "Failed tutorial start by quest. Tutorial not found ";
+    static constexpr const char* AmphoraHintEffect = "LastLevelTileEffect";
     static constexpr int StealTutorialLevel = 13;
     static constexpr float BattleMatch5Delay = 2.0f;
 
@@ -194,6 +196,10 @@ private:
     // The running action is done: the next one starts, or the tutorial completes.
     void Advance();
     eng::Routine RequestLater(TutorialNames name, float seconds);
+    // The board questions, from the hooks when set, else from the level and the board.
+    bool PlayersBattleTurn() const;
+    int ActiveArea() const;
+    bool GemBlockerOnBoard() const;
     // The battle's steal button can be pressed; nullopt when there is none to wait for.
     std::optional<bool> StealButtonUsable() const;
     void OnStepCompleted(TutorialAction& step);
@@ -205,6 +211,8 @@ private:
     void OnItemEvent(const core::EventDataPtr& ob);
     void OnPowerUpUsed(const core::EventDataPtr& ob);
     void OnPopUpAction(const core::EventDataPtr& ob);
+    // Highlights the two amphorae until the next swap or special blast.
+    void ShowAmphoraHighlight(const core::EventDataPtr& ob);
     eng::Routine WaitForStealButton(std::function<void()> continuation, uint64_t run);
 
     std::unique_ptr<TutorialAction> _step;
@@ -216,6 +224,7 @@ private:
     std::map<int, std::shared_ptr<Listener>> _conditionListeners;
     std::shared_ptr<Listener> _startLevelCatcher;
     bool _itemListeners = false;
+    std::shared_ptr<std::vector<std::shared_ptr<Listener>>> _amphoraCleanup;
     int _powerUpNodes = 0;
     bool _powerUpPassDone = false;
     bool _sceneIsBoard = false;

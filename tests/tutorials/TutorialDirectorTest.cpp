@@ -243,10 +243,11 @@ TEST_F(TutorialDirectorTest, HigherPriorityInterruptsAndTheInterruptedStepResume
     CompleteStep();
     EXPECT_EQ(Record(Name::TUTORIAL_10)->tutorialState, State::Shown);
     EXPECT_EQ(started, (Started{{Name::TUTORIAL_10, 0},
+                                {Name::TUTORIAL_10, 1}, // interrupted
                                 {Name::TUTORIAL_11, 0},
                                 {Name::TUTORIAL_10, 1},
                                 {Name::TUTORIAL_10, 2},
-                                {Name::TUTORIAL_14, 0}}));
+                                {Name::TUTORIAL_15, 0}}));
 }
 
 TEST_F(TutorialDirectorTest, RepeatableNodeStaysNotShownAndResumesAtItsSavedStep) {
@@ -258,19 +259,19 @@ TEST_F(TutorialDirectorTest, RepeatableNodeStaysNotShownAndResumesAtItsSavedStep
     auto bomb = std::make_shared<EventData>("OnPowerUpUsedEvent");
     bomb->Set(Keys::type, 2);
     Raise(EventManager::OnPowerUpUsedEvent, bomb);
-    ASSERT_EQ(director->GetCurrentTutorialName(), Name::TUTORIAL_14);
+    ASSERT_EQ(director->GetCurrentTutorialName(), Name::TUTORIAL_15);
     CompleteStep();
     CompleteStep();
     CompleteStep();
-    EXPECT_EQ(Record(Name::TUTORIAL_14)->tutorialState, State::NotShown);
-    EXPECT_EQ(Record(Name::TUTORIAL_14)->nextActionID, 2);
+    EXPECT_EQ(Record(Name::TUTORIAL_15)->tutorialState, State::NotShown);
+    EXPECT_EQ(Record(Name::TUTORIAL_15)->nextActionID, 2);
     EXPECT_EQ(shownEvents, 0);
     EXPECT_EQ(queueEmptyEvents, 1);
     started.clear();
     // The one power-up node let its listener go after the first use; a new check listens again.
     director->CheckStartTutorials();
     Raise(EventManager::OnPowerUpUsedEvent, bomb);
-    EXPECT_EQ(started, (Started{{Name::TUTORIAL_14, 2}})) << "the second run starts at its saved step";
+    EXPECT_EQ(started, (Started{{Name::TUTORIAL_15, 2}})) << "the second run starts at its saved step";
     EventManager::OnTutorialIsShown -= rw::core::MethodContainer(this, [](const rw::core::EventDataPtr&) {});
 }
 
@@ -294,7 +295,7 @@ TEST_F(TutorialDirectorTest, BlockedHeadStaysQueuedAndTheChainIsReleased) {
     EXPECT_EQ(queueEmptyEvents, 1);
 
     // One dependency shown is enough: the next request starts the head of the queue.
-    Record(Name::TUTORIAL_14)->tutorialState = State::Shown;
+    Player().tutorialsSavingData.push_back(Saving{Name::TUTORIAL_14, State::Shown, 0});
     Raise(EventManager::OnDialogueFinished, dialogue);
     EXPECT_EQ(director->GetCurrentTutorialName(), Name::TUTORIAL_12);
 }
