@@ -65,8 +65,10 @@ protected:
         gm = engine().CreateGameObject("GameManager")->AddComponent<GameManager>();
         gm->Initialize();
         TutorialActionRegistry::Clear();
-        TutorialActionRegistry::Register(TutorialActionType::ui, TutorialActionRegistry::AnyKind,
-                                         [this](const TutorialStep&) { return std::make_unique<FakeStep>(*this); });
+        for (TutorialActionType type : {TutorialActionType::ui, TutorialActionType::gameBoard}) {
+            TutorialActionRegistry::Register(type, TutorialActionRegistry::AnyKind,
+                                             [this](const TutorialStep&) { return std::make_unique<FakeStep>(*this); });
+        }
         asset = nlohmann::json::parse(rwtest::ReadFile(std::string(RUNEWICK_TEST_DATA) +
                                                        "/tutorials/MainTutorialsData_Fixture.json"));
         MainTutorialsDataSO::SetSource([this](std::string_view) -> std::optional<nlohmann::json> { return asset; });
@@ -127,7 +129,9 @@ public:
 void FakeStep::Start() {
     const int index = static_cast<int>(&Step() - Node().tutorialsActions.data());
     _test.started.emplace_back(Node().tutorialName, index);
-    Director().WaitForCallback(Step().uiData.callBack, _test.target, [this] { Complete(); });
+    if (Step().tutorialActionType == TutorialActionType::ui) {
+        Director().WaitForCallback(Step().uiData.callBack, _test.target, [this] { Complete(); });
+    }
 }
 
 void FakeStep::Destroy() {
@@ -515,10 +519,48 @@ TEST_F(TutorialDirectorTest, AStepCompletesOnceAndLeftoverListenersNeverEndTheNe
     EXPECT_EQ(destroyed, 2);
 }
 
-TEST_F(TutorialDirectorTest, QueriesAndGates) {
+TEST_F(TutorialDirectorTest, WindowsAndHintsFollowTheRunningStep) {
+    struct Case {
+        const char* what;
+        int startCondition;
+        int boardCondition; // -1: a UI step
+        bool windows;
+        bool hints;
+    };
+    const Case cases[] = {
+        {"UI step", 0, -1, true, true},
+        {"forced match at start", 0, 0, false, true},
+        {"forced match 5 at start", 0, 2, false, true},
+        {"forced match on an event", 11, 0, true, true},
+        {"obstacle pop-up step", 0, 9, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player().tutorialsSavingData.clear();
+        nlohmann::json step = c.boardCondition < 0
+                                  ? nlohmann::json{{"tutorialActionType", 1}, {"uiData", {{"uiType", 0}, {"callBack", 3}}}}
+                                  : nlohmann::json{{"tutorialActionType", 2},
+                                                   {"gameBoardData", {{"condition", c.boardCondition}}}};
+        asset = {{"tutorials",
+                  {{{"tutorialName", 1}, {"levelNumbers", {1}}, {"tutorialStartCondition", c.startCondition},
+                    {"tutorialsActions", {step}}}}}};
+        Start(1, false);
+        director->ShowTutorial(Name::TUTORIAL_1);
+        ASSERT_EQ(director->GetCurrentTutorialName(), Name::TUTORIAL_1);
+        EXPECT_EQ(director->GetAllowToOpenWindow(), c.windows);
+        EXPECT_EQ(director->GetAllowToShowHints(), c.hints);
+        director->allowShowingWindowByTutorials = true; // a step opening its own window
+        EXPECT_TRUE(director->GetAllowToOpenWindow());
+        CompleteStep();
+        EXPECT_TRUE(director->GetAllowToOpenWindow());
+        EXPECT_TRUE(director->GetAllowToShowHints());
+        engine().Destroy(&director->gameObject());
+        Step();
+    }
+}
+
+TEST_F(TutorialDirectorTest, ShownQueriesReadTheSavedRecords) {
     Start(1);
-    EXPECT_TRUE(director->GetAllowToOpenWindow()) << "the running step is not a forced board move";
-    EXPECT_TRUE(director->GetAllowToShowHints());
     Player().tutorialsSavingData.push_back(Saving{Name::TUTORIAL_3, State::NotShown, 0});
     Player().tutorialsSavingData.push_back(Saving{Name::TUTORIAL_3, State::Shown, 0});
     EXPECT_TRUE(director->IsTutorialShown(Name::TUTORIAL_3)) << "any record of the name counts";
