@@ -130,7 +130,16 @@ void FakeStep::Start() {
     const int index = static_cast<int>(&Step() - Node().tutorialsActions.data());
     _test.started.emplace_back(Node().tutorialName, index);
     if (Step().tutorialActionType == TutorialActionType::ui) {
-        Director().WaitForCallback(Step().uiData.callBack, _test.target, [this] { Complete(); });
+        // Some steps end through the director, as the window steps do.
+        MainTutorialsManager& director = Director();
+        const bool throughDirector = Step().uiData.functionName == "director";
+        Director().WaitForCallback(Step().uiData.callBack, _test.target, [this, &director, throughDirector] {
+            if (throughDirector) {
+                director.CompleteAction();
+            } else {
+                Complete();
+            }
+        });
     }
 }
 
@@ -211,6 +220,79 @@ TEST_F(TutorialDirectorTest, ShownDialogueAndOpenShopNodesStartAtTheScan) {
             gm->GameFlow->openedWindowsList.clear();
             engine().Destroy(shop);
         }
+        engine().Destroy(&director->gameObject());
+        Step();
+    }
+}
+
+TEST_F(TutorialDirectorTest, EventStartedNodesStartOnTheirOwnEventOnly) {
+    using PopUp = rw::core::UIConsts::POP_UP_ID;
+    using PopUpAction = rw::core::UIConsts::POP_UP_ACTION_TYPE;
+    using C = MainTutorialsManager::StartCondition;
+    auto popUp = [](PopUpAction action, PopUp id) {
+        auto data = std::make_shared<EventData>("OnPopUpAction");
+        data->Set(Keys::actionType, action).Set(Keys::popUpID, id);
+        Raise(EventManager::OnPopUpAction, data);
+    };
+    auto with = [](rw::core::EventChannel& channel, const char* id, std::string_view key, rw::core::EventValue v) {
+        return [&channel, id, key, v] {
+            auto data = std::make_shared<EventData>(id);
+            data->Set(key, v);
+            channel.Raise(data);
+        };
+    };
+    struct Case {
+        const char* what;
+        C condition;
+        std::function<void()> wrong;
+        std::function<void()> right;
+        int framesLater = 0;
+    };
+    const Case cases[] = {
+        {"battle intro closed", C::BattleClicked, [] { Raise(EventManager::OnBattleIntroClosedEvent, nullptr); },
+         [] { Raise(EventManager::OnBattleIntroClosedEvent, std::make_shared<EventData>("OnBattleIntroClosedEvent")); }},
+        {"completion bar", C::LevelCompletionBarIsShown, [&] { popUp(PopUpAction::CLOSED, PopUp::LEVEL_COMPLETION_BAR); },
+         [&] { popUp(PopUpAction::OPENED, PopUp::LEVEL_COMPLETION_BAR); }},
+        {"donkey panel", C::DonkeyPanelIsShown, [&] { popUp(PopUpAction::OPENED, PopUp::LEVEL_COMPLETION_BAR); },
+         [&] { popUp(PopUpAction::OPENED, PopUp::DONKEY_POP_UP); }},
+        {"minigame", C::MinigameOpened, with(EventManager::OnOpenFormNeededEvent, "OnOpenFormNeededEvent", Keys::form, FORM_ID::HELP),
+         with(EventManager::OnOpenFormNeededEvent, "OnOpenFormNeededEvent", Keys::form, FORM_ID::MINIGAME_WINDOW)},
+        {"bomb amphora", C::AfterBombAmphoraCreated, with(EventManager::OnBombAmphoraCreated, "OnBombAmphoraCreated", Keys::parameter, "bomb"),
+         with(EventManager::OnBombAmphoraCreated, "OnBombAmphoraCreated", Keys::parameter, "bomb+amphora")},
+        {"gold tiles cleared", C::GoldTilesCleared, with(EventManager::OnShowLevelTilesClearedNotify, "OnShowLevelTilesClearedNotify", Keys::BoardType, 1),
+         with(EventManager::OnShowLevelTilesClearedNotify, "OnShowLevelTilesClearedNotify", Keys::Type, 1)},
+        {"stun in battle", C::BattleMatch5, with(EventManager::OnAttackInBattle, "OnAttackInBattle", Keys::stun, false),
+         with(EventManager::OnAttackInBattle, "OnAttackInBattle", Keys::stun, true), 130},
+        {"item held", C::ObstacleItemCollectedOrUsed, [] { Raise(EventManager::OnObstacleItemCollectedEvent, std::make_shared<EventData>("OnObstacleItemCollectedEvent")); },
+         [this] {
+             Player().ObstacleItems.Add(rw::profile::ItemType::PhoenixFeather, 1);
+             Raise(EventManager::OnObstacleItemCollectedEvent, std::make_shared<EventData>("OnObstacleItemCollectedEvent"));
+         }},
+    };
+    TutorialsHooks hooks;
+    hooks.gemBlockerOnBoard = [] { return true; };
+    hooks.activeArea = [] { return -1; };
+    hooks.playersBattleTurn = [] { return true; };
+    MainTutorialsManager::SetHooks(hooks);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        started.clear();
+        Player().tutorialsSavingData.clear();
+        Player().ObstacleItems = {};
+        asset = {{"tutorials",
+                  {{{"tutorialName", 1}, {"levelNumbers", {1}}, {"tutorialStartCondition", static_cast<int>(c.condition)},
+                    {"tutorialsActions", {{{"tutorialActionType", 1}, {"uiData", {{"uiType", 0}, {"callBack", 3}}}}}}}}}};
+        Start(1);
+        c.wrong();
+        Step(c.framesLater + 1);
+        EXPECT_TRUE(started.empty());
+        c.right();
+        if (c.framesLater) {
+            Step(c.framesLater / 2);
+            EXPECT_TRUE(started.empty()) << "not before its delay";
+            Step(c.framesLater);
+        }
+        EXPECT_EQ(started, (Started{{Name::TUTORIAL_1, 0}}));
         engine().Destroy(&director->gameObject());
         Step();
     }
@@ -506,7 +588,8 @@ TEST_F(TutorialDirectorTest, RequirementsOpenTheirWindowOrWaitForTheirEvent) {
 TEST_F(TutorialDirectorTest, AStepCompletesOnceAndLeftoverListenersNeverEndTheNextStep) {
     // Two steps waiting for a purchase. The first is completed by its own code while its wait
     // is still registered: the purchase that follows belongs to the second step only.
-    nlohmann::json step = {{"tutorialActionType", 1}, {"uiData", {{"uiType", 0}, {"callBack", 7}}}};
+    nlohmann::json step = {{"tutorialActionType", 1},
+                           {"uiData", {{"uiType", 0}, {"callBack", 7}, {"functionName", "director"}}}};
     asset = {{"tutorials", {{{"tutorialName", 1}, {"levelNumbers", {1}}, {"tutorialsActions", {step, step, step}}}}}};
     Start(1);
     TutorialAction* first = director->CurrentStep();
