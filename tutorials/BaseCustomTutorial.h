@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "tutorials/TutorialData.h"
 
 namespace rw::tutorials {

@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <map>
 
-#include "core/EventManager.h"
 #include "board/MatchBoard.h"
+#include "board/MatchManager.h"
 #include "board/model/Cell.h"
 #include "board/model/MatchPrefabsCache.h"
-#include "engine/render/SpriteRenderer.h"
-#include "board/MatchManager.h"
+#include "core/EventManager.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/QRemoteTuningVariables.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Selectable.h"
 #include "hud/BattleWidgets.h"
 #include "profile/AnalyticsEvent.h"
@@ -329,7 +329,8 @@ void MainTutorialsManager::CheckStartTutorials() {
         }
         const auto& done = player->CompletedQuests;
         if (!player->slotMachineIntroduced &&
-            std::find(done.begin(), done.end(), rw::profile::QuestsSO::QuestName::QuestTitle_4) != done.end()) {
+            std::find(done.begin(), done.end(), rw::profile::QuestsSO::QuestName::QuestTitle_4) !=
+                done.end()) {
             ShowTutorial(TutorialNames::UI_TUTORIAL_3);
         }
     }
@@ -343,9 +344,11 @@ void MainTutorialsManager::AddStartTutorialConditionToList(StartCondition condit
     }
 }
 
-const MainTutorialsManager::Node* MainTutorialsManager::FirstByEvent(StartCondition condition, bool notShown) {
+const MainTutorialsManager::Node* MainTutorialsManager::FirstByEvent(StartCondition condition,
+                                                                     bool notShown) {
     for (const Node* node : tutorialsByEventQueueList) {
-        if (node->tutorialStartCondition == condition && (!notShown || !CheckToShownTutorial(node->tutorialName))) {
+        if (node->tutorialStartCondition == condition &&
+            (!notShown || !CheckToShownTutorial(node->tutorialName))) {
             return node;
         }
     }
@@ -432,7 +435,8 @@ void MainTutorialsManager::InitTutorialsStartListByEvents() {
                     bool unlocked = false;
                     if (player->MatchBoardData) {
                         for (const auto& [id, obstacle] : player->MatchBoardData->ObstaclesData) {
-                            if (obstacle.Item == rw::profile::EnumName(node->neededItem) && obstacle.Unlocked) {
+                            if (obstacle.Item == rw::profile::EnumName(node->neededItem) &&
+                                obstacle.Unlocked) {
                                 unlocked = true;
                             }
                         }
@@ -477,13 +481,15 @@ void MainTutorialsManager::InitTutorialsStartListByEvents() {
             }
             break;
         case StartCondition::AfterBombAmphoraCreated:
-            listen(condition, EventManager::OnBombAmphoraCreated, [this, requestFirst](const EventDataPtr& ob) {
-                if (ob && ob->Has(Keys::parameter) && ob->Find(Keys::parameter)->ToString() == "bomb+amphora") {
-                    requestFirst(StartCondition::AfterBombAmphoraCreated);
-                    ShowAmphoraHighlight(ob);
-                }
-                return false;
-            });
+            listen(condition, EventManager::OnBombAmphoraCreated,
+                   [this, requestFirst](const EventDataPtr& ob) {
+                       if (ob && ob->Has(Keys::parameter) &&
+                           ob->Find(Keys::parameter)->ToString() == "bomb+amphora") {
+                           requestFirst(StartCondition::AfterBombAmphoraCreated);
+                           ShowAmphoraHighlight(ob);
+                       }
+                       return false;
+                   });
             break;
         case StartCondition::PortalUnlocked:
             listen(condition, EventManager::OnPortalUnlocked, [requestFirst](const EventDataPtr& ob) {
@@ -510,7 +516,8 @@ void MainTutorialsManager::InitTutorialsStartListByEvents() {
                 }
                 const int area = ActiveArea();
                 for (const Node* node : tutorialsByEventQueueList) {
-                    if (node->tutorialStartCondition == StartCondition::GoldTilesCleared && node->boardID == area) {
+                    if (node->tutorialStartCondition == StartCondition::GoldTilesCleared &&
+                        node->boardID == area) {
                         ShowTutorial(node->tutorialName);
                         break;
                     }
@@ -521,7 +528,8 @@ void MainTutorialsManager::InitTutorialsStartListByEvents() {
         case StartCondition::FinishedQuest:
             if (tuning && mainTutorialsDataSO) {
                 for (Node& node : mainTutorialsDataSO->tutorials) {
-                    if (node.tutorialStartCondition == condition && node.tutorialName == TutorialNames::TUTORIAL_51 &&
+                    if (node.tutorialStartCondition == condition &&
+                        node.tutorialName == TutorialNames::TUTORIAL_51 &&
                         node.tutorialsActions.size() >= 2) {
                         node.tutorialsActions[1].uiData.popUpData.parametrVariable = tuning->BingoFreePlays;
                         break;
@@ -576,7 +584,8 @@ void MainTutorialsManager::InitTutorialsStartListByEvents() {
                 }
                 rw::profile::UserData* player = Player();
                 bool finished = false;
-                for (const auto& castle : player ? player->CastlesData : std::vector<rw::profile::CastleData>{}) {
+                for (const auto& castle :
+                     player ? player->CastlesData : std::vector<rw::profile::CastleData>{}) {
                     if (!castle.AppearingDate.empty() &&
                         castle.castleState == rw::profile::CastleData::CastleUpgradeState::finished) {
                         finished = true;
@@ -685,7 +694,8 @@ bool MainTutorialsManager::GemBlockerOnBoard() const {
         return Hooks().gemBlockerOnBoard();
     }
     GameManager* gm = LiveRoot();
-    rw::board::MatchManager* manager = gm && gm->projectHelper ? gm->projectHelper->matchManager.Get() : nullptr;
+    rw::board::MatchManager* manager =
+        gm && gm->projectHelper ? gm->projectHelper->matchManager.Get() : nullptr;
     rw::board::MatchBoard* board = manager ? manager->GetBoard() : nullptr;
     if (!board) {
         return false;
@@ -724,10 +734,11 @@ void MainTutorialsManager::OnItemEvent(const EventDataPtr& ob) {
                                   (gm->GameFlow->IsActivePopUp() || IsWindowOpen(FORM_ID::SUPER_MAP_WINDOW));
             if (windowUp && player->CurrentLevelNumber == 10) {
                 auto wait = std::make_shared<std::shared_ptr<Listener>>();
-                *wait = std::make_shared<Listener>(EventManager::OnHiddenClickCatchers, [this](const EventDataPtr&) {
-                    ShowTutorial(TutorialNames::TUTORIAL_15);
-                    return true;
-                });
+                *wait = std::make_shared<Listener>(EventManager::OnHiddenClickCatchers,
+                                                   [this](const EventDataPtr&) {
+                                                       ShowTutorial(TutorialNames::TUTORIAL_15);
+                                                       return true;
+                                                   });
                 _sceneListeners.push_back(*wait);
                 return;
             }
@@ -848,7 +859,8 @@ void MainTutorialsManager::ShowTutorial(TutorialNames name) {
         return;
     }
     auto queued = [this, node] {
-        return std::find(tutorialsQueueList.begin(), tutorialsQueueList.end(), node) != tutorialsQueueList.end();
+        return std::find(tutorialsQueueList.begin(), tutorialsQueueList.end(), node) !=
+               tutorialsQueueList.end();
     };
     if (currentTutorial) {
         if (currentTutorial->priority < node->priority) {
@@ -866,7 +878,8 @@ void MainTutorialsManager::ShowTutorial(TutorialNames name) {
     if (CheckDependsOnTutorials(*node)) {
         StartHeadOfQueue();
     } else {
-        eng::Log::Info("Tutorial " + NameOf(name) + "can't be started. It depends on the other not shown tutorials");
+        eng::Log::Info("Tutorial " + NameOf(name) +
+                       "can't be started. It depends on the other not shown tutorials");
     }
 }
 
@@ -908,8 +921,9 @@ bool MainTutorialsManager::IsTutorialShown(TutorialNames name) const {
     if (!player) {
         return false;
     }
-    return std::any_of(player->tutorialsSavingData.begin(), player->tutorialsSavingData.end(),
-                       [name](const Saving& r) { return r.tutorialName == name && r.tutorialState == SavedState::Shown; });
+    return std::any_of(
+        player->tutorialsSavingData.begin(), player->tutorialsSavingData.end(),
+        [name](const Saving& r) { return r.tutorialName == name && r.tutorialState == SavedState::Shown; });
 }
 
 TutorialNames MainTutorialsManager::GetCurrentTutorialName() const {
@@ -1030,10 +1044,12 @@ void MainTutorialsManager::StartTutorialByQuest(std::function<void()> callback, 
 // --- queries
 
 bool MainTutorialsManager::GetAllowToShowHints() const {
-    if (std::any_of(hintEffects.begin(), hintEffects.end(), [](const auto& h) { return h.Get() != nullptr; })) {
+    if (std::any_of(hintEffects.begin(), hintEffects.end(),
+                    [](const auto& h) { return h.Get() != nullptr; })) {
         return false;
     }
-    if (!TutorialsActivated || !currentAction || currentAction->tutorialActionType != TutorialActionType::gameBoard) {
+    if (!TutorialsActivated || !currentAction ||
+        currentAction->tutorialActionType != TutorialActionType::gameBoard) {
         return true;
     }
     switch (currentAction->gameBoardData.condition) {
@@ -1056,8 +1072,8 @@ bool MainTutorialsManager::GetAllowToShowHints() const {
 }
 
 bool MainTutorialsManager::IsLinearTutorial() const {
-    return currentTutorial && currentTutorial->tutorialStartCondition == StartCondition::AtStart && currentAction &&
-           currentAction->tutorialActionType == TutorialActionType::gameBoard &&
+    return currentTutorial && currentTutorial->tutorialStartCondition == StartCondition::AtStart &&
+           currentAction && currentAction->tutorialActionType == TutorialActionType::gameBoard &&
            std::find(liniarGameBoardTutorials.begin(), liniarGameBoardTutorials.end(),
                      currentAction->gameBoardData.condition) != liniarGameBoardTutorials.end();
 }
@@ -1130,7 +1146,8 @@ void MainTutorialsManager::StartNextAction() {
         RunStep();
         // A step that shows the move to make takes the place of the board's hint outlines.
         GameManager* gm = LiveRoot();
-        rw::board::MatchManager* manager = gm && gm->projectHelper ? gm->projectHelper->matchManager.Get() : nullptr;
+        rw::board::MatchManager* manager =
+            gm && gm->projectHelper ? gm->projectHelper->matchManager.Get() : nullptr;
         rw::board::MatchBoard* board = manager ? manager->GetBoard() : nullptr;
         if (auto* rules = board ? dynamic_cast<rw::rules::MatchStrategy*>(board->MatchCore.get()) : nullptr) {
             rules->TryToDisableHintsAroundCells();
@@ -1148,8 +1165,9 @@ void MainTutorialsManager::RunStep() {
     std::unique_ptr<TutorialAction> step = TutorialActionRegistry::Create(*currentAction);
     if (!step) {
         // A step nothing can run would hold the player forever: it is passed over.
-        eng::Log::Warning(std::string(NoStepText) + std::to_string(static_cast<int>(currentAction->tutorialActionType)) +
-                          " kind " + std::to_string(TutorialActionRegistry::KindOf(*currentAction)) + " in " +
+        eng::Log::Warning(std::string(NoStepText) +
+                          std::to_string(static_cast<int>(currentAction->tutorialActionType)) + " kind " +
+                          std::to_string(TutorialActionRegistry::KindOf(*currentAction)) + " in " +
                           NameOf(GetCurrentTutorialName()) + "; the step is skipped");
         CompleteAction();
         return;
@@ -1375,7 +1393,8 @@ void MainTutorialsManager::CheckActionRequirement(std::function<void()> continua
         const std::string* upgrade = nullptr;
         for (const TutorialStep& step : currentTutorial->tutorialsActions) {
             if (step.tutorialActionType == TutorialActionType::custom &&
-                step.customTutorialData.customActionType == TutorialNodeData::CustomActionType::UpgradePurchasing &&
+                step.customTutorialData.customActionType ==
+                    TutorialNodeData::CustomActionType::UpgradePurchasing &&
                 !step.customTutorialData.upgradeName.empty()) {
                 upgrade = &step.customTutorialData.upgradeName;
                 break;
@@ -1387,7 +1406,8 @@ void MainTutorialsManager::CheckActionRequirement(std::function<void()> continua
             return;
         }
         const TutorialsHooks& hooks = Hooks();
-        std::optional<int> state = hooks.upgradeElementState ? hooks.upgradeElementState(*upgrade) : std::nullopt;
+        std::optional<int> state =
+            hooks.upgradeElementState ? hooks.upgradeElementState(*upgrade) : std::nullopt;
         if (state && (*state == 3 || *state == 2)) {
             eng::Log::Info(UpgradeBoughtText);
             skip();
@@ -1501,7 +1521,8 @@ void MainTutorialsManager::WaitForCallback(CallBackType type, eng::GameObject* t
     const TutorialNodeData::TutorialUIData* ui = currentAction ? &currentAction->uiData : nullptr;
     const FORM_ID form = ui ? ui->formID : FORM_ID::NONE;
     const bool onTarget =
-        ui && ui->callbackWindowType == TutorialNodeData::MainTutorialDataContainer::CallbackWindowType::SelectedAsTargetWindow;
+        ui && ui->callbackWindowType ==
+                  TutorialNodeData::MainTutorialDataContainer::CallbackWindowType::SelectedAsTargetWindow;
     using Response = ui::TutorialCallbackResponse<ui::WindowCallbackData>;
     auto onWindow = [this, target, once](std::function<bool(const Response&)> accept) {
         ui::BaseUIController* window = WindowOf(target);
@@ -1593,8 +1614,10 @@ void MainTutorialsManager::WaitForCallback(CallBackType type, eng::GameObject* t
 }
 
 void MainTutorialsManager::WaitForCallback(CallBackType type, std::function<void()> completion) {
-    const bool standard = currentAction && currentAction->uiData.callbackWindowType ==
-                                               TutorialNodeData::MainTutorialDataContainer::CallbackWindowType::StandardGameFlowWindow;
+    const bool standard =
+        currentAction &&
+        currentAction->uiData.callbackWindowType ==
+            TutorialNodeData::MainTutorialDataContainer::CallbackWindowType::StandardGameFlowWindow;
     if (type != CallBackType::ClosedWindow || !standard) {
         return;
     }

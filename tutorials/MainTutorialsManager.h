@@ -65,7 +65,9 @@ struct TutorialsHooks {
     std::function<void(const std::string&)> triggerUpgradeElement;
 };
 
-class MainTutorialsManager : public eng::Component, public core::IChainHandler, public hud::IPowerUpTutorials {
+class MainTutorialsManager : public eng::Component,
+                             public core::IChainHandler,
+                             public hud::IPowerUpTutorials {
 public:
     using Node = TutorialNodeData;
     using StartCondition = BaseTutorialNodeSO::TutorialStartCondition;
@@ -75,16 +77,20 @@ public:
     using SavedState = rw::profile::UserTutorialsSavingData::TutorialShowingState;
 
     // Log lines.
-    static constexpr const char* QueueEmptyText = "The all current tutorials probably are played. List is empty.";
-    static constexpr const char* QueueBlockedText = "The next queued tutorial waits for tutorials not shown yet: ";
+    static constexpr const char* QueueEmptyText =
+        "The all current tutorials probably are played. List is empty.";
+    static constexpr const char* QueueBlockedText =
+        "The next queued tutorial waits for tutorials not shown yet: ";
     static constexpr const char* NoDataText = "mainTutorialsDataSO is null";
     static constexpr const char* NotFoundText = "Tutorial data is not found: ";
     static constexpr const char* HandlingText = "MainTutorialsManager is handling";
     static constexpr const char* NoStepText = "No tutorial step is registered for action type ";
     static constexpr const char* EmptyNodeText = "Tutorial has no actions and is completed at once: ";
     static constexpr const char* ResumeClampedText = "Saved tutorial step is past the tutorial's end: ";
-    static constexpr const char* NoCurrentText = "AddShownTutorialToUserData function is failed. current tutorial is null";
-    static constexpr const char* UpgradeBoughtText = "skip this tutorial no need to show it upgrade was bought";
+    static constexpr const char* NoCurrentText =
+        "AddShownTutorialToUserData function is failed. current tutorial is null";
+    static constexpr const char* UpgradeBoughtText =
+        "skip this tutorial no need to show it upgrade was bought";
     static constexpr const char* QuestNotFoundText = "Failed tutorial start by quest. Tutorial not found ";
     static constexpr const char* AmphoraHintEffect = "LastLevelTileEffect";
     static constexpr int StealTutorialLevel = 13;

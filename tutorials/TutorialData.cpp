@@ -15,8 +15,9 @@ MainTutorialsDataSO::Source& SourceSlot() {
 }
 
 void Refuse(std::string_view path, std::string_view why) {
-    eng::Log::Error("Tutorial asset " + std::string(path) + " " + std::string(MainTutorialsDataSO::BadAssetText) +
-                    ": " + std::string(why) + "; the scene has no tutorials");
+    eng::Log::Error("Tutorial asset " + std::string(path) + " " +
+                    std::string(MainTutorialsDataSO::BadAssetText) + ": " + std::string(why) +
+                    "; the scene has no tutorials");
 }
 
 } // namespace
@@ -30,7 +31,8 @@ const TutorialNodeData* MainTutorialsDataSO::Find(TutorialNames name) const {
     return nullptr;
 }
 
-std::optional<MainTutorialsDataSO> MainTutorialsDataSO::FromJson(const nlohmann::json& json, std::string_view path) {
+std::optional<MainTutorialsDataSO> MainTutorialsDataSO::FromJson(const nlohmann::json& json,
+                                                                 std::string_view path) {
     if (!json.is_object()) {
         Refuse(path, "it is not an object");
         return std::nullopt;

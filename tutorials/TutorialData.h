@@ -11,12 +11,11 @@
 // "tutorials" list gives no asset at all (logged), so the scene simply has no tutorials.
 
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "core/Record.h"
 #include "core/UIConsts.h"
@@ -219,9 +218,10 @@ struct TutorialNodeData : BaseTutorialNodeSO {
         MainTutorialDataContainer::AdditionalActionType additionalActionType =
             MainTutorialDataContainer::AdditionalActionType::None;
         rw::profile::PowerUpType additionalActionPowerupType = rw::profile::PowerUpType::None;
-        RW_FIELDS(textID, imageName, additionalImage, characterText, additionalImages, contentType, contentPosition,
-                  framesAnimationPackName, textPosition, imagePosition, containsArrow, linkedArrow, addTextToImage,
-                  imageText, textType, openingDelay, additionalActionType, additionalActionPowerupType)
+        RW_FIELDS(textID, imageName, additionalImage, characterText, additionalImages, contentType,
+                  contentPosition, framesAnimationPackName, textPosition, imagePosition, containsArrow,
+                  linkedArrow, addTextToImage, imageText, textType, openingDelay, additionalActionType,
+                  additionalActionPowerupType)
     };
 
     struct TutorialPopUpData : MainTutorialDataContainer {
@@ -253,7 +253,8 @@ struct TutorialNodeData : BaseTutorialNodeSO {
         TutorialPopUpData popUpData;
         std::string functionName;
         rw::profile::PowerUpType powerUpType = rw::profile::PowerUpType::None;
-        RW_FIELDS(RW_TUTORIAL_CONTAINER_FIELDS, uiType, arrowData, formData, popUpData, functionName, powerUpType)
+        RW_FIELDS(RW_TUTORIAL_CONTAINER_FIELDS, uiType, arrowData, formData, popUpData, functionName,
+                  powerUpType)
     };
 
     struct TutorialGameBoardData : MainTutorialDataContainer {
@@ -295,8 +296,9 @@ struct TutorialNodeData : BaseTutorialNodeSO {
         bool turnOffUIRaycast = false;
         bool turnOffObstacles = false;
         int cellType = 0;
-        RW_FIELDS(RW_TUTORIAL_CONTAINER_FIELDS, condition, obstacleID, arrow, tutorialArrowData, itemType, tilesType,
-                  amountWithoutMatches, uiForm, tutorialPopUp, turnOffUIRaycast, turnOffObstacles, cellType)
+        RW_FIELDS(RW_TUTORIAL_CONTAINER_FIELDS, condition, obstacleID, arrow, tutorialArrowData, itemType,
+                  tilesType, amountWithoutMatches, uiForm, tutorialPopUp, turnOffUIRaycast, turnOffObstacles,
+                  cellType)
     };
 
     struct CustomTutorialData : MainTutorialDataContainer {
@@ -330,7 +332,9 @@ struct TutorialNodeData : BaseTutorialNodeSO {
     std::vector<TutorialNodeSequenceData> tutorialsActions;
 
     // Authoring only: appends an empty action.
-    void AddActionData() { tutorialsActions.emplace_back(); }
+    void AddActionData() {
+        tutorialsActions.emplace_back();
+    }
 
     RW_FIELDS(tutorialName, dependsOnTutorials, levelNumbers, tutorialStartCondition, boardID, priority,
               dialogueName, powerUpType, neededItem, repeatable, tutorialsActions)

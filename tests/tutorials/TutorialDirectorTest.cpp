@@ -5,7 +5,6 @@
 // real UI and board steps plug in.
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -66,18 +65,20 @@ protected:
         gm->Initialize();
         TutorialActionRegistry::Clear();
         for (TutorialActionType type : {TutorialActionType::ui, TutorialActionType::gameBoard}) {
-            TutorialActionRegistry::Register(type, TutorialActionRegistry::AnyKind,
-                                             [this](const TutorialStep&) { return std::make_unique<FakeStep>(*this); });
+            TutorialActionRegistry::Register(
+                type, TutorialActionRegistry::AnyKind,
+                [this](const TutorialStep&) { return std::make_unique<FakeStep>(*this); });
         }
-        asset = nlohmann::json::parse(rwtest::ReadFile(std::string(RUNEWICK_TEST_DATA) +
-                                                       "/tutorials/MainTutorialsData_Fixture.json"));
-        MainTutorialsDataSO::SetSource([this](std::string_view) -> std::optional<nlohmann::json> { return asset; });
-        EventManager::OnTutorialsQueueIsEmpty += rw::core::MethodContainer(this, [this](const rw::core::EventDataPtr&) {
-            ++queueEmptyEvents;
-        });
+        asset = nlohmann::json::parse(
+            rwtest::ReadFile(std::string(RUNEWICK_TEST_DATA) + "/tutorials/MainTutorialsData_Fixture.json"));
+        MainTutorialsDataSO::SetSource(
+            [this](std::string_view) -> std::optional<nlohmann::json> { return asset; });
+        EventManager::OnTutorialsQueueIsEmpty +=
+            rw::core::MethodContainer(this, [this](const rw::core::EventDataPtr&) { ++queueEmptyEvents; });
     }
     void TearDown() override {
-        EventManager::OnTutorialsQueueIsEmpty -= rw::core::MethodContainer(this, [](const rw::core::EventDataPtr&) {});
+        EventManager::OnTutorialsQueueIsEmpty -=
+            rw::core::MethodContainer(this, [](const rw::core::EventDataPtr&) {});
         TutorialActionRegistry::Clear();
         MainTutorialsDataSO::SetSource(nullptr);
         MainTutorialsManager::SetHooks({});
@@ -108,7 +109,9 @@ protected:
         ASSERT_NE(director->CurrentStep(), nullptr) << "a step runs";
         director->CurrentStep()->Complete();
     }
-    static void Raise(rw::core::EventChannel& channel, std::shared_ptr<EventData> data) { channel.Raise(data); }
+    static void Raise(rw::core::EventChannel& channel, std::shared_ptr<EventData> data) {
+        channel.Raise(data);
+    }
     static std::shared_ptr<EventData> Form(const char* id, FORM_ID form) {
         auto data = std::make_shared<EventData>(id);
         data->Set(Keys::form, form);
@@ -234,7 +237,8 @@ TEST_F(TutorialDirectorTest, EventStartedNodesStartOnTheirOwnEventOnly) {
         data->Set(Keys::actionType, action).Set(Keys::popUpID, id);
         Raise(EventManager::OnPopUpAction, data);
     };
-    auto with = [](rw::core::EventChannel& channel, const char* id, std::string_view key, rw::core::EventValue v) {
+    auto with = [](rw::core::EventChannel& channel, const char* id, std::string_view key,
+                   rw::core::EventValue v) {
         return [&channel, id, key, v] {
             auto data = std::make_shared<EventData>(id);
             data->Set(key, v);
@@ -249,24 +253,41 @@ TEST_F(TutorialDirectorTest, EventStartedNodesStartOnTheirOwnEventOnly) {
         int framesLater = 0;
     };
     const Case cases[] = {
-        {"battle intro closed", C::BattleClicked, [] { Raise(EventManager::OnBattleIntroClosedEvent, nullptr); },
-         [] { Raise(EventManager::OnBattleIntroClosedEvent, std::make_shared<EventData>("OnBattleIntroClosedEvent")); }},
-        {"completion bar", C::LevelCompletionBarIsShown, [&] { popUp(PopUpAction::CLOSED, PopUp::LEVEL_COMPLETION_BAR); },
+        {"battle intro closed", C::BattleClicked,
+         [] { Raise(EventManager::OnBattleIntroClosedEvent, nullptr); },
+         [] {
+             Raise(EventManager::OnBattleIntroClosedEvent,
+                   std::make_shared<EventData>("OnBattleIntroClosedEvent"));
+         }},
+        {"completion bar", C::LevelCompletionBarIsShown,
+         [&] { popUp(PopUpAction::CLOSED, PopUp::LEVEL_COMPLETION_BAR); },
          [&] { popUp(PopUpAction::OPENED, PopUp::LEVEL_COMPLETION_BAR); }},
-        {"donkey panel", C::DonkeyPanelIsShown, [&] { popUp(PopUpAction::OPENED, PopUp::LEVEL_COMPLETION_BAR); },
+        {"donkey panel", C::DonkeyPanelIsShown,
+         [&] { popUp(PopUpAction::OPENED, PopUp::LEVEL_COMPLETION_BAR); },
          [&] { popUp(PopUpAction::OPENED, PopUp::DONKEY_POP_UP); }},
-        {"minigame", C::MinigameOpened, with(EventManager::OnOpenFormNeededEvent, "OnOpenFormNeededEvent", Keys::form, FORM_ID::HELP),
-         with(EventManager::OnOpenFormNeededEvent, "OnOpenFormNeededEvent", Keys::form, FORM_ID::MINIGAME_WINDOW)},
-        {"bomb amphora", C::AfterBombAmphoraCreated, with(EventManager::OnBombAmphoraCreated, "OnBombAmphoraCreated", Keys::parameter, "bomb"),
+        {"minigame", C::MinigameOpened,
+         with(EventManager::OnOpenFormNeededEvent, "OnOpenFormNeededEvent", Keys::form, FORM_ID::HELP),
+         with(EventManager::OnOpenFormNeededEvent, "OnOpenFormNeededEvent", Keys::form,
+              FORM_ID::MINIGAME_WINDOW)},
+        {"bomb amphora", C::AfterBombAmphoraCreated,
+         with(EventManager::OnBombAmphoraCreated, "OnBombAmphoraCreated", Keys::parameter, "bomb"),
          with(EventManager::OnBombAmphoraCreated, "OnBombAmphoraCreated", Keys::parameter, "bomb+amphora")},
-        {"gold tiles cleared", C::GoldTilesCleared, with(EventManager::OnShowLevelTilesClearedNotify, "OnShowLevelTilesClearedNotify", Keys::BoardType, 1),
+        {"gold tiles cleared", C::GoldTilesCleared,
+         with(EventManager::OnShowLevelTilesClearedNotify, "OnShowLevelTilesClearedNotify", Keys::BoardType,
+              1),
          with(EventManager::OnShowLevelTilesClearedNotify, "OnShowLevelTilesClearedNotify", Keys::Type, 1)},
-        {"stun in battle", C::BattleMatch5, with(EventManager::OnAttackInBattle, "OnAttackInBattle", Keys::stun, false),
+        {"stun in battle", C::BattleMatch5,
+         with(EventManager::OnAttackInBattle, "OnAttackInBattle", Keys::stun, false),
          with(EventManager::OnAttackInBattle, "OnAttackInBattle", Keys::stun, true), 130},
-        {"item held", C::ObstacleItemCollectedOrUsed, [] { Raise(EventManager::OnObstacleItemCollectedEvent, std::make_shared<EventData>("OnObstacleItemCollectedEvent")); },
+        {"item held", C::ObstacleItemCollectedOrUsed,
+         [] {
+             Raise(EventManager::OnObstacleItemCollectedEvent,
+                   std::make_shared<EventData>("OnObstacleItemCollectedEvent"));
+         },
          [this] {
              Player().ObstacleItems.Add(rw::profile::ItemType::PhoenixFeather, 1);
-             Raise(EventManager::OnObstacleItemCollectedEvent, std::make_shared<EventData>("OnObstacleItemCollectedEvent"));
+             Raise(EventManager::OnObstacleItemCollectedEvent,
+                   std::make_shared<EventData>("OnObstacleItemCollectedEvent"));
          }},
     };
     TutorialsHooks hooks;
@@ -280,8 +301,11 @@ TEST_F(TutorialDirectorTest, EventStartedNodesStartOnTheirOwnEventOnly) {
         Player().tutorialsSavingData.clear();
         Player().ObstacleItems = {};
         asset = {{"tutorials",
-                  {{{"tutorialName", 1}, {"levelNumbers", {1}}, {"tutorialStartCondition", static_cast<int>(c.condition)},
-                    {"tutorialsActions", {{{"tutorialActionType", 1}, {"uiData", {{"uiType", 0}, {"callBack", 3}}}}}}}}}};
+                  {{{"tutorialName", 1},
+                    {"levelNumbers", {1}},
+                    {"tutorialStartCondition", static_cast<int>(c.condition)},
+                    {"tutorialsActions",
+                     {{{"tutorialActionType", 1}, {"uiData", {{"uiType", 0}, {"callBack", 3}}}}}}}}}};
         Start(1);
         c.wrong();
         Step(c.framesLater + 1);
@@ -452,10 +476,11 @@ TEST_F(TutorialDirectorTest, StealButtonRequirementWaitsAtLevel13UntilTheButtonI
 
 // An asset of one node at level 1 whose single step has the given requirement and callback.
 nlohmann::json OneStep(int requirement, int callBack, int windowType = 0, int form = 0) {
-    nlohmann::json step = {{"tutorialActionType", 1},
-                           {"actionRequirement", requirement},
-                           {"uiData",
-                            {{"uiType", 0}, {"callBack", callBack}, {"callbackWindowType", windowType}, {"formID", form}}}};
+    nlohmann::json step = {
+        {"tutorialActionType", 1},
+        {"actionRequirement", requirement},
+        {"uiData",
+         {{"uiType", 0}, {"callBack", callBack}, {"callbackWindowType", windowType}, {"formID", form}}}};
     return {{"tutorials", {{{"tutorialName", 1}, {"levelNumbers", {1}}, {"tutorialsActions", {step}}}}}};
 }
 
@@ -467,7 +492,9 @@ TEST_F(TutorialDirectorTest, EveryCallbackTypeEndsItsStepOnceOnItsOwnHappening) 
     auto opened = [](FORM_ID f) { Raise(EventManager::OnOpenedWindowEvent, Form("OnOpenedWindowEvent", f)); };
     auto hidden = [](FORM_ID f) { Raise(EventManager::OnHideWindowEvent, Form("CallOnHideWindowEvent", f)); };
     auto click = [this] { target->GetComponent<eng::Button>()->onClick.Invoke(); };
-    auto bought = [] { Raise(EventManager::OnShopItemPurchased, std::make_shared<EventData>("OnShopItemPurchased")); };
+    auto bought = [] {
+        Raise(EventManager::OnShopItemPurchased, std::make_shared<EventData>("OnShopItemPurchased"));
+    };
     struct Case {
         const char* what;
         CallBack type;
@@ -477,18 +504,35 @@ TEST_F(TutorialDirectorTest, EveryCallbackTypeEndsItsStepOnceOnItsOwnHappening) 
     };
     const Case cases[] = {
         {"click", CallBack::ClickBtnCallback, 0, bought, click},
-        {"opened window", CallBack::OpenedWindow, 0, [&] { opened(FORM_ID::HELP); }, [&] { opened(FORM_ID::TUTOR); }},
+        {"opened window", CallBack::OpenedWindow, 0, [&] { opened(FORM_ID::HELP); },
+         [&] { opened(FORM_ID::TUTOR); }},
         {"opened target window", CallBack::OpenedWindow, 1, [&] { opened(FORM_ID::TUTOR); },
          [&] { window(Response::Closed); }},
-        {"closed window", CallBack::ClosedWindow, 0, [&] { opened(FORM_ID::TUTOR); }, [&] { hidden(FORM_ID::TUTOR); }},
+        {"closed window", CallBack::ClosedWindow, 0, [&] { opened(FORM_ID::TUTOR); },
+         [&] { hidden(FORM_ID::TUTOR); }},
         {"closed target window", CallBack::ClosedWindow, 1, [&] { hidden(FORM_ID::TUTOR); },
          [&] { window(Response::Opened); }},
         {"tutorial window closed", CallBack::TutorialWindowClosed, 0, [&] { window(Response::Opened); },
          [&] { window(Response::Closed); }},
         {"custom window action", CallBack::CustomWindowAction, 0, {}, {}},
         {"shop item purchased", CallBack::ShopItemPurchased, 0, click, bought},
-        {"custom action", CallBack::CustomAction, 0, [&] { click(); bought(); window(Response::Closed); }, {}},
-        {"pop-up closed", CallBack::PopUpClosed, 0, [&] { hidden(FORM_ID::TUTOR); bought(); }, {}},
+        {"custom action",
+         CallBack::CustomAction,
+         0,
+         [&] {
+             click();
+             bought();
+             window(Response::Closed);
+         },
+         {}},
+        {"pop-up closed",
+         CallBack::PopUpClosed,
+         0,
+         [&] {
+             hidden(FORM_ID::TUTOR);
+             bought();
+         },
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -544,17 +588,34 @@ TEST_F(TutorialDirectorTest, RequirementsOpenTheirWindowOrWaitForTheirEvent) {
         bool skipped = false;
     };
     const Case cases[] = {
-        {"shop", R::OpenedShop, {"open 0", "fader"},
+        {"shop",
+         R::OpenedShop,
+         {"open 0", "fader"},
          [] { Raise(EventManager::OnOpenedWindowEvent, Form("OnOpenedWindowEvent", FORM_ID::SHOP)); }},
-        {"power-up buy", R::OpenedPowerupBuyWindow, {"open 13"},
+        {"power-up buy",
+         R::OpenedPowerupBuyWindow,
+         {"open 13"},
          [] { Raise(EventManager::OnOpenedWindowEvent, Form("OnOpenedWindowEvent", FORM_ID::POWERUP_BUY)); }},
-        {"slot machine", R::OpenedSlotMachineWindow, {"open 11"},
-         [] { Raise(EventManager::OnOpenedWindowEvent, Form("OnOpenedWindowEvent", FORM_ID::SLOT_MACHINE)); }},
-        {"donkey items: another window first", R::OpenedDonkeyItemsPanel, {},
-         [] { Raise(EventManager::OnOpenedWindowEvent, Form("OnOpenedWindowEvent", FORM_ID::HELP)); }, true},
-        {"steal result", R::ClosedStealResultPopup, {}, [&] { raise(EventManager::OnStealResultPopupClosed); }},
+        {"slot machine",
+         R::OpenedSlotMachineWindow,
+         {"open 11"},
+         [] {
+             Raise(EventManager::OnOpenedWindowEvent, Form("OnOpenedWindowEvent", FORM_ID::SLOT_MACHINE));
+         }},
+        {"donkey items: another window first",
+         R::OpenedDonkeyItemsPanel,
+         {},
+         [] { Raise(EventManager::OnOpenedWindowEvent, Form("OnOpenedWindowEvent", FORM_ID::HELP)); },
+         true},
+        {"steal result",
+         R::ClosedStealResultPopup,
+         {},
+         [&] { raise(EventManager::OnStealResultPopupClosed); }},
         {"mine cart", R::MineCartWindowShowed, {}, [&] { raise(EventManager::OnMineCartWindowShowed); }},
-        {"donkey energy", R::OpenedDonkeyEnergyPopup, {}, [&] { raise(EventManager::OnDonkeyEnergyPopupTurnedOn); }},
+        {"donkey energy",
+         R::OpenedDonkeyEnergyPopup,
+         {},
+         [&] { raise(EventManager::OnDonkeyEnergyPopupTurnedOn); }},
         {"bingo ball", R::BingoBallDrops, {}, [&] { raise(EventManager::OnBingoBallDrops); }},
         {"minigame", R::OpenedMinigameWindow, {}, [&] { raise(EventManager::OnMinigameCreated); }},
         {"trophy", R::OpenedTrophyWindow, {}, [&] { raise(EventManager::OnTrophyWindowShowed); }},
@@ -581,8 +642,10 @@ TEST_F(TutorialDirectorTest, RequirementsOpenTheirWindowOrWaitForTheirEvent) {
         engine().Destroy(&director->gameObject());
         Step();
     }
-    EventManager::OnOpenFormNeededEvent -= rw::core::MethodContainer(this, [](const rw::core::EventDataPtr&) {});
-    EventManager::OnWindowFaderNeeded -= rw::core::MethodContainer(&requests, [](const rw::core::EventDataPtr&) {});
+    EventManager::OnOpenFormNeededEvent -=
+        rw::core::MethodContainer(this, [](const rw::core::EventDataPtr&) {});
+    EventManager::OnWindowFaderNeeded -=
+        rw::core::MethodContainer(&requests, [](const rw::core::EventDataPtr&) {});
 }
 
 TEST_F(TutorialDirectorTest, AStepCompletesOnceAndLeftoverListenersNeverEndTheNextStep) {
@@ -590,7 +653,8 @@ TEST_F(TutorialDirectorTest, AStepCompletesOnceAndLeftoverListenersNeverEndTheNe
     // is still registered: the purchase that follows belongs to the second step only.
     nlohmann::json step = {{"tutorialActionType", 1},
                            {"uiData", {{"uiType", 0}, {"callBack", 7}, {"functionName", "director"}}}};
-    asset = {{"tutorials", {{{"tutorialName", 1}, {"levelNumbers", {1}}, {"tutorialsActions", {step, step, step}}}}}};
+    asset = {{"tutorials",
+              {{{"tutorialName", 1}, {"levelNumbers", {1}}, {"tutorialsActions", {step, step, step}}}}}};
     Start(1);
     TutorialAction* first = director->CurrentStep();
     first->Complete();
@@ -620,12 +684,15 @@ TEST_F(TutorialDirectorTest, WindowsAndHintsFollowTheRunningStep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Player().tutorialsSavingData.clear();
-        nlohmann::json step = c.boardCondition < 0
-                                  ? nlohmann::json{{"tutorialActionType", 1}, {"uiData", {{"uiType", 0}, {"callBack", 3}}}}
-                                  : nlohmann::json{{"tutorialActionType", 2},
-                                                   {"gameBoardData", {{"condition", c.boardCondition}}}};
+        nlohmann::json step =
+            c.boardCondition < 0
+                ? nlohmann::json{{"tutorialActionType", 1}, {"uiData", {{"uiType", 0}, {"callBack", 3}}}}
+                : nlohmann::json{{"tutorialActionType", 2},
+                                 {"gameBoardData", {{"condition", c.boardCondition}}}};
         asset = {{"tutorials",
-                  {{{"tutorialName", 1}, {"levelNumbers", {1}}, {"tutorialStartCondition", c.startCondition},
+                  {{{"tutorialName", 1},
+                    {"levelNumbers", {1}},
+                    {"tutorialStartCondition", c.startCondition},
                     {"tutorialsActions", {step}}}}}};
         Start(1, false);
         director->ShowTutorial(Name::TUTORIAL_1);
@@ -693,11 +760,14 @@ TEST(TutorialData, BadNodesAreLeftOutAndTheRestIsRead) {
     log.ExpectWarning("node 0 is left out");
     log.ExpectWarning("node 1 is left out: unknown tutorial name 99");
     log.ExpectWarning("Stored member 'priority'");
-    nlohmann::json json = {{"tutorials",
-                            {"not a node",
-                             {{"tutorialName", 99}},
-                             {{"tutorialName", 35}, {"priority", "high"}, {"levelNumbers", {4, -1}},
-                              {"tutorialsActions", {{{"tutorialActionType", 2}, {"gameBoardData", {{"condition", 1}}}}}}}}}};
+    nlohmann::json json = {
+        {"tutorials",
+         {"not a node",
+          {{"tutorialName", 99}},
+          {{"tutorialName", 35},
+           {"priority", "high"},
+           {"levelNumbers", {4, -1}},
+           {"tutorialsActions", {{{"tutorialActionType", 2}, {"gameBoardData", {{"condition", 1}}}}}}}}}};
     auto data = MainTutorialsDataSO::FromJson(json, "fixture");
     ASSERT_TRUE(data);
     ASSERT_EQ(data->tutorials.size(), 1u);
@@ -714,7 +784,8 @@ TEST(TutorialData, BadNodesAreLeftOutAndTheRestIsRead) {
 }
 
 TEST(TutorialData, SavedRecordsKeepTheirJsonForm) {
-    const std::vector<Saving> records = {{Name::TUTORIAL_1, State::Shown, 0}, {Name::UI_TUTORIAL_3, State::NotShown, 4}};
+    const std::vector<Saving> records = {{Name::TUTORIAL_1, State::Shown, 0},
+                                         {Name::UI_TUTORIAL_3, State::NotShown, 4}};
     const nlohmann::ordered_json json = records;
     EXPECT_EQ(json.dump(), R"([{"tutorialName":1,"tutorialState":2,"nextActionID":0},)"
                            R"({"tutorialName":57,"tutorialState":0,"nextActionID":4}])");
