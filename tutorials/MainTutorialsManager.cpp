@@ -864,6 +864,14 @@ void MainTutorialsManager::ShowTutorial(TutorialNames name) {
     };
     if (currentTutorial) {
         if (currentTutorial->priority < node->priority) {
+            // A node asked for by name (not met by the level scan) is in neither list; it is
+            // queued first so that the interruption puts it, not the interrupted node, in front.
+            const bool listed =
+                queued() || std::find(tutorialsByEventQueueList.begin(), tutorialsByEventQueueList.end(),
+                                      node) != tutorialsByEventQueueList.end();
+            if (!listed) {
+                tutorialsQueueList.push_back(node);
+            }
             SetTutorialPriority(name);
             StartHeadOfQueue();
         } else if (!queued()) {

@@ -360,6 +360,15 @@ TEST_F(TutorialDirectorTest, HigherPriorityInterruptsAndTheInterruptedStepResume
                                 {Name::TUTORIAL_15, 0}}));
 }
 
+TEST_F(TutorialDirectorTest, ANodeAskedForByNameInterruptsToo) {
+    asset["tutorials"][7]["levelNumbers"] = nlohmann::json::array(); // TUTORIAL_11: not met by the scan
+    Start(3);
+    director->ShowTutorial(Name::TUTORIAL_11);
+    EXPECT_EQ(director->GetCurrentTutorialName(), Name::TUTORIAL_11);
+    CompleteStep();
+    EXPECT_EQ(director->GetCurrentTutorialName(), Name::TUTORIAL_10) << "the interrupted node resumes";
+}
+
 TEST_F(TutorialDirectorTest, RepeatableNodeStaysNotShownAndResumesAtItsSavedStep) {
     asset["tutorials"][6]["levelNumbers"] = nlohmann::json::array(); // TUTORIAL_10 off level 3
     int shownEvents = 0;
