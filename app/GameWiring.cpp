@@ -60,6 +60,7 @@
 #include "profile/UserData.h"
 #include "profile/PlayerSettings.h"
 #include "rules/BoardFactory.h"
+#include "rules/MatchStrategy.h"
 #include "board/effects/MatchBoardTilesShining.h"
 #include "board/effects/UniqueTrailMaterial.h"
 #include "board/model/Cell.h"
@@ -326,6 +327,53 @@ public:
     }
 };
 
+// The tutorial director of the running scene, if any.
+rw::tutorials::MainTutorialsManager* Tutorials() {
+    rw::core::GameManager* gm = rw::core::GameManager::IsQuitting() ? nullptr : rw::core::GameManager::Instance();
+    return gm && gm->projectHelper ? gm->projectHelper->tutorialsManager.Get() : nullptr;
+}
+
+// The rules' questions to the director, and the director's questions to the dialogues and the
+// castles above it.
+void InstallTutorialsWiring() {
+    rw::rules::MatchStrategy::SetTutorialGate({
+        .gameplayIsBlocked = [] { auto* t = Tutorials(); return t && t->GameplayIsBlocked; },
+        .faderIsActivated = [] { auto* t = Tutorials(); return t && t->FaderIsActivated; },
+        .tutorialsActivated = [] { auto* t = Tutorials(); return t && t->TutorialsActivated; },
+        .allowToShowHints = [] { auto* t = Tutorials(); return !t || t->GetAllowToShowHints(); },
+    });
+    rw::tutorials::TutorialsHooks hooks;
+    hooks.dialogueShown = [](rw::profile::Consts::DialoguesNames name) {
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        rw::meta::DialoguesController* dialogues = gm ? gm->dialoguesController.Get() : nullptr;
+        return dialogues && dialogues->CheckDialoguesData(name, false);
+    };
+    hooks.donkeyStoryPoint = [] {
+        using Names = rw::profile::Consts::DialoguesNames;
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        rw::meta::DialoguesController* dialogues = gm ? gm->dialoguesController.Get() : nullptr;
+        return dialogues && dialogues->CheckDialoguesData(Names::QuestDialogue_55, true) &&
+               !dialogues->CheckDialoguesData(Names::QuestDialogue_57, true);
+    };
+    hooks.upgradeElementState = [](const std::string& upgrade) -> std::optional<int> {
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        rw::castles::CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
+        rw::castles::CastleProgress* progress = castles ? castles->Progress() : nullptr;
+        if (!progress) {
+            return std::nullopt;
+        }
+        return static_cast<int>(progress->GetUpgradeElementState(upgrade));
+    };
+    hooks.triggerUpgradeElement = [](const std::string& upgrade) {
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        rw::castles::CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
+        if (rw::castles::RestorePanel* panel = castles ? castles->RestorePanel.Get() : nullptr) {
+            panel->TriggerUpgradePanelItemByName(upgrade);
+        }
+    };
+    rw::tutorials::MainTutorialsManager::SetHooks(std::move(hooks));
+}
+
 } // namespace
 
 void InstallGameWiring(const WiringOptions& options) {
@@ -343,6 +391,7 @@ void InstallGameWiring(const WiringOptions& options) {
         hooks.addShine = rw::board::AddTilesShining;
         rw::board::Cell::SetHooks(hooks);
     }
+    InstallTutorialsWiring();
     rw::core::GameManager::SetWiring([options](rw::core::GameManager& gm) { WireGameManager(gm, options); });
 }
 

@@ -51,7 +51,7 @@ bool TutorialsActivated() {
         return false;
     }
     const rw::tutorials::MainTutorialsManager* tutorials = gm->projectHelper->tutorialsManager.Get();
-    return tutorials && tutorials->linearTutorialRunning;
+    return tutorials && tutorials->TutorialsActivated;
 }
 
 } // namespace

@@ -30,7 +30,7 @@ GameManager* LiveRoot() {
 bool TutorialsActivated(const GameManager& gm) {
     const rw::tutorials::MainTutorialsManager* tutorials =
         gm.projectHelper ? gm.projectHelper->tutorialsManager.Get() : nullptr;
-    return tutorials && tutorials->linearTutorialRunning;
+    return tutorials && tutorials->TutorialsActivated;
 }
 
 } // namespace

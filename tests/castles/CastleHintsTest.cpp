@@ -262,10 +262,10 @@ TEST_F(CastleHintsTest, TheDecayTestSkipsUnfinishedAndEventCastlesAndHealthAbove
 TEST_F(CastleHintsTest, NoChoiceWhileATutorialRunsOrAPopUpIsOpenAndStopArrowsKeepsItIdle) {
     auto* tutorials = engine().CreateGameObject("Tutorials")->AddComponent<rw::tutorials::MainTutorialsManager>();
     gm->projectHelper->tutorialsManager = tutorials;
-    tutorials->linearTutorialRunning = true;
+    tutorials->TutorialsActivated = true;
     StartManager();
     EXPECT_TRUE(shown.list.empty()) << "a tutorial runs";
-    tutorials->linearTutorialRunning = false;
+    tutorials->TutorialsActivated = false;
 
     gm->GameFlow->openedPopUps.push_back("LockedCastle");
     Finish();

@@ -472,7 +472,7 @@ TEST_F(RestorePanelTest, NothingOfThePanelRunsAfterItsSceneIsGone) {
 TEST_F(RestorePanelTest, DestroyedTileNoLongerHearsTutorialStarts) {
     Castles(24, 1000);
     auto* tutorials = engine().CreateGameObject("Tutorials")->AddComponent<rw::tutorials::MainTutorialsManager>();
-    tutorials->linearTutorialRunning = true;
+    tutorials->TutorialsActivated = true;
     RestorePanel* panel = Open();
     ASSERT_NE(panel, nullptr);
     const size_t before = EventManager::OnTutorialStarted.HandlerCount();
