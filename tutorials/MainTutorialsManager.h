@@ -34,11 +34,17 @@
 namespace rw::core {
 class EventChannel;
 }
+namespace rw::ui {
+class SimpleInfoPopUp;
+}
 namespace rw::profile {
 class UserData;
 }
 
 namespace rw::tutorials {
+
+class TutorialWindowController;
+class GameBoardTutorialActionsController;
 
 // What the director asks of the subsystems above it (dialogues, castles, the board's level,
 // sign-in). The app installs it; an unset answer is "no".
@@ -180,6 +186,51 @@ public:
     TutorialAction* CurrentStep() const { return _step.get(); }
     // Keeps `cleanup` until the running step ends (listeners a step registers by hand).
     void AddStepCleanup(std::function<void()> cleanup);
+
+    // --- UI steps and the visuals other steps borrow (MainTutorialsManagerUI.cpp)
+    // Runs a UI step: an arrow, the tutorial window, an info pop-up or a plain wait.
+    void InitUIAction(const Node::TutorialUIData& data);
+    // The running custom step's visual as a UI step (form over arrow over pop-up); with
+    // currentCallBack the step waits for the custom pop-up record's own callback type.
+    void InitUIActionByCustomTutorialData(bool currentCallBack);
+    // A pointer arrow at target ("SimpleUIArrow" under the UI root when isUI, else
+    // "SimpleArrow" under the director). No target: logged, the running action completes when
+    // `tutorial` is set, and nullptr.
+    eng::GameObject* CreateArrow(eng::GameObject* target, Node::TutorialArrowData::ArrowType type,
+                                 TutorialVector3 offset, bool isUI, bool tutorial);
+    // An info pop-up beside target after a delay, or at a position; nullptr without a target.
+    ui::SimpleInfoPopUp* CreateTutorialPopUp(eng::GameObject* target, const Node::TutorialPopUpData& data,
+                                            bool clickable, float apearingDelay);
+    ui::SimpleInfoPopUp* CreateTutorialPopUp(eng::Vec3 position, const Node::TutorialPopUpData& data,
+                                            bool clickable);
+    // The director's kept tutorial window, shown with the record's form.
+    TutorialWindowController* CreateTutorialWindow(const Node::TutorialUIData& data);
+    // A fresh tutorial window on top (not kept); the caller shows and hides it.
+    TutorialWindowController* GetNewTutorialWindow();
+    // A new UI fader under the UI root, not shown yet.
+    eng::GameObject* GetUIFader();
+    // The open shop's slot path of the running custom shop step; empty when there is none.
+    std::string GetActualStoreItemPath(int scrollToSlot);
+    eng::Handle<TutorialWindowController> tutorialWindow;
+
+    // --- board steps (MainTutorialsManagerBoard.cpp)
+    // Adds a GameBoardTutorialActionsController for the step; its callback completes the action.
+    void InitGameBoardAction(const Node::TutorialGameBoardData& data);
+    // true: blocks the board while a forced-match step is still waiting in the running or a
+    // queued tutorial; false: unblocks.
+    void BlockGameBoardGameplayByTutorial(bool state);
+    eng::Handle<GameBoardTutorialActionsController> GBTutorialController;
+
+    // --- custom steps (MainTutorialsManagerCustom.cpp)
+    void StartCustomAction(const Node::CustomTutorialData& data);
+    void InitPowerUpsTutorials(Node::CustomActionType type);
+    void InitCastleUpgradesActions();
+    void InitShopPurchasingActions();
+    void InitDialoguesStartByTutorial();
+    void StartDialogWithDelay();
+    void ShowSlotMachineByTutorial();
+    // A running custom step guides a castle upgrade purchase (the restore panel takes clicks).
+    bool CheckUpgradePurchasingNeededByAction() const;
 
 protected:
     void Awake() override;
