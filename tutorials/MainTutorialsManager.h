@@ -69,6 +69,17 @@ struct TutorialsHooks {
     // 2 waitingForQueue; nullopt when no castle holds it), and the restore panel's click on it.
     std::function<std::optional<int>(const std::string&)> upgradeElementState;
     std::function<void(const std::string&)> triggerUpgradeElement;
+    // The open shop's slot object of a shop item type (by its enumeration name); nullptr when
+    // the scene has no shop or the shop no such slot.
+    std::function<eng::GameObject*(const std::string&)> shopSlot;
+    // Gives a shop slot the look a guided purchase asks (sale type 1 best deal: the flash-sale
+    // price; 2 free: the free best-deal look, kept for the tutorial) or takes it off.
+    std::function<void(eng::GameObject* slot, int slotSaleType, bool on)> shopSlotTutorialLook;
+    // The dialogue director: starts a dialogue; creates its saved record when it has none.
+    std::function<void(DialoguesNames)> startDialogue;
+    std::function<void(DialoguesNames)> checkDialoguesData;
+    // The main menu shows its slot machine button.
+    std::function<void()> showSlotMachineButton;
 };
 
 class MainTutorialsManager : public eng::Component,
