@@ -1034,13 +1034,34 @@ private:
                                  std::to_string(_levelMoves) + " moves");
             return nullptr;
         }
-        if (const ObstacleStep step = NextObstacleStep(*board);
+        // A tutorial that lets no cell be touched for now (between its forced moves, a window of
+        // its own on the way): the player waits for it to go on.
+        for (int frame = 0; _view->TutorialHoldsBoard(); ++frame) {
+            if (frame >= FramesFor(state.seconds)) {
+                Stop(state.name, "level " + std::to_string(_level) + ": a tutorial kept every cell from being " +
+                                     "touched for " + std::to_string(frame) + " frames");
+                return nullptr;
+            }
+            if (!Frame()) {
+                return nullptr;
+            }
+            if (const BotState* now = Stable(); now && now != &state) {
+                return now;
+            }
+        }
+        board = _view->Board();
+        if (!board) {
+            return WaitFor(state.next, state.seconds, state.name, "level " + std::to_string(_level) + ": ");
+        }
+        // The tutorial's highlighted swap is the only one the board takes.
+        const std::optional<LevelMove> forced = _view->TutorialMove();
+        if (const ObstacleStep step = forced ? ObstacleStep{} : NextObstacleStep(*board);
             step.kind != ObstacleStep::Kind::None &&
             ((step.kind != ObstacleStep::Kind::AwaitItem && step.kind != ObstacleStep::Kind::AwaitFeature) ||
              _awaitedItemFrames < FramesFor(ItemWaitSeconds))) {
             return ObstacleMove(state, step);
         }
-        std::vector<LevelMove> moves = Candidates(*board, false);
+        std::vector<LevelMove> moves = forced ? std::vector<LevelMove>{*forced} : Candidates(*board, false);
         if (moves.empty()) {
             moves = SpecialPieceMoves(*board);
         }
@@ -1067,7 +1088,7 @@ private:
             }
             Line("level " + std::to_string(_level) + ": reshuffled");
         }
-        const ChosenMove chosen = ChooseMove(*board, moves, _random, _options.randomShare);
+        const ChosenMove chosen = forced ? ChosenMove{*forced, false} : ChooseMove(*board, moves, _random, _options.randomShare);
         const int usedBefore = _usedMoves;
         // A finger waits while something of the interface lies over the board (the level's
         // title coming in, a notice).

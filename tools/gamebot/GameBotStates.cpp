@@ -32,6 +32,7 @@
 #include "profile/BoardRecords.h"
 #include "profile/Consts.h"
 #include "profile/UserData.h"
+#include "tutorials/MainTutorialsManager.h"
 
 namespace rw::tools {
 
@@ -106,6 +107,49 @@ rw::board::MatchBoard* BotView::Board() const {
     rw::core::ProjectCoreHelper* helper = gm ? gm->projectHelper.Get() : nullptr;
     rw::board::MatchManager* mm = helper ? helper->matchManager.Get() : nullptr;
     return mm && mm->MapInitialized() ? mm->GetBoard() : nullptr;
+}
+
+namespace {
+
+rw::tutorials::MainTutorialsManager* Director(eng::Engine& engine) {
+    rw::core::GameManager* gm = Root(engine);
+    return gm && gm->projectHelper ? gm->projectHelper->tutorialsManager.Get() : nullptr;
+}
+
+} // namespace
+
+std::optional<std::pair<rw::profile::BoardPos, rw::profile::BoardPos>> BotView::TutorialMove() const {
+    rw::tutorials::MainTutorialsManager* director = Director(_engine);
+    rw::board::MatchBoard* board = Board();
+    if (!director || !director->FaderIsActivated || !board) {
+        return std::nullopt;
+    }
+    std::vector<rw::board::Cell*> marked;
+    std::vector<rw::board::Cell*> hinted;
+    const rw::board::CellGrid grid = board->Cells();
+    // Column by column, as the player reads a pair: the first marked cell first.
+    for (int x = 0; x < grid.width; ++x) {
+        for (int y = 0; y < grid.height; ++y) {
+            rw::board::Cell* cell = grid.At(x, y);
+            if (!cell || !cell->selectedByTutorial) {
+                continue;
+            }
+            marked.push_back(cell);
+            if (cell->selectedToMatch) {
+                hinted.push_back(cell);
+            }
+        }
+    }
+    const std::vector<rw::board::Cell*>& pair = marked.size() == 2 ? marked : hinted;
+    if (pair.size() != 2) {
+        return std::nullopt;
+    }
+    return std::make_pair(pair[0]->BoardPos, pair[1]->BoardPos);
+}
+
+bool BotView::TutorialHoldsBoard() const {
+    rw::tutorials::MainTutorialsManager* director = Director(_engine);
+    return director && (director->GameplayIsBlocked || (director->FaderIsActivated && !TutorialMove()));
 }
 
 bool BotView::WindowOpen() const {

@@ -21,6 +21,8 @@
 // carries a `pending` note; a stop waiting only for pending rows says so.
 
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,8 @@ class GameObject;
 namespace rw::board {
 class MatchBoard;
 }
+
+#include "profile/BoardRecords.h"
 
 namespace rw::tools {
 
@@ -74,6 +78,11 @@ public:
     // restored: the event button, or the lower row's fold button while that row is shut.
     // Empty otherwise (also while the menu is busy or the lower row is moving).
     std::string SwitchToEventCastle() const;
+    // A tutorial dims the board for a forced move: the two cells it lets the player swap (the
+    // two it marks; of more, the two with its hint), as the player sees them highlighted.
+    std::optional<std::pair<rw::profile::BoardPos, rw::profile::BoardPos>> TutorialMove() const;
+    // A tutorial keeps every cell from being touched for now (between its forced moves).
+    bool TutorialHoldsBoard() const;
     // The quest window is out with a quest waiting for the accept, still.
     bool QuestOffered() const;
     // A quest's window moves, its claim's check mark plays or its reward flies: taps wait.
