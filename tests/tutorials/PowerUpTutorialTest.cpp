@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "core/GameManager.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIPrefabCache.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -62,6 +64,8 @@ class PowerUpTutorialTest : public rwtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        _savedRoot = eng::Assets::Root();
+        eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
         rwtest::RegisterShippedComponentTypes();
         auto& types = eng::ComponentTypeRegistry::Global();
         if (!types.Find("BasePowerUpsTutorial")) {
@@ -105,6 +109,7 @@ protected:
         TutorialActionRegistry::Clear();
         MainTutorialsDataSO::SetSource(nullptr);
         EngineTest::TearDown();
+        eng::Assets::SetRoot(_savedRoot);
     }
 
     static eng::GameObject* Ui(const char* name, eng::GameObject* parent) {
@@ -162,6 +167,9 @@ protected:
     nlohmann::json asset;
     int nextSteps = 0;
     std::vector<PowerUpType> unlocked;
+
+private:
+    std::filesystem::path _savedRoot;
 };
 
 TEST_F(PowerUpTutorialTest, UntouchedPassesPlayFourTimesThenTheTutorialEndsAndTakesItsPartsAway) {
