@@ -32,8 +32,10 @@
 #include "economy/DailyRewardMechanics.h"
 #include "economy/EconomyModule.h"
 #include "economy/FlashSaleWindowUIController.h"
+#include "economy/ItemSlotUIController.h"
 #include "economy/ShopPurchase.h"
 #include "economy/ShopTemplates.h"
+#include "economy/ShopUIController.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
@@ -64,6 +66,8 @@
 #include "board/effects/MatchBoardTilesShining.h"
 #include "board/effects/UniqueTrailMaterial.h"
 #include "board/model/Cell.h"
+#include "tutorials/BasePowerUpsTutorial.h"
+#include "tutorials/CustomTutorialAction.h"
 #include "tutorials/MainTutorialsManager.h"
 #include "ui/BackKey.h"
 #include "ui/ConfirmWindowUIController.h"
@@ -371,7 +375,55 @@ void InstallTutorialsWiring() {
             panel->TriggerUpgradePanelItemByName(upgrade);
         }
     };
+    hooks.shopSlot = [](const std::string& typeName) -> eng::GameObject* {
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        rw::economy::ShopUIController* shop =
+            gm && gm->projectHelper ? gm->projectHelper->shopUIController.Get() : nullptr;
+        rw::economy::ItemSlotUIController* slot = shop ? shop->GetStoreSlotGameObjectByType(typeName) : nullptr;
+        return slot ? &slot->gameObject() : nullptr;
+    };
+    hooks.shopSlotTutorialLook = [](eng::GameObject* object, int slotSaleType, bool on) {
+        using Slot = rw::economy::ItemSlotUIController;
+        Slot* slot = object ? object->GetComponent<Slot>() : nullptr;
+        if (!slot) {
+            return;
+        }
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        if (static_cast<Slot::SlotSaleType>(slotSaleType) == Slot::SlotSaleType::free) {
+            slot->usingByTutorial = on;
+            slot->SetStateOfBestDealImitation(on ? Slot::SlotSaleType::free : Slot::SlotSaleType::none, on);
+        } else if (static_cast<Slot::SlotSaleType>(slotSaleType) == Slot::SlotSaleType::bestDeal) {
+            // The flash-sale price stays for the sale's hour; only the tutorial's hold goes.
+            slot->usingByTutorial = false;
+            using rw::profile::ShopItemType;
+            if (on && gm && gm->GameData && gm->GameData->FlashSaleData.ContainsKey(ShopItemType::flash_sale)) {
+                slot->SetRedusedPrice(gm->GameData->FlashSaleData[ShopItemType::flash_sale].Cost);
+            }
+        }
+    };
+    hooks.startDialogue = [](rw::profile::Consts::DialoguesNames name) {
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        if (rw::meta::DialoguesController* dialogues = gm ? gm->dialoguesController.Get() : nullptr) {
+            dialogues->StartDialogue(rw::profile::EnumName(name));
+        }
+    };
+    hooks.checkDialoguesData = [](rw::profile::Consts::DialoguesNames name) {
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        if (rw::meta::DialoguesController* dialogues = gm ? gm->dialoguesController.Get() : nullptr) {
+            dialogues->CheckDialoguesData(name, true);
+        }
+    };
+    hooks.showSlotMachineButton = [] {
+        rw::core::GameManager* gm = rw::core::GameManager::Instance();
+        if (rw::meta::MainMenuUIController* menu = gm ? gm->mainMenuUIController.Get() : nullptr) {
+            menu->ShowSlotMachineButton();
+        }
+    };
     rw::tutorials::MainTutorialsManager::SetHooks(std::move(hooks));
+    // Custom steps run the director's own code for their kind.
+    rw::tutorials::TutorialActionRegistry::Register(
+        rw::tutorials::TutorialActionType::custom, rw::tutorials::TutorialActionRegistry::AnyKind,
+        [](const rw::tutorials::TutorialStep&) { return std::make_unique<rw::tutorials::CustomTutorialAction>(); });
 }
 
 } // namespace
@@ -457,6 +509,9 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("RestoreScript")) {
         rw::castles::RegisterCastleSceneComponents(registry);
+    }
+    if (!registry.Find("BasePowerUpsTutorial")) {
+        rw::tutorials::RegisterPowerUpTutorialComponents(registry);
     }
     // The restoration panel, its tiles and the changer that slides it.
     if (!registry.Find("RestorePanel")) {

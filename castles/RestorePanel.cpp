@@ -23,6 +23,7 @@
 #include "profile/PlayerSettings.h"
 #include "profile/Quest.h"
 #include "profile/UserData.h"
+#include "tutorials/MainTutorialsManager.h"
 #include "ui/UIHelper.h"
 #include "ui/WindowFlow.h"
 
@@ -61,6 +62,14 @@ rw::profile::UserData* Player() {
 }
 
 bool& ButtonsClickBlock() { return GameManager::ButtonsClickBlock(); }
+
+// A running tutorial step guides the purchase of an element.
+bool PurchaseGuidedByTutorial() {
+    GameManager* gm = LiveRoot();
+    const rw::tutorials::MainTutorialsManager* tutorials =
+        gm && gm->projectHelper ? gm->projectHelper->tutorialsManager.Get() : nullptr;
+    return tutorials && tutorials->CheckUpgradePurchasingNeededByAction();
+}
 
 bool SomeWindowOpen() {
     GameManager* gm = LiveRoot();
@@ -511,9 +520,9 @@ void RestorePanel::OnNormalItemClicked(UpgradeScrollViewItem* item) {
     if (!item || ButtonsClickBlock()) {
         return;
     }
-    // A purchase-tutorial action would let the click through while the chain works; the
-    // tutorial director has no such actions yet.
-    if (IPurchaseChain* chain = Chain(); chain && chain->IsChainWorking()) {
+    // While the start-up chain works only a tutorial step that guides the purchase lets the
+    // click through.
+    if (IPurchaseChain* chain = Chain(); chain && chain->IsChainWorking() && !PurchaseGuidedByTutorial()) {
         return;
     }
     if (item->Upgraded) {

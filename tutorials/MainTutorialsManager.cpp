@@ -1040,13 +1040,28 @@ void MainTutorialsManager::StartTutorialByQuest(std::function<void()> callback, 
         }
         return;
     }
-    ListenForScene(EventManager::OnTutorialsQueueIsEmpty, [callback](const EventDataPtr&) {
+    // The callback runs once: when the queue runs empty, or at once when the quest's tutorial
+    // is left queued behind tutorials not shown yet while none runs (the queue would never
+    // report empty, and the quest panel would wait for good).
+    auto called = std::make_shared<bool>(false);
+    auto once = [callback, called] {
+        if (*called) {
+            return;
+        }
+        *called = true;
         if (callback) {
             callback();
         }
+    };
+    ListenForScene(EventManager::OnTutorialsQueueIsEmpty, [once](const EventDataPtr&) {
+        once();
         return true;
     });
     ShowTutorial(name);
+    if (!currentTutorial && !*called) {
+        eng::Log::Info(std::string(QuestBlockedText) + NameOf(name));
+        once();
+    }
 }
 
 // --- queries

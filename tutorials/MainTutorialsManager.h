@@ -109,6 +109,15 @@ public:
     static constexpr const char* UpgradeBoughtText =
         "skip this tutorial no need to show it upgrade was bought";
     static constexpr const char* QuestNotFoundText = "Failed tutorial start by quest. Tutorial not found ";
+    static constexpr const char* QuestBlockedText =
+        "Tutorial by quest waits for tutorials not shown yet; the quest goes on: ";
+    static constexpr const char* NoCustomBehaviourText =
+        "Custom tutorial step has nothing to run and is completed at once: type ";
+    static constexpr const char* PowerUpTutorialMissingText = "Power-up tutorial is skipped; missing: ";
+    static constexpr const char* NoShopSlotText = "Shop tutorial step is skipped; the shop has no slot ";
+    // What a tutorial hands the player to practise with.
+    static constexpr int TutorialFeathers = 1;
+    static constexpr int TutorialCarrots = 3;
     static constexpr const char* AmphoraHintEffect = "LastLevelTileEffect";
     static constexpr int StealTutorialLevel = 13;
     static constexpr float BattleMatch5Delay = 2.0f;
@@ -242,6 +251,12 @@ public:
     void ShowSlotMachineByTutorial();
     // A running custom step guides a castle upgrade purchase (the restore panel takes clicks).
     bool CheckUpgradePurchasingNeededByAction() const;
+    // A tutorial that hands the player items to practise with tops the owned count up to
+    // `count`; it never takes away what the player already owns. The energy tutorial's feather
+    // and the donkey gift's carrots go through these.
+    static void GiveTutorialStock(int& owned, int count);
+    static void GiveTutorialFeather(rw::profile::UserData& player);
+    static void GiveTutorialCarrots(rw::profile::UserData& player);
 
 protected:
     void Awake() override;

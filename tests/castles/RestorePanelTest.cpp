@@ -453,6 +453,28 @@ TEST_F(RestorePanelTest, ConfirmedPurchasePassesTheSameChecks) {
 // ---------------------------------------------------------------------------------------------
 // Lifetime
 
+TEST_F(RestorePanelTest, WhileTheStartUpChainRunsOnlyAGuidedPurchaseTakesElementClicks) {
+    Castles(24, 1000);
+    EventLog events;
+    RestorePanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    chain->isWorking = true;
+    Tile(*panel, 0)->OnDownSelector();
+    EXPECT_TRUE(events.previews.empty()) << "the chain still runs";
+    EXPECT_FALSE(Active(*panel, "ButtonBuy"));
+
+    // A tutorial step that guides the purchase is the director's action.
+    auto* director = engine().CreateGameObject("Tutorials")->AddComponent<rw::tutorials::MainTutorialsManager>();
+    rw::tutorials::TutorialStep step;
+    step.tutorialActionType = rw::tutorials::TutorialActionType::custom;
+    step.customTutorialData.customActionType = rw::tutorials::TutorialNodeData::CustomActionType::UpgradePurchasing;
+    director->currentAction = &step;
+    Tile(*panel, 0)->OnDownSelector();
+    EXPECT_EQ(events.previews.size(), 1u);
+    EXPECT_TRUE(Active(*panel, "ButtonBuy"));
+    director->currentAction = nullptr;
+}
+
 TEST_F(RestorePanelTest, NothingOfThePanelRunsAfterItsSceneIsGone) {
     Castles(24, 1000);
     RestorePanel* panel = Open();
