@@ -65,6 +65,7 @@
 #include "board/effects/UniqueTrailMaterial.h"
 #include "board/model/Cell.h"
 #include "tutorials/MainTutorialsManager.h"
+#include "tutorials/UITutorialAction.h"
 #include "ui/BackKey.h"
 #include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
@@ -372,6 +373,13 @@ void InstallTutorialsWiring() {
         }
     };
     rw::tutorials::MainTutorialsManager::SetHooks(std::move(hooks));
+    // UI steps (arrows, the tutorial window, info pop-ups, plain waits), and the info pop-ups'
+    // arrows made by the scene's director while it lives.
+    rw::tutorials::TutorialActionRegistry::Register(
+        rw::tutorials::TutorialActionType::ui, rw::tutorials::TutorialActionRegistry::AnyKind,
+        [](const rw::tutorials::TutorialStep&) { return std::make_unique<rw::tutorials::UITutorialAction>(); });
+    static rw::tutorials::DirectorArrowFactory popUpArrows(Tutorials);
+    rw::ui::SetTutorialArrowFactory(&popUpArrows);
 }
 
 } // namespace
