@@ -21,11 +21,13 @@
 #include "core/UIPrefabCache.h"
 #include "core/UiInterfaces.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Ui.h"
 #include "profile/UserData.h"
 #include "tests/support/Harness.h"
+#include "tutorials/GameBoardTutorialActionsController.h"
 #include "tutorials/MainTutorialsManager.h"
 #include "tutorials/TutorialWindowController.h"
 #include "tutorials/UITutorialAction.h"
@@ -135,6 +137,8 @@ protected:
         ui->canvas = engine().CreateGameObject("UICanvas");
         ui->canvas->AddComponent<eng::Canvas>();
         ui->canvas->AddComponent<eng::GraphicRaycaster>();
+        // The test scene lists no background menu.
+        log.ExpectWarning("names no background menu");
         gm->GameFlow->InitInNewScene(ui);
 
         auto cache = std::make_shared<rw::core::UIPrefabsCacheSO>();
@@ -223,9 +227,9 @@ protected:
         for (eng::GameObject* child : children) {
             engine().Destroy(child);
         }
+        Step();
         gm->Player().tutorialsSavingData.clear();
         boardStepsStarted = boardStepsDestroyed = 0;
-        Step();
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 100 + 0.5f), 0.01f); }
     static void Press(eng::GameObject* button) { button->GetComponent<eng::Button>()->onClick.Invoke(); }
@@ -275,10 +279,18 @@ private:
 
 void FakeBoardStep::Start() {
     ++_test.boardStepsStarted;
+    // The board step's controller, whose callback completes the step.
+    auto* controller = Director().gameObject().AddComponent<rw::tutorials::GameBoardTutorialActionsController>();
+    controller->SetActionCallback([this] { Complete(); });
+    Director().GBTutorialController = controller;
 }
 
 void FakeBoardStep::Destroy() {
     ++_test.boardStepsDestroyed;
+    if (auto* controller = Director().GBTutorialController.Get()) {
+        controller->SetActionCallback({});
+        eng::Engine::Current().Destroy(controller);
+    }
 }
 
 TEST_F(UITutorialSteps, ArrowStepLiftsWhatItBlocksAndPutsItBackAfterTheClick) {
@@ -490,6 +502,7 @@ TEST_F(UITutorialSteps, APopUpTutorialTakesDownTheBoardStepOnlyWhenItPreEmpts) {
         data->Set(Keys::actionType, rw::core::UIConsts::POP_UP_ACTION_TYPE::OPENED);
         data->Set(Keys::popUpID, rw::core::UIConsts::POP_UP_ID::DONKEY_POP_UP);
         EventManager::OnPopUpAction.Raise(data);
+        Step();
         if (c.preempts) {
             EXPECT_EQ(boardStepsDestroyed, 1) << "the board step's own teardown ran";
             EXPECT_EQ(director->GetCurrentTutorialName(), Name::TUTORIAL_2);
@@ -500,7 +513,8 @@ TEST_F(UITutorialSteps, APopUpTutorialTakesDownTheBoardStepOnlyWhenItPreEmpts) {
             EXPECT_EQ(boardStepsDestroyed, 0) << "a queued tutorial leaves the board step running";
             EXPECT_EQ(director->GetCurrentTutorialName(), Name::TUTORIAL_1);
             EXPECT_EQ(director->tutorialWindow.Get(), nullptr);
-            director->CurrentStep()->Complete();
+            ASSERT_NE(director->GBTutorialController.Get(), nullptr) << "the board step's controller stays";
+            director->GBTutorialController->SendCallback();
             EXPECT_TRUE(Shown(Name::TUTORIAL_1));
             EXPECT_EQ(director->GetCurrentTutorialName(), Name::TUTORIAL_2) << "then the queued one runs";
         }
@@ -513,23 +527,25 @@ TEST_F(UITutorialSteps, AStepWhoseArrowFindsNoTargetCompletesOnceAndLeavesNoWait
         const char* what;
         json step;
     };
+    // Each follows a form step, so the kept tutorial window is there to be waited for.
     for (const Case& c : {Case{"arrow step", ArrowStep("Missing", true, true)},
                           Case{"form step with an arrow", FormStep(true, "Missing")}}) {
         SCOPED_TRACE(c.what);
         log.ExpectWarning("Arrow actions is skiped. target object is null");
         eng::GameObject* next = Button("Next");
-        json nextStep = ArrowStep("Next", false, false);
-        Start({Node(Name::TUTORIAL_1, {c.step, nextStep, FormStep()})});
-        ASSERT_NE(Record(Name::TUTORIAL_1), nullptr);
-        EXPECT_EQ(Record(Name::TUTORIAL_1)->nextActionID, 1) << "completed at once";
+        Start({Node(Name::TUTORIAL_1, {FormStep(), c.step, ArrowStep("Next", false, false), FormStep()})});
+        TutorialWindowController* window = director->tutorialWindow.Get();
+        ASSERT_NE(window, nullptr);
+        window->SendCallbackResponse(rw::ui::WindowCallbackData::WindowAction::Closed);
+        EXPECT_EQ(Record(Name::TUTORIAL_1)->nextActionID, 2) << "the step without target completed at once";
         EXPECT_TRUE(UnderUI("UIFader").empty());
         EXPECT_TRUE(UnderUI("TutorialRaycastBlocker").empty());
-        if (TutorialWindowController* window = director->tutorialWindow.Get()) {
-            window->SendCallbackResponse(rw::ui::WindowCallbackData::WindowAction::Closed);
-        }
-        EXPECT_EQ(Record(Name::TUTORIAL_1)->nextActionID, 1) << "no wait of the finished step ends the next";
+        EXPECT_EQ(UnderUI("SimpleUIArrow").size(), 1u) << "only the next step's arrow";
+
+        window->SendCallbackResponse(rw::ui::WindowCallbackData::WindowAction::Closed);
+        EXPECT_EQ(Record(Name::TUTORIAL_1)->nextActionID, 2) << "no wait of the finished step ends the next";
         Press(next);
-        EXPECT_EQ(Record(Name::TUTORIAL_1)->nextActionID, 2);
+        EXPECT_EQ(Record(Name::TUTORIAL_1)->nextActionID, 3);
         NextCase();
     }
 }
