@@ -211,7 +211,7 @@ protected:
     // A button under the UI root.
     eng::GameObject* Button(const std::string& name, eng::GameObject* parent = nullptr) {
         eng::GameObject* object = engine().CreateGameObject(name, parent ? parent : ui->canvas);
-        object->AddComponent<eng::RectTransform>();
+        eng::RectTransform::Of(*object);
         object->AddComponent<eng::UiImage>();
         object->AddComponent<eng::Button>();
         return object;
@@ -303,7 +303,13 @@ TEST_F(UITutorialSteps, ArrowStepLiftsWhatItBlocksAndPutsItBackAfterTheClick) {
     for (const Case& c : {Case{"arrow only", false, false, false}, Case{"blocker", true, false, false},
                           Case{"fader", false, true, false}, Case{"fader over an own layer", false, true, true}}) {
         SCOPED_TRACE(c.what);
+        // A full-screen button behind a panel whose button (100 x 100, at the centre) the
+        // arrow points at.
+        eng::GameObject* behind = Button("Behind");
+        eng::RectTransform::Of(*behind)->SetAnchors({0, 0}, {1, 1});
+        eng::RectTransform::Of(*behind)->SetSizeDelta({0, 0});
         eng::GameObject* panel = engine().CreateGameObject("Panel", ui->canvas);
+        eng::RectTransform::Of(*panel);
         eng::GameObject* target = Button("Buy", panel);
         if (c.targetHasLayer) {
             eng::Canvas* own = target->AddComponent<eng::Canvas>();
@@ -335,6 +341,15 @@ TEST_F(UITutorialSteps, ArrowStepLiftsWhatItBlocksAndPutsItBackAfterTheClick) {
         Step(60, 1.0f / 60); // the fader fades in
         if (fader) {
             EXPECT_GT(fader->GetComponent<eng::UiImage>()->color.a, 0.5f);
+        }
+        // A tap on the target reaches it; one beside it reaches only the dimming, if any.
+        eng::UiSystem::UpdateCanvases();
+        EXPECT_EQ(eng::UiSystem::RaycastTopmost({960, 540}).gameObject, target);
+        eng::GameObject* beside = eng::UiSystem::RaycastTopmost({200, 200}).gameObject;
+        if (!c.block && !c.fader) {
+            EXPECT_EQ(beside, behind);
+        } else {
+            EXPECT_EQ(beside, c.fader ? UnderUI("UIFader")[0] : UnderUI("TutorialRaycastBlocker")[0]);
         }
 
         Press(target);
