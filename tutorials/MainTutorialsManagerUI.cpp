@@ -182,7 +182,6 @@ struct ArrowStepVisuals {
 
 // What a pop-up step put up.
 struct PopUpStepVisuals {
-    Node::TutorialPopUpData record;
     bool shopStep = false;
     eng::Handle<ui::SimpleInfoPopUp> popUp;
     eng::Handle<eng::GameObject> fader;
@@ -348,7 +347,6 @@ void ConfigurePopUpForTutorialAction(MainTutorialsManager& director, const Node:
         return;
     }
     auto visuals = std::make_shared<PopUpStepVisuals>();
-    visuals->record = record;
     visuals->shopStep = shopStep;
     visuals->popUp = popUp;
     if (record.fader) {
