@@ -69,6 +69,7 @@
 #include "tutorials/BasePowerUpsTutorial.h"
 #include "tutorials/CustomTutorialAction.h"
 #include "tutorials/MainTutorialsManager.h"
+#include "tutorials/UITutorialAction.h"
 #include "ui/BackKey.h"
 #include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
@@ -424,6 +425,13 @@ void InstallTutorialsWiring() {
     rw::tutorials::TutorialActionRegistry::Register(
         rw::tutorials::TutorialActionType::custom, rw::tutorials::TutorialActionRegistry::AnyKind,
         [](const rw::tutorials::TutorialStep&) { return std::make_unique<rw::tutorials::CustomTutorialAction>(); });
+    // UI steps (arrows, the tutorial window, info pop-ups, plain waits), and the info pop-ups'
+    // arrows made by the scene's director while it lives.
+    rw::tutorials::TutorialActionRegistry::Register(
+        rw::tutorials::TutorialActionType::ui, rw::tutorials::TutorialActionRegistry::AnyKind,
+        [](const rw::tutorials::TutorialStep&) { return std::make_unique<rw::tutorials::UITutorialAction>(); });
+    static rw::tutorials::DirectorArrowFactory popUpArrows(Tutorials);
+    rw::ui::SetTutorialArrowFactory(&popUpArrows);
 }
 
 } // namespace

@@ -802,6 +802,10 @@ void MainTutorialsManager::OnPowerUpUsed(const EventDataPtr& ob) {
     _powerUpPassDone = true;
 }
 
+// The donkey panel and the level bar start their tutorials when they open. A running board
+// step is left alone here: ShowTutorial takes it down through the runner's interruption (the
+// step's own full teardown) only when the new node pre-empts it with a strictly higher
+// priority; a node that only queues leaves the step, its fader and its cells as they are.
 void MainTutorialsManager::OnPopUpAction(const EventDataPtr& ob) {
     using PopUp = rw::core::UIConsts::POP_UP_ID;
     using Action = rw::core::UIConsts::POP_UP_ACTION_TYPE;
