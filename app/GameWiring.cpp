@@ -64,7 +64,9 @@
 #include "board/effects/MatchBoardTilesShining.h"
 #include "board/effects/UniqueTrailMaterial.h"
 #include "board/model/Cell.h"
+#include "tutorials/GameBoardTutorialActionsController.h"
 #include "tutorials/MainTutorialsManager.h"
+#include "tutorials/TutorialFaderBehaviour.h"
 #include "ui/BackKey.h"
 #include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
@@ -372,6 +374,10 @@ void InstallTutorialsWiring() {
         }
     };
     rw::tutorials::MainTutorialsManager::SetHooks(std::move(hooks));
+    // Board steps: one controller per step, whatever its condition.
+    rw::tutorials::TutorialActionRegistry::Register(
+        rw::tutorials::TutorialActionType::gameBoard, rw::tutorials::TutorialActionRegistry::AnyKind,
+        [](const rw::tutorials::TutorialStep&) { return std::make_unique<rw::tutorials::GameBoardTutorialAction>(); });
 }
 
 } // namespace
@@ -493,6 +499,10 @@ void RegisterComponentTypes() {
     }
     // The economy's windows and the currency panels the main menu's templates carry.
     rw::economy::RegisterEconomyModule();
+    // The board tutorials' fader.
+    if (!registry.Find("TutorialFaderBehaviour")) {
+        rw::tutorials::RegisterTutorialFaderComponents(registry);
+    }
     // Trails behind the board's flying effects.
     if (!registry.Find("TrailRenderer")) {
         rw::board::RegisterTrailComponents(registry);
