@@ -151,11 +151,11 @@ void TutorialDrawOrderGroup::Remove(eng::GameObject* object) {
     if (!object) {
         return;
     }
+    // The group stays on the object, inert: a destroyed component lingers until the frame's
+    // sweep, and a step lifting the same cell in that frame would reuse it and lose its lift
+    // when the sweep put the renderers back.
     if (auto* group = object->GetComponent<TutorialDrawOrderGroup>()) {
         group->Restore();
-        if (eng::Engine::HasCurrent()) {
-            eng::Engine::Current().Destroy(group);
-        }
     }
 }
 
@@ -518,10 +518,10 @@ void GameBoardTutorialActionsController::CreateFader() {
 void GameBoardTutorialActionsController::ConfigureCells(MatchBoard& board) {
     const std::vector<Cell*> cells = FrameCells();
     const std::string_view layer = HintLayer();
-    auto liftPiece = [layer](Cell& cell) {
-        TutorialDrawOrderGroup::Lift(cell.BaseTileObject.Get(), layer, BaseTileOrder);
-        TutorialDrawOrderGroup::Lift(cell.TileObject.Get(), layer, TileOrder);
-        TutorialDrawOrderGroup::Lift(cell.ChipObject.Get(), layer, ChipOrder);
+    auto liftPiece = [this, layer](Cell& cell) {
+        Lift(cell.BaseTileObject.Get(), layer, BaseTileOrder);
+        Lift(cell.TileObject.Get(), layer, TileOrder);
+        Lift(cell.ChipObject.Get(), layer, ChipOrder);
     };
     if (cells.empty()) {
         if (IsStandardKind(tutorialCondition)) {
@@ -548,7 +548,7 @@ void GameBoardTutorialActionsController::ConfigureCells(MatchBoard& board) {
         for (Cell* cell : cells) {
             cell->selectedByTutorial = true;
             liftPiece(*cell);
-            TutorialDrawOrderGroup::Lift(cell->BlockerObject.Get(), layer, BlockerOrder);
+            Lift(cell->BlockerObject.Get(), layer, BlockerOrder);
         }
         CreateTutorialCellHints(&board);
     } else if (tutorialCondition == Condition::MatchChains) {
@@ -557,31 +557,31 @@ void GameBoardTutorialActionsController::ConfigureCells(MatchBoard& board) {
             liftPiece(*cell);
         }
         for (Cell* cell : cells) {
-            TutorialDrawOrderGroup::Lift(cell->gameObject().FindChild("Blockers"), "UI");
+            Lift(cell->gameObject().FindChild("Blockers"), "UI");
         }
         CreateTutorialCellHints(&board);
     } else if (IsObstacleKind(tutorialCondition)) {
         const std::string child = "Obstacle-" + std::to_string(obstacleID);
         for (Cell* cell : cells) {
             cell->selectedByTutorial = true;
-            TutorialDrawOrderGroup::Lift(cell->gameObject().FindChild(child), layer);
+            Lift(cell->gameObject().FindChild(child), layer);
         }
     } else if (tutorialCondition == Condition::CaveUnlocked) {
         for (size_t i = 0; i < cells.size(); ++i) {
-            TutorialDrawOrderGroup::Lift(cells[i]->gameObject().FindChild("SecretCaveEntry-0"),
+            Lift(cells[i]->gameObject().FindChild("SecretCaveEntry-0"),
                                          i == 0 ? std::string_view("UI") : layer);
         }
     } else if (tutorialCondition == Condition::PortalUnlocked) {
         for (Cell* cell : cells) {
-            TutorialDrawOrderGroup::Lift(cell->gameObject().FindChild("Portal(Clone)"), layer);
+            Lift(cell->gameObject().FindChild("Portal(Clone)"), layer);
         }
         for (Cell* cell : cells) {
             eng::GameObject* portal = cell->gameObject().FindChild("Portal-1");
-            TutorialDrawOrderGroup::Lift(portal ? portal : cell->gameObject().FindChild("Portal-2"), layer);
+            Lift(portal ? portal : cell->gameObject().FindChild("Portal-2"), layer);
         }
     } else if (tutorialCondition == Condition::TreasureChest) {
         for (Cell* cell : cells) {
-            TutorialDrawOrderGroup::Lift(cell->gameObject().FindChild("TreasureChests"), layer);
+            Lift(cell->gameObject().FindChild("TreasureChests"), layer);
         }
     }
 }
@@ -600,24 +600,21 @@ void GameBoardTutorialActionsController::CreateTutorialCellHints(MatchBoard* boa
 }
 
 void GameBoardTutorialActionsController::RestoreUsedCellsOrder() {
-    const std::vector<Cell*> cells = FrameCells();
-    if (IsObstacleKind(tutorialCondition)) {
-        const std::string child = "Obstacle-" + std::to_string(obstacleID);
-        for (Cell* cell : cells) {
-            cell->selectedByTutorial = false;
-            cell->selectedToMatch = false;
-            TutorialDrawOrderGroup::Remove(cell->gameObject().FindChild(child));
-        }
-        TutorialDrawOrderGroup::Remove(obstacleLock.Get());
-        return;
-    }
-    for (Cell* cell : cells) {
+    for (Cell* cell : FrameCells()) {
         cell->selectedByTutorial = false;
         cell->selectedToMatch = false;
-        TutorialDrawOrderGroup::Remove(cell->BaseTileObject.Get());
-        TutorialDrawOrderGroup::Remove(cell->TileObject.Get());
-        TutorialDrawOrderGroup::Remove(cell->ChipObject.Get());
-        TutorialDrawOrderGroup::Remove(cell->BlockerObject.Get());
+    }
+    // Everything the step lifted goes back, wherever it has moved since (a swapped piece) and
+    // whatever kind lifted it (a cave entrance left on the UI layer would draw over the HUD).
+    for (const auto& handle : _lifted) {
+        TutorialDrawOrderGroup::Remove(handle.Get());
+    }
+    _lifted.clear();
+}
+
+void GameBoardTutorialActionsController::Lift(eng::GameObject* object, std::string_view layer, int order) {
+    if (TutorialDrawOrderGroup::Lift(object, layer, order)) {
+        _lifted.emplace_back(object);
     }
 }
 
@@ -632,7 +629,7 @@ eng::GameObject* GameBoardTutorialActionsController::GetObstacleLockGameObjectBy
             continue;
         }
         if (eng::GameObject* lock = record.LockedButton.Get()) {
-            TutorialDrawOrderGroup::Lift(lock, HintLayer());
+            Lift(lock, HintLayer());
             return lock;
         }
     }
@@ -787,10 +784,13 @@ void GameBoardTutorialActionsController::TakeDownFully() {
         popUp->SetCallbackInstance(nullptr);
         popUp->HidePopUp();
     }
-    if (_stoppedAreaMoves) {
-        if (MatchBoard* board = Board()) {
-            board->activeMovingThroughAreas = true;
-        }
+    MatchBoard* board = Board();
+    if (_stoppedAreaMoves && board) {
+        board->activeMovingThroughAreas = true;
+    }
+    // The outlines showed this step's move; the board's own hints come back by themselves.
+    if (rw::rules::MatchStrategy* rules = frameCellsSet ? RulesOf(board) : nullptr) {
+        rules->DestroyHints();
     }
     if (MainTutorialsManager* director = mainTutorialsManager) {
         director->FaderIsActivated = false;

@@ -56,7 +56,7 @@ public:
     // Gives the object a group in the layer, or reuses the one it has; order < 0 keeps each
     // renderer's own order.
     static TutorialDrawOrderGroup* Lift(eng::GameObject* object, std::string_view layer, int order = -1);
-    // Puts the object's renderers back and removes its group; nothing when it has none.
+    // Puts the object's renderers back, leaving its group inert; nothing when it has none.
     static void Remove(eng::GameObject* object);
 
     std::string sortingLayerName;
@@ -161,6 +161,8 @@ private:
     void PointerHitsOff();
     void PointerHitsOn();
     void CreateTutorialCellHints(rw::board::MatchBoard* board);
+    // Lifts the object and remembers it for RestoreUsedCellsOrder.
+    void Lift(eng::GameObject* object, std::string_view layer, int order = -1);
     void ShowWindow(const TutorialNodeData::TutorialUIFormData& form);
     void GateLevelFix(rw::board::MatchBoard* board);
     void EnableAndDisableObctacleButton();
@@ -197,6 +199,7 @@ private:
     bool _stoppedAreaMoves = false;
     eng::Handle<TutorialWindowController> _idleWindow;
     eng::Handle<eng::GameObject> _idleWindowArrow;
+    std::vector<eng::Handle<eng::GameObject>> _lifted;
 };
 
 // The board step the runner makes for an action of type gameBoard: it hands the step record to

@@ -178,6 +178,9 @@ TEST_F(BoardTutorialSteps, AMatchOfFourLiftsItsCellsAndFinishesOnTheMove) {
     }
     EXPECT_TRUE(tutorials.FaderIsActivated);
     EXPECT_FALSE(tutorials.GameplayIsBlocked);
+    ASSERT_TRUE(rules().hintEffect1 && rules().hintEffect2);
+    EXPECT_EQ(rules().hintEffect1->transform().parent(), &At(2, 5).transform()) << "hint 1 on the first of the pair";
+    EXPECT_EQ(rules().hintEffect2->transform().parent(), &At(3, 5).transform());
     EXPECT_TRUE(rules().CanSelect(*board, &At(2, 5)));
     EXPECT_FALSE(rules().CanSelect(*board, &At(3, 4))) << "lifted, but not one of the swap";
     EXPECT_FALSE(rules().CanSelect(*board, &At(0, 0)));
@@ -211,6 +214,17 @@ TEST_F(BoardTutorialSteps, AMatchOfFourLiftsItsCellsAndFinishesOnTheMove) {
     ASSERT_NE(tutorials.GBTutorialController.Get(), nullptr);
     EXPECT_TRUE(tutorials.FaderIsActivated);
     EXPECT_FALSE(tutorials.GameplayIsBlocked) << "the next forced move's fader frees its cells";
+    Step(2);
+    int lifted = 0;
+    for (int x = 0; x < 5; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            if (At(x, y).selectedByTutorial) {
+                ++lifted;
+                EXPECT_EQ(Place(At(x, y).ChipObject).first, "UnderUIEffects") << x << "," << y << " stays lifted";
+            }
+        }
+    }
+    EXPECT_GE(lifted, 3) << "the match of three and its swap";
 }
 
 // What ends each kind of step, and the look-alike happenings that must not.
@@ -444,6 +458,7 @@ TEST_F(BoardTutorialSteps, APreemptedBoardStepLeavesNothingBehind) {
         EXPECT_NE(Place(cell->ChipObject).first, "UnderUIEffects");
     }
     EXPECT_EQ(Place(At(2, 5).ChipObject), chip);
+    EXPECT_FALSE(rules().hintEffect1) << "the step's hint outlines went with it";
     Step(40);
     EXPECT_EQ(Fader(), nullptr);
 
@@ -472,6 +487,7 @@ TEST_F(BoardTutorialSteps, AStepWithoutAnArrowTargetEndsOnce) {
 // Finishing a board step on levels 5 and 6 records their analytics events, once.
 TEST_F(BoardTutorialSteps, FinishingOnLevelsFiveAndSixIsRecorded) {
     using A = rw::profile::AnalyticsEvent;
+    Director(99, false);
     for (const auto& [level, event] : {std::pair{5, A::yy_0005_020_match_chain_piece},
                                        std::pair{6, A::yy_0006_020_match_rock_piece}}) {
         player().CurrentLevelNumber = level;
