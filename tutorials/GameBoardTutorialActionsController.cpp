@@ -393,6 +393,14 @@ void GameBoardTutorialActionsController::Initialize(const BoardData& data, MainT
 }
 
 void GameBoardTutorialActionsController::FaderStep(MatchBoard* board) {
+    // The move search only offers swaps the player could touch now. A forced move chained after
+    // another finds the board still blocked (the block waits for this very fader), so it would
+    // find no move and lose its lesson: the search runs with the gate open, and the fader below
+    // sets the gate for this step's cells.
+    if (MainTutorialsManager* director = mainTutorialsManager.Get()) {
+        director->GameplayIsBlocked = false;
+        director->FaderIsActivated = false;
+    }
     rw::rules::CellList cells;
     if (rw::rules::MatchStrategy* rules = RulesOf(board)) {
         rules->GetCellsByTutorialCondition(
@@ -480,7 +488,7 @@ void GameBoardTutorialActionsController::StartObstacleStep(MatchBoard* board) {
 }
 
 void GameBoardTutorialActionsController::CreateFader() {
-    MainTutorialsManager* director = mainTutorialsManager;
+    MainTutorialsManager* director = mainTutorialsManager.Get();
     if (!director) {
         return;
     }
@@ -792,7 +800,7 @@ void GameBoardTutorialActionsController::TakeDownFully() {
     if (rw::rules::MatchStrategy* rules = frameCellsSet ? RulesOf(board) : nullptr) {
         rules->DestroyHints();
     }
-    if (MainTutorialsManager* director = mainTutorialsManager) {
+    if (MainTutorialsManager* director = mainTutorialsManager.Get()) {
         director->FaderIsActivated = false;
         director->GameplayIsBlocked = false;
         director->ObstaclesIsBlocked = false;

@@ -130,7 +130,7 @@ public:
     static void SetWindowSource(std::function<TutorialWindowController*()> source);
 
     std::function<void()> callbackAction;
-    MainTutorialsManager* mainTutorialsManager = nullptr;
+    eng::Handle<MainTutorialsManager> mainTutorialsManager;
     eng::Handle<TutorialFaderBehaviour> tutorialFader;
     Condition tutorialCondition = Condition::Match3;
     int obstacleID = 0;

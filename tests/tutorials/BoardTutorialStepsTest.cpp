@@ -101,6 +101,9 @@ protected:
         MainTutorialsDataSO::SetSource([this](std::string_view) -> std::optional<nlohmann::json> { return asset; });
     }
     void TearDown() override {
+        for (auto* step : engine().FindObjectsOfType<GameBoardTutorialActionsController>(true)) {
+            step->TearDown();
+        }
         GameBoardTutorialActionsController::SetBoardSource(nullptr);
         GameBoardTutorialActionsController::SetWindowSource(nullptr);
         TutorialActionRegistry::Clear();
@@ -134,8 +137,23 @@ protected:
         EventManager::OnUsedMove.Raise(data);
     }
 
+    // The first renderer of the object or of its children.
+    static const eng::SpriteRenderer* Renderer(const eng::GameObject* object) {
+        if (!object) {
+            return nullptr;
+        }
+        if (auto* own = object->GetComponent<eng::SpriteRenderer>()) {
+            return own;
+        }
+        for (const eng::GameObject* child : object->children()) {
+            if (auto* found = Renderer(child)) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
     static const eng::SpriteRenderer* Renderer(const eng::Handle<eng::GameObject>& object) {
-        return object ? object->GetComponent<eng::SpriteRenderer>() : nullptr;
+        return Renderer(object.Get());
     }
     static std::pair<std::string, int> Place(const eng::Handle<eng::GameObject>& object) {
         const eng::SpriteRenderer* r = Renderer(object);
@@ -428,7 +446,7 @@ TEST_F(BoardTutorialSteps, GameplayBlockFollowsTheForcedMovesStillToCome) {
 // tutorial frees the board instead of leaving it blocked for good.
 TEST_F(BoardTutorialSteps, TheBlockGoesWhenNoTutorialStartsAfterTheForcedMove) {
     MainTutorialsManager& tutorials = Director(2);
-    ASSERT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_2);
+    ASSERT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_1_2);
     ASSERT_EQ(tutorials.tutorialsQueueList.size(), 1u) << "the dependent tutorial waits in the queue";
     Move(At(2, 5), At(3, 5));
     EXPECT_EQ(tutorials.GetCurrentTutorialName(), Name::none);
@@ -440,16 +458,16 @@ TEST_F(BoardTutorialSteps, TheBlockGoesWhenNoTutorialStartsAfterTheForcedMove) {
 // A tutorial of higher priority takes the board step down: the cells go back, the fader fades
 // out and the director's board flags clear; the step hears no more moves.
 TEST_F(BoardTutorialSteps, APreemptedBoardStepLeavesNothingBehind) {
-    MainTutorialsManager& tutorials = Director(3);
-    ASSERT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_5);
     const auto chip = Place(At(2, 5).ChipObject);
+    MainTutorialsManager& tutorials = Director(3);
+    ASSERT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_2_3);
     Step(40);
     ASSERT_NE(Fader(), nullptr);
     tutorials.GameplayIsBlocked = true;
     tutorials.ObstaclesIsBlocked = true;
 
-    tutorials.ShowTutorial(Name::TUTORIAL_6);
-    ASSERT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_6);
+    tutorials.ShowTutorial(Name::TUTORIAL_3);
+    ASSERT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_3);
     EXPECT_FALSE(tutorials.FaderIsActivated);
     EXPECT_FALSE(tutorials.GameplayIsBlocked);
     EXPECT_FALSE(tutorials.ObstaclesIsBlocked);
@@ -463,10 +481,10 @@ TEST_F(BoardTutorialSteps, APreemptedBoardStepLeavesNothingBehind) {
     EXPECT_EQ(Fader(), nullptr);
 
     Move(At(2, 5), At(3, 5));
-    EXPECT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_6) << "the old step heard nothing";
+    EXPECT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_3) << "the old step heard nothing";
     ASSERT_NE(tutorials.CurrentStep(), nullptr);
     tutorials.CurrentStep()->Complete();
-    EXPECT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_5) << "the interrupted step runs again";
+    EXPECT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_2_3) << "the interrupted step runs again";
     EXPECT_TRUE(tutorials.FaderIsActivated);
 }
 
@@ -474,13 +492,13 @@ TEST_F(BoardTutorialSteps, APreemptedBoardStepLeavesNothingBehind) {
 // step runs and is not completed by the old step's leftovers.
 TEST_F(BoardTutorialSteps, AStepWithoutAnArrowTargetEndsOnce) {
     MainTutorialsManager& tutorials = Director(4);
-    EXPECT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_7);
+    EXPECT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_4);
     EXPECT_EQ(tutorials.currentActionID, 1) << "on the window step";
     EXPECT_EQ(tutorials.GBTutorialController.Get(), nullptr);
     auto moved = Payload("OnMoveToBoardEvent");
     moved->Set(Keys::BoardId, 2);
     EventManager::OnMoveToBoardEvent.Raise(moved);
-    EXPECT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_7);
+    EXPECT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_4);
     EXPECT_EQ(tutorials.currentActionID, 1) << "the window step still waits";
 }
 
