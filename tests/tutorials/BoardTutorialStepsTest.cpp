@@ -302,6 +302,55 @@ TEST_F(BoardTutorialSteps, EachConditionFinishesOnItsOwnHappening) {
     EXPECT_TRUE(board->activeMovingThroughAreas) << "the obstacle steps let the camera move again";
 }
 
+// An obstacle step lifts the obstacle's art on its cells and its padlock, stops the camera's
+// moves between areas, and puts it all back when its own obstacle opens.
+TEST_F(BoardTutorialSteps, AnObstacleStepLiftsItsObstacleUntilItOpens) {
+    const auto art = [this](eng::GameObject* parent, const char* name) {
+        eng::GameObject* object = engine().CreateGameObject(name, parent);
+        auto* renderer = object->AddComponent<eng::SpriteRenderer>();
+        renderer->sortingLayerName = "Obstacles_1";
+        renderer->sortingOrder = 7;
+        return object;
+    };
+    rw::profile::ObstacleUnlockingData gate;
+    gate.Id = 3;
+    gate.Center = {1, 0};
+    for (int x : {0, 1}) {
+        art(&At(x, 0).gameObject(), "Obstacle-3");
+        gate.Cells.emplace_back(&At(x, 0));
+    }
+    eng::GameObject* lock = art(nullptr, "Lock");
+    gate.LockedButton = lock;
+    board->MatchBoardData().ObstaclesData.Set(3, gate);
+
+    BoardData data;
+    data.condition = Condition::ObstacleUnlock;
+    data.obstacleID = 3;
+    data.fader = true;
+    Controller(data);
+    const std::pair<std::string, int> lifted{"UnderUIEffects", 7};
+    const std::pair<std::string, int> own{"Obstacles_1", 7};
+    for (int x : {0, 1}) {
+        EXPECT_EQ(Place(At(x, 0).gameObject().FindChild("Obstacle-3")), lifted);
+        EXPECT_TRUE(At(x, 0).selectedByTutorial);
+    }
+    EXPECT_EQ(Place(eng::Handle<eng::GameObject>(lock)), lifted) << "the padlock is found and lifted";
+    EXPECT_TRUE(director->FaderIsActivated);
+    EXPECT_FALSE(board->activeMovingThroughAreas);
+
+    auto unlocked = Payload("OnObstacleWasUnlockedEvent");
+    unlocked->Set(Keys::obstacleId, 3);
+    EventManager::OnObstacleWasUnlockedEvent.Raise(unlocked);
+    EXPECT_EQ(completions, 1);
+    for (int x : {0, 1}) {
+        EXPECT_EQ(Place(At(x, 0).gameObject().FindChild("Obstacle-3")), own);
+        EXPECT_FALSE(At(x, 0).selectedByTutorial);
+    }
+    EXPECT_EQ(Place(eng::Handle<eng::GameObject>(lock)), own);
+    EXPECT_TRUE(board->activeMovingThroughAreas);
+    EXPECT_FALSE(director->FaderIsActivated);
+}
+
 // A standard step whose board has no move of its kind finishes at once, and a forced step
 // without the fader completes at once and puts nothing up.
 TEST_F(BoardTutorialSteps, StepsWithNothingToShowEndAtOnce) {
