@@ -68,7 +68,9 @@
 #include "board/model/Cell.h"
 #include "tutorials/BasePowerUpsTutorial.h"
 #include "tutorials/CustomTutorialAction.h"
+#include "tutorials/GameBoardTutorialActionsController.h"
 #include "tutorials/MainTutorialsManager.h"
+#include "tutorials/TutorialFaderBehaviour.h"
 #include "tutorials/UITutorialAction.h"
 #include "ui/BackKey.h"
 #include "ui/ConfirmWindowUIController.h"
@@ -432,6 +434,10 @@ void InstallTutorialsWiring() {
         [](const rw::tutorials::TutorialStep&) { return std::make_unique<rw::tutorials::UITutorialAction>(); });
     static rw::tutorials::DirectorArrowFactory popUpArrows(Tutorials);
     rw::ui::SetTutorialArrowFactory(&popUpArrows);
+    // Board steps: one controller per step, whatever its condition.
+    rw::tutorials::TutorialActionRegistry::Register(
+        rw::tutorials::TutorialActionType::gameBoard, rw::tutorials::TutorialActionRegistry::AnyKind,
+        [](const rw::tutorials::TutorialStep&) { return std::make_unique<rw::tutorials::GameBoardTutorialAction>(); });
 }
 
 } // namespace
@@ -556,6 +562,10 @@ void RegisterComponentTypes() {
     }
     // The economy's windows and the currency panels the main menu's templates carry.
     rw::economy::RegisterEconomyModule();
+    // The board tutorials' fader.
+    if (!registry.Find("TutorialFaderBehaviour")) {
+        rw::tutorials::RegisterTutorialFaderComponents(registry);
+    }
     // Trails behind the board's flying effects.
     if (!registry.Find("TrailRenderer")) {
         rw::board::RegisterTrailComponents(registry);

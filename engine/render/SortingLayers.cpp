@@ -22,16 +22,19 @@ State& TheState() {
 } // namespace
 
 const std::vector<std::string>& SortingLayers::DefaultList() {
-    // The board's layers, back to front: the map's floor cells and goal tiles, then the board's
-    // under-piece effects (hint outlines), the grid embellishments and board edges under the
-    // chips, falling chips over settled ones, ice chains and blockers over chips, the resource
-    // veins' rock (the vein tile set's sheet), the obstacles' art (the obstacle tile set's sheet) and the second obstacle layer over blockers, the treasure chests, effects over everything but the UI; "UITutorials" lifts UI
-    // elements above a tutorial's fader.
+    // The board's layers, back to front: the map's floor cells and goal tiles, the grid
+    // embellishments and board edges under the chips, falling chips over settled ones, ice
+    // chains and blockers over chips, the resource veins' rock (the vein tile set's sheet), the
+    // obstacles' art (the obstacle tile set's sheet) and the second obstacle layer over
+    // blockers, the treasure chests, effects over everything but the UI; then "UnderUIEffects",
+    // the board's highlight layer (hint outlines, and what a board tutorial lifts above its
+    // fader, which draws on "TopEffects"), under the UI; "UITutorials" lifts UI elements above a
+    // tutorial's fader.
     static const std::vector<std::string> names = {
-        "Default",     "Cells",      "Tiles",          "UnderUIEffects", "Grid_embelishments",
+        "Default",     "Cells",      "Tiles",          "Grid_embelishments",
         "Edges",       "Grid_embelishments_overlay",   "Chips",          "NewFallingCells",
         "IceChain",    "Blockers",   "Veins",          "Obstacles_1",    "Obstacles_2",
-        "Chests",      "TopEffects", "UI",             "UITutorials",
+        "Chests",      "TopEffects", "UnderUIEffects", "UI",             "UITutorials",
     };
     return names;
 }
