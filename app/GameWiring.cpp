@@ -65,6 +65,7 @@
 #include "board/effects/UniqueTrailMaterial.h"
 #include "board/model/Cell.h"
 #include "tutorials/MainTutorialsManager.h"
+#include "tutorials/TutorialWindowController.h"
 #include "ui/BackKey.h"
 #include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
@@ -491,6 +492,10 @@ void RegisterComponentTypes() {
     if (!registry.Find("RewardWithCallback")) {
         rw::ui::RegisterRewardPopupComponents(registry);
     }
+    // The tutorial window and its animated pictures.
+    if (!registry.Find("TutorialWindowController")) {
+        rw::tutorials::RegisterTutorialWindowComponents(registry);
+    }
     // The economy's windows and the currency panels the main menu's templates carry.
     rw::economy::RegisterEconomyModule();
     // Trails behind the board's flying effects.
@@ -527,7 +532,8 @@ void AddSceneTemplateCache(eng::Engine& engine, rw::core::UIConsts::SCENE_ID id)
     const std::string path = "Data/UIPrefabs/" + std::string(rw::core::UIConsts::SceneName(id));
     if (eng::Assets::Exists(path)) {
         engine.CreateGameObject("UIPrefabCache")
-            ->AddComponent<rw::core::UIPrefabCache>(rw::core::UIPrefabsCacheSO::Load(path));
+            ->AddComponent<rw::core::UIPrefabCache>(rw::core::UIPrefabsCacheSO::Load(path),
+                                                     rw::tutorials::TutorFramedAnimator::SceneFramePacks());
         return;
     }
     rw::core::GameManager* gm = rw::core::GameManager::Instance();
