@@ -298,7 +298,7 @@ TEST_F(TutorialWindowLayout, EachContentTypeLaysOutItsPieces) {
              d.contentType = Type::characterWithDialogueBuble;
              d.imageName = "picture";
              d.additionalImage = "other";
-             d.characterText = "Yes";
+             d.characterText = "UI.DR_Claim";
              d.textType = FormData::TextType::localized;
          },
          [](TutorialWindowLayout& t, TutorialWindowController& w) {
@@ -309,7 +309,7 @@ TEST_F(TutorialWindowLayout, EachContentTypeLaysOutItsPieces) {
              ExpectVec(Size(w.descriptionText), {370, 190}, "text");
              ASSERT_NE(w.bubble(), nullptr);
              ExpectVec(At(w.bubble()), {-166, 263}, "bubble");
-             EXPECT_EQ(w.bubble()->FindChild("Text")->GetComponent<eng::Text>()->text, Localer::GetText("Yes"));
+             EXPECT_EQ(w.bubble()->FindChild("Text")->GetComponent<eng::Text>()->text, "Claim");
              ASSERT_NE(w.characterImage(), nullptr);
              ExpectVec(At(w.characterImage()), {70, 93.8f}, "extra image");
              EXPECT_GT(Size(w.characterImage()).x, 1) << "the extra image is seen at its own size";
@@ -332,15 +332,13 @@ TEST_F(TutorialWindowLayout, EachContentTypeLaysOutItsPieces) {
 TEST_F(TutorialWindowTest, TheTextIsLocalisedOnlyWhenTheRecordSaysSo) {
     FormData data;
     data.contentType = Type::onlyText;
-    data.textID = "Yes";
+    data.textID = "UI.DR_Claim";
     data.textType = FormData::TextType::localized;
     window->ShowWindow(data);
-    EXPECT_EQ(window->descriptionText->text, Localer::GetText("Yes"));
-    EXPECT_NE(Localer::GetText("Yes"), "Yes") << "the fixture needs a text that differs from its id";
+    EXPECT_EQ(window->descriptionText->text, "Claim");
     data.textType = FormData::TextType::custom;
-    data.textID = "Yes";
     window->ShowWindow(data);
-    EXPECT_EQ(window->descriptionText->text, "Yes");
+    EXPECT_EQ(window->descriptionText->text, "UI.DR_Claim");
 }
 
 // ------------------------------------------------------------------ reports and timing
@@ -354,7 +352,7 @@ TEST_F(TutorialWindowTest, TheCallbackHearsOpenedThenClosedOnceEachAndNothingOnc
     window->SetCallbackAction(true, [&](const Response& r) {
         reports.push_back(r);
         if (r.Result.windowAction == WindowAction::Closed) {
-            picturesAtClosed = window->multipleImages.size() + (Picture(1) ? 1 : 0);
+            picturesAtClosed = window->multipleImages.size();
         }
     });
     window->ShowWindow(data);
@@ -448,6 +446,7 @@ TEST_F(TutorialWindowTest, AButtonLayoutIgnoresTapsAndItsButtonClosesTheWindowOn
             EXPECT_TRUE(Shown(window->button));
             EXPECT_FALSE(Shown(window->tapToContinueText));
             EXPECT_EQ(window->buttonText->text, Localer::GetText(c.caption));
+            EXPECT_EQ(window->buttonText->text.find('#'), std::string::npos) << "the caption's text exists";
             EXPECT_TRUE(window->button->GetComponent<eng::Button>()->interactable());
             Tap();
             StepSeconds(0.5f);
@@ -570,6 +569,8 @@ TEST_F(TutorialWindowTest, TheAnimatorHoldsOneFrameCyclesSeveralAndHideGoesBackT
     animator->Frames = {frame(1), frame(2), frame(3)};
     animator->Show();
     std::vector<std::string> seen;
+    // Looked at half-way through each frame's time.
+    StepSeconds(TutorFramedAnimator::FRAME_TIME / 2);
     for (int i = 0; i < 5; ++i) {
         seen.push_back(image->sprite.name);
         StepSeconds(TutorFramedAnimator::FRAME_TIME);
@@ -606,6 +607,7 @@ TEST_F(TutorialWindowTest, TheFramePacksFileKeepsItsGoodEntries) {
             << "the still picture of " << name;
     }
     log.ExpectError(TutorFramedAnimator::PacksUnreadableText);
+    log.ExpectWarning(std::string(eng::Assets::NotFoundText));
     EXPECT_EQ(TutorFramedAnimator::LoadFramePacks("Data/NoSuchFramePacks"), nullptr);
 }
 

@@ -349,7 +349,7 @@ def line_pack(length, special):
     if special:
         put(f, highlight_rows(), target, row)
     frames.append(f)
-    refill = {cell: refill(cell) for cell in line}
+    refills = {cell: refill(cell) for cell in line}
     if special:
         refills[(target, row)] = special
     frames.append(board(refills))
