@@ -384,7 +384,7 @@ TEST_F(TutorialWindowTest, TheCallbackHearsOpenedThenClosedOnceEachAndNothingOnc
     EXPECT_EQ(reports.size(), 2u) << "a cleared callback hears nothing";
 }
 
-TEST_F(TutorialWindowTest, TheShowingFlagTurnsOnAndOffAFterTheSlidesStart) {
+TEST_F(TutorialWindowTest, TheShowingFlagTurnsOnAndOffAfterTheSlidesStart) {
     FormData data;
     data.contentType = Type::onlyText;
     std::vector<std::string> hideEvents;
@@ -586,7 +586,7 @@ TEST_F(TutorialWindowTest, TheAnimatorHoldsOneFrameCyclesSeveralAndHideGoesBackT
     EXPECT_EQ(image->sprite.name, frame(1).name) << "stays on the first frame after Hide";
 }
 
-TEST_F(TutorialWindowTest, TheFramePacksFileKeepsItsGoodEntries) {
+TEST_F(TutorialWindowTest, TheShippedPacksHoldEveryFeatureAndAMissingFileIsLogged) {
     auto shipped = TutorFramedAnimator::LoadFramePacks();
     ASSERT_NE(shipped, nullptr);
     for (const char* name : {"match3", "match4", "match5", "gold_tiles", "chains", "rocks", "amphora", "bomb", "fog",
