@@ -2,6 +2,7 @@
 // callback's Opened and Closed reports, the showing flag the battle's hints read, the button
 // layouts that block the tap, a missing picture or frame pack, and the frame animator.
 
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -609,6 +610,25 @@ TEST_F(TutorialWindowTest, TheShippedPacksHoldEveryFeatureAndAMissingFileIsLogge
     log.ExpectError(TutorFramedAnimator::PacksUnreadableText);
     log.ExpectWarning(std::string(eng::Assets::NotFoundText));
     EXPECT_EQ(TutorFramedAnimator::LoadFramePacks("Data/NoSuchFramePacks"), nullptr);
+}
+
+TEST_F(TutorialWindowTest, AFramePacksFileKeepsItsGoodEntriesAndLeavesOutTheOthers) {
+    const fs::path root = temp->path() / "assets";
+    fs::create_directories(root / "Data");
+    {
+        std::ofstream out(root / "Data" / "Packs.json");
+        out << R"({"tutorials": [{"name": "good", "frames": ["a_1", "a_2"]}, {"name": "no frames"},)"
+            << R"( {"name": "bad frame", "frames": ["a_1", 3]}, 7, {"name": "empty", "frames": []}]})";
+    }
+    eng::Assets::SetRoot(root);
+    eng::Assets::ClearCache();
+    log.ExpectWarning("Tutorial frame pack left out of Data/Packs");
+    auto packs = TutorFramedAnimator::LoadFramePacks("Data/Packs");
+    ASSERT_NE(packs, nullptr);
+    ASSERT_EQ(packs->tutorials_name.size(), 1u);
+    EXPECT_EQ(packs->tutorials_name[0].name, "good");
+    EXPECT_EQ(packs->tutorials_name[0].frames, (std::vector<std::string>{"a_1", "a_2"}));
+    EXPECT_EQ(log.Count("Tutorial frame pack left out of"), 4);
 }
 
 } // namespace
