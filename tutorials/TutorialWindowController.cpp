@@ -210,10 +210,12 @@ void TutorialWindowController::Hide() {
         }
         w->ClearContent();
         w->activatedAnimation = false;
+        // The receiver may show the window again at once: only this show's label goes.
+        const eng::Handle<eng::GameObject> label = w->additionalTextForImage;
+        w->additionalTextForImage = {};
         w->SendCallbackResponse(ui::WindowCallbackData::WindowAction::Closed);
-        if (w->additionalTextForImage) {
-            eng::Engine::Current().Destroy(w->additionalTextForImage.Get());
-            w->additionalTextForImage = {};
+        if (eng::GameObject* old = label.Get()) {
+            eng::Engine::Current().Destroy(old);
         }
     };
     eng::RectTransform* rect = CurrentRectTransform();

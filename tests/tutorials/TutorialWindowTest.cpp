@@ -3,6 +3,7 @@
 // layouts that block the tap, a missing picture or frame pack, and the frame animator.
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "engine/ui/UiTemplates.h"
 #include "profile/UserData.h"
 #include "tests/support/Harness.h"
+#include "tutorials/MainTutorialsManager.h"
 #include "tutorials/TutorFramedAnimator.h"
 #include "tutorials/TutorialWindowController.h"
 #include "ui/FrameworkTemplates.h"
@@ -629,6 +631,70 @@ TEST_F(TutorialWindowTest, AFramePacksFileKeepsItsGoodEntriesAndLeavesOutTheOthe
     EXPECT_EQ(packs->tutorials_name[0].name, "good");
     EXPECT_EQ(packs->tutorials_name[0].frames, (std::vector<std::string>{"a_1", "a_2"}));
     EXPECT_EQ(log.Count("Tutorial frame pack left out of"), 4);
+}
+
+// ------------------------------------------------------------------ with the director
+
+// A form step as the director's UI steps run it: the window shows the step's record and the step
+// waits for the window's Closed report.
+class WindowStep : public rw::tutorials::TutorialAction {
+public:
+    explicit WindowStep(TutorialWindowController& window) : _window(window) {}
+    void Start() override {
+        _window.ShowWindow(Step().uiData.formData);
+        Director().WaitForCallback(Step().uiData.callBack, &_window.gameObject(), [this] { Complete(); });
+    }
+
+private:
+    TutorialWindowController& _window;
+};
+
+TEST_F(TutorialWindowTest, AFormStepEndsWhenThePlayerClosesTheWindow) {
+    using rw::tutorials::TutorialActionRegistry;
+    using rw::tutorials::TutorialActionType;
+    using Saving = rw::profile::UserTutorialsSavingData;
+    TutorialActionRegistry::Clear();
+    TutorialActionRegistry::Register(TutorialActionType::ui, TutorialActionRegistry::AnyKind,
+                                     [this](const rw::tutorials::TutorialStep&) {
+                                         return std::make_unique<WindowStep>(*window);
+                                     });
+    // Two form steps waiting for the tutorial window to close (callback type 4), the second with a
+    // line over its picture.
+    const nlohmann::json asset = nlohmann::json::parse(R"({"tutorials": [{"tutorialName": 1, "levelNumbers": [1],
+        "tutorialStartCondition": 0, "tutorialsActions": [
+        {"tutorialActionType": 1, "uiData": {"uiType": 1, "callBack": 4, "formData": {"contentType": 2}}},
+        {"tutorialActionType": 1, "uiData": {"uiType": 1, "callBack": 4, "formData": {"contentType": 1,
+         "imageName": "picture", "addTextToImage": true, "imageText": "x2"}}}]}]})");
+    rw::tutorials::MainTutorialsDataSO::SetSource(
+        [asset](std::string_view) -> std::optional<nlohmann::json> { return asset; });
+    window->SetCallbackAction(false, {});
+    gm->Player().CurrentLevelNumber = 1;
+    auto* director = engine().CreateGameObject("Tutorials")->AddComponent<rw::tutorials::MainTutorialsManager>();
+    director->LoadData(rw::core::UIConsts::SCENE_ID::MATCH3);
+    director->CheckStartTutorials();
+    auto state = [this] {
+        for (const Saving& r : gm->Player().tutorialsSavingData) {
+            if (r.tutorialName == rw::profile::Consts::TutorialNames::TUTORIAL_1) {
+                return r.tutorialState;
+            }
+        }
+        return Saving::TutorialShowingState::NotShown;
+    };
+    for (int step = 0; step < 2; ++step) {
+        StepSeconds(0.5f);
+        ASSERT_TRUE(Down()) << "step " << step << " shows the window";
+        EXPECT_EQ(state(), Saving::TutorialShowingState::NotShown);
+        if (step == 1) {
+            // Shown from the first window's Closed report: the new show keeps its own label.
+            EXPECT_TRUE(Shown(window->additionalTextForImage));
+        }
+        Tap();
+        StepSeconds(0.5f);
+    }
+    EXPECT_EQ(state(), Saving::TutorialShowingState::Shown) << "each close ended one step, once";
+    EXPECT_FALSE(window->callbackAction) << "the finished step left no callback on the window";
+    TutorialActionRegistry::Clear();
+    rw::tutorials::MainTutorialsDataSO::SetSource(nullptr);
 }
 
 } // namespace
