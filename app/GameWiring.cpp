@@ -71,6 +71,7 @@
 #include "tutorials/GameBoardTutorialActionsController.h"
 #include "tutorials/MainTutorialsManager.h"
 #include "tutorials/TutorialFaderBehaviour.h"
+#include "tutorials/TutorialWindowController.h"
 #include "tutorials/UITutorialAction.h"
 #include "ui/BackKey.h"
 #include "ui/ConfirmWindowUIController.h"
@@ -560,6 +561,10 @@ void RegisterComponentTypes() {
     if (!registry.Find("RewardWithCallback")) {
         rw::ui::RegisterRewardPopupComponents(registry);
     }
+    // The tutorial window and its animated pictures.
+    if (!registry.Find("TutorialWindowController")) {
+        rw::tutorials::RegisterTutorialWindowComponents(registry);
+    }
     // The economy's windows and the currency panels the main menu's templates carry.
     rw::economy::RegisterEconomyModule();
     // The board tutorials' fader.
@@ -600,7 +605,8 @@ void AddSceneTemplateCache(eng::Engine& engine, rw::core::UIConsts::SCENE_ID id)
     const std::string path = "Data/UIPrefabs/" + std::string(rw::core::UIConsts::SceneName(id));
     if (eng::Assets::Exists(path)) {
         engine.CreateGameObject("UIPrefabCache")
-            ->AddComponent<rw::core::UIPrefabCache>(rw::core::UIPrefabsCacheSO::Load(path));
+            ->AddComponent<rw::core::UIPrefabCache>(rw::core::UIPrefabsCacheSO::Load(path),
+                                                     rw::tutorials::TutorFramedAnimator::SceneFramePacks());
         return;
     }
     rw::core::GameManager* gm = rw::core::GameManager::Instance();

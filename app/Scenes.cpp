@@ -20,6 +20,7 @@
 #include "meta/ChainController.h"
 #include "profile/PlayerSettings.h"
 #include "ui/IntroScene.h"
+#include "tutorials/TutorFramedAnimator.h"
 #include "ui/UICreator.h"
 
 namespace rw::app {
@@ -65,7 +66,8 @@ void BuildBoardInterface(eng::Engine& e, bool hasInterfaceBuilder) {
         "Data/UIPrefabs/" + std::string(UIConsts::SceneName(UIConsts::SCENE_ID::MATCH3));
     if (eng::Assets::Exists(cachePath)) {
         e.CreateGameObject("UIPrefabCache")
-            ->AddComponent<rw::core::UIPrefabCache>(rw::core::UIPrefabsCacheSO::Load(cachePath));
+            ->AddComponent<rw::core::UIPrefabCache>(rw::core::UIPrefabsCacheSO::Load(cachePath),
+                                                     rw::tutorials::TutorFramedAnimator::SceneFramePacks());
     }
     auto* creator = e.CreateGameObject("UICreator")->AddComponent<rw::ui::UICreator>();
     creator->ClicksCatcherPrefab = eng::Templates::Load(rw::ui::UICreator::ClicksCatcherPath);

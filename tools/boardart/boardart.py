@@ -15,6 +15,7 @@ Writes, under the assets folder (the repository's assets/ by default):
                             (itemicons.py)
   Sprites/UI/Sale/          the sale button's and the sale window's pictures (sales.py)
   Sprites/UI/Tutorials/     the power-up tutorial's hand and arrow (tutorialhand.py)
+  Sprites/UI/Tutorials/, Data/TutorialsFrames.json   the tutorial window's pictures (tutorials.py)
   Data/MatchPrefabsCache.xml                        the cache's list of all of the above
 
 Every picture is drawn from code with a fixed seed, so a run gives the same files each time.
@@ -40,6 +41,7 @@ import portals  # noqa: E402
 import sales  # noqa: E402
 import tiles  # noqa: E402
 import tutorialhand  # noqa: E402
+import tutorials  # noqa: E402
 import veins  # noqa: E402
 from raster import Canvas, Image, write_png  # noqa: E402
 
@@ -431,6 +433,7 @@ def main():
     itemicons.write(w)
     sales.write(w)  # the sale button's and the sale window's pictures (Sprites/UI/Sale/)
     tutorialhand.write(w)  # the power-up tutorial's hand and arrow (Sprites/UI/Tutorials/)
+    tutorials.write(w)  # the tutorial window's frame packs and pictures (Sprites/UI/Tutorials/)
     write_cache_list(w)
 
 
