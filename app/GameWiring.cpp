@@ -65,6 +65,7 @@
 #include "board/effects/UniqueTrailMaterial.h"
 #include "board/model/Cell.h"
 #include "tutorials/MainTutorialsManager.h"
+#include "tutorials/TutorialManager.h"
 #include "ui/BackKey.h"
 #include "ui/ConfirmWindowUIController.h"
 #include "ui/ExitGameWindowUIController.h"
@@ -454,6 +455,10 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("SpriteOutlineManager")) {
         rw::castles::RegisterCastleEffectsComponents(registry);
+    }
+    // The panels of the older scripted level tutorials.
+    if (!registry.Find("TutorialTextOnlyController")) {
+        rw::tutorials::RegisterScriptedTutorialComponents(registry);
     }
     if (!registry.Find("RestoreScript")) {
         rw::castles::RegisterCastleSceneComponents(registry);
