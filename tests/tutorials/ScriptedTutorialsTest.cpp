@@ -145,6 +145,13 @@ protected:
     static void Raise(void (EventManager::*raise)(const EventDataPtr&), EventDataPtr data = nullptr) {
         (EventManager::Current().*raise)(data);
     }
+    // The board scene, with the root object kept across the change as the game keeps it.
+    void EnterBoardScene() {
+        engine().DontDestroyOnLoad(&root->gameObject());
+        engine().RegisterScene("GameBoardScene", [](eng::Engine&) {});
+        engine().LoadScene("GameBoardScene");
+        Step();
+    }
     void Wait(float seconds) { Step(static_cast<int>(std::ceil(seconds / kFrame)) + 1, kFrame); }
     // The picture's texture pixel under a world point, through the main camera.
     static int AlphaAt(const TutorialFaderCreator& fader, eng::Vec3 world) {
@@ -233,9 +240,7 @@ TEST_F(ScriptedTutorials, ABrokenOrMissingAssetIsOneErrorAndNoScript) {
 }
 
 TEST_F(ScriptedTutorials, TheBoardSceneLoadsTheScriptOfTheLevelsFile) {
-    engine().RegisterScene("GameBoardScene", [](eng::Engine&) {});
-    engine().LoadScene("GameBoardScene");
-    Step();
+    EnterBoardScene();
     TutorialManager& manager = Manager();
     struct Case {
         int level;
@@ -249,8 +254,8 @@ TEST_F(ScriptedTutorials, TheBoardSceneLoadsTheScriptOfTheLevelsFile) {
                                            {0, true, "RW_T00", 0},
                                            {3, false, "RW_T03", 0}}) {
         SCOPED_TRACE(c.level);
-        rw::core::GameManager::Instance()->Player().CurrentLevelNumber = c.level;
-        rw::core::GameManager::Instance()->Player().Tutorials = c.tutorialsOn;
+        root->Player().CurrentLevelNumber = c.level;
+        root->Player().Tutorials = c.tutorialsOn;
         manager.usedTutorials.clear();
         EXPECT_EQ(manager.ScriptName(), c.name);
         Raise(&EventManager::CallOnSceneLoadedEvent, Payload("OnSceneLoadedEvent"));
@@ -337,6 +342,7 @@ TEST_F(ScriptedTutorials, TheFaderCutsHolesOverSpritesAndImagesAndLetsTouchesThr
     eng::GameObject* object = engine().CreateGameObject("Tutorial ForceNotGoldMatch");
     object->transform().SetParent(&Canvas()->transform(), false);
     auto* fader = object->AddComponent<TutorialFaderCreator>();
+    const eng::Handle<TutorialFaderCreator> alive(fader);
     fader->alpha = 0.65f;
     fader->RemoveAbove = {eng::Handle<eng::GameObject>(sprite), eng::Handle<eng::GameObject>(button)};
     int next = 0;
@@ -366,7 +372,7 @@ TEST_F(ScriptedTutorials, TheFaderCutsHolesOverSpritesAndImagesAndLetsTouchesThr
     EXPECT_EQ(next, 1);
     EXPECT_FALSE(fader->image->raycastTarget);
     Wait(0.8f);
-    EXPECT_FALSE(eng::Handle<TutorialFaderCreator>(fader)) << "destroyed 1.1 s after Hide";
+    EXPECT_FALSE(alive) << "destroyed 1.1 s after Hide";
 }
 
 TEST_F(ScriptedTutorials, AFaderWithNothingToCutHidesAfterASecondAndTheUiModeStaysUnseen) {
@@ -713,10 +719,8 @@ TEST_F(ScriptedTutorials, SameTypeCellsComeFromTheLevelsOwnScript) {
         EXPECT_EQ(log.Count(TutorialManager::SameChipsParseText), c.warnings);
     }
 
-    engine().RegisterScene("GameBoardScene", [](eng::Engine&) {});
-    engine().LoadScene("GameBoardScene");
-    Step();
-    rw::core::GameManager::Instance()->Player().CurrentLevelNumber = 3;
+    EnterBoardScene();
+    root->Player().CurrentLevelNumber = 3;
     TutorialManager& manager = Manager();
     manager.ProcessScriptSameChipsOnly();
     ASSERT_EQ(MatchStrategy::ForcedSameType().size(), 1u) << "the script of RW_T03";
@@ -756,6 +760,8 @@ TEST_F(ScriptedTutorials, TheForcedMoveSearchFindsTheFirstMoveOfEachKind) {
         std::vector<std::string> pieces;
         std::vector<std::string> tiles;
         std::vector<std::string> expected;
+        // A cell whose rune rock the board's rock rule has laid (the text boards lay none).
+        std::optional<rw::board::BoardPos> rock = std::nullopt;
     };
     const std::vector<Case> cases = {
         {"any: the first move with its swap", Force::Any, {"1211", "3434"}, {}, {"XXXX", "...."}},
@@ -767,7 +773,7 @@ TEST_F(ScriptedTutorials, TheForcedMoveSearchFindsTheFirstMoveOfEachKind) {
         {"through a chain", Force::Chain, {"1211565653433"}, {"............h"}, {".........XXXX"}},
         {"a match of four, not a three", Force::Match4, {"1121", "3414"}, {}, {"XXXX", "..X."}},
         {"a match of five, not a three", Force::Match5, {"11211", "34134"}, {}, {"XXXXX", "..X.."}},
-        {"over a rune rock", Force::ItemInRock, {"1211565653433"}, {"............k"}, {".........XXXX"}},
+        {"over a rune rock", Force::ItemInRock, {"1211565653433"}, {}, {".........XXXX"}, rw::board::BoardPos{12, 0}},
         {"a bomb and its neighbours", Force::BlowBomb, {"123", "4B5", "676"}, {}, {".X.", "XXX", ".X."}},
         {"an amphora and its neighbours", Force::BlowAmphora, {"A23", "456"}, {}, {"XX.", "X.."}},
         {"no move at all", Force::Any, {"12", "34"}, {}, {"..", ".."}},
@@ -775,6 +781,9 @@ TEST_F(ScriptedTutorials, TheForcedMoveSearchFindsTheFirstMoveOfEachKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Board(c.pieces, c.tiles);
+        if (c.rock) {
+            At(c.rock->x, c.rock->y).TileType = rw::profile::TileType::TT_ItemRock;
+        }
         CellList cells;
         rules().GetCellsUsedInMatch(*board, cells, board->ActiveRect, c.condition);
         EXPECT_EQ(Marked(cells), c.expected);
