@@ -142,7 +142,8 @@ void FramedTutorial::Show() {
     core::MusicManager::playSound(SlideSound);
     eng::Tweens::Kill(&gameObject());
     eng::Handle<FramedTutorial> self(this);
-    eng::Tweens::Value<eng::Vec3>(UIConsts::START_POSITION, UIConsts::STOP_POSITION, UIConsts::SHOW_TWEEN_TIME,
+    eng::Tweens::Value<eng::Vec3>(UIConsts::START_POSITION, UIConsts::STOP_POSITION,
+                                  UIConsts::SHOW_TWEEN_TIME,
                                   [self](eng::Vec3 p) {
                                       if (FramedTutorial* panel = self.Get()) {
                                           panel->SetPosition(p);
@@ -223,7 +224,8 @@ eng::UiImage* TutorialTextAnimationController::Image() {
     return frames ? frames->Image() : nullptr;
 }
 
-void TutorialTextAnimationController::SetData(std::string_view textId, const std::vector<eng::Sprite>& sprites) {
+void TutorialTextAnimationController::SetData(std::string_view textId,
+                                              const std::vector<eng::Sprite>& sprites) {
     std::vector<eng::Sprite> ordered = sprites;
     std::stable_sort(ordered.begin(), ordered.end(), [](const eng::Sprite& a, const eng::Sprite& b) {
         return FrameNumber(a.name) < FrameNumber(b.name);
@@ -278,7 +280,8 @@ void TutorialPowerupController::Show() {
         // Once per panel: a second show must not pay the gems again.
         _rewarded = true;
         const int amount = GemsAmount();
-        if (core::GameManager* gm = core::GameManager::IsQuitting() ? nullptr : core::GameManager::Instance()) {
+        if (core::GameManager* gm =
+                core::GameManager::IsQuitting() ? nullptr : core::GameManager::Instance()) {
             gm->Player().AddGems(amount, true);
         }
         if (eng::Text* price = TextPrice.Get()) {

@@ -54,7 +54,8 @@ bool TutorialFaderImage::Raycast(eng::Vec2 screenPoint) const {
         return false;
     }
     const eng::Image& pixels = *info->pixels;
-    const int x = std::clamp(static_cast<int>((screenPoint.x - r.x) / r.width * pixels.width), 0, pixels.width - 1);
+    const int x =
+        std::clamp(static_cast<int>((screenPoint.x - r.x) / r.width * pixels.width), 0, pixels.width - 1);
     const int y =
         std::clamp(static_cast<int>((screenPoint.y - r.y) / r.height * pixels.height), 0, pixels.height - 1);
     return pixels.At(x, y).a >= HitAlphaThreshold * 255;
@@ -124,8 +125,8 @@ void TutorialFaderCreator::CreateFader() {
             const eng::Vec2 world = sprite->sprite.WorldSize();
             const eng::Vec2 size{world.x * std::fabs(scale.x), world.y * std::fabs(scale.y)};
             const eng::Vec3 at = target->transform().position();
-            const eng::Vec3 lowerLeft{at.x - sprite->sprite.pivot.x * size.x, at.y - sprite->sprite.pivot.y * size.y,
-                                      at.z};
+            const eng::Vec3 lowerLeft{at.x - sprite->sprite.pivot.x * size.x,
+                                      at.y - sprite->sprite.pivot.y * size.y, at.z};
             const eng::Vec2 low = camera->WorldToScreenPoint(lowerLeft, screen);
             if (holeWidth < 0) {
                 const eng::Vec2 high =
@@ -146,12 +147,14 @@ void TutorialFaderCreator::CreateFader() {
             const eng::RectTransform* rect = target->GetComponent<eng::RectTransform>();
             if (rect) {
                 const eng::Rect r = rect->GetScreenRect();
-                Clear(_pixels, static_cast<int>(std::floor(r.x * toTexX)), static_cast<int>(std::floor(r.y * toTexY)),
+                Clear(_pixels, static_cast<int>(std::floor(r.x * toTexX)),
+                      static_cast<int>(std::floor(r.y * toTexY)),
                       static_cast<int>(std::ceil((r.x + r.width) * toTexX)),
                       static_cast<int>(std::ceil((r.y + r.height) * toTexY)));
                 cut = true;
                 if (IsUI) {
-                    const auto world = rect->GetWorldCorners(); // bottom-left, top-left, top-right, bottom-right
+                    const auto world =
+                        rect->GetWorldCorners(); // bottom-left, top-left, top-right, bottom-right
                     for (const eng::Vec3& c : world) {
                         corners.Widen({c.x, c.y}, {c.x, c.y});
                     }
@@ -203,13 +206,11 @@ void TutorialFaderCreator::Show() {
     }
     picture->raycastTarget = true;
     eng::Handle<TutorialFaderCreator> self(this);
-    eng::Tweens::Value<float>(picture->color.a, alpha, core::UIConsts::SHOW_TWEEN_TIME,
-                              [self](float a) {
-                                  if (TutorialFaderCreator* fader = self.Get()) {
-                                      fader->SetAlpha(a);
-                                  }
-                              })
-        .SetTarget(picture);
+    eng::Tweens::Value<float>(picture->color.a, alpha, core::UIConsts::SHOW_TWEEN_TIME, [self](float a) {
+        if (TutorialFaderCreator* fader = self.Get()) {
+            fader->SetAlpha(a);
+        }
+    }).SetTarget(picture);
 }
 
 void TutorialFaderCreator::Hide() {

@@ -8,8 +8,8 @@
 #include "board/MatchBoard.h"
 #include "board/MatchManager.h"
 #include "board/model/Cell.h"
-#include "board/model/MatchConsts.h"
 #include "board/model/Mapweave.h"
+#include "board/model/MatchConsts.h"
 #include "core/EventManager.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
@@ -51,8 +51,9 @@ TutorialsSO::Source& SourceSlot() {
 }
 
 void Refuse(std::string_view path, std::string_view why) {
-    eng::Log::Error("Scripted tutorials asset " + std::string(path) + " " + std::string(TutorialsSO::BadAssetText) +
-                    ": " + std::string(why) + "; no scripted tutorials run");
+    eng::Log::Error("Scripted tutorials asset " + std::string(path) + " " +
+                    std::string(TutorialsSO::BadAssetText) + ": " + std::string(why) +
+                    "; no scripted tutorials run");
 }
 
 core::GameManager* LiveRoot() {
@@ -73,7 +74,8 @@ std::vector<std::string> SplitNames(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         const size_t end = path.find('&', start);
-        std::string name = Trim(path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        std::string name =
+            Trim(path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (!name.empty()) {
             names.push_back(std::move(name));
         }
@@ -155,19 +157,28 @@ template <typename T> std::optional<T> Read(const EventDataPtr& data, std::strin
 
 std::string EnumName(TutorialData::TutorialType value) {
     static constexpr const char* names[] = {
-        "TextAnimation", "DeactivateMoves", "DeactivateBombs", "ForceMatch",  "TextImage",
-        "ArrowLeft",     "ArrowUp",         "ArrowRight",      "ArrowDown",   "TextOnly",
-        "UnlockBomb",    "UnlockBoots",     "UnlockLightning", "ForcePowerUp", "PowerUpPrice",
-        "CustomTutorialTemplate", "ScriptSameChips"};
+        "TextAnimation",   "DeactivateMoves", "DeactivateBombs", "ForceMatch",
+        "TextImage",       "ArrowLeft",       "ArrowUp",         "ArrowRight",
+        "ArrowDown",       "TextOnly",        "UnlockBomb",      "UnlockBoots",
+        "UnlockLightning", "ForcePowerUp",    "PowerUpPrice",    "CustomTutorialTemplate",
+        "ScriptSameChips"};
     const auto i = static_cast<size_t>(value);
     return i < std::size(names) ? names[i] : "";
 }
 
 std::string EnumName(TutorialData::TextAnimationShowCondition value) {
-    static constexpr const char* names[] = {
-        "LevelStart",    "AfterTutorial",          "NMovesWithoutGoldTiles", "NMoves",
-        "FinishLevelAnimShowed", "NMovesWithoutGridTiles", "ObstacleItemCollected", "MoveToBoard",
-        "FinlayDialogEnded", "AfterLightningPowerUp", "OnWindowOpened",         "OnBattleIntroClosed"};
+    static constexpr const char* names[] = {"LevelStart",
+                                            "AfterTutorial",
+                                            "NMovesWithoutGoldTiles",
+                                            "NMoves",
+                                            "FinishLevelAnimShowed",
+                                            "NMovesWithoutGridTiles",
+                                            "ObstacleItemCollected",
+                                            "MoveToBoard",
+                                            "FinlayDialogEnded",
+                                            "AfterLightningPowerUp",
+                                            "OnWindowOpened",
+                                            "OnBattleIntroClosed"};
     const auto i = static_cast<size_t>(value);
     return i < std::size(names) ? names[i] : "";
 }
@@ -262,7 +273,8 @@ void TutorialManager::Subscribe(bool on) {
     _subscribed = on;
     using core::EventManager;
     using core::MethodContainer;
-    auto bind = [this, on](core::EventChannel& channel, void (TutorialManager::*method)(const EventDataPtr&)) {
+    auto bind = [this, on](core::EventChannel& channel,
+                           void (TutorialManager::*method)(const EventDataPtr&)) {
         if (on) {
             channel += MethodContainer(this, method);
         } else {
@@ -270,7 +282,8 @@ void TutorialManager::Subscribe(bool on) {
         }
     };
     bind(EventManager::OnSceneLoadedEvent, &TutorialManager::OnSceneLoadedEvent);
-    bind(EventManager::OnStartLevelAnimationFinishedEvent, &TutorialManager::OnStartLevelAnimationFinishedEvent);
+    bind(EventManager::OnStartLevelAnimationFinishedEvent,
+         &TutorialManager::OnStartLevelAnimationFinishedEvent);
     bind(EventManager::OnFinishLevelAnimShowedEvent, &TutorialManager::OnFinishLevelAnimShowedEvent);
     bind(EventManager::OnMatchSwapEvent, &TutorialManager::OnMatchSwapEvent);
     bind(EventManager::OnBlowSpecialChipEvent, &TutorialManager::OnBlowSpecialChipEvent);
@@ -591,7 +604,8 @@ std::vector<eng::GameObject*> TutorialManager::FindArrowTargets(const std::strin
         std::vector<std::string> segments;
         for (size_t start = 0;;) {
             const size_t slash = name.find('/', start);
-            segments.push_back(name.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+            segments.push_back(
+                name.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
             if (slash == std::string::npos) {
                 break;
             }
@@ -635,7 +649,8 @@ BaseTutorial* TutorialManager::CreateArrow(const TutorialData& data) {
     }
 
     eng::GameObject* arrowObject = nullptr;
-    if (std::shared_ptr<const eng::Template> tmpl = PanelTemplate(uiMode ? ArrowUITemplate : ArrowSceneTemplate)) {
+    if (std::shared_ptr<const eng::Template> tmpl =
+            PanelTemplate(uiMode ? ArrowUITemplate : ArrowSceneTemplate)) {
         arrowObject = eng::Templates::Instantiate(*tmpl, uiMode ? canvas.Get() : nullptr);
     }
     ArrowScript* arrow = arrowObject ? arrowObject->GetComponentInChildren<ArrowScript>(true) : nullptr;
@@ -757,10 +772,12 @@ BaseTutorial* TutorialManager::CreateArrow(const TutorialData& data) {
             }
         }
         for (eng::Button* b : buttons) {
-            listeners->buttons.emplace_back(eng::Handle<eng::Button>(b), b->onClick.AddListener([close] { close(); }));
+            listeners->buttons.emplace_back(eng::Handle<eng::Button>(b),
+                                            b->onClick.AddListener([close] { close(); }));
         }
         for (eng::EventTrigger* t : triggers) {
-            const int id = t->AddListener(eng::EventTriggerType::PointerDown, [close](eng::PointerEventData&) { close(); });
+            const int id = t->AddListener(eng::EventTriggerType::PointerDown,
+                                          [close](eng::PointerEventData&) { close(); });
             listeners->triggers.emplace_back(eng::Handle<eng::EventTrigger>(t), t->triggers.size() - 1, id);
         }
         if (buttons.empty() && triggers.empty()) {
@@ -937,7 +954,8 @@ void TutorialManager::AttachShowCondition(const TutorialData& data, BaseTutorial
         CallOnShowWindowEvent += [done, show, handle, self](const EventDataPtr&) {
             TutorialManager* manager = self.Get();
             rw::board::MatchBoard* board = manager ? manager->Board() : nullptr;
-            if (*done || core::GameFlow::CurrentActiveWindowId() != core::UIConsts::FORM_ID::SUPER_MAP_WINDOW ||
+            if (*done ||
+                core::GameFlow::CurrentActiveWindowId() != core::UIConsts::FORM_ID::SUPER_MAP_WINDOW ||
                 !board || board->MatchBoardData().ActiveArea != SuperMapActiveArea) {
                 return;
             }

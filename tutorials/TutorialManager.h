@@ -115,8 +115,8 @@ struct TutorialData {
     std::string FrameAnimationPath;
     rw::profile::PowerUpType powerUpType = rw::profile::PowerUpType::None;
     RW_FIELDS(Type, TextAnimationCondition, ForceMatchCondition, FrameType, ImageOnRightSide,
-              TextAnimationConditionInt, TextAnimationConditionString, PrevTutorialId, TextId, FrameAnimationPath,
-              powerUpType)
+              TextAnimationConditionInt, TextAnimationConditionString, PrevTutorialId, TextId,
+              FrameAnimationPath, powerUpType)
 };
 
 // The member name of a value ("" for a value outside the enumeration).

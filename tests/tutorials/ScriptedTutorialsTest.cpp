@@ -3,10 +3,10 @@
 // holes, the show conditions, the same-type cells, the tutorial label, and the board's search for
 // the cells of a forced move.
 
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,12 +93,13 @@ protected:
         if (!types.Find("TutorialTextOnlyController")) {
             rw::tutorials::RegisterScriptedTutorialComponents(types);
         }
-        asset = rwtest::ReadFile(std::string(RUNEWICK_TEST_DATA) + "/tutorials/scripted/TutorialsData_Fixture.json");
+        asset = rwtest::ReadFile(std::string(RUNEWICK_TEST_DATA) +
+                                 "/tutorials/scripted/TutorialsData_Fixture.json");
         TutorialsSO::SetSource([this](std::string_view) { return asset; });
-        EventManager::OnHideWindowEvent += rw::core::MethodContainer(this, [this](const EventDataPtr&) { ++windowHides; });
-        EventManager::OnFaderChangedEvent += rw::core::MethodContainer(this, [this](const EventDataPtr& ob) {
-            faderHints.push_back(ob && ob->Get<bool>(Keys::hint));
-        });
+        EventManager::OnHideWindowEvent +=
+            rw::core::MethodContainer(this, [this](const EventDataPtr&) { ++windowHides; });
+        EventManager::OnFaderChangedEvent += rw::core::MethodContainer(
+            this, [this](const EventDataPtr& ob) { faderHints.push_back(ob && ob->Get<bool>(Keys::hint)); });
     }
     void TearDown() override {
         TutorialsSO::SetSource(nullptr);
@@ -290,7 +291,8 @@ TEST_F(ScriptedTutorials, APanelSlidesInAtLevelStartAndItsFollowerShowsWhenItHas
     EXPECT_EQ(label->text, "Tap and swap two neighbouring pieces to line up three of a kind!");
     EXPECT_FLOAT_EQ(panel->rect->anchoredPosition().y, 1080) << "waits above the screen";
 
-    Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent, Payload("OnStartLevelAnimationFinishedEvent"));
+    Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent,
+          Payload("OnStartLevelAnimationFinishedEvent"));
     Wait(0.5f);
     EXPECT_NEAR(panel->rect->anchoredPosition().y, 0, 0.5f) << "slid in";
     EXPECT_FALSE(fader->isShowed) << "the follower waits for the panel";
@@ -426,7 +428,8 @@ TEST_F(ScriptedTutorials, AnArrowStepPointsAtItsButtonAndClosesOnItsClickOnce) {
     ASSERT_NE(fader, nullptr);
     EXPECT_EQ(click->onClick.listenerCount(), listenersBefore + 1);
 
-    Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent, Payload("OnStartLevelAnimationFinishedEvent"));
+    Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent,
+          Payload("OnStartLevelAnimationFinishedEvent"));
     Wait(0.5f);
     ArrowScript* arrow = engine().FindObjectOfType<ArrowScript>();
     ASSERT_NE(arrow, nullptr);
@@ -476,13 +479,15 @@ TEST_F(ScriptedTutorials, APowerUpStepTiesThePowerUpsToItsCellsUntilOneIsUsed) {
         Board({"1211", "3434"});
         TutorialManager& manager = Manager();
         manager.LoadTutorialsForScene();
-        manager.usedTutorials = {MakeStep(Type::ForcePowerUp, Condition::LevelStart, "Cell [1,0] & Cell [2,1]")};
+        manager.usedTutorials = {
+            MakeStep(Type::ForcePowerUp, Condition::LevelStart, "Cell [1,0] & Cell [2,1]")};
         manager.RunScript();
         auto* step = dynamic_cast<rw::tutorials::ForcePowerupTutorial*>(manager.tutorialsList.at(0).Get());
         ASSERT_NE(step, nullptr);
         ASSERT_EQ(step->forcedCells.size(), 2u);
 
-        Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent, Payload("OnStartLevelAnimationFinishedEvent"));
+        Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent,
+              Payload("OnStartLevelAnimationFinishedEvent"));
         const auto& allowed = rw::board::PowerUpsBase::forcedCells();
         ASSERT_EQ(allowed.size(), 2u);
         EXPECT_EQ(allowed[0].Get(), &At(1, 0));
@@ -509,20 +514,23 @@ TEST_F(ScriptedTutorials, BoardSettingsApplyAtLevelStartAndUnlocksNeverTakeBack)
     player.PowerUpCounter.Set(P::Boots, 0);
     player.PowerUpsState.Set(P::Boots, -1);
     int unlocks = 0;
-    EventManager::OnPowerUpChangedEvent += rw::core::MethodContainer(&unlocks, [&unlocks](const EventDataPtr& ob) {
-        unlocks += ob && ob->Get<bool>(Keys::ShowUnlockAnim) && !ob->Has(Keys::UnlockPowerUp) ? 1 : 0;
-    });
+    EventManager::OnPowerUpChangedEvent +=
+        rw::core::MethodContainer(&unlocks, [&unlocks](const EventDataPtr& ob) {
+            unlocks += ob && ob->Get<bool>(Keys::ShowUnlockAnim) && !ob->Has(Keys::UnlockPowerUp) ? 1 : 0;
+        });
     TutorialManager& manager = Manager();
     manager.LoadTutorialsForScene();
-    manager.usedTutorials = {MakeStep(Type::DeactivateMoves), MakeStep(Type::DeactivateBombs), MakeStep(Type::UnlockBomb),
-                             MakeStep(Type::UnlockLightning), MakeStep(Type::UnlockBoots)};
+    manager.usedTutorials = {MakeStep(Type::DeactivateMoves), MakeStep(Type::DeactivateBombs),
+                             MakeStep(Type::UnlockBomb), MakeStep(Type::UnlockLightning),
+                             MakeStep(Type::UnlockBoots)};
     manager.RunScript();
     EXPECT_EQ(manager.tutorialsList.size(), 5u);
     EXPECT_TRUE(std::none_of(manager.tutorialsList.begin(), manager.tutorialsList.end(),
                              [](const auto& entry) { return static_cast<bool>(entry); }));
     EXPECT_FALSE(board->MovesCounterDisabled()) << "nothing before the level starts";
 
-    Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent, Payload("OnStartLevelAnimationFinishedEvent"));
+    Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent,
+          Payload("OnStartLevelAnimationFinishedEvent"));
     EXPECT_TRUE(board->MovesCounterDisabled());
     EXPECT_TRUE(rules().DisableSpecialChips);
     EXPECT_EQ(unlocks, 3);
@@ -557,8 +565,10 @@ TEST_F(ScriptedTutorials, ThePowerUpPanelGivesItsGemsOnce) {
     manager.RunScript();
     auto* panel = dynamic_cast<rw::tutorials::TutorialPowerupController*>(manager.tutorialsList.at(0).Get());
     ASSERT_NE(panel, nullptr);
-    Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent, Payload("OnStartLevelAnimationFinishedEvent"));
-    Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent, Payload("OnStartLevelAnimationFinishedEvent"));
+    Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent,
+          Payload("OnStartLevelAnimationFinishedEvent"));
+    Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent,
+          Payload("OnStartLevelAnimationFinishedEvent"));
     EXPECT_EQ(root->Player().Gem, 16);
     EXPECT_EQ(panel->TextPrice->text, "+6");
 }
@@ -603,7 +613,9 @@ TEST_F(ScriptedTutorials, EachShowConditionWaitsForItsHappening) {
     auto start = [] { Raise(&EventManager::CallOnStartLevelAnimationFinishedEvent); };
     auto finish = [] { Raise(&EventManager::CallOnFinishLevelAnimShowedEvent); };
     auto dialogue = [] { Raise(&EventManager::CallOnFinlayDialogEndedEvent); };
-    auto intro = [] { Raise(&EventManager::CallOnBattleIntroClosedEvent, Payload("OnBattleIntroClosedEvent")); };
+    auto intro = [] {
+        Raise(&EventManager::CallOnBattleIntroClosedEvent, Payload("OnBattleIntroClosedEvent"));
+    };
     auto window = [this](int activeArea) {
         return [this, activeArea] {
             board->MatchBoardData().ActiveArea = activeArea;
@@ -629,15 +641,34 @@ TEST_F(ScriptedTutorials, EachShowConditionWaitsForItsHappening) {
          "",
          {swap, swap, tile(false), swap, swap, tile(true), swap, swap, swap, swap},
          2},
-        {"every swap until bars break", Condition::NMovesWithoutGridTiles, 1, "", {swap, swap, bars, swap}, 2},
-        {"each such item", Condition::ObstacleItemCollected, 0, "OB_pickaxe",
-         {item("OB_pickaxe"), item("OB_lantern"), item("OB_pickaxe")}, 2},
+        {"every swap until bars break",
+         Condition::NMovesWithoutGridTiles,
+         1,
+         "",
+         {swap, swap, bars, swap},
+         2},
+        {"each such item",
+         Condition::ObstacleItemCollected,
+         0,
+         "OB_pickaxe",
+         {item("OB_pickaxe"), item("OB_lantern"), item("OB_pickaxe")},
+         2},
         {"once, on its board area", Condition::MoveToBoard, 1, "", {area(0), area(1), area(1)}, 1},
         {"a missing area is -1", Condition::MoveToBoard, -1, "", {area(std::nullopt)}, 1},
-        {"once, after a lightning", Condition::AfterLightningPowerUp, 0, "", {powerUp(2), powerUp(3), powerUp(3)}, 1},
+        {"once, after a lightning",
+         Condition::AfterLightningPowerUp,
+         0,
+         "",
+         {powerUp(2), powerUp(3), powerUp(3)},
+         1},
         {"a second after each battle intro", Condition::OnBattleIntroClosed, 0, "", {intro, intro, wait}, 2},
         {"not before the second", Condition::OnBattleIntroClosed, 0, "", {intro}, 0},
-        {"once, on the super map over area 1", Condition::OnWindowOpened, 0, "", {window(0), window(1), window(1)}, 1},
+        {"once, on the super map over area 1",
+         Condition::OnWindowOpened,
+         0,
+         "",
+         {window(0), window(1), window(1)},
+         1},
         {"never", Condition::FinlayDialogEnded, 0, "", {dialogue, start}, 0},
     };
     auto& activeWindow = rw::core::GameFlow::CurrentActiveWindowId();
@@ -765,15 +796,16 @@ TEST_F(ScriptedTutorials, TheForcedMoveSearchFindsTheFirstMoveOfEachKind) {
     };
     const std::vector<Case> cases = {
         {"any: the first move with its swap", Force::Any, {"1211", "3434"}, {}, {"XXXX", "...."}},
-        {"not over a goal tile",
-         Force::NotGold,
-         {"1211565653433"},
-         {"..g.........."},
-         {".........XXXX"}},
+        {"not over a goal tile", Force::NotGold, {"1211565653433"}, {"..g.........."}, {".........XXXX"}},
         {"through a chain", Force::Chain, {"1211565653433"}, {"............h"}, {".........XXXX"}},
         {"a match of four, not a three", Force::Match4, {"1121", "3414"}, {}, {"XXXX", "..X."}},
         {"a match of five, not a three", Force::Match5, {"11211", "34134"}, {}, {"XXXXX", "..X.."}},
-        {"over a rune rock", Force::ItemInRock, {"1211565653433"}, {}, {".........XXXX"}, rw::board::BoardPos{12, 0}},
+        {"over a rune rock",
+         Force::ItemInRock,
+         {"1211565653433"},
+         {},
+         {".........XXXX"},
+         rw::board::BoardPos{12, 0}},
         {"a bomb and its neighbours", Force::BlowBomb, {"123", "4B5", "676"}, {}, {".X.", "XXX", ".X."}},
         {"an amphora and its neighbours", Force::BlowAmphora, {"A23", "456"}, {}, {"XX.", "X.."}},
         {"no move at all", Force::Any, {"12", "34"}, {}, {"..", ".."}},
