@@ -20,6 +20,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Prefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -375,6 +377,21 @@ TEST_F(ScriptedTutorials, TheFaderCutsHolesOverSpritesAndImagesAndLetsTouchesThr
     EXPECT_FALSE(fader->image->raycastTarget);
     Wait(0.8f);
     EXPECT_FALSE(alive) << "destroyed 1.1 s after Hide";
+}
+
+TEST_F(ScriptedTutorials, APictureMadeAtRunTimeIsDrawnAsItsPixels) {
+    eng::Image pixels(4, 2, eng::Rgba{0, 0, 0, 255});
+    pixels.At(1, 0) = eng::Rgba{0, 0, 0, 0};
+    const eng::TextureId id = eng::Textures::FromPixels("TutorialFader", pixels);
+    ASSERT_NE(eng::Textures::Info(id), nullptr);
+    EXPECT_EQ(eng::Textures::Info(id)->width, 4);
+    EXPECT_NE(eng::Textures::FromPixels("TutorialFader", pixels), id) << "a new picture is a new texture";
+    eng::SoftwareRenderer renderer(4, 2);
+    eng::DrawList list;
+    list.AddSprite(eng::Sprite::FromTexture(id), {0, 0, 4, 2});
+    renderer.Render(list, eng::Color(1, 1, 1, 1));
+    EXPECT_EQ(renderer.image().At(1, 0), (eng::Rgba{255, 255, 255, 255})) << "the hole shows what is below";
+    EXPECT_EQ(renderer.image().At(2, 1), (eng::Rgba{0, 0, 0, 255}));
 }
 
 TEST_F(ScriptedTutorials, AFaderWithNothingToCutHidesAfterASecondAndTheUiModeStaysUnseen) {
