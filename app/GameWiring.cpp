@@ -71,6 +71,7 @@
 #include "tutorials/GameBoardTutorialActionsController.h"
 #include "tutorials/MainTutorialsManager.h"
 #include "tutorials/TutorialFaderBehaviour.h"
+#include "tutorials/TutorialManager.h"
 #include "tutorials/TutorialWindowController.h"
 #include "tutorials/UITutorialAction.h"
 #include "ui/BackKey.h"
@@ -521,6 +522,10 @@ void RegisterComponentTypes() {
     }
     if (!registry.Find("SpriteOutlineManager")) {
         rw::castles::RegisterCastleEffectsComponents(registry);
+    }
+    // The panels of the older scripted level tutorials.
+    if (!registry.Find("TutorialTextOnlyController")) {
+        rw::tutorials::RegisterScriptedTutorialComponents(registry);
     }
     if (!registry.Find("RestoreScript")) {
         rw::castles::RegisterCastleSceneComponents(registry);

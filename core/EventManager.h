@@ -1,5 +1,5 @@
 #pragma once
-// The event bus: one named channel per kind of happening (the 222 of core/EventCatalogue.def).
+// The event bus: one named channel per kind of happening (the 224 of core/EventCatalogue.def).
 //
 // Subscribe where the component is created (Awake) and unsubscribe where it is destroyed
 // (OnDestroy), building the handler anew both times:

@@ -74,7 +74,9 @@ const Image& SoftwareRenderer::Pixels(TextureId id) {
         return _missing;
     }
     Image pixels;
-    if (!info->placeholder) {
+    if (info->pixels) {
+        pixels = *info->pixels;
+    } else if (!info->placeholder) {
         ++_textureDecodes;
         if (auto decoded = LoadPng(info->file)) {
             pixels = std::move(*decoded);

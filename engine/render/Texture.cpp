@@ -95,6 +95,18 @@ TextureId Textures::Placeholder(std::string_view name, int width, int height) {
     return id;
 }
 
+TextureId Textures::FromPixels(std::string_view name, Image pixels) {
+    if (pixels.empty()) {
+        pixels = Image(1, 1);
+    }
+    TextureInfo info;
+    info.name = std::string(name);
+    info.width = pixels.width;
+    info.height = pixels.height;
+    info.pixels = std::make_shared<const Image>(std::move(pixels));
+    return Add(std::move(info));
+}
+
 const TextureInfo* Textures::Info(TextureId id) {
     const Store& s = TheStore();
     if (id.value <= s.base || id.value - s.base > s.textures.size()) {

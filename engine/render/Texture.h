@@ -14,13 +14,20 @@
 //
 // Ids stay valid until Clear; renderers compare Generation() to drop their caches then.
 // Main thread only.
+//
+// A texture made at run time (FromPixels) carries its pixels in the store. Such a texture is
+// never changed once made, so a renderer may upload it once like a file: a new picture is a
+// new texture.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace eng {
+
+struct Image;
 
 struct TextureId {
     uint32_t value = 0; // 0 is no texture
@@ -34,6 +41,7 @@ struct TextureInfo {
     int width = 0;
     int height = 0;
     bool placeholder = false;
+    std::shared_ptr<const Image> pixels; // a texture made at run time; null for files and placeholders
 };
 
 class Textures {
@@ -50,6 +58,8 @@ public:
     // A placeholder of the given size for a name, without looking on disk.
     static TextureId Placeholder(std::string_view name, int width = kPlaceholderSize,
                                  int height = kPlaceholderSize);
+    // A new texture of these pixels (at least 1 x 1), named for the log; never shared by name.
+    static TextureId FromPixels(std::string_view name, Image pixels);
     // Null for an unknown id; the pointer stays valid until Clear.
     static const TextureInfo* Info(TextureId id);
     static int Count();

@@ -462,9 +462,9 @@ std::vector<std::string> Words(std::string_view text) {
     return words;
 }
 
-TEST_F(EventBusCatalogue, Has222DistinctNamesWithTheirRaiseOperations) {
+TEST_F(EventBusCatalogue, Has224DistinctNamesWithTheirRaiseOperations) {
     auto all = EventManager::AllEvents();
-    ASSERT_EQ(all.size(), 222u);
+    ASSERT_EQ(all.size(), 224u);
     std::set<std::string_view> names;
     for (EventChannel* channel : all) {
         const std::string name(channel->Name());

@@ -81,7 +81,9 @@ SdlRenderer::Texture* SdlRenderer::TextureFor(TextureId id) {
         return nullptr;
     }
     SDL_Texture* texture = nullptr;
-    if (!info->placeholder) {
+    if (info->pixels) {
+        texture = Upload(_renderer, *info->pixels);
+    } else if (!info->placeholder) {
         texture = IMG_LoadTexture(_renderer, info->file.string().c_str());
         if (!texture) {
             Log::Error(Cat("Texture could not be loaded: ", info->file.string(), ": ", IMG_GetError()));
@@ -109,7 +111,9 @@ SdlRenderer::Texture* SdlRenderer::SilhouetteFor(TextureId id) {
     }
     const TextureInfo* info = Textures::Info(id);
     std::optional<Image> pixels;
-    if (info && !info->placeholder) {
+    if (info && info->pixels) {
+        pixels = *info->pixels;
+    } else if (info && !info->placeholder) {
         pixels = LoadPng(info->file);
     }
     if (!pixels && info) {
