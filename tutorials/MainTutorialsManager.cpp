@@ -886,10 +886,12 @@ void MainTutorialsManager::ShowTutorial(TutorialNames name) {
     if (!queued()) {
         tutorialsQueueList.push_back(node);
     }
-    TutorialsActivated = true;
     if (CheckDependsOnTutorials(*node)) {
+        TutorialsActivated = true;
         StartHeadOfQueue();
     } else {
+        // Queued behind tutorials not shown yet, with nothing running: the rest of the game
+        // (hint arrows, the restore panel) must not wait for a tutorial that is not there.
         eng::Log::Info("Tutorial " + NameOf(name) +
                        "can't be started. It depends on the other not shown tutorials");
     }

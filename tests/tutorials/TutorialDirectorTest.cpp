@@ -412,6 +412,10 @@ TEST_F(TutorialDirectorTest, BlockedHeadStaysQueuedAndTheChainIsReleased) {
     EXPECT_FALSE(director->GameplayIsBlocked) << "no tutorial holds the board any more";
     EXPECT_TRUE(director->runNextChain);
     EXPECT_EQ(queueEmptyEvents, 1);
+    // Asked for again while nothing runs and it is still blocked: no tutorial claims to run.
+    Raise(EventManager::OnDialogueFinished, dialogue);
+    EXPECT_FALSE(director->TutorialsActivated);
+    EXPECT_EQ(director->tutorialsQueueList.size(), 1u);
 
     // One dependency shown is enough: the next request starts the head of the queue.
     Player().tutorialsSavingData.push_back(Saving{Name::TUTORIAL_14, State::Shown, 0});
