@@ -386,8 +386,10 @@ TEST_F(TutorialLevels, FixedCellStepsSitOnLevelsWhoseSwapMakesTheirLine) {
                     if (!fixed || fixed->line == 0) {
                         continue;
                     }
-                    const std::string move = Pos(fixed->cells[0]).replace(Pos(fixed->cells[0]).find(','), 1, " ") +
-                                             " " + Pos(fixed->cells[1]).replace(Pos(fixed->cells[1]).find(','), 1, " ");
+                    const BoardPos a = fixed->cells[0];
+                    const BoardPos b = fixed->cells[1];
+                    const std::string move = std::to_string(a.x) + " " + std::to_string(a.y) + " " +
+                                             std::to_string(b.x) + " " + std::to_string(b.y);
                     ASSERT_TRUE(sim.Play(move)) << sim.Error();
                     std::set<std::string> line;
                     for (size_t i = 1; i < fixed->cells.size(); ++i) {
