@@ -19,6 +19,7 @@
 #include "hud/HudModule.h"
 #include "meta/ChainController.h"
 #include "profile/PlayerSettings.h"
+#include "tutorials/MainTutorialsManager.h"
 #include "ui/IntroScene.h"
 #include "tutorials/TutorFramedAnimator.h"
 #include "ui/UICreator.h"
@@ -28,6 +29,12 @@ namespace rw::app {
 using rw::core::UIConsts;
 
 namespace {
+
+// The scene's tutorial director; it registers itself with the root object and loads the
+// scene's tutorial asset as it is created.
+void AddTutorialsDirector(eng::Engine& e) {
+    e.CreateGameObject("MainTutorialsManager")->AddComponent<rw::tutorials::MainTutorialsManager>();
+}
 
 // The board scene's fixed objects: the board camera, the board's asset registry, the map
 // loader, and the match manager that drives the level with them.
@@ -45,6 +52,9 @@ void BuildBoardScene(eng::Engine& e) {
     manager->Map = loader;
     manager->boardObject = e.CreateGameObject("Board");
     manager->backgroundObject = e.CreateGameObject("Background");
+    // The board's tutorial director: it reads the board's tutorial asset and starts the level's
+    // tutorials once the level-start animation has played.
+    AddTutorialsDirector(e);
 }
 
 // The board scene's interface, once the scene's interface builder has had its turn: a builder
@@ -94,6 +104,8 @@ void RegisterScenes(eng::Engine& engine, SceneOptions options) {
                 rw::ui::BuildIntroScene(e);
             }
             if (id == UIConsts::SCENE_ID::MAINMENU) {
+                // Before the chain: the chain takes the director as its tutorials link.
+                AddTutorialsDirector(e);
                 // Before the interface: the menu's elements register with the runner's
                 // element-set manager as they are built.
                 e.CreateGameObject("ChainController")->AddComponent<rw::meta::ChainController>();

@@ -100,6 +100,8 @@ protected:
 };
 
 TEST_F(BoardHint, ComesBackWhileTheBoardRestsAndAfterAMove) {
+    // The first level's tutorials would hold the board with their forced moves.
+    SkipFirstLevelTutorials();
     RememberConsent();
     rw::app::StartGame(engine());
     ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "GameBoardScene"; }, 300, "the board"));

@@ -90,6 +90,7 @@ TEST_F(GameWiring, TheBoardSceneBuildsTheFirstLevelsMapAndHidesTheLoader) {
 TEST_F(GameWiring, ABrokenLevelMapGoesBackToTheMenuOnceAndNeverLoops) {
     // The first row names a map that does not exist: the board logs, the flow goes to the main
     // menu, and because a first-level player is sent straight back, the second failure stays.
+    SkipFirstLevelTutorials();
     RememberConsent();
     rw::app::StartGame(engine());
     ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "GameBoardScene"; }, 120, "the board"));

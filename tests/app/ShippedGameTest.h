@@ -1,6 +1,7 @@
 #pragma once
 // Base fixture of tests that start the real game on the shipped assets.
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -15,6 +16,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Prefs.h"
 #include "tests/support/Harness.h"
+#include "tutorials/TutorialData.h"
 
 namespace rwtest {
 
@@ -34,10 +36,12 @@ protected:
     // A player who accepted the consent window in an earlier run: start-up goes straight on.
     static void RememberConsent() { eng::Prefs::SetInt("GDPRAccepted", 1); }
 
-    // Every story dialogue seen, the donkey's pop-up that follows hers pressed, and today's gift
-    // box opened: the menu's chain plays none of them, whatever the story asset holds.
+    // Every story dialogue seen, the donkey's pop-up that follows hers pressed, today's gift box
+    // opened and the tutorials up to the player's level played: the menu's chain plays none of
+    // them, whatever the story and tutorial assets hold.
     static void MarkStoryShown(rw::profile::UserData& player) {
         MarkGiftTaken(player);
+        MarkTutorialsShown(player, player.CurrentLevelNumber);
         player.dialoguesSavingData.clear();
         for (int i = 1; i < rw::profile::Consts::DialoguesNamesCount; ++i) {
             player.dialoguesSavingData.push_back({static_cast<rw::profile::Consts::DialoguesNames>(i), true});
@@ -48,6 +52,38 @@ protected:
         player.tutorialsSavingData.push_back(donkey);
     }
 
+    // Every tutorial of the shipped assets due at a level up to this one recorded as shown: a
+    // player saved at a level has played the tutorials before it, and none holds the chain or
+    // the board.
+    static void MarkTutorialsShown(rw::profile::UserData& player, int level) {
+        for (std::string_view path : {rw::tutorials::MainTutorialsDataSO::GameBoardPath,
+                                      rw::tutorials::MainTutorialsDataSO::MainMenuPath}) {
+            const auto data = rw::tutorials::MainTutorialsDataSO::Load(path);
+            for (const auto& node : data ? data->tutorials : decltype(data->tutorials){}) {
+                const bool due = std::any_of(node.levelNumbers.begin(), node.levelNumbers.end(),
+                                             [level](int n) { return n >= 1 && n <= level; });
+                const bool recorded = std::any_of(
+                    player.tutorialsSavingData.begin(), player.tutorialsSavingData.end(),
+                    [&node](const rw::profile::UserTutorialsSavingData& r) { return r.tutorialName == node.tutorialName; });
+                if (due && !recorded) {
+                    rw::profile::UserTutorialsSavingData shown;
+                    shown.tutorialName = node.tutorialName;
+                    shown.tutorialState = rw::profile::UserTutorialsSavingData::TutorialShowingState::Shown;
+                    player.tutorialsSavingData.push_back(shown);
+                }
+            }
+        }
+    }
+
+    // A new player whose profile already records the first level's tutorials as played, for
+    // tests of the first board that are not about its tutorials.
+    static void SkipFirstLevelTutorials() {
+        rw::profile::PlayerSettings saved;
+        saved.LoadLocal();
+        MarkTutorialsShown(saved.User, 1);
+        saved.Save();
+    }
+
     // Today's gift box opened: the menu's chain does not open the daily gift window.
     static void MarkGiftTaken(rw::profile::UserData& player) {
         player.lastLoginDateTicks = eng::Clock::Now().ticks;
@@ -56,8 +92,9 @@ protected:
 
     // A player who saw the intro and gave consent in an earlier run, saved at that level, so
     // the game starts in the main menu, and who has opened today's gift box, so the menu's
-    // chain does not open the daily gift window. With storyTold every dialogue counts as seen
-    // (MarkStoryShown); edit changes the profile before it is saved.
+    // chain does not open the daily gift window, and who has played the tutorials due up to that
+    // level (MarkTutorialsShown). With storyTold every dialogue counts as seen (MarkStoryShown);
+    // edit changes the profile before it is saved.
     static void SavePlayer(int level, bool storyTold,
                            const std::function<void(rw::profile::UserData&)>& edit = {}) {
         rw::profile::PlayerSettings saved;
@@ -65,6 +102,7 @@ protected:
         saved.User.CurrentLevelNumber = level;
         saved.User.IntroOutroState = rw::profile::EIntroOutroState::IntroShowed;
         MarkGiftTaken(saved.User);
+        MarkTutorialsShown(saved.User, level);
         if (storyTold) {
             MarkStoryShown(saved.User);
         }

@@ -41,6 +41,7 @@
 #include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
 #include "tests/app/ShippedGameTest.h"
+#include "tutorials/MainTutorialsManager.h"
 #include "ui/UIButton.h"
 
 namespace {
@@ -104,6 +105,9 @@ protected:
         if (dynamic_cast<rw::castles::CastlesUpgradesController*>(ref.Get())) {
             return "castles";
         }
+        if (dynamic_cast<rw::tutorials::MainTutorialsManager*>(ref.Get())) {
+            return "tutorials";
+        }
         if (dynamic_cast<rw::castles::RestorePanel*>(ref.Get())) {
             return "restore panel";
         }
@@ -144,8 +148,8 @@ TEST_F(MainMenu, StartUpChainHandsOverInOrderSkipsEmptySlotsAndFreesPlayNextAtIt
     EXPECT_FALSE(Root().GameFlow->UpgradesUIShowed) << "the element sets are still sliding in";
 
     // The daily gift, quests and sale slots get links; the dialogue director is the scene's own
-    // (nothing is due at level 5, so it hands on at once) and the scene has no tutorials. The castle
-    // controller hands over at once.
+    // (nothing is due at level 5, so it hands on at once), and the scene's tutorial director is
+    // replaced by a link that goes before the chain starts. The castle controller hands over at once.
     // A link that went with its object before the chain starts is an empty slot too.
     runner.DailyRewardsWindow = AddLink("gift");
     RecordingLink* quests = AddLink("quests");
@@ -214,7 +218,8 @@ TEST_F(MainMenu, ShorterChainsLeaveOutTheirLinksAndTheNextStartUpChainRestoresTh
     EXPECT_TRUE(runner.isWorking);
     ASSERT_TRUE(RunUntil([&] { return handled.size() == 2; }, 120, "the sale link again"));
     EXPECT_EQ(LastChain(),
-              (std::vector<std::string>{"dialogues", "name entry", "quests", "sale", "castles", "main menu"}));
+              (std::vector<std::string>{"dialogues", "name entry", "quests", "tutorials", "sale", "castles",
+                                        "main menu"}));
     sale->link.runNextChain = true;
     ASSERT_TRUE(RunUntilChainEnds());
     EXPECT_EQ(handled, (std::vector<std::string>{"sale", "sale"})) << "the gift was never handled";

@@ -520,6 +520,7 @@ protected:
 };
 
 TEST_F(SaveLoadSceneFlow, LeavingTheBoardMidLevelAndComingBackPutsTheLevelBack) {
+    SkipFirstLevelTutorials();
     RememberConsent();
     rw::app::StartGame(engine());
     ASSERT_TRUE(BoardReady("the first board"));
