@@ -32,7 +32,12 @@ namespace {
 
 // The scene's tutorial director; it registers itself with the root object and loads the
 // scene's tutorial asset as it is created.
+bool g_tutorialsInScenes = false;
+
 void AddTutorialsDirector(eng::Engine& e) {
+    if (!g_tutorialsInScenes) {
+        return;
+    }
     e.CreateGameObject("MainTutorialsManager")->AddComponent<rw::tutorials::MainTutorialsManager>();
 }
 
@@ -84,6 +89,14 @@ void BuildBoardInterface(eng::Engine& e, bool hasInterfaceBuilder) {
 }
 
 } // namespace
+
+void SetTutorialsInScenes(bool on) {
+    g_tutorialsInScenes = on;
+}
+
+bool TutorialsInScenes() {
+    return g_tutorialsInScenes;
+}
 
 void RegisterScenes(eng::Engine& engine, SceneOptions options) {
     for (size_t i = 0; i < UIConsts::SCENE_NAMES.size(); ++i) {

@@ -234,6 +234,7 @@ void ArrowScript::Show(ArrowType type, eng::GameObject* target, eng::Vec3 offset
         return;
     }
     isShowing = true;
+    _target = eng::Handle<eng::GameObject>(target);
     eng::Handle<ArrowScript> self(this);
     eng::Handle<eng::GameObject> targetHandle(target);
     eng::Tweens::DelayedCall(POINTER_SHOW_DELAY, [self, type, targetHandle, offset] {

@@ -64,6 +64,8 @@ public:
     void Show(core::UIConsts::ArrowType type, eng::GameObject* target, eng::Vec3 offset) override;
     void HideArrow() override;
     bool IsShowing() const override { return isShowing; }
+    // What the pointer mode points at (null before a Show or once it has gone).
+    eng::GameObject* Target() const { return _target.Get(); }
 
     // The current opacity: the group's alpha for a UI arrow, else the picture sprite's alpha.
     float Opacity() const;
@@ -83,6 +85,8 @@ private:
     void PointAndFadeIn(core::UIConsts::ArrowType type, eng::Handle<eng::GameObject> target, eng::Vec3 offset);
     // The arrow's picture (and, for a UI arrow, its group) is still there to fade.
     bool CanFade() const;
+
+    eng::Handle<eng::GameObject> _target;
 };
 
 } // namespace rw::tutorials

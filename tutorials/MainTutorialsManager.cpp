@@ -20,6 +20,7 @@
 #include "profile/AnalyticsEvent.h"
 #include "profile/UserData.h"
 #include "rules/MatchStrategy.h"
+#include "tutorials/TutorialEvents.h"
 #include "ui/BaseUIController.h"
 
 namespace rw::tutorials {
@@ -81,25 +82,8 @@ TutorialsHooks& HooksSlot() {
     return hooks;
 }
 
-GameManager* LiveRoot() {
-    return GameManager::IsQuitting() ? nullptr : GameManager::Instance();
-}
-
-// The form of a window event's payload, when it has one.
-std::optional<FORM_ID> FormOf(const EventDataPtr& ob) {
-    if (!ob || !ob->Has(Keys::form)) {
-        return std::nullopt;
-    }
-    try {
-        return ob->Get<FORM_ID>(Keys::form);
-    } catch (const std::exception&) {
-        try {
-            return static_cast<FORM_ID>(ob->Get<int>(Keys::form));
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
-}
+using detail::FormOf;
+using detail::LiveRoot;
 
 EventDataPtr Payload(const char* id) {
     return std::make_shared<EventData>(id);

@@ -19,6 +19,7 @@
 #include "tutorials/BasePowerUpsTutorial.h"
 #include "tutorials/CustomTutorialAction.h"
 #include "tutorials/MainTutorialsManager.h"
+#include "tutorials/TutorialEvents.h"
 
 namespace rw::tutorials {
 
@@ -34,25 +35,6 @@ void CustomTutorialAction::Start() {
 }
 
 namespace {
-
-GameManager* LiveGame() {
-    return GameManager::IsQuitting() ? nullptr : GameManager::Instance();
-}
-
-std::optional<FORM_ID> FormIn(const EventDataPtr& ob) {
-    if (!ob || !ob->Has(Keys::form)) {
-        return std::nullopt;
-    }
-    try {
-        return ob->Get<FORM_ID>(Keys::form);
-    } catch (const std::exception&) {
-        try {
-            return static_cast<FORM_ID>(ob->Get<int>(Keys::form));
-        } catch (const std::exception&) {
-            return std::nullopt;
-        }
-    }
-}
 
 std::optional<std::string> TextIn(const EventDataPtr& ob, const char* key) {
     if (!ob || !ob->Has(key)) {
@@ -111,7 +93,7 @@ void MainTutorialsManager::StartCustomAction(const Node::CustomTutorialData& dat
         return;
     case Custom::ShowCartWindowBubbleDialog:
         ListenForStep(EventManager::OnHideWindowEvent, [this](const EventDataPtr& ob) {
-            if (FormIn(ob) != FORM_ID::MINE_CART_WINDOW) {
+            if (detail::FormOf(ob) != FORM_ID::MINE_CART_WINDOW) {
                 return false;
             }
             CompleteAction();
@@ -148,7 +130,7 @@ void MainTutorialsManager::StartCustomAction(const Node::CustomTutorialData& dat
 }
 
 void MainTutorialsManager::InitPowerUpsTutorials(Node::CustomActionType type) {
-    GameManager* gm = LiveGame();
+    GameManager* gm = detail::LiveRoot();
     rw::core::UIPrefabCache* cache = gm && gm->projectHelper ? gm->projectHelper->prefabCacheLoader.Get() : nullptr;
     std::shared_ptr<const eng::Template> prefab = cache ? cache->Load(BasePowerUpsTutorial::TemplateName) : nullptr;
     eng::GameObject* canvas = gm && gm->GameFlow ? gm->GameFlow->GetUICanvas() : nullptr;

@@ -447,6 +447,12 @@ void MainTutorialsManager::InitUIActionByCustomTutorialData(bool currentCallBack
         ui.uiType = UIType::popUp;
         ui.popUpData = custom.tutorialPopUp;
         ui.callBack = CallBackType::ClickBtnCallback;
+    } else if (!currentCallBack) {
+        // Nothing to show and nothing of its own to wait for: a plain wait for a click would
+        // have no target and hold the player for good.
+        eng::Log::Info("Custom tutorial step has no visual; it is done");
+        CompleteAction();
+        return;
     } else {
         ui.uiType = UIType::another;
     }

@@ -213,6 +213,9 @@ void TutorialWindowController::Hide() {
         // The receiver may show the window again at once: only this show's label goes.
         const eng::Handle<eng::GameObject> label = w->additionalTextForImage;
         w->additionalTextForImage = {};
+        // Out of sight it must catch no taps: its full-screen tap area would cover what lies
+        // below. ShowWindow brings it back.
+        w->gameObject().SetActive(false);
         w->SendCallbackResponse(ui::WindowCallbackData::WindowAction::Closed);
         if (eng::GameObject* old = label.Get()) {
             eng::Engine::Current().Destroy(old);
@@ -313,7 +316,11 @@ std::vector<eng::Sprite> TutorialWindowController::PrepareFrames(std::string_vie
         }
     }
     if (frames.empty()) {
-        eng::Log::Warning(std::string(MissingPackText) + std::string(packName));
+        // A record that names no pack wants its text alone; only a named pack that is missing
+        // is a fault of the data.
+        if (!packName.empty()) {
+            eng::Log::Warning(std::string(MissingPackText) + std::string(packName));
+        }
         return frames;
     }
     if (eng::UiImage* image = tutorFramedAnimator ? tutorFramedAnimator->Image() : nullptr) {

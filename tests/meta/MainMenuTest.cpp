@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/GameWiring.h"
+#include "app/Scenes.h"
 #include "board/MatchManager.h"
 #include "board/model/Mapweave.h"
 #include "castles/CastlesUpgradesController.h"
@@ -217,9 +218,11 @@ TEST_F(MainMenu, ShorterChainsLeaveOutTheirLinksAndTheNextStartUpChainRestoresTh
     runner.InitStartQueue(true);
     EXPECT_TRUE(runner.isWorking);
     ASSERT_TRUE(RunUntil([&] { return handled.size() == 2; }, 120, "the sale link again"));
-    EXPECT_EQ(LastChain(),
-              (std::vector<std::string>{"dialogues", "name entry", "quests", "tutorials", "sale", "castles",
-                                        "main menu"}));
+    std::vector<std::string> links{"dialogues", "name entry", "quests", "sale", "castles", "main menu"};
+    if (rw::app::TutorialsInScenes()) {
+        links.insert(links.begin() + 3, "tutorials");
+    }
+    EXPECT_EQ(LastChain(), links);
     sale->link.runNextChain = true;
     ASSERT_TRUE(RunUntilChainEnds());
     EXPECT_EQ(handled, (std::vector<std::string>{"sale", "sale"})) << "the gift was never handled";

@@ -540,6 +540,7 @@ TEST_F(BoardTutorialSteps, APreemptedBoardStepLeavesNothingBehind) {
 // A step whose arrow has nothing to point at ends through its own completion, once: the next
 // step runs and is not completed by the old step's leftovers.
 TEST_F(BoardTutorialSteps, AStepWithoutAnArrowTargetEndsOnce) {
+    log.ExpectWarning("Arrow actions is skiped. target object is null");
     MainTutorialsManager& tutorials = Director(4);
     EXPECT_EQ(tutorials.GetCurrentTutorialName(), Name::TUTORIAL_4);
     EXPECT_EQ(tutorials.currentActionID, 1) << "on the window step";

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Scenes.h"
 #include "board/MatchBoard.h"
 #include "board/model/Cell.h"
 #include "core/GameFlow.h"
@@ -511,6 +512,14 @@ bool FeatureMissing(Name name) {
 
 class TutorialDirectorInTheGame : public rwtest::ShippedGameTest {
 protected:
+    void SetUp() override {
+        rw::app::SetTutorialsInScenes(true);
+        ShippedGameTest::SetUp();
+    }
+    void TearDown() override {
+        ShippedGameTest::TearDown();
+        rw::app::SetTutorialsInScenes(false);
+    }
     static MainTutorialsManager* Director() { return Root().projectHelper->tutorialsManager.Get(); }
     // Every target of the running director's asset is an object under the UI root.
     static void ExpectTargetsExist() {

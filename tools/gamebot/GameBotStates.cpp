@@ -32,7 +32,10 @@
 #include "profile/BoardRecords.h"
 #include "profile/Consts.h"
 #include "profile/UserData.h"
+#include "tutorials/ArrowScript.h"
+#include "tutorials/BasePowerUpsTutorial.h"
 #include "tutorials/MainTutorialsManager.h"
+#include "ui/SimpleInfoPopUp.h"
 
 namespace rw::tools {
 
@@ -147,9 +150,38 @@ std::optional<std::pair<rw::profile::BoardPos, rw::profile::BoardPos>> BotView::
     return std::make_pair(pair[0]->BoardPos, pair[1]->BoardPos);
 }
 
+std::string BotView::TutorialArrowTarget() const {
+    for (auto* arrow : _engine.FindObjectsOfType<rw::tutorials::ArrowScript>()) {
+        eng::GameObject* target = arrow ? arrow->Target() : nullptr;
+        if (!arrow->IsUI || !arrow->isShowing || !target || !target->activeInHierarchy() ||
+            !target->GetComponent<eng::Selectable>()) {
+            continue;
+        }
+        // An info pop-up's own arrow points at its bubble: the pop-up row handles those.
+        bool inPopUp = false;
+        for (const eng::GameObject* at = target; at && !inPopUp; at = at->parent()) {
+            inPopUp = at->GetComponent<rw::ui::SimpleInfoPopUp>() != nullptr;
+        }
+        if (!inPopUp) {
+            return target->name();
+        }
+    }
+    return {};
+}
+
+bool BotView::TutorialPopUpTakesTap() const {
+    for (auto* popUp : _engine.FindObjectsOfType<rw::ui::SimpleInfoPopUp>()) {
+        if (popUp && popUp->gameObject().activeInHierarchy() && popUp->clickable &&
+            popUp->allowCompleteActionByClick && !popUp->startedHiding) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool BotView::TutorialHoldsBoard() const {
     rw::tutorials::MainTutorialsManager* director = Director(_engine);
-    return director && (director->GameplayIsBlocked || (director->FaderIsActivated && !TutorialMove()));
+    return director && director->GameplayIsBlocked;
 }
 
 bool BotView::WindowOpen() const {
@@ -248,14 +280,21 @@ std::string BotView::SwitchToEventCastle() const {
     return toggle->additionalPanelShowed ? "Button_EventCastle" : "AdditionalPanelButton";
 }
 
+namespace {
+rw::tutorials::MainTutorialsManager* Director(eng::Engine& engine);
+} // namespace
+
 bool BotView::CastleBusy() const {
     rw::core::GameManager* gm = Root(_engine);
     rw::castles::CastlesUpgradesController* castles = gm ? gm->castlesUpgradesController.Get() : nullptr;
     rw::castles::RestorePanel* panel = castles ? castles->RestorePanel.Get() : nullptr;
     // Taps on the tiles wait for the menu's chain of pop-ups too.
     const auto* chain = _engine.FindObjectOfType<rw::meta::ChainController>();
+    // A tutorial that guides a purchase is a link of that chain and lets the panel take taps.
+    rw::tutorials::MainTutorialsManager* tutorials = Director(_engine);
+    const bool guided = tutorials && tutorials->CheckUpgradePurchasingNeededByAction();
     return Scene() == "MainMenu" && ((rw::core::GameManager::ButtonsClickBlock() && !PlayNextHintBlocks()) ||
-                                     (panel && panel->startedUnchaining) || (chain && chain->isWorking));
+                                     (panel && panel->startedUnchaining) || (chain && chain->isWorking && !guided));
 }
 
 bool BotView::PlayNextHintBlocks() const {
@@ -296,11 +335,18 @@ int BotPowerUpKind(const std::string& name) {
     return 0;
 }
 
+int BotView::TutorialPowerUp() const {
+    const auto* tutorial = _engine.FindObjectOfType<rw::tutorials::BasePowerUpsTutorial>();
+    return tutorial && tutorial->gameObject().activeInHierarchy() ? static_cast<int>(tutorial->currentType) : 0;
+}
+
 std::string BotView::PowerUpSlotButton() const {
     using rw::profile::PowerUpType;
     rw::core::GameManager* gm = Root(_engine);
-    const int kind = BotPowerUpKind(_powerUp);
-    if (!gm || !_powerUpWanted || kind == 0) {
+    // A power-up tutorial shows the player its slot: that one, whatever the run aims.
+    const int taught = TutorialPowerUp();
+    const int kind = taught != 0 ? taught : BotPowerUpKind(_powerUp);
+    if (!gm || (!_powerUpWanted && taught == 0) || kind == 0) {
         return {};
     }
     const auto type = static_cast<PowerUpType>(kind);
@@ -316,12 +362,13 @@ std::string BotView::PowerUpSlotButton() const {
     if (count > 0) {
         return Shown(slot) ? slot : std::string();
     }
-    return _powerUpBuyAllowed && Shown(slot + "Add") ? slot + "Add" : std::string();
+    return _powerUpBuyAllowed && taught == 0 && Shown(slot + "Add") ? slot + "Add" : std::string();
 }
 
 bool BotView::PowerUpArmed() const {
     const rw::board::MatchBoard* board = Board();
-    const int kind = BotPowerUpKind(_powerUp);
+    const int taught = TutorialPowerUp();
+    const int kind = taught != 0 ? taught : BotPowerUpKind(_powerUp);
     return board && kind != 0 && static_cast<int>(board->ActivePowerUp) == kind && !WindowOpen();
 }
 
@@ -399,6 +446,27 @@ std::vector<BotState> DefaultBotStates() {
                       .shown = {"AdPlaceholder"},
                       .action = BotAction::Press,
                       .buttons = {"Close"},
+                      .interrupt = true});
+
+    // --- The tutorials, over any scene: their window (its button when it shows one, else a
+    // tap on it), the button their arrow points at, and a pop-up that a tap takes away.
+    states.push_back({.name = "tutorial_window",
+                      .shown = {"TutorialWindowPrefab/Form"},
+                      .action = BotAction::Press,
+                      .choose = [](const BotView& view) -> std::string {
+                          return view.Shown("TutorialWindowPrefab/Form/Button") ? "Button" : "Tap";
+                      },
+                      .interrupt = true});
+    states.push_back({.name = "tutorial_arrow",
+                      .when = [](const BotView& view) { return !view.TutorialArrowTarget().empty(); },
+                      .action = BotAction::Press,
+                      .choose = [](const BotView& view) { return view.TutorialArrowTarget(); },
+                      .interrupt = true});
+    states.push_back({.name = "tutorial_popup",
+                      .shown = {"InfoPopUp"},
+                      .when = [](const BotView& view) { return view.TutorialPopUpTakesTap(); },
+                      .action = BotAction::Press,
+                      .buttons = {"PopUpImg"},
                       .interrupt = true});
 
     // --- The first launch: the language panel, then the consent panel (start scene).

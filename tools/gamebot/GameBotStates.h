@@ -83,6 +83,12 @@ public:
     std::optional<std::pair<rw::profile::BoardPos, rw::profile::BoardPos>> TutorialMove() const;
     // A tutorial keeps every cell from being touched for now (between its forced moves).
     bool TutorialHoldsBoard() const;
+    // The button a tutorial's arrow points at (its object name); empty when no arrow shows.
+    std::string TutorialArrowTarget() const;
+    // A tutorial's info pop-up is up and a tap on it goes on.
+    bool TutorialPopUpTakesTap() const;
+    // The power-up a power-up tutorial teaches now (as the profile numbers it); 0: none.
+    int TutorialPowerUp() const;
     // The quest window is out with a quest waiting for the accept, still.
     bool QuestOffered() const;
     // A quest's window moves, its claim's check mark plays or its reward flies: taps wait.
