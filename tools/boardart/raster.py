@@ -326,3 +326,13 @@ def periodic_noise(seed, scale, period_x, period_y):
         return a + (b - a) * sy
 
     return f
+
+
+def write_pictures(folder, pictures):
+    """Writes pictures (name -> Canvas) as PNGs under the assets' folder, for an art module run
+    on its own."""
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+    for name, c in pictures.items():
+        path = os.path.normpath(os.path.join(root, folder + name + ".png"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        write_png(path, c.width, c.height, c.pixels())

@@ -6,7 +6,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from raster import Canvas, box, ellipse, hex_rgb, polygon, union, write_png  # noqa: E402
+from raster import Canvas, box, ellipse, hex_rgb, polygon, union, write_pictures  # noqa: E402
 
 FOLDER = "Sprites/UI/Tutorials/"
 
@@ -50,11 +50,7 @@ def write(w):
 
 
 def main():
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
-    for name, c in pictures().items():
-        path = os.path.normpath(os.path.join(root, FOLDER + name + ".png"))
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        write_png(path, c.width, c.height, c.pixels())
+    write_pictures(FOLDER, pictures())
 
 
 if __name__ == "__main__":
