@@ -32,7 +32,7 @@ namespace {
 
 // The scene's tutorial director; it registers itself with the root object and loads the
 // scene's tutorial asset as it is created.
-bool g_tutorialsInScenes = false;
+bool g_tutorialsInScenes = true;
 
 void AddTutorialsDirector(eng::Engine& e) {
     if (!g_tutorialsInScenes) {

@@ -28,9 +28,8 @@ struct SceneOptions {
 
 void RegisterScenes(eng::Engine& engine, SceneOptions options);
 
-// The main menu and the board get their tutorial director. Off in the game until its steps play
-// through from a fresh profile (the guided first purchase and the chained forced moves still
-// hold the player); the tests of the director in the scenes switch it on.
+// The main menu and the board get their tutorial director (on by default); a test that plays
+// the scenes without tutorials may switch it off.
 void SetTutorialsInScenes(bool on);
 bool TutorialsInScenes();
 

@@ -100,6 +100,20 @@ bool IsPairKind(Condition c) {
     return c == Condition::Match4 || c == Condition::Match5 || c == Condition::BattleMatch4;
 }
 
+// The fixed cells of a forced swap: the pair, then the line the first one's piece completes
+// once it takes the second one's place.
+bool SwapLinesUp(const std::vector<Cell*>& cells) {
+    if (cells.size() < 3) {
+        return false;
+    }
+    for (size_t i = 2; i < cells.size(); ++i) {
+        if (!rw::rules::MatchStrategy::EqualCell(*cells[0], *cells[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IsObstacleKind(Condition c) {
     return c == Condition::ObstaclePopUp || c == Condition::ObstacleUnlock;
 }
@@ -539,6 +553,13 @@ void GameBoardTutorialActionsController::ConfigureCells(MatchBoard& board) {
         return;
     }
     rw::rules::MatchStrategy* rules = RulesOf(&board);
+    if (IsPairKind(tutorialCondition) && !SwapLinesUp(cells)) {
+        // Only the pair could be touched, and their swap would be refused: a level resumed
+        // from its save, or moved on before the step, would be stuck for good.
+        eng::Log::Info(MoveNotOnBoardText);
+        FinishAction();
+        return;
+    }
     if (IsPairKind(tutorialCondition)) {
         for (size_t i = 0; i < cells.size(); ++i) {
             Cell& cell = *cells[i];

@@ -86,6 +86,8 @@ public:
 
     static constexpr const char* DestroyedText = "GAME BOARD TUTORIALS MANAGER HAS BEEN DESTROYED!";
     static constexpr const char* NoFrameCellsText = "Failed callback. Frame cells are not found";
+    static constexpr const char* MoveNotOnBoardText =
+        "The board does not hold the tutorial's forced swap; the step is skipped";
     static constexpr const char* WindowFailureText =
         "error status of tutorial closing window action.(GameBoardTutorialActionsController";
     static constexpr const char* NoArrowTargetText = "Board tutorial arrow has no target; the step ends: ";

@@ -253,9 +253,51 @@ void MainTutorialsManager::LoadData(SCENE_ID scene) {
         _startLevelCatcher = std::make_shared<Listener>(EventManager::OnStartLevelAnimationFinishedEvent,
                                                         [this](const EventDataPtr&) {
                                                             CheckStartTutorials();
+                                                            if (_heldForScan) {
+                                                                // The level's tutorials have had
+                                                                // their turn: none holds the board
+                                                                // unless it runs.
+                                                                _heldForScan = false;
+                                                                if (!currentTutorial) {
+                                                                    BlockGameBoardGameplayByTutorial(false);
+                                                                }
+                                                            }
                                                             return false;
                                                         });
+        // A forced move of a tutorial due at the level's start needs the board as the level
+        // made it: no cell is touched before the tutorials start.
+        if (ForcedMoveDueAtStart()) {
+            _heldForScan = true;
+            GameplayIsBlocked = true;
+        }
     }
+}
+
+bool MainTutorialsManager::ForcedMoveDueAtStart() const {
+    const rw::profile::UserData* player = Player();
+    if (!mainTutorialsDataSO || !player || player->IsCurrentLevelTested) {
+        return false;
+    }
+    for (const Node& node : mainTutorialsDataSO->tutorials) {
+        const bool due = node.tutorialStartCondition == StartCondition::AtStart &&
+                         std::find(node.levelNumbers.begin(), node.levelNumbers.end(),
+                                   player->CurrentLevelNumber) != node.levelNumbers.end() &&
+                         !IsTutorialShown(node.tutorialName);
+        if (!due) {
+            continue;
+        }
+        for (const TutorialStep& step : node.tutorialsActions) {
+            const BoardCondition condition = step.gameBoardData.condition;
+            // The battle's forced swap names fixed cells as the linear ones do.
+            const bool forcedSwap = condition == BoardCondition::BattleMatch4 ||
+                                    std::find(liniarGameBoardTutorials.begin(), liniarGameBoardTutorials.end(),
+                                              condition) != liniarGameBoardTutorials.end();
+            if (step.tutorialActionType == TutorialActionType::gameBoard && forcedSwap) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 // --- chain link
@@ -556,7 +598,11 @@ void MainTutorialsManager::InitTutorialsStartListByEvents() {
         case StartCondition::DonkeyOutOfEnergy: {
             rw::profile::UserData* player = Player();
             const bool outOfEnergy = player && player->DonkeyEnergy == 0 && player->ShowDonkeyPanel;
-            if (outOfEnergy || (hooks.donkeyStoryPoint && hooks.donkeyStoryPoint())) {
+            // The tutorial's first step waits for the energy pop-up: with nothing in the scene
+            // to open it, the tutorial would hold the menu's chain for good. It stays unshown
+            // until the pop-up is there.
+            const bool popUpCanOpen = EventManager::OnDonkeyEnergyPopupNeeded.HandlerCount() > 0;
+            if (popUpCanOpen && (outOfEnergy || (hooks.donkeyStoryPoint && hooks.donkeyStoryPoint()))) {
                 requestFirst(condition);
             }
             break;

@@ -311,6 +311,9 @@ private:
     int _powerUpNodes = 0;
     bool _powerUpPassDone = false;
     bool _sceneIsBoard = false;
+    // The board waits untouched for the level's first scan (a forced move is due at the start).
+    bool _heldForScan = false;
+    bool ForcedMoveDueAtStart() const;
 };
 
 } // namespace rw::tutorials

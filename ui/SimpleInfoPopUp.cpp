@@ -138,6 +138,12 @@ eng::Routine SimpleInfoPopUp::Placement(eng::Handle<eng::GameObject> target, Tut
                                         eng::Vec2 offset, float delay) {
     co_await eng::WaitSeconds{delay};
     const float factor = AspectFactor(eng::UiSystem::ScreenSize());
+    // The offsets are canvas units and the pop-up is placed in world units: on a camera canvas
+    // one canvas unit is far less than one world unit.
+    if (const eng::GameObject* root = UiCanvas()) {
+        const eng::Vec3 scale = root->transform().lossyScale();
+        offset = {offset.x * scale.x, offset.y * scale.y};
+    }
     if (eng::GameObject* t = target.Get()) {
         const eng::Vec3 tp = t->transform().position();
         switch (data.popupPositioning) {

@@ -83,11 +83,11 @@ TEST_F(ShopInTheGame, TheGoldPlusOpensTheShopWhereAConfirmedPackCountsTheGoldUp)
             ++asked;
             answer(PurchaseResult::Credited);
         });
-    rw::economy::ItemSlotUIController* gold = Shop()->GetStoreSlotGameObjectByType("chest_of_gold");
+    rw::economy::ItemSlotUIController* gold = Shop()->GetStoreSlotGameObjectByType("satchel_of_gold");
     ASSERT_TRUE(gold);
     Click(gold->gameObject());
     EXPECT_EQ(asked, 1) << "the tap reached the slot";
-    const int bought = GameManager::Instance()->GameData->XMLshopItemsData[rw::profile::ShopItemType::chest_of_gold].Gold;
+    const int bought = GameManager::Instance()->GameData->XMLshopItemsData[rw::profile::ShopItemType::satchel_of_gold].Gold;
     ASSERT_TRUE(RunUntil([bought] { return GameManager::Instance()->Player().Gold == 1234 + bought; }, 10,
                          "the confirmed pack in the wallet"));
     EXPECT_EQ(MenuGold(), "1234") << "the counter waits for the pop-up";

@@ -75,12 +75,10 @@ protected:
         root->projectHelper->prefabCacheLoader =
             engine().CreateGameObject("UIPrefabCache")->AddComponent<rw::core::UIPrefabCache>(cache);
 
-        // Pieces: column 3 holds 4-6-4-6 around row 5, so (2,5) swapped with (3,5) is the
-        // match the fixed Match4 cells describe.
-        std::vector<std::string> rows = {"12115"};
-        for (int i = 0; i < 4; ++i) {
-            rows.insert(rows.end(), {"34343", "56565"});
-        }
+        // Pieces: column 3 holds 6-4-6-6 from row 4, so (2,5), a 6, swapped with (3,5) lines
+        // up the four the fixed Match4 cells describe; nothing is lined up before.
+        const std::vector<std::string> rows = {"12115", "34343", "56565", "34343", "56565",
+                                               "34643", "56565", "34363", "56515"};
         Board(rows, {".....", ".....", ".....", ".....", ".....", "...g.", ".....", ".....", "....."});
         GameBoardTutorialActionsController::SetBoardSource([this] { return board.get(); });
         // The rules ask the director as the game's wiring has them do.
@@ -502,6 +500,56 @@ TEST_F(BoardTutorialSteps, TheBlockGoesWhenNoTutorialStartsAfterTheForcedMove) {
     EXPECT_FALSE(tutorials.GameplayIsBlocked);
     EXPECT_FALSE(tutorials.TutorialsActivated);
     EXPECT_TRUE(rules().CanSelect(*board, &At(0, 0)));
+}
+
+// A forced move due at the level's start needs the board as the level dealt it: nothing can be
+// touched until the level's tutorials have had their turn, and then the forced step holds it. A
+// level whose tutorial at the start forces no move (4: an arrow with nothing to point at), or
+// that has none, is never held.
+TEST_F(BoardTutorialSteps, TheBoardWaitsForTheLevelsTutorialsOnlyWhenAForcedMoveIsDueAtTheStart) {
+    struct Case {
+        int level;
+        bool held;
+        Name running;
+    };
+    for (const Case c : {Case{2, true, Name::TUTORIAL_1_2}, Case{4, false, Name::none}, Case{99, false, Name::none}}) {
+        SCOPED_TRACE(c.level);
+        if (director) {
+            engine().Destroy(&director->gameObject());
+            Step();
+        }
+        player().tutorialsSavingData.clear();
+        if (c.level == 4) {
+            log.ExpectWarning("Arrow actions is skiped. target object is null");
+        }
+        MainTutorialsManager& tutorials = Director(c.level, false);
+        EXPECT_EQ(rules().CanSelect(*board, &At(0, 0)), !c.held) << "before the level's start";
+        EventManager::Current().CallOnStartLevelAnimationFinishedEvent(nullptr);
+        if (c.held) {
+            ASSERT_EQ(tutorials.GetCurrentTutorialName(), c.running);
+            Step(40);
+            EXPECT_FALSE(rules().CanSelect(*board, &At(0, 0)));
+            EXPECT_TRUE(rules().CanSelect(*board, &At(2, 5))) << "the forced pair";
+        } else {
+            EXPECT_FALSE(tutorials.GameplayIsBlocked);
+            EXPECT_TRUE(rules().CanSelect(*board, &At(0, 0)));
+        }
+    }
+}
+
+// A level resumed from its save no longer holds the forced swap: with only the pair touchable
+// and its swap refused, the level could not go on. The step gives way and frees the board.
+TEST_F(BoardTutorialSteps, AForcedSwapTheBoardNoLongerHoldsGivesWay) {
+    At(3, 6).ChipType = At(3, 5).ChipType;
+    MainTutorialsManager& tutorials = Director(2);
+    Step(40);
+    EXPECT_EQ(tutorials.GetCurrentTutorialName(), Name::none);
+    EXPECT_EQ(Fader(), nullptr);
+    EXPECT_FALSE(tutorials.FaderIsActivated);
+    EXPECT_FALSE(tutorials.GameplayIsBlocked);
+    EXPECT_FALSE(At(2, 5).selectedByTutorial);
+    EXPECT_TRUE(rules().CanSelect(*board, &At(0, 0)));
+    EXPECT_TRUE(log.Contains("the step is skipped"));
 }
 
 // A tutorial of higher priority takes the board step down: the cells go back, the fader fades

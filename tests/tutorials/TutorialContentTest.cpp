@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Scenes.h"
 #include "board/MatchBoard.h"
 #include "board/model/Cell.h"
 #include "core/GameFlow.h"
@@ -512,14 +511,6 @@ bool FeatureMissing(Name name) {
 
 class TutorialDirectorInTheGame : public rwtest::ShippedGameTest {
 protected:
-    void SetUp() override {
-        rw::app::SetTutorialsInScenes(true);
-        ShippedGameTest::SetUp();
-    }
-    void TearDown() override {
-        ShippedGameTest::TearDown();
-        rw::app::SetTutorialsInScenes(false);
-    }
     static MainTutorialsManager* Director() { return Root().projectHelper->tutorialsManager.Get(); }
     // Every target of the running director's asset is an object under the UI root.
     static void ExpectTargetsExist() {

@@ -228,6 +228,35 @@ TEST_F(TutorialDirectorTest, ShownDialogueAndOpenShopNodesStartAtTheScan) {
     }
 }
 
+// The energy tutorial starts at the donkey's story point only where something can open the
+// energy pop-up its step waits for; otherwise it would hold the menu's chain for good.
+TEST_F(TutorialDirectorTest, EnergyTutorialWaitsForAnEnergyPopUpToOpen) {
+    for (const bool popUp : {false, true}) {
+        SCOPED_TRACE(popUp ? "pop-up there" : "no pop-up");
+        started.clear();
+        Player().tutorialsSavingData.clear();
+        asset["tutorials"][0]["levelNumbers"] = nlohmann::json::array();
+        asset["tutorials"][1]["levelNumbers"] = nlohmann::json::array();
+        asset["tutorials"][2]["tutorialStartCondition"] = 21; // DonkeyOutOfEnergy
+        TutorialsHooks hooks;
+        hooks.donkeyStoryPoint = [] { return true; };
+        MainTutorialsManager::SetHooks(hooks);
+        const auto opener = rw::core::MethodContainer(this, [](const rw::core::EventDataPtr&) {});
+        if (popUp) {
+            EventManager::OnDonkeyEnergyPopupNeeded += opener;
+        }
+        Start(1);
+        const Started expected = popUp ? Started{{Name::TUTORIAL_2, 0}} : Started{};
+        EXPECT_EQ(started, expected);
+        EXPECT_EQ(director->TutorialsActivated, popUp);
+        if (popUp) {
+            EventManager::OnDonkeyEnergyPopupNeeded -= opener;
+        }
+        engine().Destroy(&director->gameObject());
+        Step();
+    }
+}
+
 TEST_F(TutorialDirectorTest, EventStartedNodesStartOnTheirOwnEventOnly) {
     using PopUp = rw::core::UIConsts::POP_UP_ID;
     using PopUpAction = rw::core::UIConsts::POP_UP_ACTION_TYPE;

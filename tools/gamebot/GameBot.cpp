@@ -517,6 +517,12 @@ private:
         if (_view->WindowOpen()) {
             text += ", the flow has a window open";
         }
+        if (const std::string tutorial = _view->RunningTutorial(); !tutorial.empty()) {
+            text += ", tutorial " + tutorial + " running";
+        }
+        if (_view->TutorialHoldsBoard()) {
+            text += ", the tutorials hold the board";
+        }
         return text;
     }
 
@@ -895,8 +901,8 @@ private:
             Stop(state.name, "the row names no button to press");
             return nullptr;
         }
-        const std::string name = ButtonFor(state);
-        const std::string after = "pressed " + name + ": ";
+        std::string name = ButtonFor(state);
+        std::string after = "pressed " + name + ": ";
         const int budget = FramesFor(state.seconds);
         int used = 0;
         for (int presses = 0; presses < MaxPresses;) {
@@ -906,6 +912,15 @@ private:
             std::string why;
             eng::GameObject* button = nullptr;
             while (true) {
+                if (presses == 0 && state.choose) {
+                    // The row's choice may move on before the first press (a tutorial's next
+                    // step points at another button): a finger goes where it points now.
+                    if (std::string now = ButtonFor(state); !now.empty() && now != name) {
+                        name = std::move(now);
+                        after = "pressed " + name + ": ";
+                        before = eng::Rect{-1, -1, 0, 0};
+                    }
+                }
                 button = FindButton(state, name);
                 const eng::RectTransform* transform = button ? eng::RectTransform::Of(*button) : nullptr;
                 rect = transform ? transform->GetScreenRect() : eng::Rect{};
@@ -1135,7 +1150,7 @@ private:
             }
         } else if (++_idleSwaps > MaxIdleSwaps) {
             Stop(state.name, "level " + std::to_string(_level) + ": the board took none of the last " +
-                                 std::to_string(MaxIdleSwaps) + " swaps the rules' search offers");
+                                 std::to_string(MaxIdleSwaps) + " swaps the rules' search offers; " + Showing());
             return nullptr;
         }
         return WaitFor(state.next, state.seconds, state.name,
@@ -1327,9 +1342,12 @@ private:
         eng::Prefs::Open(game);
         // "The last level was just won" is cleared at every scene load and read only in the
         // scene after the win; the game does not save for it, and a stored true is cleared by
-        // the next launch's first scene.
+        // the next launch's first scene. The tutorial director never saves: the records of the
+        // tutorials it has shown, and the slot machine it introduces, go out with the game's
+        // next save (the exit save too); the saved-and-read-back check still covers them.
         return Compare(state, eng::Prefs::GetString(rw::profile::Consts::APP_NAME),
-                       "as the game stored it by itself, ", {"IsLevelWin"});
+                       "as the game stored it by itself, ",
+                       {"IsLevelWin", "tutorialsSavingData", "slotMachineIntroduced"});
     }
 
     bool Compare(const BotState& state, const std::string& text, const std::string& how,

@@ -153,8 +153,10 @@ std::optional<std::pair<rw::profile::BoardPos, rw::profile::BoardPos>> BotView::
 std::string BotView::TutorialArrowTarget() const {
     for (auto* arrow : _engine.FindObjectsOfType<rw::tutorials::ArrowScript>()) {
         eng::GameObject* target = arrow ? arrow->Target() : nullptr;
-        if (!arrow->IsUI || !arrow->isShowing || !target || !target->activeInHierarchy() ||
-            !target->GetComponent<eng::Selectable>()) {
+        // A button, or a shop slot (it takes the tap itself).
+        const bool pressable =
+            target && (target->GetComponent<eng::Selectable>() || target->GetComponent<rw::economy::ItemSlotUIController>());
+        if (!arrow->IsUI || !arrow->isShowing || !target || !target->activeInHierarchy() || !pressable) {
             continue;
         }
         // An info pop-up's own arrow points at its bubble: the pop-up row handles those.
@@ -167,6 +169,41 @@ std::string BotView::TutorialArrowTarget() const {
         }
     }
     return {};
+}
+
+std::string BotView::TutorialShopSlot() const {
+    using Custom = rw::tutorials::TutorialNodeData::CustomActionType;
+    rw::tutorials::MainTutorialsManager* director = Director(_engine);
+    const rw::tutorials::TutorialStep* step = director ? director->currentAction : nullptr;
+    if (!step || step->tutorialActionType != rw::tutorials::TutorialActionType::custom ||
+        step->customTutorialData.customActionType != Custom::ShopItemPurchasing) {
+        return {};
+    }
+    // The step's pop-up beside the slot says it is the slot to take (it goes as the step ends).
+    bool popUp = false;
+    for (auto* shown : _engine.FindObjectsOfType<rw::ui::SimpleInfoPopUp>()) {
+        popUp = popUp || (shown->gameObject().activeInHierarchy() && !shown->startedHiding);
+    }
+    const std::string path = director->GetActualStoreItemPath(0);
+    return popUp && !path.empty() && Shown(path) ? path : std::string();
+}
+
+std::string BotView::TutorialPopUpButton() const {
+    using UIType = rw::tutorials::TutorialNodeData::TutorialUIData::TutorialUIType;
+    using CallBack = rw::tutorials::TutorialNodeData::CallBackType;
+    rw::tutorials::MainTutorialsManager* director = Director(_engine);
+    const rw::tutorials::TutorialStep* step = director ? director->currentAction : nullptr;
+    if (!step || step->tutorialActionType != rw::tutorials::TutorialActionType::ui ||
+        step->uiData.uiType != UIType::popUp || step->uiData.callBack != CallBack::ClickBtnCallback) {
+        return {};
+    }
+    bool popUp = false;
+    for (auto* shown : _engine.FindObjectsOfType<rw::ui::SimpleInfoPopUp>()) {
+        popUp = popUp || (shown->gameObject().activeInHierarchy() && !shown->startedHiding);
+    }
+    const auto& record = step->uiData.popUpData;
+    const std::string& path = record.targetCallbackName.empty() ? record.targetName : record.targetCallbackName;
+    return popUp && !path.empty() && Shown(path) ? path : std::string();
 }
 
 bool BotView::TutorialPopUpTakesTap() const {
@@ -182,6 +219,15 @@ bool BotView::TutorialPopUpTakesTap() const {
 bool BotView::TutorialHoldsBoard() const {
     rw::tutorials::MainTutorialsManager* director = Director(_engine);
     return director && director->GameplayIsBlocked;
+}
+
+std::string BotView::RunningTutorial() const {
+    rw::tutorials::MainTutorialsManager* director = Director(_engine);
+    if (!director || director->GetCurrentTutorialName() == rw::profile::Consts::TutorialNames::none) {
+        return {};
+    }
+    return rw::profile::EnumName(director->GetCurrentTutorialName()) + " step " +
+           std::to_string(director->currentActionID);
 }
 
 bool BotView::WindowOpen() const {
@@ -299,11 +345,11 @@ bool BotView::CastleBusy() const {
 
 bool BotView::PlayNextHintBlocks() const {
     // On level 2 the play-next bubble blocks every castle button but Play-next, which lifts it:
-    // nothing to wait for.
+    // nothing to wait for. A tap on the bubble fades it and leaves the block (and the arrow).
     rw::core::GameManager* gm = Root(_engine);
     const auto* hint = _engine.FindObjectOfType<rw::castles::ButtonPlayNextArrowScript>();
     return gm && gm->Player().CurrentLevelNumber == 2 && hint && hint->PlayNextHint &&
-           hint->PlayNextHint->activeInHierarchy();
+           (hint->PlayNextHint->activeInHierarchy() || hint->ArrowShowing());
 }
 
 bool BotView::QuestOffered() const {
@@ -462,6 +508,42 @@ std::vector<BotState> DefaultBotStates() {
                       .action = BotAction::Press,
                       .choose = [](const BotView& view) { return view.TutorialArrowTarget(); },
                       .interrupt = true});
+    states.push_back({.name = "tutorial_shop_slot",
+                      .when = [](const BotView& view) { return !view.TutorialShopSlot().empty(); },
+                      .action = BotAction::Press,
+                      .choose = [](const BotView& view) { return view.TutorialShopSlot(); },
+                      // The next tutorial may guide the next slot; a paid one asks the store.
+                      .next = {"tutorial_shop_slot", "store_purchase", "shop_reward"},
+                      .interrupt = true});
+    // The store's purchase window, over any scene: a pack the bot buys, or one a tutorial has
+    // it buy, is answered with Buy.
+    states.push_back({.name = "store_purchase",
+                      .shown = {"StorePurchaseWindow"},
+                      .action = BotAction::Press,
+                      .buttons = {"Buy"},
+                      .next = {"shop_reward", "shop"},
+                      .interrupt = true});
+    // What a pack held, on its pop-up; then the shop (on the board) or what the menu shows.
+    states.push_back({.name = "shop_reward",
+                      .shown = {"ShopReward"},
+                      .action = BotAction::Press,
+                      .buttons = {"GetRewardButton"},
+                      .interrupt = true});
+    // The menu's shop is opened by its tutorials only: once they are done the bot closes it.
+    states.push_back({.name = "menu_shop",
+                      .scene = "MainMenu",
+                      .when =
+                          [](const BotView& view) {
+                              return view.RunningTutorial().empty() && !view.ShopButton().empty();
+                          },
+                      .action = BotAction::Press,
+                      .choose = [](const BotView& view) { return view.ShopButton(); },
+                      .interrupt = true});
+    states.push_back({.name = "tutorial_popup_button",
+                      .when = [](const BotView& view) { return !view.TutorialPopUpButton().empty(); },
+                      .action = BotAction::Press,
+                      .choose = [](const BotView& view) { return view.TutorialPopUpButton(); },
+                      .interrupt = true});
     states.push_back({.name = "tutorial_popup",
                       .shown = {"InfoPopUp"},
                       .when = [](const BotView& view) { return view.TutorialPopUpTakesTap(); },
@@ -545,6 +627,14 @@ std::vector<BotState> DefaultBotStates() {
                       .action = BotAction::Press,
                       .buttons = {"ButtonBattle"},
                       .next = {"battle_turn", "level"}});
+    // What the steal button took (the steal tutorial has it pressed): tapped away, which ends
+    // the player's turn.
+    states.push_back({.name = "steal_result",
+                      .scene = "GameBoardScene",
+                      .shown = {"BattleStealResultPopup"},
+                      .action = BotAction::Press,
+                      .buttons = {"ClickCatcher"},
+                      .interrupt = true});
     states.push_back({.name = "battle_confirm",
                       .scene = "GameBoardScene",
                       .shown = {"confirm_window", "ButtonYes"},
@@ -739,19 +829,9 @@ std::vector<BotState> DefaultBotStates() {
                       .choose = [](const BotView& view) { return view.PowerUpBuyButton(); },
                       .next = {"powerup_buy", "powerup_slot", "level", "shop"}});
     // Short of gems, the buy window sends the player to the shop: the bot buys the smallest
-    // pack of gems (the store's purchase window answered with Buy), takes what it held from the
-    // pack's pop-up and closes the shop, which brings the buy window back for the power-up.
-    states.push_back({.name = "store_purchase",
-                      .shown = {"StorePurchaseWindow"},
-                      .action = BotAction::Press,
-                      .buttons = {"Buy"},
-                      .next = {"shop_reward", "shop"},
-                      .interrupt = true});
-    states.push_back({.name = "shop_reward",
-                      .shown = {"ShopReward"},
-                      .action = BotAction::Press,
-                      .buttons = {"GetRewardButton"},
-                      .next = {"shop"}});
+    // pack of gems (the store's purchase window answered with Buy, above), takes what it held
+    // from the pack's pop-up and closes the shop, which brings the buy window back for the
+    // power-up.
     states.push_back({.name = "shop",
                       .scene = "GameBoardScene",
                       .when = [](const BotView& view) { return !view.ShopButton().empty(); },

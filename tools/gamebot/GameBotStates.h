@@ -83,8 +83,16 @@ public:
     std::optional<std::pair<rw::profile::BoardPos, rw::profile::BoardPos>> TutorialMove() const;
     // A tutorial keeps every cell from being touched for now (between its forced moves).
     bool TutorialHoldsBoard() const;
+    // The running tutorial and its step ("TUTORIAL_3 step 1"), or empty: for the stop report.
+    std::string RunningTutorial() const;
     // The button a tutorial's arrow points at (its object name); empty when no arrow shows.
     std::string TutorialArrowTarget() const;
+    // The shop slot a tutorial's shop step has the player buy (its path below the UI root),
+    // once it is on the screen; empty otherwise.
+    std::string TutorialShopSlot() const;
+    // The button a tutorial's info pop-up asks the player to press (its path below the UI
+    // root) while the pop-up is up; empty otherwise.
+    std::string TutorialPopUpButton() const;
     // A tutorial's info pop-up is up and a tap on it goes on.
     bool TutorialPopUpTakesTap() const;
     // The power-up a power-up tutorial teaches now (as the profile numbers it); 0: none.
