@@ -119,6 +119,16 @@ rw::tutorials::MainTutorialsManager* Director(eng::Engine& engine) {
     return gm && gm->projectHelper ? gm->projectHelper->tutorialsManager.Get() : nullptr;
 }
 
+// A tutorial's info pop-up is up and not on its way out.
+bool TutorialPopUpUp(eng::Engine& engine) {
+    for (auto* shown : engine.FindObjectsOfType<rw::ui::SimpleInfoPopUp>()) {
+        if (shown->gameObject().activeInHierarchy() && !shown->startedHiding) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<std::pair<rw::profile::BoardPos, rw::profile::BoardPos>> BotView::TutorialMove() const {
@@ -180,10 +190,7 @@ std::string BotView::TutorialShopSlot() const {
         return {};
     }
     // The step's pop-up beside the slot says it is the slot to take (it goes as the step ends).
-    bool popUp = false;
-    for (auto* shown : _engine.FindObjectsOfType<rw::ui::SimpleInfoPopUp>()) {
-        popUp = popUp || (shown->gameObject().activeInHierarchy() && !shown->startedHiding);
-    }
+    const bool popUp = TutorialPopUpUp(_engine);
     const std::string path = director->GetActualStoreItemPath(0);
     return popUp && !path.empty() && Shown(path) ? path : std::string();
 }
@@ -197,10 +204,7 @@ std::string BotView::TutorialPopUpButton() const {
         step->uiData.uiType != UIType::popUp || step->uiData.callBack != CallBack::ClickBtnCallback) {
         return {};
     }
-    bool popUp = false;
-    for (auto* shown : _engine.FindObjectsOfType<rw::ui::SimpleInfoPopUp>()) {
-        popUp = popUp || (shown->gameObject().activeInHierarchy() && !shown->startedHiding);
-    }
+    const bool popUp = TutorialPopUpUp(_engine);
     const auto& record = step->uiData.popUpData;
     const std::string& path = record.targetCallbackName.empty() ? record.targetName : record.targetCallbackName;
     return popUp && !path.empty() && Shown(path) ? path : std::string();
