@@ -874,9 +874,10 @@ std::vector<BotState> DefaultBotStates() {
                          board->BoardState == GameBoardState::GBS_LevelTilesCleared);
              },
          .action = BotAction::PlayLevel,
+         // A battle won by the move may open its summary at once.
          .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves",
                   "powerup_slot", "powerup_armed", "battle_intro", "battle_confirm", "battle_turn",
-                  "cave_finished"},
+                  "cave_finished", "summary"},
          .seconds = 30.0f});
     // Wherever the main menu may follow, its quest rows and a dialogue over it may too, and its
     // castle rows but in the castle and quest rows themselves: they come before it.
