@@ -289,9 +289,7 @@ bool MainTutorialsManager::ForcedMoveDueAtStart() const {
         for (const TutorialStep& step : node.tutorialsActions) {
             const BoardCondition condition = step.gameBoardData.condition;
             // The battle's forced swap names fixed cells as the linear ones do.
-            const bool forcedSwap = condition == BoardCondition::BattleMatch4 ||
-                                    std::find(liniarGameBoardTutorials.begin(), liniarGameBoardTutorials.end(),
-                                              condition) != liniarGameBoardTutorials.end();
+            const bool forcedSwap = condition == BoardCondition::BattleMatch4 || IsLinearCondition(condition);
             if (step.tutorialActionType == TutorialActionType::gameBoard && forcedSwap) {
                 return true;
             }
@@ -1133,8 +1131,12 @@ bool MainTutorialsManager::GetAllowToShowHints() const {
 bool MainTutorialsManager::IsLinearTutorial() const {
     return currentTutorial && currentTutorial->tutorialStartCondition == StartCondition::AtStart &&
            currentAction && currentAction->tutorialActionType == TutorialActionType::gameBoard &&
-           std::find(liniarGameBoardTutorials.begin(), liniarGameBoardTutorials.end(),
-                     currentAction->gameBoardData.condition) != liniarGameBoardTutorials.end();
+           IsLinearCondition(currentAction->gameBoardData.condition);
+}
+
+bool MainTutorialsManager::IsLinearCondition(BoardCondition condition) const {
+    return std::find(liniarGameBoardTutorials.begin(), liniarGameBoardTutorials.end(), condition) !=
+           liniarGameBoardTutorials.end();
 }
 
 bool MainTutorialsManager::GetAllowToOpenWindow() const {

@@ -314,6 +314,8 @@ private:
     // The board waits untouched for the level's first scan (a forced move is due at the start).
     bool _heldForScan = false;
     bool ForcedMoveDueAtStart() const;
+    // One of the forced-match conditions (liniarGameBoardTutorials).
+    bool IsLinearCondition(BoardCondition condition) const;
 };
 
 } // namespace rw::tutorials
