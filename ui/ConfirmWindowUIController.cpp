@@ -99,14 +99,18 @@ ConfirmWindowUIController::Actions ConfirmWindowUIController::DefaultActions() {
             p->RelaxedMode = !p->RelaxedMode;
         }
     };
-    // The profile keeps "no level in progress" as SavedLevel -1.
+    // The profile's own rule: the record and the mirror flag go with the level number, or a
+    // restarted level would come back from the old record.
     a.clearSavedLevel = [] {
         if (auto* p = Profile()) {
-            p->SavedLevel = -1;
+            p->ClearSavedLevel();
         }
     };
-    // The castle decay rules are not part of the profile yet; app/ wires them when they are.
-    a.changeDerelict = [](bool) {};
+    a.changeDerelict = [](bool winLevel) {
+        if (auto* p = Profile()) {
+            p->ChangeDerelict(winLevel);
+        }
+    };
     // Through the profile's own rule, which tells the gold dock; the field alone would not.
     a.addGlobalGold = [](int amount) {
         if (auto* p = Profile()) {
