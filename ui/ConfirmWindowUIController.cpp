@@ -99,8 +99,7 @@ ConfirmWindowUIController::Actions ConfirmWindowUIController::DefaultActions() {
             p->RelaxedMode = !p->RelaxedMode;
         }
     };
-    // The profile's own rule: the record and the mirror flag go with the level number, or a
-    // restarted level would come back from the old record.
+    // The profile's own rule: the stored board and its mirror flag go with the level number.
     a.clearSavedLevel = [] {
         if (auto* p = Profile()) {
             p->ClearSavedLevel();

@@ -438,7 +438,7 @@ TEST_F(ConfirmWindow, RestartingDropsTheWholeLevelInProgressAndAgesTheFinishedCa
     EXPECT_EQ(Answer(&ConfirmWindowUIController::ButtonYesOnClick),
               (std::vector<std::string>{"save profile", "scene MATCH3"}));
     EXPECT_EQ(player.SavedLevel, -1);
-    EXPECT_FALSE(player.FlippedLevel) << "the restarted level is drawn again";
+    EXPECT_FALSE(player.FlippedLevel) << "the mirror flag goes with the stored board";
     EXPECT_EQ(player.SavedLevelData.BoardData.MoveCount, 0);
     EXPECT_EQ(player.SavedLevelData.Cells.Count(), 0);
     const auto& aged = player.CastlesData[0];
