@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "hud/DockCounting.h"
 #include "hud/LivesPopups.h"
+#include "hud/RunningLevel.h"
 #include "profile/UserData.h"
 
 namespace rw::economy {
@@ -38,7 +39,7 @@ void CurrencyPanel::Awake() {
 void CurrencyPanel::OnEnable() {
     if (!_activated) {
         _activated = true;
-        SetCountForce(WalletAmount());
+        SetCountForce(ShownAmount());
     }
 }
 
@@ -52,7 +53,7 @@ void CurrencyPanel::OnDestroy() {
 }
 
 void CurrencyPanel::OnUserChanged(const core::EventDataPtr&) {
-    SetCountForce(WalletAmount());
+    SetCountForce(ShownAmount());
 }
 
 void CurrencyPanel::SetCountForce(int count) {
@@ -82,7 +83,7 @@ void CurrencyPanel::UpdateCount(int count) {
 }
 
 void CurrencyPanel::WalletChanged() {
-    const int amount = WalletAmount();
+    const int amount = ShownAmount();
     if (amount - _count > 0) {
         ShowMarker(amount - _count);
     }
@@ -111,7 +112,7 @@ void CurrencyPanel::ShowMarker(int amount) {
 
 // --- gems
 
-int GemPanel::WalletAmount() const {
+int GemPanel::ShownAmount() const {
     const profile::UserData* player = Player();
     return player ? player->Gem : 0;
 }
@@ -134,22 +135,32 @@ GoldPanel::GoldPanel() : CurrencyPanel(CHANGE_SPEED) {
     RegisterCall("PlusButtonOnClick", [this] { PlusButtonOnClick(); });
 }
 
-int GoldPanel::WalletAmount() const {
+int GoldPanel::ShownAmount() const {
     const profile::UserData* player = Player();
-    return player ? player->Gold : 0;
+    return (player ? player->Gold : 0) + hud::UncreditedLevelGold();
 }
 
 void GoldPanel::Subscribe(bool on) {
     if (on) {
         EventManager::OnResourceCollectedGlobalEvent += MethodContainer(this, &GoldPanel::OnResourceCollectedGlobal);
+        EventManager::OnResourceCollectedInMatch3Event +=
+            MethodContainer(this, &GoldPanel::OnResourceCollectedInMatch3);
     } else {
         EventManager::OnResourceCollectedGlobalEvent -= MethodContainer(this, &GoldPanel::OnResourceCollectedGlobal);
+        EventManager::OnResourceCollectedInMatch3Event -=
+            MethodContainer(this, &GoldPanel::OnResourceCollectedInMatch3);
     }
 }
 
 void GoldPanel::OnResourceCollectedGlobal(const core::EventDataPtr& ob) {
     if (hud::PayloadText(ob, core::EventKeys::type) == "Gold") {
         WalletChanged();
+    }
+}
+
+void GoldPanel::OnResourceCollectedInMatch3(const core::EventDataPtr& ob) {
+    if (hud::PayloadText(ob, core::EventKeys::type) == "Gold") {
+        SetCount(ShownAmount());
     }
 }
 

@@ -11,6 +11,11 @@
 // their first activation and when another profile becomes current (OnUserChangedEvent). The
 // gold panel's "PlusButton" opens the shop.
 //
+// In the board scene the gold panel shows what the HUD's gold dock shows: the wallet plus the
+// running level's gold not paid in yet (hud::UncreditedLevelGold). It also counts along with
+// the level's gold (OnResourceCollectedInMatch3Event), without a marker: that gold is not in
+// the wallet yet.
+//
 // Template parts: the child "CountText" (a Text). Subscriptions from Awake to OnDestroy; the
 // count is a tween bound to the panel, the markers destroy themselves. Main thread only.
 
@@ -51,7 +56,8 @@ protected:
     void OnDestroy() override;
     // The wallet changed: a marker for a gain, then the count.
     void WalletChanged();
-    virtual int WalletAmount() const = 0;
+    // The amount the panel shows.
+    virtual int ShownAmount() const = 0;
     virtual void Subscribe(bool on) = 0;
 
 private:
@@ -73,7 +79,7 @@ public:
     void OnGemsCountChangedEvent(const core::EventDataPtr& ob);
 
 protected:
-    int WalletAmount() const override;
+    int ShownAmount() const override;
     void Subscribe(bool on) override;
 };
 
@@ -82,10 +88,11 @@ public:
     static constexpr float CHANGE_SPEED = 0.002f;
     GoldPanel();
     void OnResourceCollectedGlobal(const core::EventDataPtr& ob);
+    void OnResourceCollectedInMatch3(const core::EventDataPtr& ob);
     void PlusButtonOnClick();
 
 protected:
-    int WalletAmount() const override;
+    int ShownAmount() const override;
     void Subscribe(bool on) override;
 };
 

@@ -5,6 +5,7 @@
 #include "core/QRemoteTuningVariables.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "meta/quests/DailyQuestManager.h"
 #include "profile/UserData.h"
 
 namespace rw::economy {
@@ -172,9 +173,9 @@ void DailyRewardMechanics::GetQuestReward(UserData& player) {
         player.AddGems(amount, true);
         break;
     case DailyRewardType::DRT_Gold:
-        // Not silent: the purse raises the gold event itself. The daily quests' own gold
-        // count belongs to the daily quest manager, which is not built yet.
+        // Not silent: the purse raises the gold event itself.
         player.AddGold(amount, UserData::CurrencyBelongingType::Global, false, false);
+        meta::DailyQuestManager::OnCollectResource(amount, player);
         break;
     case DailyRewardType::DRT_Bomb_PowerUp:
     case DailyRewardType::DRT_Boots_PowerUp:

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Selectable.h"
+#include "meta/quests/DailyQuestManager.h"
 #include "profile/UserData.h"
 #include "ui/WindowFlow.h"
 
@@ -332,6 +333,7 @@ void SlotsRewardWindowUIController::GetReward(UserData& player, DailyRewardType 
         player.AddGems(amount, true);
         break;
     case DailyRewardType::DRT_Gold: {
+        meta::DailyQuestManager::OnCollectResource(amount, player);
         player.AddGold(amount, UserData::CurrencyBelongingType::Global, false, true);
         auto data = std::make_shared<core::EventData>("OnGoldCountChangedEvent");
         data->Set(Keys::type, "Gold");

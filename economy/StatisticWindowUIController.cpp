@@ -294,7 +294,10 @@ void StatisticWindowUIController::Sell(UserData& player) {
             continue;
         }
         const int sold = CheckSaleItemsForQuest(player, type, count);
-        _inventoryItemsForSale.emplace_back(type, sold);
+        // Items a quest took in full are not sold: no row with 0 gold.
+        if (sold >= 1) {
+            _inventoryItemsForSale.emplace_back(type, sold);
+        }
         _totalItemsValue += sold * item.Cost;
         inventory.SetValueAt(i, 0);
     }
@@ -309,6 +312,17 @@ bool StatisticWindowUIController::OpenForm(const core::EventDataPtr&) {
         return true;
     }
     UserData& player = gm->Player();
+    if (player.MatchBoardData->Settled) {
+        // Opened again for the same won level (the developer button after the strategy, say):
+        // its gold is paid and its win recorded; only a window still on its way to OK comes
+        // back to the front.
+        eng::Log::Info("Level summary: the level is settled already");
+        if (_data == player.MatchBoardData && !_okPressed) {
+            gameObject().SetActive(true);
+            transform().SetAsLastSibling();
+        }
+        return true;
+    }
     gameObject().SetActive(true);
     transform().SetAsLastSibling();
     Show();
@@ -425,6 +439,9 @@ void StatisticWindowUIController::Settle(UserData& player) {
 
     player.QuestsProgressUpdate(data);
     profile::Quest::MergeLevelCounts(data.TempQuestRequirements, player);
+    // Marked before the gold goes in: the gold event it raises finds the counters already
+    // showing the wallet alone.
+    data.Settled = true;
     player.AddGold(data.Match3Gold, Currency::Global, false, false);
     Raise(&EventManager::CallOnHideLevelTilesClearedNotify, "OnHideLevelTilesClearedNotify");
     Raise(&EventManager::CallOnPointsCountChangedEvent, "OnPointsCountChangedEvent");

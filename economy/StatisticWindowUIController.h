@@ -11,6 +11,10 @@
 // and pay it again). The display sequence that follows only shows what was settled; the steps
 // that depend on the level read the won level, kept in WonLevel().
 //
+// Once per won level: the settlement marks the level's record Settled, and a later opening for
+// that record pays, sells and records nothing again (it only brings the window back to the
+// front until OK). Items a quest took in full are not listed as sold.
+//
 // The window is a template-cache window of the board scene, built hidden under the UI canvas
 // by the level HUD and opened directly (OpenForm) by the statistic strategy once the level is
 // won, or by the developer win button. OK (StatisticWindowOkButtonOnClick) is accepted once

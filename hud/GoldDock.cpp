@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "hud/DockCounting.h"
 #include "hud/RunningLevel.h"
-#include "profile/BoardRecords.h"
 #include "profile/UserData.h"
 
 namespace rw::hud {
@@ -19,11 +18,6 @@ using core::MethodContainer;
 int PlayerGold() {
     core::GameManager* gm = DockRoot();
     return gm ? gm->Player().Gold : 0;
-}
-
-int LevelGold() {
-    const profile::MatchLevelData* level = CurrentMatchLevelData();
-    return level ? level->Match3Gold : 0;
 }
 
 } // namespace
@@ -46,7 +40,7 @@ void GoldDock::Start() {
         _countText = text->GetComponent<eng::Text>();
     }
     _globalCount = PlayerGold();
-    SetCountForce(_globalCount);
+    SetCountForce(_globalCount + UncreditedLevelGold());
 }
 
 void GoldDock::OnDestroy() {
@@ -63,7 +57,7 @@ void GoldDock::OnDestroy() {
 
 void GoldDock::OnResourceCollectedInMatch3Event(const core::EventDataPtr& ob) {
     if (PayloadText(ob, EventKeys::type) == GoldType) {
-        SetCount(_globalCount + LevelGold());
+        SetCount(_globalCount + UncreditedLevelGold());
     }
 }
 
@@ -71,16 +65,17 @@ void GoldDock::OnResourceCollectedGlobalEvent(const core::EventDataPtr& ob) {
     if (PayloadText(ob, EventKeys::type) != GoldType) {
         return;
     }
-    // A running count would write its old target back over the new balance.
+    // A running count would write its old target back over the new balance. The level's gold
+    // stays in the figure until the summary has paid it in.
     _globalCount = PlayerGold();
-    SetCountForce(_globalCount);
+    SetCountForce(_globalCount + UncreditedLevelGold());
 }
 
 void GoldDock::OnLevelLoaded(const core::EventDataPtr& ob) {
     // A resumed level brings back the gold it had collected, after the dock first showed the
     // balance alone.
     if (ob && ob->Has(EventKeys::Load) && ob->Get<bool>(EventKeys::Load)) {
-        SetCountForce(_globalCount + LevelGold());
+        SetCountForce(_globalCount + UncreditedLevelGold());
     }
 }
 

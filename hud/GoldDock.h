@@ -1,15 +1,16 @@
 #pragma once
 // The gold dock of the board HUD ("RightUIPanel/Top/GoldDock"): the player's gold including the
-// gold collected in the running level, counted towards every change, with a "+" button
-// ("PlusButton") that opens the shop on its gold tab.
+// gold collected in the running level and not paid in yet (UncreditedLevelGold, the figure the
+// shop's gold panel shows too), counted towards every change, with a "+" button ("PlusButton")
+// that opens the shop on its gold tab.
 //
 // Template parts: the child "CountText" (a Text), found on the first frame.
 //
 // Life cycle: the handlers are subscribed in Awake and removed in OnDestroy. The first frame
 // takes the player's gold as the base the level's gold is added to and shows it at once. A
-// global gold change (a purchase, a reward) shows the player's gold at once and becomes the new
-// base, so gold spent during the level is not shown again by the next level gold. The count
-// tween is bound to the dock. Main thread only.
+// global gold change (a purchase, a reward) shows the new total at once and its gold becomes
+// the new base, so gold spent during the level is not shown again by the next level gold. The
+// count tween is bound to the dock. Main thread only.
 
 #include "core/EventData.h"
 #include "engine/core/Component.h"

@@ -3,6 +3,7 @@
 #include "board/LevelSession.h"
 #include "core/GameManager.h"
 #include "core/ProjectCoreHelper.h"
+#include "profile/BoardRecords.h"
 
 namespace rw::hud {
 
@@ -15,6 +16,11 @@ board::LevelSession* RunningLevel() {
 profile::MatchLevelData* CurrentMatchLevelData() {
     board::LevelSession* level = RunningLevel();
     return level ? &level->Level() : nullptr;
+}
+
+int UncreditedLevelGold() {
+    const profile::MatchLevelData* level = CurrentMatchLevelData();
+    return level && !level->Settled ? level->Match3Gold : 0;
 }
 
 } // namespace rw::hud

@@ -17,5 +17,9 @@ namespace rw::hud {
 board::LevelSession* RunningLevel();
 // The running level's record, or null when no level is on the board.
 profile::MatchLevelData* CurrentMatchLevelData();
+// The gold the running level has collected and the wallet does not hold yet: its Match3Gold
+// until the level summary pays it in, 0 with no level on the board. Every gold counter of the
+// board scene shows the wallet plus this, so the HUD and a shop opened over it agree.
+int UncreditedLevelGold();
 
 } // namespace rw::hud

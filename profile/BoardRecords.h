@@ -426,6 +426,10 @@ struct MatchLevelData {
     bool Initialized = false;
     int Match3Gold = 0;
     int TotalGoldCollected = 0;
+    // The level summary has settled this won level: its gold is in the wallet and the win is
+    // recorded. Set once, so another opening of the summary pays nothing again, and the gold
+    // counters stop adding Match3Gold to the wallet's gold.
+    bool Settled = false;
     rw::profile::SequenceData SequenceData;
     DictInventoryItems BattleStolenItems;
     bool FinishLevelPanelShowed = false;

@@ -99,14 +99,17 @@ ConfirmWindowUIController::Actions ConfirmWindowUIController::DefaultActions() {
             p->RelaxedMode = !p->RelaxedMode;
         }
     };
-    // The profile keeps "no level in progress" as SavedLevel -1.
+    // The profile's own rule: the stored board and its mirror flag go with the level number.
     a.clearSavedLevel = [] {
         if (auto* p = Profile()) {
-            p->SavedLevel = -1;
+            p->ClearSavedLevel();
         }
     };
-    // The castle decay rules are not part of the profile yet; app/ wires them when they are.
-    a.changeDerelict = [](bool) {};
+    a.changeDerelict = [](bool winLevel) {
+        if (auto* p = Profile()) {
+            p->ChangeDerelict(winLevel);
+        }
+    };
     // Through the profile's own rule, which tells the gold dock; the field alone would not.
     a.addGlobalGold = [](int amount) {
         if (auto* p = Profile()) {

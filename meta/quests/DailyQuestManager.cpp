@@ -48,6 +48,10 @@ void DailyQuestManager::OnCollectResource(int amount) {
     OnDailyQuestEvent(DailyQuestType::Collect_X_Gold, amount);
 }
 
+void DailyQuestManager::OnCollectResource(int amount, UserData& profile) {
+    IncreaseCurrentAmount(DailyQuestType::Collect_X_Gold, amount, profile);
+}
+
 void DailyQuestManager::IncreaseCurrentAmount(DailyQuestType questType, int amount, UserData& profile) {
     DailyQuest& quest = profile.CurrentDailyQuest;
     if (quest.QuestType != questType) {

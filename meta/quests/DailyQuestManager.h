@@ -36,7 +36,10 @@ public:
 
     // --- progress hooks
     static void OnDailyQuestEvent(DailyQuestType questType, int amount);
+    // Gold the player was given (the reward pop-up's grants, a daily quest's gold) counts for a
+    // collect-gold quest.
     static void OnCollectResource(int amount);
+    static void OnCollectResource(int amount, rw::profile::UserData& profile);
     // Adds amount to the current quest when it is of that kind, kept within 0 and its target.
     static void IncreaseCurrentAmount(DailyQuestType questType, int amount, rw::profile::UserData& profile);
 

@@ -10,6 +10,7 @@
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/Localer.h"
+#include "core/ProjectCoreHelper.h"
 #include "core/QRemoteTuningVariables.h"
 #include "core/UIConsts.h"
 #include "engine/core/Engine.h"
@@ -23,6 +24,7 @@
 #include "meta/quests/QuestWindowUIController.h"
 #include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
+#include "tutorials/MainTutorialsManager.h"
 #include "ui/RewardWithCallback.h"
 #include "ui/WindowFlow.h"
 
@@ -46,6 +48,11 @@ UserData* Player() {
 rw::core::GameFlow* Flow() {
     GameManager* gm = GameManager::Instance();
     return gm ? gm->GameFlow.get() : nullptr;
+}
+
+rw::tutorials::MainTutorialsManager* TutorialDirector() {
+    GameManager* gm = GameManager::Instance();
+    return gm && gm->projectHelper ? gm->projectHelper->tutorialsManager.Get() : nullptr;
 }
 
 Quest* FindCurrent(rw::profile::QuestsSO::QuestName name) {
@@ -646,9 +653,24 @@ eng::Routine QuestController::RemoveQuestPanel(QuestName name) {
         }
         co_return;
     }
-    // The tutorial a quest names starts with the tutorial director; until the main menu's
-    // director runs quest tutorials it answers at once, as for a tutorial that cannot start.
-    (void)tutorial;
+    if (tutorial && *tutorial != rw::profile::Consts::TutorialNames::none) {
+        // The director calls back once its tutorial queue has run empty, or at once when the
+        // tutorial cannot start; the offering goes on from there.
+        if (rw::tutorials::MainTutorialsManager* director = TutorialDirector()) {
+            eng::Handle<QuestController> self(this);
+            director->StartTutorialByQuest(
+                [self] {
+                    if (QuestController* controller = self.Get()) {
+                        controller->Save(false);
+                        controller->ClaimOrOffer();
+                    }
+                },
+                *tutorial);
+            co_return;
+        }
+        eng::Log::Info(eng::Cat(QuestTutorialText, rw::profile::EnumName(*tutorial),
+                                " not started: no tutorial director"));
+    }
     Save(false);
     ClaimOrOffer();
 }

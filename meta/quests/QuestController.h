@@ -11,6 +11,10 @@
 // quest has a tab or nothing is left to offer, and never while an offered quest waits for the
 // player's accept after its pre-quest dialogue. Before it hands on it saves the profile.
 //
+// A claimed quest's tab goes (RemoveQuestPanel); a quest that names a tutorial then has the
+// scene's tutorial director start it (StartTutorialByQuest), and the next claim or offer waits
+// for the director's call back.
+//
 // The flags survive chain runs within one visit: a second run finds runNextChain set and hands
 // on at once after its save, and notAccepted stays set until the player accepts. One wait for
 // the hand-over at a time: a new Handle stops the previous wait, so a link handled twice hands
@@ -99,6 +103,8 @@ public:
     static constexpr std::string_view SaveFailedText = " Saving is failed";
     static constexpr std::string_view MinerOffType = "minerOff";
     static constexpr std::string_view MinerOffTextId = "MinerOff";
+    // "Quest tutorial <name> not started: no tutorial director" (info; tools and bare tests)
+    static constexpr std::string_view QuestTutorialText = "Quest tutorial ";
 
     rw::core::ChainLinkState link;
     std::vector<eng::Handle<QuestPanelItemTab>> questPanelTabs;

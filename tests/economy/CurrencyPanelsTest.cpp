@@ -10,6 +10,7 @@
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "economy/CurrencyPanels.h"
+#include "hud/DocksTemplates.h"
 #include "hud/LivesPopups.h"
 #include "tests/economy/EconomyFixture.h"
 
@@ -143,6 +144,41 @@ TEST_F(CurrencyPanels, AnotherProfileIsShownAtOnce) {
     Step(60);
     EXPECT_EQ(Shown(gems), "42") << "the count that ran is over";
     EXPECT_EQ(Markers(gold).size(), 0u);
+}
+
+TEST_F(CurrencyPanels, InALevelTheShopsGoldAndTheHudsGoldDockAgreeUntilTheSummaryPaysTheLevelIn) {
+    // The level's gold is not in the wallet before the summary, yet both counters of the board
+    // scene show it: the HUD's dock and the shop opened over it tell one figure.
+    rw::hud::RegisterDocksComponents(registry);
+    Player().Gold = 240;
+    Player().ShowDonkeyPanel = false;
+    eng::GameObject* dock =
+        eng::Templates::Instantiate("Prefabs/UI/match_3_main_menu/GoldDock", canvas, registry);
+    ASSERT_NE(dock, nullptr);
+    GoldPanel& shop = Panel<GoldPanel>("GoldPanel");
+    auto dockShows = [dock] { return dock->FindChild("CountText")->GetComponent<eng::Text>()->text; };
+    auto both = [&] {
+        Step(6 * 60);
+        return std::vector<std::string>{dockShows(), Shown(shop)};
+    };
+    using V = std::vector<std::string>;
+    using Currency = rw::profile::UserData::CurrencyBelongingType;
+
+    Player().AddGold(40, Currency::InLevel);
+    EXPECT_EQ(both(), (V{"280", "280"}));
+    EXPECT_TRUE(Markers(shop).empty()) << "the level's gold is no gain of the wallet";
+
+    // A reward during the level: the wallet grows, the level's gold stays in the figure.
+    Player().AddGold(100, Currency::Global);
+    EXPECT_EQ(dockShows(), "380") << "a global change shows at once";
+    EXPECT_EQ(both(), (V{"380", "380"}));
+
+    // The summary pays the level's 40 in (no stars, no donkey): counted once, not twice.
+    Level().Scores.StarPointsNeeded = {1000, 2000, 3000};
+    Level().MoveCount = 0;
+    Summary().OpenForm(nullptr);
+    ASSERT_EQ(Player().Gold, 380);
+    EXPECT_EQ(both(), (V{"380", "380"}));
 }
 
 TEST_F(CurrencyPanels, ThePlusButtonOpensTheShop) {

@@ -125,6 +125,73 @@ TEST_F(LevelSummary, SettlesTheWholeLevelWithTheWinInOneSave) {
     EXPECT_EQ(Summary().TextAt("Panel/SellingItems_Fon/Scroll/Row0/GoldCount"), "50");
 }
 
+TEST_F(LevelSummary, ASecondOpeningOfTheSameLevelPaysAndRecordsNothingAgain) {
+    // Opened again while the display runs (the developer button over the strategy's opening)
+    // and again once it has ended: one settlement, one win, one save.
+    SetScores(2000, 0);
+    Level().Match3Gold = 100;
+    Player().MinigamesLevels = {0, 0, 0, 0, 0};
+    AddObstacle(1, "magicmirror");
+    Summary().OpenForm(nullptr);
+    const int gold = Player().Gold;
+    EXPECT_EQ(gold, 1000 + 100 + 150);
+    ASSERT_EQ(saves.size(), 1u);
+
+    Step(30);
+    Summary().OpenForm(nullptr);
+    ASSERT_TRUE(RunUntil([this] { return Summary().CanClose(); }, 40 * 60, "the end of the display"));
+    Summary().OpenForm(nullptr);
+    Step(60);
+    EXPECT_EQ(Player().Gold, gold);
+    EXPECT_EQ(Player().CurrentLevelNumber, 13);
+    EXPECT_EQ(Player().GoldChestPointsCount, 2);
+    EXPECT_EQ(Player().MinigamesLevels, (std::vector<int>{0, 1, 0, 0, 0}));
+    EXPECT_EQ(saves.size(), 1u);
+    EXPECT_EQ(Summary().TextAt("Panel/TotalGold/Value"), "250") << "the display is not restarted";
+    EXPECT_TRUE(Summary().gameObject().activeSelf());
+    EXPECT_TRUE(Summary().CanClose());
+}
+
+struct QuestItemsCase {
+    const char* name;
+    int tickets;      // sold beside the nuggets a quest takes
+    std::string row0; // the first row's gold; empty: no rows and "NoItemsFound"
+};
+
+class QuestItems : public LevelSummary, public ::testing::WithParamInterface<QuestItemsCase> {};
+
+TEST_P(QuestItems, ItemsAQuestTakesInFullAreNotListedAsSold) {
+    const QuestItemsCase& c = GetParam();
+    // A quest needs 5 nuggets, has 2 and takes the 3 collected; tickets are sold.
+    SellableItem(ItemType::gold_nugget, 50);
+    SellableItem(ItemType::TradeTicket, 20);
+    AddItemQuest(ItemType::gold_nugget, 5, 2);
+    Player().InventoryItems.Set(ItemType::gold_nugget, 3);
+    if (c.tickets > 0) {
+        Player().InventoryItems.Set(ItemType::TradeTicket, c.tickets);
+    }
+    Summary().OpenForm(nullptr);
+    EXPECT_EQ(Summary().TotalItemsValue(), c.tickets * 20);
+    EXPECT_EQ(Player().InventoryItems[ItemType::gold_nugget], 0) << "the quest has them";
+    auto shown = [this](const std::string& part) {
+        eng::GameObject* o = Summary().gameObject().FindChild("Panel/SellingItems_Fon/" + part);
+        return o && o->activeSelf();
+    };
+    EXPECT_EQ(shown("NoItemsFound"), c.row0.empty());
+    EXPECT_EQ(shown("ItemsFound"), !c.row0.empty());
+    EXPECT_EQ(shown("Scroll/Row0"), !c.row0.empty());
+    EXPECT_FALSE(shown("Scroll/Row1"));
+    EXPECT_FALSE(shown("ButtonDown"));
+    if (!c.row0.empty()) {
+        EXPECT_EQ(Summary().TextAt("Panel/SellingItems_Fon/Scroll/Row0/GoldCount"), c.row0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Summaries, QuestItems,
+                         ::testing::Values(QuestItemsCase{"OnlyTheQuestsItems", 0, ""},
+                                           QuestItemsCase{"WithASoldItem", 2, "40"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct StarGoldCase {
     const char* name;
     int starPoints;

@@ -1,6 +1,7 @@
 // Reward records and the rules around them: every kind credited by the silent grant (donkey
-// items included), a claim that counts once, the donkey bonus's integer maths, the daily
-// gift's gates by level and its cycle, and the daily quest reward that is never lost.
+// items included), a claim that counts once, granted gold counting for a daily quest, the
+// donkey bonus's integer maths, the daily gift's gates by level and its cycle, and the daily
+// quest reward that is never lost.
 
 #include <gtest/gtest.h>
 #include <set>
@@ -106,6 +107,31 @@ TEST_F(Rewards, ARecordClaimCountsOnceAndCallsBackOnceWhenHidden) {
     ASSERT_TRUE(RunUntil([&] { return callbacks > 0; }, 120, "the callback"));
     Step(30);
     EXPECT_EQ(callbacks, 1);
+}
+
+TEST_F(Rewards, GoldFromGiftsAndChestsCountsForACollectGoldDailyQuest) {
+    rw::profile::DailyQuest& quest = Player().CurrentDailyQuest;
+    quest = {};
+    quest.QuestType = rw::profile::DailyQuestType::Collect_X_Gold;
+    quest.RequiredAmount = 5000;
+    quest.CurrentAmount = 100;
+
+    // A chest settled silently, then gems, which do not count.
+    SlotsRewardWindowUIController::GetRewardSilent(Player(), DailyRewardType::DRT_Gold, 300);
+    SlotsRewardWindowUIController::GetRewardSilent(Player(), DailyRewardType::DRT_Gem, 3);
+    EXPECT_EQ(quest.CurrentAmount, 400);
+
+    // A daily gift claimed in the pop-up.
+    DailyReward gift;
+    gift.RewardType1 = DailyRewardType::DRT_Gold;
+    gift.Amount1 = 2500;
+    gift.RewardType2 = DailyRewardType::DRT_Gem;
+    gift.Amount2 = 2;
+    gift.RewardType3 = DailyRewardType::None;
+    Popup().ShowPopUp(gift, nullptr, false);
+    ASSERT_TRUE(RunUntil([this] { return Popup().IsShowing(); }, 120, "the pop-up shown"));
+    Popup().ButtonClaimOnClick();
+    EXPECT_EQ(quest.CurrentAmount, 2900);
 }
 
 TEST_F(Rewards, ABoughtDonkeyItemIsOnlyShown) {

@@ -86,12 +86,13 @@ TEST_F(DocksTest, GoldDockShowsAGlobalChangeAtOnceAndCountsFromIt) {
     Player().AddGold(1000, Currency::InLevel);
     Step(100, kDt);
 
-    // A purchase while the level's gold is still counting: the balance shows at once and the
-    // running count does not write its old target back.
+    // A purchase while the level's gold is still counting: the new total (the level's gold is
+    // not in the wallet yet) shows at once and the running count does not write its old
+    // target back.
     ASSERT_TRUE(Player().RemoveGoldGlobal(200));
-    EXPECT_EQ(Shown(dock, "CountText"), "1000");
+    EXPECT_EQ(Shown(dock, "CountText"), "2000");
     Step(600, kDt);
-    EXPECT_EQ(Shown(dock, "CountText"), "1000");
+    EXPECT_EQ(Shown(dock, "CountText"), "2000");
 
     // The next level gold counts from the new balance: the spent gold does not come back.
     Player().AddGold(10, Currency::InLevel);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "app/GameWiring.h"
@@ -17,6 +18,7 @@
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/Localer.h"
+#include "core/ProjectCoreHelper.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
@@ -31,6 +33,8 @@
 #include "meta/quests/QuestWindowUIController.h"
 #include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
+#include "tutorials/MainTutorialsManager.h"
+#include "tutorials/TutorialData.h"
 #include "tests/app/ShippedGameTest.h"
 #include "ui/RewardWithCallback.h"
 
@@ -287,6 +291,41 @@ TEST_F(Quests, RemovingATabMovesTheOnesBelowUpAndBlocksInputOnlyWhenSomeMove) {
     Step();
     EXPECT_FALSE(flow.IsUIBlocked()) << "the last tab moves nothing";
     EXPECT_EQ(ys(), (std::vector<float>{0}));
+}
+
+TEST_F(Quests, ARemovedTabsTutorialRunsBeforeTheNextClaimOrOffer) {
+    AcceptTheFirstQuest();
+    if (HasFatalFailure()) {
+        return;
+    }
+    // The menu's director with one quest tutorial of a single step (the shipped ones point at
+    // feature buttons this menu does not show yet).
+    using Tutorial = rw::profile::Consts::TutorialNames;
+    auto* director = GameManager::Instance()->projectHelper->tutorialsManager.Get();
+    ASSERT_NE(director, nullptr);
+    rw::tutorials::MainTutorialsDataSO::SetSource([](std::string_view) -> std::optional<nlohmann::json> {
+        nlohmann::json step = {{"tutorialActionType", 1}, {"uiData", {{"uiType", 0}, {"callBack", 3}}}};
+        nlohmann::json node = {{"tutorialName", static_cast<int>(Tutorial::TUTORIAL_46)},
+                               {"levelNumbers", {-1}},
+                               {"tutorialStartCondition", 16}, // started when a quest finishes
+                               {"tutorialsActions", {step}}};
+        return nlohmann::json{{"tutorials", {node}}};
+    });
+    director->LoadData(rw::core::UIConsts::SCENE_ID::MAINMENU);
+    rw::tutorials::MainTutorialsDataSO::SetSource(nullptr);
+    Current(Name::QuestTitle_1)->QuestData.tutorial = Tutorial::TUTORIAL_46;
+    const int saves = log.Count(QuestController::SavedText);
+
+    Controller()->StartCoroutine(Controller()->RemoveQuestPanel(Name::QuestTitle_1));
+    Step();
+    EXPECT_EQ(director->GetCurrentTutorialName(), Tutorial::TUTORIAL_46);
+    EXPECT_EQ(log.Count(QuestController::SavedText), saves) << "the quests wait for the tutorial";
+
+    ASSERT_NE(director->CurrentStep(), nullptr);
+    director->CurrentStep()->Complete();
+    Step(2);
+    EXPECT_TRUE(director->CheckToShownTutorial(Tutorial::TUTORIAL_46));
+    EXPECT_GT(log.Count(QuestController::SavedText), saves) << "then they go on";
 }
 
 TEST_F(Quests, AnItemQuestFillsOneIconSlotPerItemWithItsCountOrItsCheckMark) {

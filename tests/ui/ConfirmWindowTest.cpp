@@ -413,6 +413,39 @@ TEST_F(ConfirmWindow, TheClosedMinesGoldGoesThroughTheGoldRuleSoTheDockHears) {
     EXPECT_EQ(player.Gold, 3120);
 }
 
+TEST_F(ConfirmWindow, RestartingDropsTheWholeLevelInProgressAndAgesTheFinishedCastles) {
+    const auto defaults = ConfirmWindowUIController::DefaultActions();
+    window->actions.clearSavedLevel = defaults.clearSavedLevel;
+    window->actions.changeDerelict = defaults.changeDerelict;
+    rw::profile::UserData& player = rw::core::GameManager::Instance()->Player();
+    player.CurrentLevelNumber = 9;
+    player.SavedLevel = 9;
+    player.FlippedLevel = true;
+    player.SavedLevelData.BoardData.MoveCount = 4;
+    player.SavedLevelData.Cells.Set(3, rw::profile::CellSaveData{});
+    // A finished castle: one zone still spared for a level, one that decays.
+    rw::profile::CastleData castle;
+    castle.castleState = rw::profile::CastleData::CastleUpgradeState::finished;
+    for (auto [zone, grace] :
+         {std::pair{rw::profile::ZoneTypes::Towers, 1}, {rw::profile::ZoneTypes::Residence, 0}}) {
+        castle._zonesState.Add(zone, 60);
+        castle._zonesDerelict.Add(zone, 5);
+        castle._notDerelictCounter.Add(zone, grace);
+    }
+    player.CastlesData = {castle};
+
+    Open("confirm_restart");
+    EXPECT_EQ(Answer(&ConfirmWindowUIController::ButtonYesOnClick),
+              (std::vector<std::string>{"save profile", "scene MATCH3"}));
+    EXPECT_EQ(player.SavedLevel, -1);
+    EXPECT_FALSE(player.FlippedLevel) << "the mirror flag goes with the stored board";
+    EXPECT_EQ(player.SavedLevelData.BoardData.MoveCount, 0);
+    EXPECT_EQ(player.SavedLevelData.Cells.Count(), 0);
+    const auto& aged = player.CastlesData[0];
+    EXPECT_EQ(aged._zonesState.Values(), (std::vector<int>{60, 59})) << "a level given up costs one point";
+    EXPECT_EQ(aged._notDerelictCounter.Values(), (std::vector<int>{0, 0}));
+}
+
 TEST_F(ConfirmWindow, HidingRaisesOnlyTheConfirmFlagAndSlidesOut) {
     Open("confirm_facebook_logout");
     window->ButtonNoOnClick();
