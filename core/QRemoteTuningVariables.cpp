@@ -427,7 +427,8 @@ RS_TimedSales QRemoteTuningVariables::ParseTimedSales(const std::string& text,
     const json parsed =
         eng::OutsideJson::Parse("{\"TimedSaleItems\":[" + text + "]}", &why, eng::OutsideJson::MaxDepth + 2);
     if (parsed.is_discarded()) {
-        errors.push_back(why.empty() ? std::string("TimedSales is not well-formed JSON") : "TimedSales is " + why);
+        errors.push_back(why.empty() ? std::string("TimedSales is not well-formed JSON")
+                                     : "TimedSales is " + why);
         return sales;
     }
     size_t index = 0;

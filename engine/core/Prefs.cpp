@@ -330,7 +330,8 @@ void RestoreBackup(PrefsState& s, bool persistent) {
         // save's backup.
         const fs::path aside = UserFolders::MoveAside(backup);
         Log::Error(Cat(Prefs::BackupUnreadableText, backup.string(), ": ", reason,
-                       aside.empty() ? std::string("; it could not be moved aside") : "; kept as " + aside.string()));
+                       aside.empty() ? std::string("; it could not be moved aside")
+                                     : "; kept as " + aside.string()));
         return;
     }
     if (entries.empty()) {

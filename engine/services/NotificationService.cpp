@@ -68,8 +68,8 @@ void Load(State& s) {
     std::string why;
     const nlohmann::json doc = OutsideJson::Parse(text, &why);
     if (doc.is_discarded() || !doc.is_object()) {
-        Log::Warning(Cat("NotificationService: unreadable ", s.file.string(), why.empty() ? "" : " (" + why + ")",
-                         "; starting empty"));
+        Log::Warning(Cat("NotificationService: unreadable ", s.file.string(),
+                         why.empty() ? "" : " (" + why + ")", "; starting empty"));
         return;
     }
     // Entries are read one by one so that a damaged entry costs only itself.

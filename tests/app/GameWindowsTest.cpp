@@ -26,8 +26,8 @@
 #include "engine/ui/UiSystem.h"
 #include "meta/DialoguesController.h"
 #include "meta/MainMenuUIController.h"
-#include "meta/quests/QuestController.h"
 #include "meta/SimpleDialogueWindow.h"
+#include "meta/quests/QuestController.h"
 #include "profile/PlayerSettings.h"
 #include "tests/app/ShippedGameTest.h"
 #include "tests/support/Harness.h"
@@ -309,7 +309,8 @@ TEST_F(GameWindows, UnwritableDataFolderMessageComesAfterTheStoryDialogue) {
         1200, "the dialogue's end"));
     EXPECT_FALSE(overlapped) << "the message opened under the dialogue";
     ASSERT_TRUE(RunUntil(confirmShown, 300, "the message after the dialogue"));
-    eng::GameObject* caption = creator->GetFormByID(UIConsts::FORM_ID::CONFIRM_WINDOW)->FindChild("ConfirmWindowFon/CaptionText");
+    eng::GameObject* caption =
+        creator->GetFormByID(UIConsts::FORM_ID::CONFIRM_WINDOW)->FindChild("ConfirmWindowFon/CaptionText");
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->GetComponent<eng::Text>()->text,
               rw::core::Localer::GetText(rw::meta::MainMenuUIController::ProgressNotSavedTextId));
@@ -328,7 +329,8 @@ TEST_F(GameWindows, AFullDiskIsToldOnceAndProgressAfterSpaceReturnsIsKept) {
     GameManager* gm = GameManager::Instance();
     auto confirmShown = [&] {
         auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
-        eng::GameObject* confirm = creator ? creator->GetFormByID(UIConsts::FORM_ID::CONFIRM_WINDOW) : nullptr;
+        eng::GameObject* confirm =
+            creator ? creator->GetFormByID(UIConsts::FORM_ID::CONFIRM_WINDOW) : nullptr;
         return confirm && confirm->activeInHierarchy() ? confirm : nullptr;
     };
     auto backToTheMenu = [&] {
@@ -349,10 +351,8 @@ TEST_F(GameWindows, AFullDiskIsToldOnceAndProgressAfterSpaceReturnsIsKept) {
     disk.Fill();
     log.ExpectError(std::string(eng::Prefs::WriteFailedText));
     log.ExpectError(std::string(rw::profile::PlayerSettings::SaveFailedText));
-    log.ExpectError(std::string(rw::profile::PlayerSettings::SaveFailedCallbackText));
-    log.ExpectError(std::string(eng::Prefs::BackupFailedText));
-    log.ExpectError(std::string(rw::meta::QuestController::SaveFailedText));
-    log.ExpectWarning("could not write");
+    log.ExpectError(std::string(rw::meta::QuestController::SaveFailedText)); // the menu's chain saves too
+    log.ExpectWarning("NotificationService: could not write");
     gm->Player().AddGold(500, rw::profile::UserData::CurrencyBelongingType::Global, false, true);
     EXPECT_FALSE(save());
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "database or disk is full")) << "as SQLite says it";

@@ -11,7 +11,8 @@ namespace {
 using eng::OutsideJson;
 
 std::string Nested(int depth, const std::string& inside = "") {
-    return std::string(static_cast<size_t>(depth), '[') + inside + std::string(static_cast<size_t>(depth), ']');
+    return std::string(static_cast<size_t>(depth), '[') + inside +
+           std::string(static_cast<size_t>(depth), ']');
 }
 
 TEST(OutsideJson, RefusesTextsNestedPastTheBound) {
@@ -42,7 +43,8 @@ TEST(OutsideJson, RefusesTextsNestedPastTheBound) {
         EXPECT_EQ(OutsideJson::DeeperThan(c.text, bound), c.tooDeep);
         EXPECT_EQ(why.empty(), !c.tooDeep) << why;
     }
-    EXPECT_TRUE(OutsideJson::Parse(Nested(bound + 1), nullptr, bound + 1).is_array()) << "a caller's own bound";
+    EXPECT_TRUE(OutsideJson::Parse(Nested(bound + 1), nullptr, bound + 1).is_array())
+        << "a caller's own bound";
 }
 
 } // namespace

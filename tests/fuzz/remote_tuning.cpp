@@ -6,8 +6,6 @@
 // The promise checked: a fetch that succeeded serves the next run the same values from its
 // cache (RemoteConfigService.h).
 
-#include "engine/services/RemoteConfigService.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +14,7 @@
 
 #include "core/QRemoteTuningVariables.h"
 #include "engine/core/Engine.h"
+#include "engine/services/RemoteConfigService.h"
 #include "engine/services/ServiceHost.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -383,7 +383,8 @@ TEST_F(ProfileRules, EveryAdditionStopsAtTheLargestCount) {
         c.add(1000);
         EXPECT_EQ(c.count(), INT_MAX);
         EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, std::string(c.name) + ": 2147482999 + 1000" +
-                                                             std::string(Profile::WalletFullText) + "2147483647"));
+                                                             std::string(Profile::WalletFullText) +
+                                                             "2147483647"));
         c.add(INT_MAX);
         EXPECT_EQ(c.count(), INT_MAX);
     }

@@ -237,7 +237,8 @@ TEST_F(RemoteConfigServiceTest, AnAnswerOrCacheNestedTooDeepIsRefused) {
     EXPECT_EQ(tuning.GetString("TimedSales", ""), deepest);
 
     NextRun();
-    rwtest::WriteFile(tuning.CacheFile(), R"({"fetchTime": 0, "values": {"Lives": 5, "TimedSales": )" + deep + "}}");
+    rwtest::WriteFile(tuning.CacheFile(),
+                      R"({"fetchTime": 0, "values": {"Lives": 5, "TimedSales": )" + deep + "}}");
     log.ExpectWarning("is unreadable (nested deeper than");
     tuning.SetDefaults({{"Lives", "2"}});
     EXPECT_EQ(tuning.GetInt("Lives", 1), 2);
