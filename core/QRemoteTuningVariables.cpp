@@ -7,6 +7,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 
 namespace rw::core {
 
@@ -348,9 +349,10 @@ void QRemoteTuningVariables::InitShopData() {
 }
 
 bool QRemoteTuningVariables::ParseShopItem(const std::string& text, RS_ShopItem& out, std::string& error) {
-    const json record = json::parse(text, nullptr, false);
+    std::string why;
+    const json record = eng::OutsideJson::Parse(text, &why);
     if (!record.is_object()) {
-        error = "not a JSON object";
+        error = why.empty() ? "not a JSON object" : why;
         return false;
     }
     RS_ShopItem item;
@@ -420,9 +422,13 @@ void QRemoteTuningVariables::UpdateFlashSaleData(const std::string& key, const s
 RS_TimedSales QRemoteTuningVariables::ParseTimedSales(const std::string& text,
                                                       std::vector<std::string>& errors) {
     RS_TimedSales sales;
-    const json parsed = json::parse("{\"TimedSaleItems\":[" + text + "]}", nullptr, false);
+    // The list is wrapped in two levels of its own.
+    std::string why;
+    const json parsed =
+        eng::OutsideJson::Parse("{\"TimedSaleItems\":[" + text + "]}", &why, eng::OutsideJson::MaxDepth + 2);
     if (parsed.is_discarded()) {
-        errors.push_back("TimedSales is not well-formed JSON");
+        errors.push_back(why.empty() ? std::string("TimedSales is not well-formed JSON")
+                                     : "TimedSales is " + why);
         return sales;
     }
     size_t index = 0;

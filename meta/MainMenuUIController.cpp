@@ -192,7 +192,6 @@ void MainMenuUIController::InitButtons() {
 }
 
 void MainMenuUIController::Start() {
-    TellIfProgressCannotBeSaved();
     // The buttons that open another window of the scene appear once that window is built.
     ShowWhenItsWindowExists("ButtonOptions", FORM_ID::OPTIONS_WINDOW);
     ShowWhenItsWindowExists("CurrencyBar/PlusButton", FORM_ID::SHOP);
@@ -257,6 +256,9 @@ void MainMenuUIController::EndOfChain() {
         play->EnableForce();
     }
     EventManager::Current().CallOnDerelictEffectNeeded(nullptr);
+    // After the chain's dialogues and windows: the confirm window refuses none of them and
+    // none covers it.
+    TellIfProgressCannotBeSaved();
     // The castle scene's hint arrows start once the chain has ended.
     if (rw::castles::ArrowsManager* arrows = rw::castles::ArrowsManager::Find()) {
         arrows->StartManager();
@@ -535,7 +537,9 @@ void MainMenuUIController::TellIfProgressCannotBeSaved() {
     // at every return to the menu.
     static uint64_t toldInEngine = 0;
     const uint64_t engineSerial = eng::Engine::Current().Serial();
-    if (toldInEngine == engineSerial || eng::Prefs::IsPersistent()) {
+    GameManager* gm = Root();
+    const bool saveFailed = gm && gm->Settings && gm->Settings->LastSaveFailed();
+    if (toldInEngine == engineSerial || (eng::Prefs::IsPersistent() && !saveFailed)) {
         return;
     }
     toldInEngine = engineSerial;

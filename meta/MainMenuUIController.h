@@ -23,9 +23,11 @@
 // The welcome line carries the player's name into a label: the name is passed as an argument
 // of the "WelcomeUser" text, escaped, never used as the format itself.
 //
-// When the preference store runs in memory (the data folder cannot be written), the first
-// menu of the run tells the player, in the confirm window's one-button message, that progress
-// made now cannot be saved; the game plays on with what it could read.
+// When the preference store runs in memory (the data folder cannot be written), or the last save
+// failed (a full disk), the menu tells the player, in the confirm window's one-button message,
+// that progress made now cannot be saved; the game plays on with what it could read, and every
+// later save tries again. Once a run, at the end of the start-up chain, so that no dialogue or
+// window of the chain opens over the message.
 
 #include <string>
 #include <string_view>
@@ -94,7 +96,8 @@ public:
     void OnSudokuButtonNeeded(const rw::core::EventDataPtr& e);
     void OnRuvureduvButtonNeeded(const rw::core::EventDataPtr& e);
 
-    // Opens that message unless the store writes to its file or the run has shown it already.
+    // Opens that message unless the store writes to its file and the last save succeeded, or the
+    // run has shown it already.
     void TellIfProgressCannotBeSaved();
 
     // The welcome line for a name: "WelcomeUser" with the escaped name as its argument.

@@ -247,6 +247,7 @@ void PlayerSettings::Save(const std::function<void(bool)>& callback, bool /*isEx
     } catch (const std::exception& e) {
         eng::Log::Error(std::string(SaveFailedText) + e.what());
     }
+    _lastSaveFailed = !saved;
 
     if (saved) {
         if (IsLoggedIn()) {

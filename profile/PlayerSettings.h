@@ -122,6 +122,10 @@ public:
     // Save returns. isExitSave and force have no effect.
     void Save(const std::function<void(bool)>& callback = nullptr, bool isExitSave = false,
               bool force = false);
+    // Whether the last save's local write failed (a full disk, say): the player's progress
+    // since the last good save is then only in memory, and the menu tells them so. Every save
+    // tries the whole profile again, so the first one after space returns keeps it all.
+    bool LastSaveFailed() const { return _lastSaveFailed; }
     // Adopts a decoded record (absent: a new profile); decompressedJSON goes to the upgrade.
     void LoadSettingsFromSavedData(std::optional<StandaloneSavedData> sData,
                                    const std::string& decompressedJSON);
@@ -162,6 +166,7 @@ private:
     void ResetProfile();
     // The text of a newer application's save loaded this run, until a save has kept it.
     std::string _newerText;
+    bool _lastSaveFailed = false;
 };
 
 } // namespace rw::profile

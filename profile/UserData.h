@@ -312,6 +312,10 @@ public:
     float GetBadgePoints() const;
 
     // Gold and gems. A negative amount is refused with a warning, so a gain can never take.
+    // Every addition here (gold, gems, items, power-ups) stops at the largest int instead of
+    // wrapping to a negative count: "<operation>: <held> + <amount> passes the largest count,
+    // kept at 2147483647" (warning).
+    static constexpr std::string_view WalletFullText = " passes the largest count, kept at ";
     // The removals take only what the player holds: a spender asks CanPayGold / CanPayGems (the
     // rule its button greys by) first; a removal the balance cannot cover logs an error, changes
     // nothing and answers false.
@@ -322,7 +326,8 @@ public:
     bool CanPayGold(int amount) const { return amount >= 0 && Gold >= amount; }
     bool CanPayGems(int amount) const { return amount >= 0 && Gem >= amount; }
 
-    // Items and power-ups; absent keys count as 0 and are created by the additions.
+    // Items and power-ups; absent keys count as 0 and are created by the additions. A negative
+    // power-up count is refused with a warning; a negative item count takes (a key used up).
     void AddItem(ItemType type, int count);
     int GetItemsCount(ItemType type) const;
     void AddPowerup(PowerUpType type, int count);

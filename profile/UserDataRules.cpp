@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -35,6 +36,21 @@ void SendProgression(const std::string& id) {
     if (UserData::OnSendProgressionEvent) {
         UserData::OnSendProgressionEvent(id, false);
     }
+}
+
+// held + amount for a count the player holds. A sum past the largest int would wrap to a
+// negative balance (a long-kept wallet credited once more), so it stays at the largest value,
+// logged as WalletFullText; a sum below the smallest (only from a damaged save) stays there.
+int AddedCount(std::string_view operation, int held, int amount) {
+    int sum = 0;
+    if (!__builtin_add_overflow(held, amount, &sum)) {
+        return sum;
+    }
+    if (amount < 0) {
+        return INT_MIN;
+    }
+    eng::Log::Warning(eng::Cat(operation, ": ", held, " + ", amount, UserData::WalletFullText, INT_MAX));
+    return INT_MAX;
 }
 
 // The repair factor's range per castle position: the later castles are cheaper to repair.
@@ -174,7 +190,7 @@ void UserData::AddGold(int amount, CurrencyBelongingType currencyType, bool forc
             eng::Log::Warning(eng::Cat("AddGold: no level on the board for ", amount, " gold"));
             return;
         }
-        MatchBoardData->Match3Gold += amount;
+        MatchBoardData->Match3Gold = AddedCount("AddGold", MatchBoardData->Match3Gold, amount);
         if (!silent) {
             auto data = std::make_shared<EventData>("OnResourceCollectedInMatch3Event");
             data->Set(EventKeys::type, "Gold").Set(EventKeys::amount, MatchBoardData->Match3Gold);
@@ -186,7 +202,7 @@ void UserData::AddGold(int amount, CurrencyBelongingType currencyType, bool forc
         return;
     }
     case CurrencyBelongingType::Global: {
-        Gold += amount;
+        Gold = AddedCount("AddGold", Gold, amount);
         if (!silent) {
             auto data = std::make_shared<EventData>("OnResourceCollectedGlobalEvent");
             data->Set(EventKeys::type, "Gold");
@@ -223,7 +239,7 @@ void UserData::AddGems(int amount, bool showAnim) {
         eng::Log::Warning(eng::Cat("AddGems: negative amount ", amount, " ignored"));
         return;
     }
-    Gem += amount;
+    Gem = AddedCount("AddGems", Gem, amount);
     if (showAnim) {
         EventManager::Current().CallOnGemsCountChangedEvent(
             std::make_shared<EventData>("OnGemsCountChangedEvent"));
@@ -247,7 +263,7 @@ bool UserData::RemoveGems(int amount) {
 void UserData::AddItem(ItemType type, int count) {
     int held = 0;
     InventoryItems.TryGetValue(type, held);
-    InventoryItems.Set(type, held + count);
+    InventoryItems.Set(type, AddedCount("AddItem", held, count));
 }
 
 int UserData::GetItemsCount(ItemType type) const {
@@ -257,21 +273,25 @@ int UserData::GetItemsCount(ItemType type) const {
 }
 
 void UserData::AddPowerup(PowerUpType type, int count) {
+    if (count < 0) {
+        eng::Log::Warning(eng::Cat("AddPowerup: negative count ", count, " ignored"));
+        return;
+    }
     int held = 0;
     PowerUpCounter.TryGetValue(type, held);
-    PowerUpCounter.Set(type, held + count);
+    PowerUpCounter.Set(type, AddedCount("AddPowerup", held, count));
 }
 
 void UserData::AddDonkeyItem(rw::profile::DonkeyItems item, int count) {
     int held = 0;
     DonkeyItems.TryGetValue(item, held);
-    DonkeyItems.Set(item, held + count);
+    DonkeyItems.Set(item, AddedCount("AddDonkeyItem", held, count));
 }
 
 void UserData::AddObstacleItem(ItemType item, int count) {
     int held = 0;
     ObstacleItems.TryGetValue(item, held);
-    ObstacleItems.Set(item, held + count);
+    ObstacleItems.Set(item, AddedCount("AddObstacleItem", held, count));
 }
 
 void UserData::RemoveObstacleItem(ItemType item) {

@@ -1,7 +1,9 @@
 #include "engine/core/Prefs.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -9,6 +11,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/UserFolders.h"
 
 namespace eng {
@@ -40,6 +43,7 @@ struct PrefsState {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     Prefs::FaultHook hook;
+    bool diskFull = false;
 
     void CloseDb() {
         for (sqlite3_stmt** stmt : {&begin, &commit, &rollback, &upsert, &remove, &removeAll}) {
@@ -285,9 +289,10 @@ std::vector<std::pair<std::string, Value>> ReadBackup(const fs::path& file, std:
         }
         std::fclose(in);
     }
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    std::string why;
+    const nlohmann::json json = OutsideJson::Parse(text, &why);
     if (!json.is_object() || !json.contains("entries") || !json["entries"].is_array()) {
-        reason = "not a backup of the store";
+        reason = why.empty() ? "not a backup of the store" : why;
         return entries;
     }
     for (const auto& entry : json["entries"]) {
@@ -320,7 +325,13 @@ void RestoreBackup(PrefsState& s, bool persistent) {
     std::string reason;
     auto entries = ReadBackup(backup, reason);
     if (!reason.empty()) {
-        Log::Error(Cat(Prefs::BackupUnreadableText, backup.string(), ": ", reason));
+        // The store's own file is gone too, so the damaged copy may be all that is left of the
+        // player's values: kept beside for recovery by hand, never overwritten by the next
+        // save's backup.
+        const fs::path aside = UserFolders::MoveAside(backup);
+        Log::Error(Cat(Prefs::BackupUnreadableText, backup.string(), ": ", reason,
+                       aside.empty() ? std::string("; it could not be moved aside")
+                                     : "; kept as " + aside.string()));
         return;
     }
     if (entries.empty()) {
@@ -361,8 +372,15 @@ template <typename Write, typename Apply> bool RunWrite(const std::string& what,
             }
             return false;
         };
+        auto full = [&] {
+            if (s.diskFull && !s.path.empty()) {
+                reason = sqlite3_errstr(SQLITE_FULL);
+                return true;
+            }
+            return false;
+        };
         ok = !fault(Prefs::StageBegin) && StepOnce(s.db, s.begin, &reason) == SQLITE_DONE &&
-             !fault(Prefs::StageWrite) && write(s, reason) && !fault(Prefs::StageCommit) &&
+             !fault(Prefs::StageWrite) && !full() && write(s, reason) && !fault(Prefs::StageCommit) &&
              StepOnce(s.db, s.commit, &reason) == SQLITE_DONE;
         if (!ok && !sqlite3_get_autocommit(s.db)) {
             StepOnce(s.db, s.rollback, nullptr);
@@ -476,6 +494,7 @@ void Prefs::Close() {
 void Prefs::Reset() {
     Close();
     State().hook = nullptr;
+    State().diskFull = false;
 }
 
 bool Prefs::IsOpen() {
@@ -523,6 +542,8 @@ bool Prefs::WriteBackup(std::span<const std::string_view> keys) {
     if (reason.empty()) {
         if (State().hook && State().hook(StageBackup)) {
             reason = "injected fault";
+        } else if (State().diskFull) {
+            reason = std::strerror(ENOSPC);
         } else {
             UserFolders::WriteFileAtomic(backup, text, &reason);
         }
@@ -643,6 +664,10 @@ bool Prefs::Save() {
 
 void Prefs::SetFaultHook(FaultHook hook) {
     State().hook = std::move(hook);
+}
+
+void Prefs::SimulateFullDisk(bool full) {
+    State().diskFull = full;
 }
 
 } // namespace eng

@@ -27,7 +27,9 @@
 //     file, written atomically (a temporary file flushed to the disk, then renamed). When the
 //     file had to be moved aside, or cannot be used at all, the backup's keys are put back
 //     (logged as RestoredText); a backup that cannot be read restores nothing (logged as
-//     BackupUnreadableText). DeleteAll deletes the backup too; DeleteAllExcept leaves it.
+//     BackupUnreadableText) and is moved aside as "<stem>.backup.json.corrupt-<n>", so the
+//     next backup does not overwrite what may be the last copy of the player's values.
+//     DeleteAll deletes the backup too; DeleteAllExcept leaves it.
 //   - a file that can be read but not written (a folder the game may not write to) is read
 //     as it is and the store plays on in memory with its values (logged as ReadOnlyText);
 //     the file is left untouched. Its backup is only used when the file cannot be read.
@@ -36,7 +38,8 @@
 // file again (the test harness points XDG_DATA_HOME at a fresh folder per test).
 // SetFaultHook makes a chosen stage of the next writes fail as a disk failure would; StageOpen
 // makes Open fail to open the file for writing, as an unwritable folder would, and StageBackup
-// makes the backup's write fail.
+// makes the backup's write fail. SimulateFullDisk makes every write fail as it does when the
+// data folder's disk is full (for tests that cannot fill a disk of their own).
 //
 // Main thread only: the facade's state is unguarded.
 
@@ -65,7 +68,8 @@ public:
         "Preference store read without writing, its values are kept in memory: ";
     // "Preference store restored from its backup <file>: <n> keys" (warning)
     static constexpr std::string_view RestoredText = "Preference store restored from its backup ";
-    // "Preference backup unreadable, nothing restored: <file>: <reason>" (error)
+    // "Preference backup unreadable, nothing restored: <file>: <reason>; kept as <file>.corrupt-<n>"
+    // (error)
     static constexpr std::string_view BackupUnreadableText = "Preference backup unreadable, nothing restored: ";
     // "Preference backup not written: <file>: <reason>" (error)
     static constexpr std::string_view BackupFailedText = "Preference backup not written: ";
@@ -116,6 +120,10 @@ public:
     static bool Save();
 
     static void SetFaultHook(FaultHook hook);
+    // While on, every write fails as on a full disk: a transaction at its write stage with
+    // SQLite's own error for it (SQLITE_FULL, "database or disk is full"), the backup with
+    // "No space left on device". Off again, the next write goes through. Reset turns it off.
+    static void SimulateFullDisk(bool full);
 };
 
 } // namespace eng

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/services/ServiceHost.h"
 
 namespace eng::services {
@@ -64,9 +65,11 @@ void Load(State& s) {
         return;
     }
     const std::string text = ReadTextFile(s.file);
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    std::string why;
+    const nlohmann::json doc = OutsideJson::Parse(text, &why);
     if (doc.is_discarded() || !doc.is_object()) {
-        Log::Warning(Cat("NotificationService: unreadable ", s.file.string(), "; starting empty"));
+        Log::Warning(Cat("NotificationService: unreadable ", s.file.string(),
+                         why.empty() ? "" : " (" + why + ")", "; starting empty"));
         return;
     }
     // Entries are read one by one so that a damaged entry costs only itself.

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/UserFolders.h"
 
 namespace eng::services {
@@ -119,7 +120,7 @@ std::string PlatformAuth::CurrentUserId() {
         return {};
     }
     const std::string text = ReadTextFile(file);
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json json = OutsideJson::Parse(text);
     if (json.is_object() && json.contains("userId") && json["userId"].is_string() &&
         !json["userId"].get_ref<const std::string&>().empty()) {
         return json["userId"].get<std::string>();

@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 
 namespace eng::services {
 
@@ -230,7 +231,9 @@ RemoteConfigService::State& RemoteConfigService::S() const {
     const std::filesystem::path cacheFile = CacheFile();
     const std::string text = cacheFile.empty() ? std::string() : ReadTextFile(cacheFile);
     if (!text.empty()) {
-        json cache = json::parse(text, nullptr, false);
+        // The cache wraps the answer's object in one of its own.
+        std::string why;
+        json cache = OutsideJson::Parse(text, &why, MaxValueDepth + 2);
         if (cache.is_object() && cache.contains("values") && cache["values"].is_object()) {
             _state->active = cache["values"];
             _state->activeOrigin = Origin::Cached;
@@ -240,8 +243,8 @@ RemoteConfigService::State& RemoteConfigService::S() const {
                 _state->lastFetchTime = DateTime::FromTicks(*ticks);
             }
         } else {
-            Log::Warning(Cat("Remote configuration cache ", cacheFile.string(),
-                             " is unreadable; starting from the defaults"));
+            Log::Warning(Cat("Remote configuration cache ", cacheFile.string(), " is unreadable",
+                             why.empty() ? "" : " (" + why + ")", "; starting from the defaults"));
         }
     }
     return *_state;
@@ -397,8 +400,15 @@ void RemoteConfigService::FinishFetch(uint64_t generation, const Behaviour& beha
         SeedServerFileIfMissing();
         const std::filesystem::path remoteFile = RemoteFile();
         const std::string text = remoteFile.empty() ? std::string() : ReadTextFile(remoteFile);
-        json answer = text.empty() ? json::object() : json::parse(text, nullptr, false);
-        if (!answer.is_object()) {
+        // An answer comes from the network: one nested deeper than any value needs is refused
+        // before it is kept, as a broken one is.
+        std::string why;
+        json answer = text.empty() ? json::object() : OutsideJson::Parse(text, &why, MaxValueDepth + 1);
+        if (!why.empty()) {
+            Log::Warning(Cat("Remote configuration ", remoteFile.string(), " refused: ", why,
+                             "; the values stay as they were"));
+            s.reason = FailureReason::Error;
+        } else if (!answer.is_object()) {
             // The stand-in's "server" is a hand-edited file: a broken edit is a server error.
             Log::Warning(Cat("Remote configuration ", remoteFile.string(), " is not a JSON object"));
             s.reason = FailureReason::Error;

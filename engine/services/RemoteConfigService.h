@@ -7,7 +7,7 @@
 //                             key -> value, which a player or a tester edits by hand. It is read
 //                             at each fetch, so an edit between two fetches is seen by the
 //                             second. A missing file is a server with nothing set; a malformed
-//                             one is a failed fetch.
+//                             one, or one nested deeper than MaxValueDepth, is a failed fetch.
 //   remote_<name>_cache.json  in CacheFolder(): the last answer fetched, kept between runs. At
 //                             the first use in a run it becomes the active configuration, so
 //                             reads before any answer of this run see the previous run's values
@@ -107,6 +107,11 @@ public:
     void SetServerSeed(std::filesystem::path seed);
     // "Remote configuration <file> seeded from <seed>" (info)
     static constexpr std::string_view SeededText = "seeded from";
+    // How deep arrays and objects may nest in a value (below the answer's own object). An
+    // answer nested deeper comes from no server of ours: the fetch fails with "Remote
+    // configuration <file> refused: nested deeper than <n> levels" (warning), before anything
+    // is kept, and a cache holding one is unreadable, so the values stay those of before.
+    static constexpr int MaxValueDepth = 31;
 
     // --- reads of the active configuration
     int GetInt(std::string_view key, int fallback) const;

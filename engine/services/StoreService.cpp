@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideJson.h"
 #include "engine/core/UserFolders.h"
 #include "engine/ui/Ui.h"
 
@@ -56,7 +57,7 @@ Ledger ParseLedger(const std::string& text, bool& damaged) {
     if (text.empty()) {
         return ledger;
     }
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json json = OutsideJson::Parse(text);
     if (!json.is_object()) {
         damaged = true;
         return ledger;

@@ -4,7 +4,11 @@
 // language window switches the language, and the story window opens from the flow in the
 // intro scene. Clicks go through eng::Input and the UI hit testing.
 
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "app/GameWiring.h"
 #include "core/EventManager.h"
@@ -15,11 +19,15 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
+#include "engine/core/UserFolders.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "meta/DialoguesController.h"
 #include "meta/MainMenuUIController.h"
+#include "meta/SimpleDialogueWindow.h"
+#include "meta/quests/QuestController.h"
 #include "profile/PlayerSettings.h"
 #include "tests/app/ShippedGameTest.h"
 #include "tests/support/Harness.h"
@@ -33,6 +41,54 @@ namespace {
 
 using rw::core::GameManager;
 using rw::core::UIConsts;
+
+// The data folder's disk, filled on demand: a small tmpfs of its own with a filler file when the
+// test may mount one (as root), else the preference store's full-disk seam.
+class FullDisk {
+public:
+    explicit FullDisk(const std::filesystem::path& folder) : _folder(folder) {
+        std::filesystem::create_directories(folder);
+        _mounted = geteuid() == 0 && mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4m") == 0;
+    }
+    ~FullDisk() {
+        Free();
+        if (_mounted) {
+            eng::Prefs::Close();
+            umount2(_folder.c_str(), MNT_DETACH);
+        }
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool Real() const { return _mounted; }
+    void Fill() {
+        if (!_mounted) {
+            eng::Prefs::SimulateFullDisk(true);
+            return;
+        }
+        const int fd = open((_folder / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        static const char block[4096] = {};
+        for (size_t size : {sizeof block, size_t{1}}) {
+            while (write(fd, block, size) > 0) {
+            }
+        }
+        EXPECT_EQ(errno, ENOSPC);
+        close(fd);
+    }
+    void Free() {
+        if (_mounted) {
+            std::error_code ec;
+            std::filesystem::remove(_folder / "filler", ec);
+        } else {
+            eng::Prefs::SimulateFullDisk(false);
+        }
+    }
+
+private:
+    std::filesystem::path _folder;
+    bool _mounted = false;
+};
 
 class GameWindows : public rwtest::ShippedGameTest {
 protected:
@@ -57,16 +113,22 @@ protected:
     // due, in the main menu, with the menu on screen and the loading overlay gone.
     // readOnly: the data folder can be read but not written, as a folder the game may not
     // write to: the store plays on in memory with what it read.
+    // storyTold false: the level's story dialogue is still due, and the menu's chain plays it.
     void StartInTheMainMenu(rw::profile::EIntroOutroState story = rw::profile::EIntroOutroState::IntroShowed,
-                            bool readOnly = false) {
+                            bool readOnly = false, bool storyTold = true) {
         {
             rw::profile::PlayerSettings saved;
             saved.LoadLocal();
-            saved.User.CurrentLevelNumber = 5;
+            saved.User.CurrentLevelNumber = storyTold ? 5 : 2;
             saved.User.IntroOutroState = story;
             // No quest due: the quest window would cover the menu until accepted.
             saved.User.CompletedQuests = {rw::profile::QuestsSO::QuestName::QuestTitle_1};
-            MarkStoryShown(saved.User);
+            if (storyTold) {
+                MarkStoryShown(saved.User);
+            } else {
+                MarkGiftTaken(saved.User);
+                MarkTutorialsShown(saved.User, saved.User.CurrentLevelNumber);
+            }
             saved.Save();
         }
         RememberConsent();
@@ -212,6 +274,112 @@ TEST_F(GameWindows, UnwritableDataFolderShowsTheProgressNotSavedMessageOnceOnScr
     eng::GameObject* again = creator->GetFormByID(UIConsts::FORM_ID::CONFIRM_WINDOW);
     EXPECT_TRUE(!again || !again->activeInHierarchy()) << "shown a second time";
     eng::Prefs::SetFaultHook(nullptr);
+}
+
+// The same folder with a story dialogue due at the first menu: the message waits for the
+// dialogue's end, so the dialogue never covers it.
+TEST_F(GameWindows, UnwritableDataFolderMessageComesAfterTheStoryDialogue) {
+    StartInTheMainMenu(rw::profile::EIntroOutroState::IntroShowed, true, false);
+    if (HasFatalFailure()) {
+        return;
+    }
+    GameManager* gm = GameManager::Instance();
+    auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
+    ASSERT_NE(creator, nullptr);
+    auto confirmShown = [&] {
+        eng::GameObject* confirm = creator->GetFormByID(UIConsts::FORM_ID::CONFIRM_WINDOW);
+        return confirm && confirm->activeInHierarchy();
+    };
+    auto dialogue = [&] {
+        rw::meta::DialoguesController* director = gm->dialoguesController.Get();
+        return director ? director->simpleDialogueWindow.Get() : nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return dialogue() != nullptr; }, 600, "the story dialogue"));
+    // Skipped line by line; the message never shows while the dialogue is up.
+    bool overlapped = false;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            rw::meta::SimpleDialogueWindow* window = dialogue();
+            overlapped = overlapped || (window && confirmShown());
+            if (window && window->_canClick) {
+                window->ButtonSkipOnClick();
+            }
+            return !window;
+        },
+        1200, "the dialogue's end"));
+    EXPECT_FALSE(overlapped) << "the message opened under the dialogue";
+    ASSERT_TRUE(RunUntil(confirmShown, 300, "the message after the dialogue"));
+    eng::GameObject* caption =
+        creator->GetFormByID(UIConsts::FORM_ID::CONFIRM_WINDOW)->FindChild("ConfirmWindowFon/CaptionText");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetComponent<eng::Text>()->text,
+              rw::core::Localer::GetText(rw::meta::MainMenuUIController::ProgressNotSavedTextId));
+    eng::Prefs::SetFaultHook(nullptr);
+}
+
+// The data folder's disk fills up while the game runs: the save that fails is told on screen at
+// the next menu, once, and the saves go on trying, so what is played once space returns is kept.
+TEST_F(GameWindows, AFullDiskIsToldOnceAndProgressAfterSpaceReturnsIsKept) {
+    eng::Prefs::Close();
+    FullDisk disk(temp->path() / eng::UserFolders::AppFolderName);
+    StartInTheMainMenu();
+    if (HasFatalFailure()) {
+        return;
+    }
+    GameManager* gm = GameManager::Instance();
+    auto confirmShown = [&] {
+        auto* creator = engine().FindObjectOfType<rw::ui::UICreator>();
+        eng::GameObject* confirm =
+            creator ? creator->GetFormByID(UIConsts::FORM_ID::CONFIRM_WINDOW) : nullptr;
+        return confirm && confirm->activeInHierarchy() ? confirm : nullptr;
+    };
+    auto backToTheMenu = [&] {
+        const std::string ended(rw::meta::MainMenuUIController::QueueEndedText);
+        const int before = log.Count(ended);
+        gm->GameFlow->TransitToScene(UIConsts::SCENE_ID::MAINMENU);
+        return RunUntil([&] { return log.Count(ended) > before; }, 600, "the menu's chain run to its end");
+    };
+    auto save = [&] {
+        bool saved = false;
+        gm->Settings->Save([&saved](bool ok) { saved = ok; });
+        return saved;
+    };
+    StepSeconds(1);
+    EXPECT_FALSE(confirmShown()) << "nothing to tell while saves go through";
+    const int gold = gm->Player().Gold;
+
+    disk.Fill();
+    log.ExpectError(std::string(eng::Prefs::WriteFailedText));
+    log.ExpectError(std::string(rw::profile::PlayerSettings::SaveFailedText));
+    log.ExpectError(std::string(rw::meta::QuestController::SaveFailedText)); // the menu's chain saves too
+    log.ExpectWarning("NotificationService: could not write");
+    gm->Player().AddGold(500, rw::profile::UserData::CurrencyBelongingType::Global, false, true);
+    EXPECT_FALSE(save());
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "database or disk is full")) << "as SQLite says it";
+    ASSERT_TRUE(backToTheMenu());
+    ASSERT_TRUE(RunUntil([&] { return confirmShown() != nullptr; }, 120, "the message"));
+    StepSeconds(0.5f); // its slide in
+    ASSERT_TRUE(confirmShown());
+    eng::GameObject* caption = confirmShown()->FindChild("ConfirmWindowFon/CaptionText");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetComponent<eng::Text>()->text,
+              rw::core::Localer::GetText(rw::meta::MainMenuUIController::ProgressNotSavedTextId));
+    Click(*confirmShown()->FindChild("ButtonYes"));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(confirmShown());
+
+    disk.Free();
+    gm->Player().AddGold(700, rw::profile::UserData::CurrencyBelongingType::Global, false, true);
+    EXPECT_TRUE(save()) << "the next save tries again";
+    ASSERT_TRUE(backToTheMenu());
+    StepSeconds(1);
+    EXPECT_FALSE(confirmShown()) << "told once a run";
+
+    // The next run reads both gains from the file.
+    eng::Prefs::Close();
+    rw::profile::PlayerSettings relaunched;
+    relaunched.LoadLocal();
+    EXPECT_EQ(relaunched.User.Gold, gold + 1200) << (disk.Real() ? "on a full tmpfs" : "through the seam");
 }
 
 TEST_F(GameWindows, LanguageWindowOfTheMenusTemplateCacheOpensByItsFormIdAndSwitchesTheLanguage) {

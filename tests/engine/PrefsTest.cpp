@@ -268,14 +268,29 @@ TEST_F(Prefs, ADamagedStoreGetsTheKeysOfItsBackupBack) {
     EXPECT_FALSE(eng::Prefs::WriteBackup(kept)) << "nothing is copied while nothing is stored";
     EXPECT_EQ(ReadFile(file), "damaged again");
 
-    // A backup that cannot be read restores nothing, and says so.
+    // With the store damaged too, a backup that cannot be read (broken, or nested far deeper
+    // than a backup is) restores nothing, says so, and is kept aside: the new profile's backup
+    // does not overwrite it.
     eng::Prefs::SetFaultHook(nullptr);
-    eng::Prefs::Close();
-    WriteFile(backup, "{\"entries\": ");
     log.ExpectError(std::string(eng::Prefs::BackupUnreadableText));
-    EXPECT_FALSE(eng::Prefs::Open(file));
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, eng::Prefs::BackupUnreadableText));
-    EXPECT_FALSE(eng::Prefs::HasKey("Runewick"));
+    const std::string deep = "{\"entries\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    int damagedBackups = 0;
+    for (const std::string& damaged : {std::string("{\"entries\": "), deep}) {
+        SCOPED_TRACE(damaged.substr(0, 20));
+        eng::Prefs::Close();
+        WriteFile(file, "damaged again");
+        WriteFile(backup, damaged);
+        log.Clear();
+        EXPECT_FALSE(eng::Prefs::Open(file));
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, eng::Prefs::BackupUnreadableText));
+        EXPECT_FALSE(eng::Prefs::HasKey("Runewick"));
+        const fs::path aside = backup.string() + ".corrupt-" + std::to_string(++damagedBackups);
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "kept as " + aside.string()));
+        EXPECT_FALSE(fs::exists(backup));
+        ASSERT_TRUE(eng::Prefs::SetString("Runewick", "new profile"));
+        ASSERT_TRUE(eng::Prefs::WriteBackup(kept));
+        EXPECT_EQ(ReadFile(aside), damaged) << "the damaged copy is kept as it was";
+    }
 }
 
 TEST_F(Prefs, AStoreThatCannotBeWrittenIsReadAndPlayedOnInMemory) {
@@ -302,6 +317,28 @@ TEST_F(Prefs, AStoreThatCannotBeWrittenIsReadAndPlayedOnInMemory) {
     Reopen();
     EXPECT_TRUE(eng::Prefs::IsPersistent());
     EXPECT_EQ(eng::Prefs::GetString("Runewick"), "saved profile");
+}
+
+// The seam for tests that cannot fill a disk: writes fail as SQLite reports a full disk, the
+// values stay as they were, and the first write after it goes through.
+TEST_F(Prefs, AFullDiskFailsEveryWriteUntilSpaceReturns) {
+    const std::string_view kept[] = {"Runewick"};
+    ASSERT_TRUE(eng::Prefs::SetString("Runewick", "saved profile"));
+    log.ExpectError(std::string(eng::Prefs::WriteFailedText));
+    log.ExpectError(std::string(eng::Prefs::BackupFailedText));
+    eng::Prefs::SimulateFullDisk(true);
+    EXPECT_FALSE(eng::Prefs::SetString("Runewick", "lost"));
+    EXPECT_FALSE(eng::Prefs::DeleteKey("Runewick"));
+    EXPECT_FALSE(eng::Prefs::WriteBackup(kept));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "database or disk is full"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "No space left on device"));
+    EXPECT_EQ(eng::Prefs::GetString("Runewick"), "saved profile");
+    EXPECT_TRUE(eng::Prefs::IsPersistent()) << "the store keeps its file and tries it again";
+
+    eng::Prefs::SimulateFullDisk(false);
+    EXPECT_TRUE(eng::Prefs::SetString("Runewick", "kept"));
+    Reopen();
+    EXPECT_EQ(eng::Prefs::GetString("Runewick"), "kept");
 }
 
 TEST_F(Prefs, ABackupThatCannotBeWrittenIsReportedAndDeleteAllTakesItAlong) {

@@ -53,6 +53,7 @@ void Setup() {
     const fs::path& folder = MakeFolder();
     setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
     setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (folder / "cache").c_str(), 1);
 }
 
 const fs::path& AssetRoot() {

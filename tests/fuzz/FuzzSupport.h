@@ -18,8 +18,8 @@
 
 namespace rwfuzz {
 
-// Mutes the log, points the user-data folders at the private folder. Idempotent; every entry
-// point calls it first.
+// Mutes the log, points the user's data, state and cache folders at the private folder.
+// Idempotent; every entry point calls it first.
 void Setup();
 
 inline std::string_view Text(const uint8_t* data, size_t size) {

@@ -1,7 +1,9 @@
 // The profile's rules: a won level, currencies, items, castle decay and repair price, castle
 // moves, the donkey, timed sales, event castles and the badge score.
 
+#include <climits>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -343,6 +345,57 @@ TEST_F(ProfileRules, GemsAnnounceThemselvesOnlyWhenAskedAndNeverForNothing) {
     EXPECT_EQ(profile.Gem, 10);
     EXPECT_EQ(gems.raised.size(), 1u);
     EXPECT_TRUE(progression.empty());
+}
+
+// A long-kept wallet credited once more (a confirmed purchase at start-up, say) stops at the
+// largest count instead of wrapping to a negative balance; the gain is still announced.
+TEST_F(ProfileRules, EveryAdditionStopsAtTheLargestCount) {
+    Tap global(EventManager::OnResourceCollectedGlobalEvent);
+    Tap inLevel(EventManager::OnResourceCollectedInMatch3Event);
+    Tap gems(EventManager::OnGemsCountChangedEvent);
+    using rw::profile::DonkeyItems;
+    Board(); // a level for the in-level purse
+    struct Case {
+        const char* name;
+        std::function<int&()> count;
+        std::function<void(int)> add;
+    };
+    const Case cases[] = {
+        {"AddGold", [&]() -> int& { return profile.Gold; },
+         [&](int n) { profile.AddGold(n, Currency::Global); }},
+        {"AddGold", [&]() -> int& { return Board().Match3Gold; },
+         [&](int n) { profile.AddGold(n, Currency::InLevel); }},
+        {"AddGems", [&]() -> int& { return profile.Gem; }, [&](int n) { profile.AddGems(n, true); }},
+        {"AddPowerup", [&]() -> int& { return profile.PowerUpCounter[PowerUpType::Bomb]; },
+         [&](int n) { profile.AddPowerup(PowerUpType::Bomb, n); }},
+        {"AddItem", [&]() -> int& { return profile.InventoryItems[ItemType::gold_nugget]; },
+         [&](int n) { profile.AddItem(ItemType::gold_nugget, n); }},
+        {"AddObstacleItem", [&]() -> int& { return profile.ObstacleItems[ItemType::Gold]; },
+         [&](int n) { profile.AddObstacleItem(ItemType::Gold, n); }},
+        {"AddDonkeyItem", [&]() -> int& { return profile.DonkeyItems[DonkeyItems::Carrots]; },
+         [&](int n) { profile.AddDonkeyItem(DonkeyItems::Carrots, n); }},
+    };
+    log.ExpectWarning(std::string(Profile::WalletFullText));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.add(1); // the key exists
+        c.count() = INT_MAX - 648;
+        c.add(1000);
+        EXPECT_EQ(c.count(), INT_MAX);
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, std::string(c.name) + ": 2147482999 + 1000" +
+                                                             std::string(Profile::WalletFullText) +
+                                                             "2147483647"));
+        c.add(INT_MAX);
+        EXPECT_EQ(c.count(), INT_MAX);
+    }
+    EXPECT_EQ(global.raised.size(), 3u);
+    EXPECT_EQ(inLevel.raised.back()->Get<int>(EventKeys::amount), INT_MAX);
+    EXPECT_EQ(gems.raised.size(), 3u);
+
+    // A power-up gain never takes either.
+    log.ExpectWarning("AddPowerup: negative count -2 ignored");
+    profile.AddPowerup(PowerUpType::Bomb, -2);
+    EXPECT_EQ(profile.PowerUpCounter[PowerUpType::Bomb], INT_MAX);
 }
 
 // --- items

@@ -211,6 +211,40 @@ TEST_F(RemoteConfigServiceTest, AnUnreadableCacheStartsFromTheDefaults) {
     EXPECT_EQ(tuning.CurrentOrigin(), RemoteConfigService::Origin::Defaults);
 }
 
+// An answer nested far deeper than any value needs is refused before it is kept, and so is a
+// cache holding one: the game starts on the defaults instead of overflowing its stack.
+TEST_F(RemoteConfigServiceTest, AnAnswerOrCacheNestedTooDeepIsRefused) {
+    using Origin = RemoteConfigService::Origin;
+    const int depth = 20000;
+    const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+    RemoteConfigService& tuning = RemoteConfigService::Tuning();
+    tuning.SetDefaults({{"Lives", "2"}});
+    WriteRemote(tuning, R"({"Lives": 5, "TimedSales": )" + deep + "}");
+    log.ExpectWarning("refused: nested deeper than");
+    const auto refused = FetchAndWait(tuning);
+    EXPECT_EQ(refused.end, RemoteConfigService::FetchEnd::Failed);
+    EXPECT_EQ(refused.origin, Origin::Defaults);
+    EXPECT_EQ(tuning.GetInt("Lives", 1), 2);
+    EXPECT_FALSE(std::filesystem::exists(tuning.CacheFile()));
+
+    // A value as deep as an answer may hold is kept, cached and read back by the next run.
+    const std::string deepest = std::string(RemoteConfigService::MaxValueDepth, '[') +
+                                std::string(RemoteConfigService::MaxValueDepth, ']');
+    WriteRemote(tuning, R"({"Lives": 5, "TimedSales": )" + deepest + "}");
+    EXPECT_EQ(FetchAndWait(tuning).end, RemoteConfigService::FetchEnd::Completed);
+    NextRun();
+    EXPECT_EQ(tuning.CurrentOrigin(), Origin::Cached);
+    EXPECT_EQ(tuning.GetString("TimedSales", ""), deepest);
+
+    NextRun();
+    rwtest::WriteFile(tuning.CacheFile(),
+                      R"({"fetchTime": 0, "values": {"Lives": 5, "TimedSales": )" + deep + "}}");
+    log.ExpectWarning("is unreadable (nested deeper than");
+    tuning.SetDefaults({{"Lives", "2"}});
+    EXPECT_EQ(tuning.GetInt("Lives", 1), 2);
+    EXPECT_EQ(tuning.CurrentOrigin(), Origin::Defaults);
+}
+
 TEST_F(RemoteConfigServiceTest, ReadsTakeOnlyWhatAValuePlainlyIs) {
     RemoteConfigService& tuning = RemoteConfigService::Tuning();
     WriteRemote(tuning, R"({

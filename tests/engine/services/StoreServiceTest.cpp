@@ -191,19 +191,21 @@ TEST_F(Store, AConfirmedPurchaseStaysUnfinishedAcrossARestartUntilFinished) {
 
 TEST_F(Store, ADamagedTransactionsFileIsKeptAsideNotLost) {
     const std::filesystem::path file = DataFolder() / StoreService::TransactionsFileName;
-    rwtest::WriteFile(file, "{ not json");
     log.ExpectWarning("Store: the transactions file is damaged");
-    EXPECT_TRUE(Orders().empty());
-    bool kept = false;
-    for (const auto& entry : std::filesystem::directory_iterator(DataFolder())) {
-        kept = kept || entry.path().filename().string().starts_with("store-transactions.json.corrupt");
+    // Broken, or nested far deeper than a record is (refused before it is read).
+    const std::string deep = "{\"unfinished\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    int n = 0;
+    for (const std::string& damaged : {std::string("{ not json"), deep}) {
+        SCOPED_TRACE(damaged.substr(0, 20));
+        rwtest::WriteFile(file, damaged);
+        EXPECT_TRUE(Orders().empty());
+        EXPECT_EQ(rwtest::ReadFile(file.string() + ".corrupt-" + std::to_string(++n)), damaged);
+        // The store goes on recording.
+        StoreService::behaviour().answer = StoreService::Answer::Confirm;
+        Buy();
+        Step(StoreService::behaviour().latencyFrames + 1);
+        EXPECT_EQ(Orders().size(), 1u);
     }
-    EXPECT_TRUE(kept);
-    // The store goes on recording.
-    StoreService::behaviour().answer = StoreService::Answer::Confirm;
-    Buy();
-    Step(StoreService::behaviour().latencyFrames + 1);
-    EXPECT_EQ(Orders().size(), 1u);
 }
 
 } // namespace
