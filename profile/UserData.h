@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Record.h"
@@ -282,6 +283,15 @@ public:
     std::string GetNextLevelToPlay(const GameData& data, eng::Random& random = eng::Random::Rules());
     // A level in progress exists for the current level.
     bool IsCurrentLevelSaved() const;
+
+    // --- sign-in
+    // The preference holding the Google user id of a player signed in that way.
+    static constexpr std::string_view GoogleLoginUserIDKey = "GoogleLoginUserIDKey";
+    // Whether the sign-in reward button may be offered: the level is past the remote tuning's
+    // SignInButtonAppearingLvl, the one-time link reward has not been given, and the player is
+    // signed in with neither account (no stored Google user id, no Facebook user logged in,
+    // as the root object's hook answers).
+    bool CanShowAuthButton() const;
     // Drops the level in progress.
     void ClearSavedLevel();
 
