@@ -283,6 +283,8 @@ public:
     std::string GetNextLevelToPlay(const GameData& data, eng::Random& random = eng::Random::Rules());
     // A level in progress exists for the current level.
     bool IsCurrentLevelSaved() const;
+    // Drops the level in progress.
+    void ClearSavedLevel();
 
     // --- sign-in
     // The preference holding the Google user id of a player signed in that way.
@@ -292,8 +294,6 @@ public:
     // signed in with neither account (no stored Google user id, no Facebook user logged in,
     // as the root object's hook answers).
     bool CanShowAuthButton() const;
-    // Drops the level in progress.
-    void ClearSavedLevel();
 
     // Records a once-per-player analytics event and sends it the first time (unless justAdd).
     // `flag` is handed to the sender unchanged.

@@ -1,6 +1,6 @@
 // The profile's rules for levels won, currencies, items, castles, the donkey, timed sales,
-// event castles and the sign-in reward button. They change the record and raise the events that the HUD docks and the shop
-// panels follow; saving is the caller's business.
+// event castles and the sign-in reward button. They change the record and raise the events
+// that the HUD docks and the shop panels follow; saving is the caller's business.
 
 #include <algorithm>
 #include <array>

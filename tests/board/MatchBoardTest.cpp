@@ -329,7 +329,7 @@ TEST_F(MatchBoardTest, ABattleBoardSettlingAfterAFallOpensTheExitAfterAnExtraMov
         }
         board->SetMustRefresh(-1, RefreshType::RT_Normal);
         board->Update(kDt);
-        EXPECT_EQ(area->BattleData._allowExit, c.after);
+        EXPECT_EQ(static_cast<int>(area->BattleData._allowExit), static_cast<int>(c.after));
     }
 }
 
