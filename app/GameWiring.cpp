@@ -350,6 +350,7 @@ void InstallTutorialsWiring() {
         .faderIsActivated = [] { auto* t = Tutorials(); return t && t->FaderIsActivated; },
         .tutorialsActivated = [] { auto* t = Tutorials(); return t && t->TutorialsActivated; },
         .allowToShowHints = [] { auto* t = Tutorials(); return !t || t->GetAllowToShowHints(); },
+        .obstaclesIsBlocked = [] { auto* t = Tutorials(); return t && t->ObstaclesIsBlocked; },
     });
     rw::tutorials::TutorialsHooks hooks;
     hooks.dialogueShown = [](rw::profile::Consts::DialoguesNames name) {

@@ -310,6 +310,9 @@ void MatchBoard::OnBoardSettled() {
             _changePlayerTriggered = false;
             rw::core::EventManager::Current().CallOnEndBattleTurn(
                 std::make_shared<rw::core::EventData>("OnEndBattleTurn"));
+        } else if (area && area->BattleData.IsPlayerMovesAgain()) {
+            // The player's extra move has settled: the player may leave the battle again.
+            area->BattleData.AllowExit();
         }
     }
 }

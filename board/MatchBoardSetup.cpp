@@ -128,7 +128,7 @@ void MatchBoard::Init(Mapweave::Map* map, eng::Camera* camera, eng::Canvas* canv
         scores = gameData->GetScoresForLevel(realLevel, player->IsCurrentLevelTested);
     }
     rw::profile::MatchLevelData& level = MatchBoardData();
-    level.InitData(scores, false);
+    level.InitData(scores, player && player->NeedCheckClearedChips());
 
     if (player) {
         player->ObstacleItems.Clear();

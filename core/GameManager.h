@@ -118,6 +118,8 @@ public:
         // Login and cloud copy.
         std::function<bool()> isSignedIn = [] { return false; };
         std::function<bool()> isSyncing = [] { return false; };
+        // A Facebook user is logged in (no sign-in reward button is offered then).
+        std::function<bool()> isFacebookLoggedIn = [] { return false; };
         std::function<void(std::function<void(bool)>)> syncUserData = [](std::function<void(bool)>) {};
         // Ads.
         std::function<bool()> isInterstitialShowing = [] { return false; };

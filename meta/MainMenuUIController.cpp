@@ -151,8 +151,7 @@ void MainMenuUIController::InitButtons() {
     if (player->slotMachineIntroduced) {
         ShowSlotMachineButton();
     }
-    // The sign-in reward button and the trophy window come with their features' templates.
-    ShowFeatureButton("AuthRewardButton", true);
+    CheckAuthButtonNeeded();
     // The sale button is the chain's sale link whether or not a sale runs; it hides itself.
     ShowFeatureButton("FlashSaleButton", false);
     CallMineButton();
@@ -418,6 +417,16 @@ eng::GameObject* MainMenuUIController::ShowFeatureButton(std::string_view name, 
         button->transform().SetAsFirstSibling();
     }
     return button;
+}
+
+void MainMenuUIController::CheckAuthButtonNeeded() {
+    constexpr std::string_view name = "AuthRewardButton";
+    const rw::profile::UserData* player = Player();
+    if (player && player->CanShowAuthButton()) {
+        ShowFeatureButton(name, true);
+    } else if (eng::GameObject* button = gameObject().FindChild(name)) {
+        eng::Engine::Current().Destroy(button);
+    }
 }
 
 void MainMenuUIController::TrophyButtonOnClick() {

@@ -79,6 +79,9 @@ public:
     void ReInit() override;
 
     // --- feature buttons
+    // The sign-in reward button ("AuthRewardButton", first among the menu's children) while
+    // UserData::CanShowAuthButton holds; otherwise an existing one goes.
+    void CheckAuthButtonNeeded();
     void CallMineButton();
     void ShowBingoButton();
     void ShowSudokuButton();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Record.h"
@@ -284,6 +285,15 @@ public:
     bool IsCurrentLevelSaved() const;
     // Drops the level in progress.
     void ClearSavedLevel();
+
+    // --- sign-in
+    // The preference holding the Google user id of a player signed in that way.
+    static constexpr std::string_view GoogleLoginUserIDKey = "GoogleLoginUserIDKey";
+    // Whether the sign-in reward button may be offered: the level is past the remote tuning's
+    // SignInButtonAppearingLvl, the one-time link reward has not been given, and the player is
+    // signed in with neither account (no stored Google user id, no Facebook user logged in,
+    // as the root object's hook answers).
+    bool CanShowAuthButton() const;
 
     // Records a once-per-player analytics event and sends it the first time (unless justAdd).
     // `flag` is handed to the sender unchanged.

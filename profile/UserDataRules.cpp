@@ -1,6 +1,6 @@
-// The profile's rules for levels won, currencies, items, castles, the donkey, timed sales and
-// event castles. They change the record and raise the events that the HUD docks and the shop
-// panels follow; saving is the caller's business.
+// The profile's rules for levels won, currencies, items, castles, the donkey, timed sales,
+// event castles and the sign-in reward button. They change the record and raise the events
+// that the HUD docks and the shop panels follow; saving is the caller's business.
 
 #include <algorithm>
 #include <array>
@@ -15,6 +15,7 @@
 #include "core/QRemoteTuningVariables.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/services/RemoteConfigService.h"
 #include "profile/Consts.h"
 #include "profile/Match3Balance.h"
@@ -526,6 +527,16 @@ void UserData::UpdateEventCastleVariables(bool forceChange) {
     };
     fallBack(CastleEventCurrentId, CastleEventCurrentStartDate, CastleEventCurrentEndDate);
     fallBack(CastleEventNextId, CastleEventNextStartDate, CastleEventNextEndDate);
+}
+
+bool UserData::CanShowAuthButton() const {
+    const rw::core::QRemoteTuningVariables* tuning = RemoteTuning();
+    const int appearingLevel = tuning ? tuning->SignInButtonAppearingLvl
+                                      : rw::core::QRemoteTuningVariables{}.SignInButtonAppearingLvl;
+    const rw::core::GameManager* root = rw::core::GameManager::Instance();
+    const bool facebookUser = root && root->hooks.isFacebookLoggedIn && root->hooks.isFacebookLoggedIn();
+    return CurrentLevelNumber > appearingLevel && !LinkRewardWasGiven && !eng::Prefs::HasKey(GoogleLoginUserIDKey) &&
+           !facebookUser;
 }
 
 } // namespace rw::profile

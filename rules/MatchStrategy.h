@@ -82,12 +82,15 @@ struct SpecialPieceActions {
 };
 
 // What the rules ask of the tutorial director, which lives above them. Unset, no tutorial runs:
-// play is never blocked, no fader shows and hints are allowed. The wiring sets it at start-up.
+// play is never blocked, no fader shows, obstacles answer the pointer and hints are allowed.
+// The wiring sets it at start-up.
 struct TutorialGate {
     std::function<bool()> gameplayIsBlocked;
     std::function<bool()> faderIsActivated;
     std::function<bool()> tutorialsActivated;
     std::function<bool()> allowToShowHints;
+    // A tutorial step holds the obstacles: no obstacle pop-up and no move button.
+    std::function<bool()> obstaclesIsBlocked;
 };
 
 class MatchStrategy : public rw::board::IMatchCore {

@@ -76,6 +76,7 @@ ObstaclesStrategy::ObstaclesStrategy(eng::GameObject* boardObject) : _boardObjec
 
 ObstaclesStrategy::~ObstaclesStrategy() {
     Unsubscribe();
+    SwitchUiClicks(true);
 }
 
 void ObstaclesStrategy::OnMatch(MatchBoard&, rw::board::RefreshType, BoardPos, const std::vector<Cell*>&) {}
@@ -92,6 +93,8 @@ void ObstaclesStrategy::OnInit(MatchBoard& board) {
 
 void ObstaclesStrategy::OnUnInit() {
     Unsubscribe();
+    // The step that gives the clicks back dies with the queue: give them back now.
+    SwitchUiClicks(true);
     _actionWorker.ResetActions();
     _board = nullptr;
 }

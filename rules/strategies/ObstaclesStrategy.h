@@ -18,6 +18,12 @@
 // which the padlock fades and either a minigame is asked for or the obstacle finishes: the art
 // turns to its opened look and the area is shown, with the camera moving into it. The
 // minigames are not built yet: a kind with no level left (every kind, today) finishes at once.
+// While the camera goes to the obstacle, the interface's clicks are off for UiClicksOffTime;
+// they come back then, or when the board is torn down first. Clicks that were already off (a
+// tutorial step's) are left as they are.
+//
+// A tutorial step that holds the obstacles (TutorialGate::obstaclesIsBlocked) keeps the pop-up
+// and the move button from showing.
 //
 // Mistakes the map or the data file can make are logged as warnings and skipped: an obstacle
 // cell whose layer registered no obstacle, an item name no item kind has (the obstacle gets
@@ -41,8 +47,9 @@
 #include "profile/BoardRecords.h"
 
 namespace eng {
+class GraphicRaycaster;
 class ParticleSystem;
-}
+} // namespace eng
 
 namespace rw::rules {
 
@@ -169,6 +176,9 @@ private:
     // A shown arrow fades out and goes; one not shown yet goes at once.
     void RemoveArrow(int id);
     void OnCellMouseEnter(rw::board::BoardPos pos);
+    static bool ObstaclesBlockedByTutorial();
+    // The board canvas's clicks off (when they are on), or back on when this strategy took them.
+    void SwitchUiClicks(bool on);
     void After(float seconds, std::function<void()> step);
     void Queue(std::function<void()> step);
     Obstacle* Find(int id);
@@ -215,6 +225,7 @@ private:
     bool _blinkPadlock = false;
     int currentOBPopUpId = 0;
     bool tutorial = false;
+    eng::Handle<eng::GraphicRaycaster> _clicksTakenFrom;
     // Lives as long as the strategy; tweens that call back check it first.
     std::shared_ptr<bool> _life = std::make_shared<bool>(true);
 };

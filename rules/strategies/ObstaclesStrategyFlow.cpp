@@ -21,9 +21,11 @@
 #include "engine/core/Tween.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
+#include "rules/MatchStrategy.h"
 #include "rules/strategies/ObstaclesStrategy.h"
 
 namespace rw::rules {
@@ -217,6 +219,9 @@ void ObstaclesStrategy::OnObstacleItemUsedEvent(const EventDataPtr& data) {
         player->RemoveObstacleItem(item);
     }
     MoveBoardToObstacle(id);
+    // Nothing of the interface starts while the camera goes to the obstacle.
+    SwitchUiClicks(false);
+    After(UiClicksOffTime, [this] { SwitchUiClicks(true); });
     // The item dock flies the item and answers when it lands. A board without one (the tools,
     // a board outside the level HUD) would wait forever: the strategy is then the only one
     // listening, and it lands the item itself after the flight's time.
@@ -604,7 +609,8 @@ void ObstaclesStrategy::OnCellMouseEnter(BoardPos pos) {
         ClosePopup();
         return;
     }
-    if (_moveButtonVisible || _dontShowMoveButtonTimer != 0.0f || IsPortal(*obstacle) || board.IsCameraMoving) {
+    if (_moveButtonVisible || _dontShowMoveButtonTimer != 0.0f || IsPortal(*obstacle) || board.IsCameraMoving ||
+        ObstaclesBlockedByTutorial()) {
         return;
     }
     // A battle board is left only while its battle allows it and no window is open.
@@ -668,7 +674,7 @@ eng::Vec3 ObstaclesStrategy::GetBestVisibleOBCell(int id) const {
 void ObstaclesStrategy::ShowPopup(int id) {
     const Obstacle* obstacle = Find(id);
     if (!obstacle || IsPortal(*obstacle) || obstacle->Unlocked || _board->MatchBoardData().IsChestWorks ||
-        _board->IsPowerupDragging) {
+        _board->IsPowerupDragging || ObstaclesBlockedByTutorial()) {
         return;
     }
     currentOBPopUpId = id;
@@ -684,6 +690,27 @@ void ObstaclesStrategy::ShowPopup(int id) {
     data->Set(Keys::obstacleId, id);
     EventManager::Current().CallOnShowObstaclePopupEvent(data);
     _popupVisible = true;
+}
+
+bool ObstaclesStrategy::ObstaclesBlockedByTutorial() {
+    const TutorialGate& tutorials = MatchStrategy::Tutorials();
+    return tutorials.obstaclesIsBlocked && tutorials.obstaclesIsBlocked();
+}
+
+void ObstaclesStrategy::SwitchUiClicks(bool on) {
+    if (on) {
+        if (eng::GraphicRaycaster* clicks = _clicksTakenFrom.Get()) {
+            clicks->SetEnabled(true);
+        }
+        _clicksTakenFrom.Reset();
+        return;
+    }
+    const eng::Canvas* canvas = _board ? _board->GetCanvas() : nullptr;
+    eng::GraphicRaycaster* clicks = canvas ? canvas->gameObject().GetComponent<eng::GraphicRaycaster>() : nullptr;
+    if (clicks && clicks->enabled()) {
+        clicks->SetEnabled(false);
+        _clicksTakenFrom = clicks;
+    }
 }
 
 void ObstaclesStrategy::ClosePopup() {

@@ -2,7 +2,6 @@
 #include "rules/strategies/TreasureChestStrategy.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 
@@ -326,11 +325,15 @@ void TreasureChestStrategy::OnCellMouseEnter(BoardPos pos) {
         return;
     }
     // The pointer is kept in screen pixels from the bottom left; the camera projects downward.
+    // The distance is taken in three dimensions: the pointer lies at depth 0, the anchor at its
+    // distance in front of the camera, so the zone is a little narrower than its radius.
     const eng::Vec2 screen = eng::UiSystem::ScreenSize();
-    const eng::Vec2 pixel = camera->WorldToScreenPoint(anchor->transform().position(), screen);
+    const eng::Vec3 world = anchor->transform().position();
+    const eng::Vec2 pixel = camera->WorldToScreenPoint(world, screen);
     const float dx = pixel.x - board.MousePos.x;
     const float dy = (screen.y - pixel.y) - board.MousePos.y;
-    if (std::sqrt(dx * dx + dy * dy) <= POPUP_HOTZONE_RADIUS) {
+    const float dz = world.z - camera->transform().position().z;
+    if (dx * dx + dy * dy + dz * dz < POPUP_HOTZONE_RADIUS * POPUP_HOTZONE_RADIUS) {
         _overCell = cell;
         _overTimer = 0.0f;
     } else {

@@ -4,7 +4,8 @@
 // "goldenkey" makes a gold chest, anything else a silver one) and kept in the level's
 // TreasureChestsData in the order they are found, column by column.
 //
-// Pointing at a closed chest within POPUP_HOTZONE_RADIUS screen pixels of its anchor for
+// Pointing at a closed chest closer than POPUP_HOTZONE_RADIUS to its anchor (screen pixels and
+// the anchor's depth in front of the camera, the pointer's depth being 0) for
 // PopupDelay seconds asks the HUD for the chest pop-up (OnShowTreasureChestPopupEvent); the
 // pop-up answers with OnChestKeyUsedEvent when the player uses a key. Opening takes the key,
 // counts the chest for the level and its area at once, and then, on the strategy's own runner:

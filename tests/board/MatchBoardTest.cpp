@@ -300,6 +300,39 @@ TEST_F(MatchBoardTest, ClearedChallengeBoardWinsAndReportsASecondLater) {
     EXPECT_EQ(Only(cleared).size(), 1u);
 }
 
+// On a battle board the first settled refresh after a fall ends the move: an extra move the
+// player was given (PlayerMovesAgain) lets the player leave again; a refresh with no fall
+// before it changes nothing, nor does it open a closed exit.
+TEST_F(MatchBoardTest, ABattleBoardSettlingAfterAFallOpensTheExitAfterAnExtraMove) {
+    using Exit = rw::profile::AllowExitType;
+    struct Case {
+        Exit before;
+        bool fell;
+        Exit after;
+    };
+    for (const Case c : {Case{Exit::PlayerMovesAgain, true, Exit::Allow},
+                         Case{Exit::PlayerMovesAgain, false, Exit::PlayerMovesAgain},
+                         Case{Exit::NotAllow, true, Exit::NotAllow}}) {
+        SCOPED_TRACE(static_cast<int>(c.before) * 10 + c.fell);
+        if (board) {
+            board->UnInit();
+        }
+        Start(1);
+        rw::profile::FieldAreaData* area = board->MatchBoardData().ActiveAreaData();
+        ASSERT_NE(area, nullptr);
+        area->BoardType = BoardType::Battle;
+        area->BattleData._allowExit = c.before;
+        if (c.fell) {
+            rw::board::FallCellAction::FallCount() = 1;
+            board->Update(kDt); // refreshed while the piece falls
+            rw::board::FallCellAction::FallCount() = 0;
+        }
+        board->SetMustRefresh(-1, RefreshType::RT_Normal);
+        board->Update(kDt);
+        EXPECT_EQ(static_cast<int>(area->BattleData._allowExit), static_cast<int>(c.after));
+    }
+}
+
 TEST_F(MatchBoardTest, HoverFollowsThePointerAndOffTheBoardIsMinusOne) {
     Start(1);
     const eng::Vec2 screen = eng::UiSystem::ScreenSize();

@@ -23,8 +23,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
+#include "rules/MatchStrategy.h"
 #include "rules/strategies/ObstaclesData.h"
 #include "rules/strategies/ObstaclesStrategy.h"
 #include "tests/support/Harness.h"
@@ -151,6 +153,7 @@ protected:
     void TearDown() override {
         obstacles = nullptr;
         sim.reset();
+        rw::rules::MatchStrategy::SetTutorialGate({});
         OwnEngineTest::TearDown();
     }
 
@@ -391,6 +394,78 @@ TEST_F(ObstaclesBoardTest, HoveringTheLockedGateAsksForThePopupAndTheOpenedOneFo
     EXPECT_NEAR(button->Get<float>(Keys::y), 100.0f * (-0.62f * 2 - 0.62f) - camera.y, 0.01f);
     EXPECT_TRUE(obstacles->MoveButtonVisible());
     EXPECT_EQ(Bus("OnShowObstaclePopupEvent").size(), 1u);
+}
+
+// While a tutorial step blocks the obstacles, hovering asks for neither the pop-up of the
+// locked gate nor the move button of the opened one; once it lets go, both come back.
+TEST_F(ObstaclesBoardTest, WhileATutorialBlocksTheObstaclesNoPopupOrMoveButtonShows) {
+    bool blocked = true;
+    rw::rules::TutorialGate gate;
+    gate.obstaclesIsBlocked = [&blocked] { return blocked; };
+    rw::rules::MatchStrategy::SetTutorialGate(gate);
+
+    Hover(10, 2);
+    EXPECT_TRUE(Bus("OnShowObstaclePopupEvent").empty());
+    EXPECT_FALSE(obstacles->PopupVisible());
+    EXPECT_EQ(obstacles->CurrentPopupId(), 0);
+    blocked = false;
+    Hover(10, 2);
+    EXPECT_EQ(Bus("OnShowObstaclePopupEvent").size(), 1u);
+
+    Player().AddObstacleItem(ItemType::OB_cogs, 1);
+    UseItem("OB_cogs");
+    ItemArrives();
+    Wait(2.0f);
+    Board().MoveCameraToArea(0, false, 0.0f);
+    Wait(6.0f);
+    blocked = true;
+    Hover(10, 2);
+    EXPECT_TRUE(Bus("OnShowObstacleMoveButtonEvent").empty());
+    EXPECT_FALSE(obstacles->MoveButtonVisible());
+    blocked = false;
+    Hover(10, 2);
+    EXPECT_EQ(Bus("OnShowObstacleMoveButtonEvent").size(), 1u);
+}
+
+// Using the item takes the interface's clicks away for 2 s, while the camera goes to the gate.
+// Clicks a tutorial took away stay away, and a level left within the 2 s gives them back.
+TEST_F(ObstaclesBoardTest, UsingTheItemSwitchesTheInterfacesClicksOffForTwoSeconds) {
+    ASSERT_NE(Board().GetCanvas(), nullptr);
+    auto* clicks = Board().GetCanvas()->gameObject().AddComponent<eng::GraphicRaycaster>();
+    Player().AddObstacleItem(ItemType::OB_cogs, 1);
+    const int used = sim->Frames();
+    UseItem("OB_cogs");
+    EXPECT_FALSE(clicks->enabled());
+    while (!clicks->enabled() && sim->Frames() - used < 600) {
+        Wait(BoardSim::FrameStep);
+    }
+    // Seen a few frames late at most: each wait first lets the board come to rest.
+    const float back = static_cast<float>(sim->Frames() - used) * BoardSim::FrameStep;
+    EXPECT_GE(back, 2.0f - 1e-3f);
+    EXPECT_LE(back, 2.1f);
+
+    struct Case {
+        bool offBefore; // a tutorial step has switched them off
+        bool leave;     // the level is left before the 2 s are over
+        bool onAfter;
+    };
+    for (const Case c : {Case{true, false, false}, Case{false, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.offBefore << c.leave);
+        TearDown();
+        bus.clear();
+        SetUp();
+        clicks = Board().GetCanvas()->gameObject().AddComponent<eng::GraphicRaycaster>();
+        clicks->SetEnabled(!c.offBefore);
+        Player().AddObstacleItem(ItemType::OB_cogs, 1);
+        UseItem("OB_cogs");
+        EXPECT_FALSE(clicks->enabled());
+        if (c.leave) {
+            Board().UnInit();
+        } else {
+            Wait(2.5f);
+        }
+        EXPECT_EQ(clicks->enabled(), c.onAfter);
+    }
 }
 
 TEST_F(ObstaclesBoardTest, AResumedLevelReopensItsOpenedObstaclesAtOnce) {

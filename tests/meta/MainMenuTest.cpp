@@ -25,9 +25,13 @@
 #include "core/IChainHandler.h"
 #include "core/Localer.h"
 #include "core/ProjectCoreHelper.h"
+#include "core/QRemoteTuningVariables.h"
 #include "core/UIConsts.h"
+#include "core/UIPrefabCache.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Input.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Templates.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -433,6 +437,68 @@ TEST_F(MainMenu, WelcomeLineTakesTheNameAsAnEscapedArgumentNeverAsTheFormat) {
     auto* line = Menu().gameObject().FindChild("WelcomeText")->GetComponent<eng::Text>();
     EXPECT_EQ(line->text, MainMenuUIController::WelcomeText("<b>Bo</b>"));
     EXPECT_EQ(line->text.find("<b>"), std::string::npos);
+}
+
+// The sign-in reward button, on a bare menu whose scene cache holds its template: it shows, as
+// the first of the menu's children, only while the profile's rule allows it.
+class MainMenuAuthButton : public rwtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        root = engine().CreateGameObject("GameManager")->AddComponent<GameManager>();
+        root->projectHelper = root->gameObject().AddComponent<rw::core::ProjectCoreHelper>();
+        root->Settings = std::make_shared<rw::profile::PlayerSettings>();
+        root->Settings->User.SetDefaults();
+        root->RemoteTuningVariables = root->gameObject().AddComponent<rw::core::QRemoteTuningVariables>();
+        auto cache = std::make_shared<rw::core::UIPrefabsCacheSO>();
+        cache->prefabs.push_back(eng::Templates::Parse(
+            "Prefabs/Test/AuthRewardButton", R"(<template><object name="AuthRewardButton"/></template>)"));
+        engine().CreateGameObject("UIPrefabCache")->AddComponent<rw::core::UIPrefabCache>(cache);
+    }
+
+    GameManager* root = nullptr;
+};
+
+TEST_F(MainMenuAuthButton, ShowsPastTheTunedLevelUntilTheRewardIsGivenOrThePlayerSignsIn) {
+    struct Case {
+        const char* what;
+        int level;
+        int appearingLevel;
+        bool rewardGiven, googleId, facebookUser;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"level 10", 10, 10, false, false, false, false},
+        {"level 11", 11, 10, false, false, false, true},
+        {"tuned to 20", 15, 20, false, false, false, false},
+        {"reward given", 11, 10, true, false, false, false},
+        {"Google user", 11, 10, false, true, false, false},
+        {"Facebook user", 11, 10, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rw::profile::UserData& player = root->Player();
+        player.CurrentLevelNumber = c.level;
+        player.LinkRewardWasGiven = c.rewardGiven;
+        root->RemoteTuningVariables->SignInButtonAppearingLvl = c.appearingLevel;
+        eng::Prefs::DeleteKey(rw::profile::UserData::GoogleLoginUserIDKey);
+        if (c.googleId) {
+            eng::Prefs::SetString(rw::profile::UserData::GoogleLoginUserIDKey, "1234");
+        }
+        root->hooks.isFacebookLoggedIn = [&c] { return c.facebookUser; };
+        EXPECT_EQ(player.CanShowAuthButton(), c.shown);
+
+        eng::GameObject* object = engine().CreateGameObject("MainMenu");
+        engine().CreateGameObject("Background", object);
+        object->AddComponent<MainMenuUIController>();
+        eng::GameObject* button = object->FindChild("AuthRewardButton");
+        EXPECT_EQ(button != nullptr, c.shown);
+        if (button) {
+            EXPECT_EQ(object->transform().GetChild(0), &button->transform()) << "first among the children";
+        }
+        engine().Destroy(object);
+        Step();
+    }
 }
 
 } // namespace

@@ -11,12 +11,14 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "board/IBoardStrategy.h"
 #include "board/LastLevelTilesParticleSpawner.h"
+#include "board/LevelSession.h"
 #include "board/MatchBoard.h"
 #include "board/MatchManager.h"
 #include "board/actions/FallCellAction.h"
@@ -28,6 +30,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/render/SpriteRenderer.h"
 #include "profile/BoardRecords.h"
+#include "profile/Quest.h"
 #include "profile/QuestRecords.h"
 #include "profile/UserData.h"
 #include "rules/MatchStrategy.h"
@@ -973,6 +976,56 @@ TEST_F(LevelStartOnShippedLevels, EveryPieceShowsOnceTheStartIsOver) {
             }
         }
         EXPECT_GT(shown, 9);
+    }
+}
+
+// A quest that counts cleared pieces, held when the level starts, advances by the pieces of its
+// kind the level clears once the summary merges the level's counts; a level started without
+// such a quest counts none.
+class QuestsFromALevel : public rwtest::OwnEngineTest {};
+
+TEST_F(QuestsFromALevel, ClearedPiecesAdvanceAQuestThatCountsThem) {
+    using rw::profile::Quest;
+    using Name = rw::profile::QuestsSO::QuestName;
+    using Req = rw::profile::QuestsSO::QuestRequirement;
+    struct Case {
+        Name quest; // the player's one current quest, accepted
+        Req kind;   // what its requirement counts
+        bool counted;
+    };
+    for (const Case& c : {Case{Name::QuestTitle_21, Req::Clear_X_RedPotion, true},
+                          Case{Name::QuestTitle_1, Req::CompleteLevels, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.quest));
+        rw::tools::BoardSimOptions options;
+        options.mapFile = (std::filesystem::path(RUNEWICK_TEST_DATA) / "maps" / "boards" / "plain_5x5.tmx").string();
+        options.seed = 7;
+        options.preparePlayer = [&c](rw::profile::UserData& player) {
+            ASSERT_TRUE(player.AddQuest(c.quest, false));
+            player.CurrentQuests.back().Accepted = true;
+        };
+        rw::tools::BoardSim sim(options);
+        ASSERT_TRUE(sim.Start()) << sim.Error();
+        rw::profile::UserData& player = *sim.Board()->Session().Player();
+        ASSERT_EQ(player.CurrentQuests.size(), 1u);
+        const auto& task = player.CurrentQuests[0].QuestData.Requirements.at(0);
+        ASSERT_EQ(task.RequirementType, c.kind) << "the shipped quest changed";
+        const int before = task.CurrentAmount;
+
+        // A row of three blue potions, the pieces the red-potion requirement counts.
+        ASSERT_TRUE(sim.Play("3 3 3 4")) << sim.Error();
+        int cleared = 0;
+        std::istringstream trace(sim.Trace());
+        for (std::string line; std::getline(trace, line);) {
+            cleared += line.starts_with("removed ") && line.ends_with(" BluePotion");
+        }
+        ASSERT_GE(cleared, 3);
+
+        rw::profile::MatchLevelData& level = sim.Board()->MatchBoardData();
+        EXPECT_EQ(level.TempQuestRequirements[Req::Clear_X_RedPotion], c.counted ? cleared : 0);
+        // As the level's summary settles a won level.
+        player.QuestsProgressUpdate(level);
+        Quest::MergeLevelCounts(level.TempQuestRequirements, player);
+        EXPECT_EQ(player.CurrentQuests[0].QuestData.Requirements[0].CurrentAmount, before + (c.counted ? cleared : 0));
     }
 }
 

@@ -149,13 +149,19 @@ TEST_F(TreasureChestsTest, ChestsAreBuiltFromTheirLayerWithTheirCellsAndArea) {
     EXPECT_FALSE(Level().IsChestWorks);
 }
 
-// The hot zone is a circle of 60 screen pixels round the anchor; the pop-up waits 0.2 s.
+// The hot zone: closer than 60 to the anchor projected to the screen, its depth in front of the
+// camera counting with the two screen axes (the pointer's depth is 0), so sideways it reaches a
+// little less than 60 pixels. The pop-up waits 0.2 s.
 TEST_F(TreasureChestsTest, PointingWithinSixtyPixelsForAFifthOfASecondShowsThePopup) {
+    const float depth = At(3, 1).transform().position().z - Board().GetCamera()->transform().position().z;
+    ASSERT_GT(depth, 1.0f) << "the board lies in front of its camera";
+    const float reach = std::sqrt(60.0f * 60.0f - depth * depth);
     struct Case {
         float dx;
         bool shows;
     };
-    for (const Case c : {Case{0, true}, Case{59, true}, Case{60, true}, Case{61, false}, Case{-61, false}}) {
+    for (const Case c : {Case{0, true}, Case{reach - 0.25f, true}, Case{reach + 0.25f, false}, Case{60, false},
+                         Case{-61, false}}) {
         bus.clear();
         PointAt(Silver, c.dx);
         Wait(0.15f);

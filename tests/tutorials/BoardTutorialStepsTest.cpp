@@ -87,6 +87,7 @@ protected:
             .faderIsActivated = [this] { return director && director->FaderIsActivated; },
             .tutorialsActivated = [this] { return director && director->TutorialsActivated; },
             .allowToShowHints = [this] { return !director || director->GetAllowToShowHints(); },
+            .obstaclesIsBlocked = [this] { return director && director->ObstaclesIsBlocked; },
         });
 
         TutorialActionRegistry::Clear();

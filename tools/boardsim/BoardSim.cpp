@@ -710,6 +710,9 @@ struct BoardSim::Impl {
             return Fail("level " + std::to_string(options.level) + " is not a level number");
         }
         gm->Player().CurrentLevelNumber = options.level;
+        if (options.preparePlayer) {
+            options.preparePlayer(gm->Player());
+        }
 
         // The rules' factory, with the recorder in front of the twenty strategies.
         savedFactory = MatchManager::GetBoardFactory();

@@ -39,6 +39,7 @@
 // restores the asset root, the board factory and the system clock.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ namespace rw::board {
 class MatchBoard;
 class MatchManager;
 } // namespace rw::board
+namespace rw::profile {
+class UserData;
+}
 
 namespace rw::tools {
 
@@ -65,6 +69,9 @@ struct BoardSimOptions {
     // Off: no trace at all and no comparison of the cells, only the rest detection (for the
     // benchmarks, which measure the board and not the harness).
     bool record = true;
+    // Runs on the new player before the level is built, for what the level reads at its start
+    // (the player's quests, items, settings).
+    std::function<void(rw::profile::UserData&)> preparePlayer;
 };
 
 class BoardSim {
