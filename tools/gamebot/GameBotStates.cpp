@@ -760,7 +760,10 @@ std::vector<BotState> DefaultBotStates() {
                       .scene = "GameBoardScene",
                       .when = BattleTurnElsewhere,
                       .action = BotAction::Wait,
-                      .next = {"level", "battle_confirm"},
+                      // The player's swap may also clear the level's last gold, win it or use
+                      // its last move while the battle goes on.
+                      .next = {"level", "battle_confirm", "finishlevel", "level_finishing", "level_won", "summary",
+                               "level_lost", "extra_moves"},
                       .seconds = 30.0f});
 
     // --- The castle behind the main menu: the gold of the levels buys its elements. The bot
