@@ -143,19 +143,64 @@ TEST_P(GamebotPowerUp, BuysABombInTheLevelAndFiresIt) {
 
 INSTANTIATE_TEST_SUITE_P(Gems, GamebotPowerUp, ::testing::Values(40, 2));
 
-// Level 13 opens its battle behind a gate: the bot presses the intro's Battle, waits out the
-// opponent's turns, answers the battle's confirm windows and wins the level on the first board.
-TEST_F(Gamebot, PlaysLevel13sBattleThroughItsWindows) {
+// One level played from a profile saved at it: the run ends with that level's win, through the
+// states that level leads the player through.
+struct LevelCase {
+    const char* name;
+    int level;
+    std::vector<const char*> seen;
+    // The default table without this row.
+    const char* withoutRow = nullptr;
+};
+
+class GamebotLevel : public Gamebot, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(GamebotLevel, WinsTheLevelThroughItsStates) {
+    const LevelCase& c = GetParam();
     GameBotOptions options = Options();
-    options.firstLevel = options.lastLevel = 13;
+    options.firstLevel = options.lastLevel = c.level;
+    if (c.withoutRow) {
+        options.states = rw::tools::DefaultBotStates();
+        std::erase_if(options.states, [&](const BotState& state) { return state.name == c.withoutRow; });
+    }
     const GameBotResult result = RunGameBot(options);
     ASSERT_TRUE(result.ok) << Report();
     EXPECT_EQ(result.levelsWon, 1) << Report();
-    for (const char* state : {"battle_intro", "battle_turn", "battle_confirm", "level_won"}) {
-        EXPECT_NE(std::find(result.trail.begin(), result.trail.end(), state), result.trail.end())
-            << state << "\n" << Report();
+    const std::string report = Report();
+    EXPECT_NE(report.find("level " + std::to_string(c.level) + " won"), std::string::npos) << report;
+    EXPECT_EQ(report.find("level " + std::to_string(c.level + 1) + " start"), std::string::npos)
+        << "the win was missed and the run went on\n" << report;
+    const auto seen = [&](const char* state) {
+        return std::find(result.trail.begin(), result.trail.end(), state) != result.trail.end();
+    };
+    for (const char* state : c.seen) {
+        EXPECT_TRUE(seen(state)) << state << "\n" << report;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, GamebotLevel,
+    ::testing::Values(
+        // The obstacle lesson dims the board round the gate and points at its padlock, with no
+        // swap the player may make: a tap on the gate opens its pop-up, a tap beside closes it.
+        // (Seed 1 leaves the pointer off the gate while the camera pans there, so the pop-up
+        // waits for the tap.)
+        LevelCase{.name = "Level10sObstacleLesson",
+                  .level = 10,
+                  .seen = {"tutorial_obstacle", "tutorial_obstacle_popup"}},
+        // Opens its battle behind a gate: the intro's Battle, the opponent's turns waited out,
+        // the battle's confirm windows answered, the level won on the first board.
+        LevelCase{.name = "Level13sBattle",
+                  .level = 13,
+                  .seen = {"battle_intro", "battle_turn", "battle_confirm", "level_won"}},
+        // The game may open the summary before the board has been seen won (the finish window's
+        // press, a battle's last move): here no row sees the board won, and the summary counts
+        // the win.
+        LevelCase{.name = "AWinCountedAtItsSummary",
+                  .level = 1,
+                  .seen = {"summary"},
+                  .withoutRow = "level_won"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A player whose first castle is finished and whose towers have decayed to 40: in the main menu
 // the bot opens the towers from the zones panel and repairs them (the gold pays 4500) before it

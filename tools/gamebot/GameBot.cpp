@@ -786,6 +786,8 @@ private:
                  std::to_string(board->MatchBoardData().MoveCount));
         }
         if (state.outcome == BotOutcome::Won && _inLevel) {
+            // The summary's row names no scene: the board under it is the level's.
+            board = _view->Board();
             _inLevel = false;
             _outOfMoves = false;
             _levelEnded = true;
@@ -829,6 +831,8 @@ private:
             return WaitFor(state.next, state.seconds, state.name, "");
         case BotAction::FirePowerUp:
             return FirePowerUp(state);
+        case BotAction::Tap:
+            return TapPoint(state);
         }
         return nullptr;
     }
@@ -982,6 +986,25 @@ private:
         return Pressed(state, name, WaitFrames(state.next, budget, used, state.name, after));
     }
 
+    // A finger's tap on what the row points at on the board (no button: nothing to wait for
+    // before the tap but the row itself).
+    const BotState* TapPoint(const BotState& state) {
+        const std::optional<eng::Vec2> at = state.point ? state.point(*_view) : std::nullopt;
+        if (!at) {
+            Stop(state.name, "the row has no point to tap; " + Showing());
+            return nullptr;
+        }
+        Tap(*at);
+        ++_result.presses;
+        const std::string where = Fixed(at->x, 0) + "," + Fixed(at->y, 0);
+        const BotState* next = WaitFor(state.next, state.seconds, state.name, "tapped " + where + ": ");
+        if (next) {
+            Line("step " + std::to_string(_result.steps) + " " + state.name + ": tapped " + where + " -> " +
+                 next->name + " (frame " + std::to_string(_frames) + ")");
+        }
+        return next;
+    }
+
     const BotState* Pressed(const BotState& state, const std::string& button, const BotState* next) {
         if (next) {
             Line("step " + std::to_string(_result.steps) + " " + state.name + ": pressed " + button + " -> " +
@@ -992,28 +1015,10 @@ private:
 
     // --- The board
 
-    // A cell's centre in window pixels (y down), checked against the board's own hit test.
-    std::optional<eng::Vec2> CellPoint(MatchBoard& board, BoardPos pos) const {
-        eng::Camera* camera = board.GetCamera();
-        if (!camera) {
-            return std::nullopt;
-        }
-        using rw::board::MatchConsts;
-        const eng::Vec3 world{pos.x * MatchConsts::CELL_SIZE.x / 100.0f,
-                              -(pos.y * MatchConsts::CELL_SIZE.y + MatchConsts::CELL_SIZE.y) / 100.0f, 0.0f};
-        const eng::Vec2 screen = eng::UiSystem::ScreenSize();
-        const eng::Vec2 point = camera->WorldToScreenPoint(world, screen);
-        const Cell* cell = board.GetCellOnPoint(eng::Vec2{point.x, screen.y - point.y});
-        if (!cell || !(cell->BoardPos.x == pos.x && cell->BoardPos.y == pos.y)) {
-            return std::nullopt;
-        }
-        return point;
-    }
-
     // A finger drag from one cell to its neighbour: down, move past the swap distance, up.
     bool Swipe(MatchBoard& board, const LevelMove& move, std::string& why) {
-        const std::optional<eng::Vec2> from = CellPoint(board, move.first);
-        const std::optional<eng::Vec2> to = CellPoint(board, move.second);
+        const std::optional<eng::Vec2> from = BoardCellPoint(board, move.first);
+        const std::optional<eng::Vec2> to = BoardCellPoint(board, move.second);
         if (!from || !to) {
             why = "cell " + Pos(from ? move.second : move.first) + " is not on the screen";
             return false;
@@ -1098,7 +1103,7 @@ private:
             if (moves.empty()) {
                 Stop(state.name, "level " + std::to_string(_level) +
                                      ": no move, and the game did not reshuffle the board within " +
-                                     std::to_string(budget) + " frames");
+                                     std::to_string(budget) + " frames; " + Showing());
                 return nullptr;
             }
             Line("level " + std::to_string(_level) + ": reshuffled");
@@ -1227,7 +1232,7 @@ private:
     // above the finger, and the cell under the icon is the target. None when that point is
     // off the screen or under the interface.
     std::optional<eng::Vec2> FingerFor(MatchBoard& board, BoardPos pos) const {
-        const std::optional<eng::Vec2> point = CellPoint(board, pos);
+        const std::optional<eng::Vec2> point = BoardCellPoint(board, pos);
         if (!point) {
             return std::nullopt;
         }

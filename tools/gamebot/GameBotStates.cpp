@@ -5,6 +5,8 @@
 
 #include "board/MatchBoard.h"
 #include "board/MatchManager.h"
+#include "board/model/Cell.h"
+#include "board/model/MatchConsts.h"
 #include "castles/CastlesToggle.h"
 #include "castles/CastlesUpgradesController.h"
 #include "castles/RestorePanel.h"
@@ -24,7 +26,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/AdMediationService.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 #include "economy/ItemSlotUIController.h"
 #include "economy/ShopPurchase.h"
 #include "economy/ShopUIController.h"
@@ -34,6 +38,7 @@
 #include "profile/UserData.h"
 #include "tutorials/ArrowScript.h"
 #include "tutorials/BasePowerUpsTutorial.h"
+#include "tutorials/GameBoardTutorialActionsController.h"
 #include "tutorials/MainTutorialsManager.h"
 #include "ui/SimpleInfoPopUp.h"
 
@@ -103,6 +108,23 @@ eng::GameObject* BotView::Shown(std::string_view path) const {
         }
     }
     return nullptr;
+}
+
+std::optional<eng::Vec2> BoardCellPoint(const rw::board::MatchBoard& board, rw::profile::BoardPos pos) {
+    eng::Camera* camera = board.GetCamera();
+    if (!camera) {
+        return std::nullopt;
+    }
+    using rw::board::MatchConsts;
+    const eng::Vec3 world{pos.x * MatchConsts::CELL_SIZE.x / 100.0f,
+                          -(pos.y * MatchConsts::CELL_SIZE.y + MatchConsts::CELL_SIZE.y) / 100.0f, 0.0f};
+    const eng::Vec2 screen = eng::UiSystem::ScreenSize();
+    const eng::Vec2 point = camera->WorldToScreenPoint(world, screen);
+    const rw::board::Cell* cell = board.GetCellOnPoint(eng::Vec2{point.x, screen.y - point.y});
+    if (!cell || !(cell->BoardPos.x == pos.x && cell->BoardPos.y == pos.y)) {
+        return std::nullopt;
+    }
+    return point;
 }
 
 rw::board::MatchBoard* BotView::Board() const {
@@ -218,6 +240,85 @@ bool BotView::TutorialPopUpTakesTap() const {
         }
     }
     return false;
+}
+
+namespace {
+
+// The running step of a tutorial's obstacle lesson: it waits for the obstacle's pop-up to close.
+const rw::tutorials::GameBoardTutorialActionsController* ObstacleLesson(eng::Engine& engine) {
+    using Condition = rw::tutorials::GameBoardTutorialActionsController::Condition;
+    rw::tutorials::MainTutorialsManager* director = Director(engine);
+    const auto* lesson = director ? director->GBTutorialController.Get() : nullptr;
+    return lesson && !lesson->IsCompleted() && lesson->tutorialCondition == Condition::ObstaclePopUp ? lesson
+                                                                                                       : nullptr;
+}
+
+// A screen point (window pixels, y down) a finger can touch: on the screen, under no interface.
+bool Touchable(eng::Vec2 point) {
+    const eng::Vec2 screen = eng::UiSystem::ScreenSize();
+    return point.x >= 0 && point.y >= 0 && point.x < screen.x && point.y < screen.y &&
+           !eng::UiSystem::RaycastTopmost(point).gameObject;
+}
+
+} // namespace
+
+std::optional<eng::Vec2> BotView::TutorialObstacleToOpen() const {
+    const auto* lesson = ObstacleLesson(_engine);
+    rw::board::MatchBoard* board = Board();
+    eng::Camera* camera = board ? board->GetCamera() : nullptr;
+    rw::profile::ObstacleUnlockingData obstacle;
+    if (!lesson || !camera || !BoardAtRest() || Shown(ObstaclePopUpName) ||
+        !board->MatchBoardData().ObstaclesData.TryGetValue(lesson->obstacleID, obstacle)) {
+        return std::nullopt;
+    }
+    const eng::Vec2 screen = eng::UiSystem::ScreenSize();
+    // The pop-up answers a touch on an obstacle cell of this obstacle.
+    auto opens = [&](eng::Vec2 point) {
+        const rw::board::Cell* cell = board->GetCellOnPoint(eng::Vec2{point.x, screen.y - point.y});
+        return cell && cell->CellType == rw::profile::CellType::CT_Obstacle && Touchable(point) &&
+               std::any_of(obstacle.Cells.begin(), obstacle.Cells.end(),
+                           [cell](const auto& handle) { return handle.Get() == cell; });
+    };
+    // Where the arrow points, else the obstacle's centre, else any of its cells.
+    if (const eng::GameObject* lock = obstacle.LockedButton.Get()) {
+        if (const eng::Vec2 point = camera->WorldToScreenPoint(lock->transform().position(), screen); opens(point)) {
+            return point;
+        }
+    }
+    std::vector<rw::profile::BoardPos> cells{obstacle.Center};
+    for (const auto& handle : obstacle.Cells) {
+        if (const rw::board::Cell* cell = handle.Get()) {
+            cells.push_back(cell->BoardPos);
+        }
+    }
+    for (rw::profile::BoardPos pos : cells) {
+        if (const std::optional<eng::Vec2> point = BoardCellPoint(*board, pos); point && opens(*point)) {
+            return point;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<eng::Vec2> BotView::TutorialObstacleAway() const {
+    rw::board::MatchBoard* board = Board();
+    if (!ObstacleLesson(_engine) || !board) {
+        return std::nullopt;
+    }
+    const rw::board::CellGrid grid = board->Cells();
+    for (int x = 0; x < grid.width; ++x) {
+        for (int y = 0; y < grid.height; ++y) {
+            const rw::board::Cell* cell = grid.At(x, y);
+            if (!cell || cell->CellType == rw::profile::CellType::CT_Obstacle || cell->selectedByTutorial ||
+                !board->IsCellInActiveRect(*cell)) {
+                continue;
+            }
+            if (const std::optional<eng::Vec2> point = BoardCellPoint(*board, cell->BoardPos);
+                point && Touchable(*point)) {
+                return point;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 bool BotView::TutorialHoldsBoard() const {
@@ -606,13 +707,15 @@ std::vector<BotState> DefaultBotStates() {
                                "level_finishing", "level_won", "daily_gift_busy", "daily_gift_offer"}});
     // The level summary (form STATISTIC_WINDOW): stars, gold, chests counted for about ten
     // seconds; OK leads on once the sequence has played (to the main menu after level 1, to
-    // the double-gold offer after later levels).
+    // the double-gold offer after later levels). Only a won level has one, and it may open
+    // before the board has been seen won (after the finish window, or a battle's last move).
     states.push_back({.name = "summary",
                       .shown = {"StatisticWindow"},
                       .action = BotAction::Press,
                       .buttons = {"StatisticWindowOkButton"},
                       .next = {"reward", "double_reward", "offer", "main_menu"},
-                      .seconds = 60.0f});
+                      .seconds = 60.0f,
+                      .outcome = BotOutcome::Won});
     // Moves used up (form RESURRECT_WINDOW): extra moves for a stand-in ad on one visit, a
     // retry on the next, the way back to the main menu on the third.
     states.push_back({.name = "extra_moves",
@@ -657,7 +760,10 @@ std::vector<BotState> DefaultBotStates() {
                       .scene = "GameBoardScene",
                       .when = BattleTurnElsewhere,
                       .action = BotAction::Wait,
-                      .next = {"level", "battle_confirm"},
+                      // The player's swap may also clear the level's last gold, win it or use
+                      // its last move while the battle goes on.
+                      .next = {"level", "battle_confirm", "finishlevel", "level_finishing", "level_won", "summary",
+                               "level_lost", "extra_moves"},
                       .seconds = 30.0f});
 
     // --- The castle behind the main menu: the gold of the levels buys its elements. The bot
@@ -823,6 +929,24 @@ std::vector<BotState> DefaultBotStates() {
                       .next = {"extra_moves", "finishlevel"},
                       .seconds = 30.0f,
                       .outcome = BotOutcome::Lost});
+    // A tutorial's obstacle lesson dims the board around an obstacle and points at its padlock:
+    // a tap on the obstacle opens its pop-up (what opens it), a tap on the board beside it
+    // closes the pop-up, which ends the lesson (the camera goes back to the area).
+    states.push_back({.name = "tutorial_obstacle",
+                      .scene = "GameBoardScene",
+                      .when = [](const BotView& view) { return view.TutorialObstacleToOpen().has_value(); },
+                      .action = BotAction::Tap,
+                      .point = [](const BotView& view) { return view.TutorialObstacleToOpen(); },
+                      .next = {"tutorial_obstacle_popup"},
+                      .seconds = 5.0f});
+    states.push_back({.name = "tutorial_obstacle_popup",
+                      .scene = "GameBoardScene",
+                      .shown = {BotView::ObstaclePopUpName},
+                      .when = [](const BotView& view) { return view.TutorialObstacleAway().has_value(); },
+                      .action = BotAction::Tap,
+                      .point = [](const BotView& view) { return view.TutorialObstacleAway(); },
+                      .next = {"level"},
+                      .seconds = 10.0f});
     // With --power-up: once per attempt, after the first move, the power-up is bought when none
     // is owned (the dock's "+" opens the buy window), armed from its slot and fired on the cell
     // it takes most from.
@@ -877,7 +1001,7 @@ std::vector<BotState> DefaultBotStates() {
          // A battle won by the move may open its summary at once.
          .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves",
                   "powerup_slot", "powerup_armed", "battle_intro", "battle_confirm", "battle_turn",
-                  "cave_finished", "summary"},
+                  "cave_finished", "summary", "tutorial_obstacle"},
          .seconds = 30.0f});
     // Wherever the main menu may follow, its quest rows and a dialogue over it may too, and its
     // castle rows but in the castle and quest rows themselves: they come before it.

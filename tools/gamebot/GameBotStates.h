@@ -15,6 +15,8 @@
 //   PlayLevel  makes one move on the board at rest (the level player's choice).
 //   Wait       presses nothing: the game moves on by itself (a level's finish, a loading).
 //   FirePowerUp taps a cell twice with the armed power-up (the cell it takes most from).
+//   Tap        taps the screen point `point` names: a thing on the board, which has no button
+//              (an obstacle a tutorial points at, the board beside its pop-up).
 // The step then waits until a row of `next` is recognised, for at most `seconds` of game
 // time. A row marked `interrupt` (a stand-in ad shown over everything) may follow any step,
 // and any state may follow it when its `next` is empty. A row whose window is not built yet
@@ -36,6 +38,7 @@ namespace rw::board {
 class MatchBoard;
 }
 
+#include "engine/core/Math.h"
 #include "profile/BoardRecords.h"
 
 namespace rw::tools {
@@ -95,6 +98,14 @@ public:
     std::string TutorialPopUpButton() const;
     // A tutorial's info pop-up is up and a tap on it goes on.
     bool TutorialPopUpTakesTap() const;
+    // A tutorial's obstacle lesson dims the board around an obstacle and points at its padlock
+    // until the player has opened the obstacle's pop-up (what opens it) and closed it again.
+    // Where a finger taps to open it (the padlock, else a cell of the obstacle; window pixels),
+    // once the board is still and the pop-up is not up; none otherwise.
+    std::optional<eng::Vec2> TutorialObstacleToOpen() const;
+    // In that lesson: a point of the board away from the obstacle (and its pop-up), on a cell
+    // the lesson keeps untouchable, where a tap closes the pop-up; none outside the lesson.
+    std::optional<eng::Vec2> TutorialObstacleAway() const;
     // The power-up a power-up tutorial teaches now (as the profile numbers it); 0: none.
     int TutorialPowerUp() const;
     // The quest window is out with a quest waiting for the accept, still.
@@ -120,6 +131,8 @@ public:
     std::string PowerUpBuyButton() const;
 
     static constexpr int QuietFramesForRest = 3;
+    // The board's obstacle pop-up (its layout's name).
+    static constexpr const char* ObstaclePopUpName = "obstacle_pop-up";
     // Set by the bot after each frame.
     void SetQuietFrames(int frames) { _quietFrames = frames; }
 
@@ -131,11 +144,15 @@ private:
     bool _powerUpBuyAllowed = false;
 };
 
+// Where a finger touches the cell at `pos` (its centre's screen point, window pixels, y down),
+// when the board's own hit test finds that cell there.
+std::optional<eng::Vec2> BoardCellPoint(const rw::board::MatchBoard& board, rw::profile::BoardPos pos);
+
 // The power-up kind of a --power-up name ("bomb", "lightning"), as the profile numbers it; 0
 // for a name the bot does not aim.
 int BotPowerUpKind(const std::string& name);
 
-enum class BotAction { Press, PlayLevel, Wait, FirePowerUp };
+enum class BotAction { Press, PlayLevel, Wait, FirePowerUp, Tap };
 // Counted when the row is entered (once per attempt of a level).
 enum class BotOutcome { None, Won, Lost };
 
@@ -149,6 +166,8 @@ struct BotState {
     std::vector<std::string> buttons{};
     // Press: the button to press on this visit, chosen from what the game shows; empty: none.
     std::function<std::string(const BotView&)> choose{};
+    // Tap: the point to tap, in window pixels (y down); none: nothing to tap now.
+    std::function<std::optional<eng::Vec2>(const BotView&)> point{};
     std::vector<std::string> next{};
     // Game time the step may take to reach a row of `next`.
     float seconds = 30.0f;
