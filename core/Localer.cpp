@@ -308,9 +308,7 @@ std::string Localer::NormalizeDataString(std::string_view text) {
     std::string out(text);
     ReplaceAll(out, "&lt;", "<");
     ReplaceAll(out, "&gt;", ">");
-    ReplaceAll(out, "&#13;\n", "\n");
     ReplaceAll(out, "&#13;", "\n");
-    ReplaceAll(out, "\r\n", "\n");
     ReplaceAll(out, "\r", "\n");
     return out;
 }

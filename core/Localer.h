@@ -16,10 +16,10 @@
 // "#" + id + "#" when the id is missing, when no table is loaded, or before the first Init.
 // Ids are case-sensitive. A single missing id never falls back to another language.
 //
-// Stored escapes: "&lt;" -> "<", "&gt;" -> ">", "&#13;" -> line feed, and carriage returns
-// become line feeds. A carriage return followed by a line feed (also "&#13;" followed by a
-// line feed) is one line break, not two: tables edited on another system must not double
-// every break. No other entity is decoded ("&amp;" stays as written).
+// Stored escapes, decoded in this order: "&lt;" -> "<", "&gt;" -> ">", "&#13;" -> line feed,
+// and every carriage return -> line feed. Each carriage return is a break of its own, so a
+// carriage return followed by a line feed shows two breaks: the shipped tables hold plain line
+// feeds. No other entity is decoded ("&amp;" stays as written).
 //
 // Device language (SetSystemLanguage, for a new profile): the device reports its language as
 // an English name from the platform's own set (DeviceLanguageNames below), or "Unknown". For

@@ -89,8 +89,8 @@ TEST_F(LocalerTest, GetTextDecodesTheStoredEscapesAndMarksMissingIds) {
     Localer::Init();
     const std::pair<const char*, const char*> cases[] = {
         {"Hello", "Hello"},       {"Angles", "<b>bold</b>"},
-        {"Entity", "one\ntwo"},   {"Crlf", "one\ntwo\n\nthree"}, // one break per pair, not two
-        {"Cr", "one\ntwo"},       {"EntityCrlf", "one\ntwo"},
+        {"Entity", "one\ntwo"},   {"Crlf", "one\n\ntwo\n\n\n\nthree"}, // a break for each CR and each LF
+        {"Cr", "one\ntwo"},       {"EntityCrlf", "one\n\ntwo"},
         {"Lf", "one\ntwo"},       {"Amp", "salt &amp; pepper &quot;"}, // no other entity is decoded
         {"hello", "#hello#"},                                          // ids are case-sensitive
         {"Missing", "#Missing#"},
@@ -511,6 +511,9 @@ TEST(LocaleContent, EveryLanguageHasEveryEnglishIdWithTheSamePlaceholders) {
             EXPECT_TRUE(texts.emplace(id, values[i].get<std::string>()).second)
                 << language << ": duplicate " << id;
             EXPECT_FALSE(values[i].get<std::string>().empty()) << language << ": empty " << id;
+            // Every carriage return is a break of its own: a table saved with CR LF would show
+            // each break twice.
+            EXPECT_EQ(values[i].get<std::string>().find('\r'), std::string::npos) << language << ": CR in " << id;
         }
         return texts;
     };
