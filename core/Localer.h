@@ -26,8 +26,9 @@
 // "Unknown" the locale code decides: one starting with "ms" is Malay. The name is matched
 // exactly against the list; the platform's "Slovak" and "SerboCroatian" are then matched to
 // our "Slovakian" and "Croatian" (our stored names do not change); anything else is English.
-// On the desktop the device is read from LC_ALL, LC_MESSAGES or LANG (the first one set):
-// "de_DE.UTF-8" is German with the locale code "de_DE". Tests inject a device instead.
+// On the desktop the device is the first entry of LANGUAGE that names a language, else the
+// first of LC_ALL, LC_MESSAGES and LANG that is set: "de_DE.UTF-8" is German with the locale
+// code "de_DE". Tests inject a device instead.
 //
 // Fonts per language: GetLanguageFont names the font that suits a language's script. Latin,
 // Greek and Cyrillic use the default font (DejaVu Sans, the empty name); Japanese, Korean and
@@ -105,7 +106,8 @@ public:
     };
     // Replaces the device (tests); null goes back to the environment.
     static void SetDeviceLocaleSource(std::function<DeviceLocale()> source);
-    // The desktop's device: the first of LC_ALL, LC_MESSAGES and LANG that is set.
+    // The desktop's device: LANGUAGE's first named language, else the first of LC_ALL,
+    // LC_MESSAGES and LANG that is set.
     static DeviceLocale EnvironmentDeviceLocale();
     // A POSIX locale name ("de_DE.UTF-8", "ms_MY", "C") as the platform would report it.
     static DeviceLocale DeviceLocaleOf(std::string_view posixLocale);

@@ -237,14 +237,25 @@ TEST_F(LocalerTest, TheDesktopReportsItsLocaleLikeThePlatform) {
         EXPECT_EQ(device.isoLocale, c.iso) << c.posix;
     }
 
-    // Without an injected device the environment decides, LC_ALL first.
+    // Without an injected device the environment decides: LANGUAGE's first language the
+    // platform names, else LC_ALL, LC_MESSAGES and LANG in that order.
     WriteTable("English", {{"Play", "Play"}});
     WriteTable("Croatian", {{"Play", "Igraj"}});
+    WriteTable("Swedish", {{"Play", "Spela"}});
+    WriteTable("Malay", {{"Play", "Main"}});
     rwtest::ScopedEnv all("LC_ALL", "hr_HR.UTF-8");
     rwtest::ScopedEnv messages("LC_MESSAGES", "de_DE.UTF-8");
     rwtest::ScopedEnv lang("LANG", "fr_FR.UTF-8");
-    Localer::SetSystemLanguage();
-    EXPECT_EQ(Localer::systemLanguage(), "Croatian");
+    const std::pair<const char*, const char*> environments[] = {
+        {nullptr, "Croatian"}, {"", "Croatian"},          {"eo:C", "Croatian"},
+        {"eo:sv:de", "Swedish"}, {"ms_MY:de", "Malay"},
+    };
+    for (const auto& [preferred, expected] : environments) {
+        rwtest::ScopedEnv language("LANGUAGE", preferred);
+        Localer::SetSystemLanguage();
+        EXPECT_EQ(Localer::systemLanguage(), expected) << (preferred ? preferred : "(unset)");
+    }
+    rwtest::ScopedEnv language("LANGUAGE", nullptr);
     EXPECT_EQ(Localer::GetISOLanguage(), "hr_HR");
 }
 

@@ -110,6 +110,7 @@ void EngineTest::TearDown() {
     rw::core::EventManager::ClearAllSubscriptions();
     // The game's wiring turns zone decay off until the repair ships; the rules' default is on.
     rw::profile::UserData::ZonesCanBeRepaired() = true;
+    rw::profile::UserData::OnPickDeviceLanguage = nullptr;
     eng::Prefs::Reset();
     eng::Clock::Set(nullptr);
     log.CheckUnexpected();
