@@ -1,4 +1,5 @@
 #include "castles/CastlesToggle.h"
+#include "core/MissingArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -274,10 +275,7 @@ eng::Sprite CastlesToggle::SceneSprite(const std::string& name) {
     if (const rw::core::CachedAsset* asset = cache ? cache->GetSprite(name) : nullptr) {
         return eng::Sprite::FromTexture(asset->path);
     }
-    if (std::find(_missingSprites.begin(), _missingSprites.end(), name) == _missingSprites.end()) {
-        _missingSprites.push_back(name);
-        eng::Log::Info(eng::Cat("Castle switcher: no sprite ", name, " in the scene's template cache"));
-    }
+    rw::core::MissingArt::Report(rw::core::MissingArt::SceneSprite, name);
     return {};
 }
 

@@ -1,4 +1,5 @@
 #include "ui/RewardWithCallback.h"
+#include "core/MissingArt.h"
 
 #include <string>
 #include <utility>
@@ -71,6 +72,7 @@ eng::Sprite RewardWithCallback::SceneSprite(std::string_view name) {
             return sprite;
         }
     }
+    core::MissingArt::Report(core::MissingArt::SceneSprite, name);
     return eng::Sprite::FromTexture(eng::Textures::Placeholder(name), std::string(name));
 }
 

@@ -16,6 +16,8 @@
 #include "tests/support/Harness.h"
 #include "ui/FrameworkTemplates.h"
 #include "ui/RewardWithCallback.h"
+
+#include "core/MissingArt.h"
 #include "ui/WindowFlow.h"
 
 namespace {
@@ -118,6 +120,7 @@ TEST_F(RewardPopup, AClaimDuringTheSlideInLeavesNoCatcherAndASceneWithoutArtStil
     RewardWithCallback* popup = RewardWithCallback::Create(canvas);
     ASSERT_NE(popup, nullptr);
     eng::Handle<eng::GameObject> object(&popup->gameObject());
+    log.ExpectWarning(std::string(rw::core::MissingArt::Prefix) + "scene-sprite DR_Gold");
     const eng::Sprite gold = RewardWithCallback::SceneSprite("DR_Gold");
     EXPECT_TRUE(gold.IsValid());
     EXPECT_EQ(gold.name, "DR_Gold");
