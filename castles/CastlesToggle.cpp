@@ -1,5 +1,4 @@
 #include "castles/CastlesToggle.h"
-#include "core/MissingArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/Localer.h"
+#include "core/MissingArt.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/QRemoteTuningVariables.h"
 #include "core/UIConsts.h"

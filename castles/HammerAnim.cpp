@@ -1,7 +1,7 @@
 #include "castles/HammerAnim.h"
-#include "core/MissingArt.h"
 
 #include "core/GameManager.h"
+#include "core/MissingArt.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIPrefabCache.h"
 #include "engine/core/Engine.h"

@@ -1,5 +1,4 @@
 #include "castles/TrophyCastleInfoScript.h"
-#include "core/MissingArt.h"
 
 #include <cstdio>
 
@@ -11,6 +10,7 @@
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/Localer.h"
+#include "core/MissingArt.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIConsts.h"
 #include "core/UIPrefabCache.h"

@@ -1,10 +1,10 @@
 #include "ui/RewardWithCallback.h"
-#include "core/MissingArt.h"
 
 #include <string>
 #include <utility>
 
 #include "core/GameManager.h"
+#include "core/MissingArt.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIConsts.h"
 #include "core/UIPrefabCache.h"
