@@ -114,8 +114,8 @@ AssetRoot ChooseAssetRoot(const Options& options, const char* argv0) {
     AssetRoot result;
     const std::string marker = std::string(eng::Assets::MarkerFile);
     auto notThere = [&](const std::filesystem::path& folder, std::string_view chosenBy) {
-        result.error = "the game's data was not found in '" + folder.string() + "' (" + std::string(chosenBy) +
-                       "; a folder with " + marker + ")";
+        result.error = "the game's data was not found in '" + folder.string() + "' (" +
+                       std::string(chosenBy) + "; a folder with " + marker + ")";
         result.exitCode = 1;
         return result;
     };
@@ -138,7 +138,8 @@ AssetRoot ChooseAssetRoot(const Options& options, const char* argv0) {
         for (const std::filesystem::path& place : search.looked) {
             result.error += "  " + place.string() + "\n";
         }
-        result.error += "Pass --assets FOLDER or set " + std::string(eng::Assets::RootEnvironmentVariable) + ".";
+        result.error +=
+            "Pass --assets FOLDER or set " + std::string(eng::Assets::RootEnvironmentVariable) + ".";
         result.exitCode = 1;
         return result;
     }

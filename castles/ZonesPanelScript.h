@@ -36,10 +36,11 @@ public:
     static constexpr float FADE_TIME = 0.3f;
     static constexpr const char* ButtonSpritePrefix = "castle";
     // A zone button's picture: ButtonSpritePrefix, the castle's id + 1, the zone's suffix.
-    static constexpr std::pair<ZoneTypes, std::string_view> ZoneSprites[] = {{ZoneTypes::Towers, "_TowersZone"},
-                                                                             {ZoneTypes::Residence, "_ResidenceZone"},
-                                                                             {ZoneTypes::Outer_wall, "_OuterWallZone"},
-                                                                             {ZoneTypes::Entrance, "_EntranceZone"}};
+    static constexpr std::pair<ZoneTypes, std::string_view> ZoneSprites[] = {
+        {ZoneTypes::Towers, "_TowersZone"},
+        {ZoneTypes::Residence, "_ResidenceZone"},
+        {ZoneTypes::Outer_wall, "_OuterWallZone"},
+        {ZoneTypes::Entrance, "_EntranceZone"}};
 
     // --- layout
     eng::Handle<eng::UiImage> TowersZoneFiller, ResidenceZoneFiller, OuterWallZoneFiller, EntranceZoneFiller;

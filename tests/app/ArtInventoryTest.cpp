@@ -14,11 +14,10 @@
 // It cannot see a name built from a value only a running game holds (a map's tile property,
 // a number drawn at random), nor a lookup the table below does not name.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -55,8 +54,8 @@ using rw::core::MissingArt;
 const fs::path kAssets = RUNEWICK_SOURCE_ASSETS;
 const fs::path kSources = kAssets.parent_path();
 // The game's libraries (the tools and tests ask for nothing the player sees).
-constexpr const char* kSourceFolders[] = {"core", "profile", "online", "ui",        "board",   "rules", "hud",
-                                          "tutorials", "castles", "meta", "economy", "app"};
+constexpr const char* kSourceFolders[] = {"core", "profile",   "online",  "ui",   "board",   "rules",
+                                          "hud",  "tutorials", "castles", "meta", "economy", "app"};
 
 std::string Read(const fs::path& file) {
     return rwtest::ReadFile(file);
@@ -85,14 +84,14 @@ std::vector<std::string> Split(std::string_view text, std::string_view separator
 // --- What the assets hold.
 
 struct Inventory {
-    std::set<std::string> files; // under the asset root, '/'-separated
+    std::set<std::string> files;                              // under the asset root, '/'-separated
     std::map<std::string_view, std::set<std::string>> cached; // kind -> names in the caches
     std::set<std::string> sounds;                             // the sound table's names
 
     bool HasFile(const std::string& path, std::initializer_list<std::string_view> extensions) const {
-        return files.contains(path) || std::any_of(extensions.begin(), extensions.end(), [&](std::string_view e) {
-                   return files.contains(path + std::string(e));
-               });
+        return files.contains(path) ||
+               std::any_of(extensions.begin(), extensions.end(),
+                           [&](std::string_view e) { return files.contains(path + std::string(e)); });
     }
 
     // Whether the entry's art is there.
@@ -108,7 +107,8 @@ struct Inventory {
                                                        : sounds.contains(name);
         }
         if (kind == MissingArt::Music) {
-            return HasFile(std::string(rw::core::MusicManager::TRACKS_DIRECTORY) + name, {".ogg", ".wav", ".mp3"});
+            return HasFile(std::string(rw::core::MusicManager::TRACKS_DIRECTORY) + name,
+                           {".ogg", ".wav", ".mp3"});
         }
         auto it = cached.find(kind);
         return it != cached.end() && it->second.contains(name);
@@ -149,14 +149,16 @@ struct Inventory {
             if (entry.path().extension() != ".xml") {
                 continue;
             }
-            const auto scene = rw::core::UIPrefabsCacheSO::Load("Data/UIPrefabs/" + entry.path().stem().string());
+            const auto scene =
+                rw::core::UIPrefabsCacheSO::Load("Data/UIPrefabs/" + entry.path().stem().string());
             EXPECT_TRUE(scene) << entry.path();
             if (!scene) {
                 continue;
             }
             for (const auto* list : {&scene->prefabs, &scene->staticWindows}) {
                 for (const auto& t : *list) {
-                    in.cached[MissingArt::SceneTemplate].insert(std::string(rw::core::UIPrefabCache::LastSegment(t->path())));
+                    in.cached[MissingArt::SceneTemplate].insert(
+                        std::string(rw::core::UIPrefabCache::LastSegment(t->path())));
                 }
             }
             for (const auto& s : scene->sprites) {
@@ -176,7 +178,8 @@ class Wanted {
 public:
     void Add(std::string_view kind, std::string_view name, const std::string& where) {
         if (!name.empty()) {
-            _entries.emplace(MissingArt::Entry(kind, name), Asked{std::string(kind), std::string(name), where});
+            _entries.emplace(MissingArt::Entry(kind, name),
+                             Asked{std::string(kind), std::string(name), where});
         }
     }
     // An asset path written whole: its folder says what it is.
@@ -225,7 +228,8 @@ void CollectDataPaths(Wanted& wanted) {
             if (close == std::string::npos) {
                 break;
             }
-            for (const std::string& piece : Split(std::string_view(text).substr(at + 1, close - at - 1), ",;")) {
+            for (const std::string& piece :
+                 Split(std::string_view(text).substr(at + 1, close - at - 1), ",;")) {
                 if (IsAssetPath(piece)) {
                     wanted.AddPath(piece, where);
                 }
@@ -300,7 +304,8 @@ struct Constants {
     std::map<std::string, std::set<std::string>> everywhere;          // name -> texts
 
     void Read(const SourceFile& file) {
-        for (size_t at = file.text.find("= \""); at != std::string::npos; at = file.text.find("= \"", at + 3)) {
+        for (size_t at = file.text.find("= \""); at != std::string::npos;
+             at = file.text.find("= \"", at + 3)) {
             size_t end = at;
             while (end > 0 && file.text[end - 1] == ' ') {
                 --end;
@@ -314,7 +319,8 @@ struct Constants {
             }
             const size_t statement = file.text.find_last_of(";{}()", begin);
             const std::string_view head = std::string_view(file.text).substr(
-                statement == std::string::npos ? 0 : statement + 1, begin - (statement == std::string::npos ? 0 : statement + 1));
+                statement == std::string::npos ? 0 : statement + 1,
+                begin - (statement == std::string::npos ? 0 : statement + 1));
             const size_t close = file.text.find('"', at + 3);
             if (begin == end || close == std::string::npos || head.find("const") == std::string_view::npos) {
                 continue;
@@ -336,7 +342,8 @@ struct Constants {
         }
         if (const size_t question = argument.find('?'); question != std::string_view::npos) {
             const size_t colon = argument.find(':', question);
-            for (std::string_view side : {argument.substr(question + 1, colon - question - 1), argument.substr(colon + 1)}) {
+            for (std::string_view side :
+                 {argument.substr(question + 1, colon - question - 1), argument.substr(colon + 1)}) {
                 for (std::string& t : Resolve(side, file)) {
                     texts.push_back(std::move(t));
                 }
@@ -353,7 +360,8 @@ struct Constants {
             texts.emplace_back(argument.substr(1, argument.size() - 2));
             return texts;
         }
-        const std::string name(argument.substr(argument.rfind(':') == std::string_view::npos ? 0 : argument.rfind(':') + 1));
+        const std::string name(
+            argument.substr(argument.rfind(':') == std::string_view::npos ? 0 : argument.rfind(':') + 1));
         if (name.empty() || !std::all_of(name.begin(), name.end(), IsIdentifierChar)) {
             return texts;
         }
@@ -363,7 +371,8 @@ struct Constants {
                 return texts;
             }
         }
-        if (auto it = everywhere.find(name); it != everywhere.end() && std::isupper(static_cast<unsigned char>(name[0]))) {
+        if (auto it = everywhere.find(name);
+            it != everywhere.end() && std::isupper(static_cast<unsigned char>(name[0]))) {
             texts.assign(it->second.begin(), it->second.end());
         }
         return texts;
@@ -450,8 +459,9 @@ void CollectCodeNames(Wanted& wanted) {
                     continue;
                 }
                 // Load is everybody's name: only a template cache's counts.
-                if (lookup.function == "Load" && !(at >= 7 && (file.text.compare(at - 7, 7, "cache->") == 0 ||
-                                                               file.text.compare(at - 7, 7, "Cache->") == 0))) {
+                if (lookup.function == "Load" &&
+                    !(at >= 7 && (file.text.compare(at - 7, 7, "cache->") == 0 ||
+                                  file.text.compare(at - 7, 7, "Cache->") == 0))) {
                     continue;
                 }
                 std::string_view kind = lookup.kind;
@@ -489,10 +499,13 @@ void CollectCodeNames(Wanted& wanted) {
             while (nameBegin > 0 && IsIdentifierChar(file.text[nameBegin - 1])) {
                 --nameBegin;
             }
-            const std::string_view constant = std::string_view(file.text).substr(nameBegin, nameEnd - nameBegin);
+            const std::string_view constant =
+                std::string_view(file.text).substr(nameBegin, nameEnd - nameBegin);
             const bool part = constant.ends_with("Folder") || constant.ends_with("Prefix") ||
-                              constant.ends_with("Directory") || constant.find("Shader") != std::string_view::npos;
-            if (IsAssetPath(literal) && !continued && !started && !part && literal.find('<') == std::string_view::npos) {
+                              constant.ends_with("Directory") ||
+                              constant.find("Shader") != std::string_view::npos;
+            if (IsAssetPath(literal) && !continued && !started && !part &&
+                literal.find('<') == std::string_view::npos) {
                 wanted.AddPath(literal, file.path);
             }
             at = file.text.find('"', close + 1);
@@ -528,7 +541,8 @@ void CollectBuiltNames(Wanted& wanted) {
         }
     }
     for (int type = 1; type <= rw::hud::ResourcesDock::EffectTypes; ++type) {
-        wanted.Add(MissingArt::BoardAnimation, rw::hud::ResourcesDock::EffectName + std::to_string(type), "resource kinds");
+        wanted.Add(MissingArt::BoardAnimation, rw::hud::ResourcesDock::EffectName + std::to_string(type),
+                   "resource kinds");
     }
     for (const rw::rules::ObstacleTypeData& obstacle : rw::rules::ObstaclesData::Load()) {
         for (const auto& effect : obstacle.Particles) {
@@ -557,7 +571,8 @@ void CollectBuiltNames(Wanted& wanted) {
     for (int castle = 1; castle <= rw::profile::Consts::CASTLES_AMOUNT; ++castle) {
         for (const auto& [zone, suffix] : rw::castles::ZonesPanelScript::ZoneSprites) {
             wanted.Add(MissingArt::SceneSprite,
-                       rw::castles::ZonesPanelScript::ButtonSpritePrefix + std::to_string(castle) + std::string(suffix),
+                       rw::castles::ZonesPanelScript::ButtonSpritePrefix + std::to_string(castle) +
+                           std::string(suffix),
                        "castle zones");
         }
     }
@@ -565,13 +580,15 @@ void CollectBuiltNames(Wanted& wanted) {
     const std::function<void(const nlohmann::json&)> quest = [&](const nlohmann::json& node) {
         if (node.is_object()) {
             if (node.contains("RewardSpriteID")) {
-                wanted.Add(MissingArt::SceneSprite, node["RewardSpriteID"].get<std::string>(), "Data/QuestsData");
+                wanted.Add(MissingArt::SceneSprite, node["RewardSpriteID"].get<std::string>(),
+                           "Data/QuestsData");
             }
             using Requirement = rw::profile::QuestsSO::QuestRequirement;
             if (node.value("RequirementType", -1) == static_cast<int>(Requirement::CollectItems)) {
                 const auto item = static_cast<rw::profile::ItemType>(node.value("ItemType", -1));
                 wanted.Add(MissingArt::SceneSprite,
-                           item == rw::profile::ItemType::None ? node.value("ItemName", "") : rw::profile::EnumName(item),
+                           item == rw::profile::ItemType::None ? node.value("ItemName", "")
+                                                               : rw::profile::EnumName(item),
                            "Data/QuestsData");
             }
         }
@@ -602,7 +619,8 @@ void CollectBuiltNames(Wanted& wanted) {
                 const std::string_view kind = name.ends_with("Sounds")    ? MissingArt::Sound
                                               : name.ends_with("Sprites") ? MissingArt::SceneSprite
                                                                           : std::string_view();
-                for (const std::string& value : kind.empty() ? std::vector<std::string>{} : Split(attribute.value(), ",;")) {
+                for (const std::string& value :
+                     kind.empty() ? std::vector<std::string>{} : Split(attribute.value(), ",;")) {
                     IsAssetPath(value) ? wanted.AddPath(value, where) : wanted.Add(kind, value, where);
                 }
             }
@@ -644,12 +662,14 @@ TEST_F(ArtInventory, EveryNameTheGameAsksForIsThereOrOnTheKnownMissingList) {
         if (!inventory.Has(asked.kind, asked.name)) {
             missing.insert(entry);
             EXPECT_TRUE(listed.contains(entry))
-                << "missing art, not on tests/data/known_missing_art.txt: " << entry << " (asked by " << asked.where << ")";
+                << "missing art, not on tests/data/known_missing_art.txt: " << entry << " (asked by "
+                << asked.where << ")";
         }
     }
     for (const std::string& entry : listed) {
-        EXPECT_TRUE(missing.contains(entry)) << "tests/data/known_missing_art.txt lists " << entry
-                                             << ", which is there now or no longer asked for: take it off the list";
+        EXPECT_TRUE(missing.contains(entry))
+            << "tests/data/known_missing_art.txt lists " << entry
+            << ", which is there now or no longer asked for: take it off the list";
     }
 }
 
@@ -663,8 +683,10 @@ TEST_F(ArtInventory, ALookupThatGivesUpWarnsOncePerName) {
     log.ExpectWarning(std::string(MissingArt::Prefix) + animation);
     log.ExpectWarning(std::string(MissingArt::Prefix) + sprite);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(cache->GetAnimation("NoSuchAnimation")->root().name, "NoSuchAnimation") << "the empty stand-in";
-        EXPECT_TRUE(rw::ui::RewardWithCallback::SceneSprite("no_such_picture").IsValid()) << "the labelled stand-in";
+        EXPECT_EQ(cache->GetAnimation("NoSuchAnimation")->root().name, "NoSuchAnimation")
+            << "the empty stand-in";
+        EXPECT_TRUE(rw::ui::RewardWithCallback::SceneSprite("no_such_picture").IsValid())
+            << "the labelled stand-in";
     }
     EXPECT_EQ(log.Count(animation), 1);
     EXPECT_EQ(log.Count(sprite), 1);

@@ -3,7 +3,6 @@
 // the shipped asset list (every name the game asks for is there and loads cleanly).
 
 #include "board/model/MatchPrefabsCache.h"
-#include "core/MissingArt.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -14,6 +13,7 @@
 #include "board/model/MatchConsts.h"
 #include "board/model/PortalSlots.h"
 #include "core/GameManager.h"
+#include "core/MissingArt.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/render/RenderTemplates.h"
@@ -198,8 +198,8 @@ TEST_F(MatchPrefabsCacheTest, MissingNamesGiveStandInsThatSayWhatWasAsked) {
     EXPECT_EQ(log.Count(std::string(MatchPrefabsCache::BadChipsSetText)), 3);
 
     // The look-ups without creation go on with their stand-ins, and say what was missing.
-    for (const char* entry : {"board-prefab Nothing", "board-animation ice_destroy_anim", "board-particle Sparks",
-                              "board-sprite no_such_sprite"}) {
+    for (const char* entry : {"board-prefab Nothing", "board-animation ice_destroy_anim",
+                              "board-particle Sparks", "board-sprite no_such_sprite"}) {
         log.ExpectWarning(std::string(rw::core::MissingArt::Prefix) + entry);
     }
     EXPECT_EQ(cache->GetPrefab("Nothing")->root().name, "Nothing");

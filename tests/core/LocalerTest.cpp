@@ -247,7 +247,7 @@ TEST_F(LocalerTest, TheDesktopReportsItsLocaleLikeThePlatform) {
     rwtest::ScopedEnv messages("LC_MESSAGES", "de_DE.UTF-8");
     rwtest::ScopedEnv lang("LANG", "fr_FR.UTF-8");
     const std::pair<const char*, const char*> environments[] = {
-        {nullptr, "Croatian"}, {"", "Croatian"},          {"eo:C", "Croatian"},
+        {nullptr, "Croatian"},   {"", "Croatian"},      {"eo:C", "Croatian"},
         {"eo:sv:de", "Swedish"}, {"ms_MY:de", "Malay"},
     };
     for (const auto& [preferred, expected] : environments) {
@@ -524,7 +524,8 @@ TEST(LocaleContent, EveryLanguageHasEveryEnglishIdWithTheSamePlaceholders) {
             EXPECT_FALSE(values[i].get<std::string>().empty()) << language << ": empty " << id;
             // Every carriage return is a break of its own: a table saved with CR LF would show
             // each break twice.
-            EXPECT_EQ(values[i].get<std::string>().find('\r'), std::string::npos) << language << ": CR in " << id;
+            EXPECT_EQ(values[i].get<std::string>().find('\r'), std::string::npos)
+                << language << ": CR in " << id;
         }
         return texts;
     };

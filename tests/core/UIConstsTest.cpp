@@ -51,7 +51,8 @@ TEST(UIConsts, IdsWithoutAnEntryHaveNoNameButAMemberName) {
 // id. Every name of the shipped flow must come back to itself through its id.
 TEST(UIConsts, TheShippedFlowNamesOnlyWindowsItsIdsReachByName) {
     pugi::xml_document flow;
-    ASSERT_TRUE(flow.load_file((std::filesystem::path(RUNEWICK_SOURCE_ASSETS) / "Data/GameFlow.xml").c_str()));
+    ASSERT_TRUE(
+        flow.load_file((std::filesystem::path(RUNEWICK_SOURCE_ASSETS) / "Data/GameFlow.xml").c_str()));
     int windows = 0;
     for (const pugi::xpath_node& node : flow.select_nodes("//screen")) {
         const pugi::xml_node scene = node.node();

@@ -228,7 +228,8 @@ TEST_F(Gamebot, KnownMissingArtIsCountedAndNewMissingArtStopsTheRun) {
                           {.name = "welcome", .shown = {"welcome_window"}, .pending = "the welcome window"}};
         options.onEnter = [&](eng::Engine&, const std::string& state) {
             if (state == "language") {
-                rw::core::MissingArt::Report(rw::core::MissingArt::BoardSprite, asked.substr(asked.find(' ') + 1));
+                rw::core::MissingArt::Report(rw::core::MissingArt::BoardSprite,
+                                             asked.substr(asked.find(' ') + 1));
             }
         };
         const GameBotResult result = RunGameBot(options);
@@ -240,7 +241,8 @@ TEST_F(Gamebot, KnownMissingArtIsCountedAndNewMissingArtStopsTheRun) {
                 << Report();
         } else {
             EXPECT_FALSE(result.ok);
-            EXPECT_NE(result.reason.find("the game logged warning Missing art: " + unknown), std::string::npos)
+            EXPECT_NE(result.reason.find("the game logged warning Missing art: " + unknown),
+                      std::string::npos)
                 << result.reason;
             EXPECT_TRUE(result.missingArtSeen.empty());
         }

@@ -5,6 +5,7 @@
 
 #include "app/GameWiring.h"
 #include "core/LocalizedText.h"
+#include "core/MissingArt.h"
 #include "core/UIConsts.h"
 #include "core/UIPrefabCache.h"
 #include "engine/core/Assets.h"
@@ -16,8 +17,6 @@
 #include "tests/support/Harness.h"
 #include "ui/FrameworkTemplates.h"
 #include "ui/RewardWithCallback.h"
-
-#include "core/MissingArt.h"
 #include "ui/WindowFlow.h"
 
 namespace {
