@@ -197,6 +197,8 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
         .sceneCanvas = {},
     });
     h.startLocalisation = [] { rw::core::Localer::Init(); };
+    // A new profile speaks the device's language until the player picks another.
+    rw::profile::UserData::OnPickDeviceLanguage = [] { rw::core::Localer::SetSystemLanguage(); };
     h.initMusic = [] { MusicManager::InitMusicManager(); };
     h.setMusicVolume = [](float v) { MusicManager::setMusicVolume(v, 0); };
     h.setSoundVolume = [](float v) { MusicManager::setSoundVolume(v); };

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <string_view>
+#include <system_error>
+
+#include "engine/core/Assets.h"
 
 namespace rw::app {
 
@@ -105,6 +108,47 @@ std::string Usage() {
            "  --window WxH    open the window at W x H pixels (default 1280x720)\n"
            "  --script FILE   headless input, one event per line, e.g. \"12 key down Escape\",\n"
            "                  \"30 pointer down 100 200\", \"40 focus lost\", \"90 quit\"\n";
+}
+
+AssetRoot ChooseAssetRoot(const Options& options, const char* argv0) {
+    AssetRoot result;
+    const std::string marker = std::string(eng::Assets::MarkerFile);
+    auto notThere = [&](const std::filesystem::path& folder, std::string_view chosenBy) {
+        result.error = "the game's data was not found in '" + folder.string() + "' (" +
+                       std::string(chosenBy) + "; a folder with " + marker + ")";
+        result.exitCode = 1;
+        return result;
+    };
+    if (!options.assets.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.assets, ec)) {
+            result.error = "--assets needs a folder, not '" + options.assets + "'";
+            result.exitCode = 2;
+            return result;
+        }
+        if (!eng::Assets::IsRoot(options.assets)) {
+            return notThere(options.assets, "given by --assets");
+        }
+        result.root = options.assets;
+        return result;
+    }
+    const eng::Assets::RootSearch search = eng::Assets::SearchRoot(argv0);
+    if (search.root.empty()) {
+        result.error = "the game's data was not found (a folder with " + marker + "). Looked in:\n";
+        for (const std::filesystem::path& place : search.looked) {
+            result.error += "  " + place.string() + "\n";
+        }
+        result.error +=
+            "Pass --assets FOLDER or set " + std::string(eng::Assets::RootEnvironmentVariable) + ".";
+        result.exitCode = 1;
+        return result;
+    }
+    // The search takes the environment's folder as given: it is checked here like --assets.
+    if (!eng::Assets::IsRoot(search.root)) {
+        return notThere(search.root, "set by " + std::string(eng::Assets::RootEnvironmentVariable));
+    }
+    result.root = search.root;
+    return result;
 }
 
 } // namespace rw::app

@@ -2,6 +2,7 @@
 // The command line of `runewick`, parsed without side effects so it can be tested: main()
 // prints, exits and starts the game from the result.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,17 @@ struct ParsedOptions {
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 std::string Usage();
+
+// The folder the game reads its data from: --assets DIR when given, else the default search
+// ($RUNEWICK_ASSETS, then beside the executable). Whichever it is must hold the game's data
+// (its marker file): a folder without it would start a game with nothing to show. On failure
+// root is empty and error names the folder (or where the search looked); exitCode is 2 for an
+// --assets that is no folder (a bad command line) and 1 when the data is not there.
+struct AssetRoot {
+    std::filesystem::path root;
+    std::string error;
+    int exitCode = 0;
+};
+AssetRoot ChooseAssetRoot(const Options& options, const char* argv0);
 
 } // namespace rw::app

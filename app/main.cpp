@@ -1,6 +1,5 @@
 // runewick: picks the window or the headless backend, sets up the engine and runs it.
 
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -39,26 +38,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::error_code ec;
-    if (!options.assets.empty() && !std::filesystem::is_directory(options.assets, ec)) {
-        return UsageError("--assets needs a folder, not '" + options.assets + "'");
+    // Without its data the game could only show an empty window: say where it looked.
+    const rw::app::AssetRoot assets = rw::app::ChooseAssetRoot(options, argc > 0 ? argv[0] : nullptr);
+    if (assets.exitCode == 2) {
+        return UsageError(assets.error);
     }
-    if (!options.assets.empty()) {
-        eng::Assets::SetRoot(options.assets);
-    } else {
-        // Without its data the game could only show an empty window: say where it looked.
-        const eng::Assets::RootSearch search = eng::Assets::SearchRoot(argc > 0 ? argv[0] : nullptr);
-        if (search.root.empty()) {
-            std::cerr << "runewick: the game's data was not found (a folder with "
-                      << eng::Assets::MarkerFile << "). Looked in:\n";
-            for (const std::filesystem::path& place : search.looked) {
-                std::cerr << "  " << place.string() << "\n";
-            }
-            std::cerr << "Pass --assets FOLDER or set " << eng::Assets::RootEnvironmentVariable << ".\n";
-            return 1;
-        }
-        eng::Assets::SetRoot(search.root);
+    if (assets.root.empty()) {
+        std::cerr << "runewick: " << assets.error << "\n";
+        return assets.exitCode;
     }
+    eng::Assets::SetRoot(assets.root);
 
     // The backend outlives the engine: components draw through it until they are destroyed.
     std::unique_ptr<eng::IBackend> backend;

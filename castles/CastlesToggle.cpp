@@ -14,6 +14,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/Localer.h"
+#include "core/MissingArt.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/QRemoteTuningVariables.h"
 #include "core/UIConsts.h"
@@ -274,10 +275,7 @@ eng::Sprite CastlesToggle::SceneSprite(const std::string& name) {
     if (const rw::core::CachedAsset* asset = cache ? cache->GetSprite(name) : nullptr) {
         return eng::Sprite::FromTexture(asset->path);
     }
-    if (std::find(_missingSprites.begin(), _missingSprites.end(), name) == _missingSprites.end()) {
-        _missingSprites.push_back(name);
-        eng::Log::Info(eng::Cat("Castle switcher: no sprite ", name, " in the scene's template cache"));
-    }
+    rw::core::MissingArt::Report(rw::core::MissingArt::SceneSprite, name);
     return {};
 }
 

@@ -196,7 +196,6 @@ private:
     std::array<float, 3> _upperX{};
     bool _additionalPanelMoving = false;
     bool _wideFrame = false;
-    std::vector<std::string> _missingSprites;
 };
 
 // CastlesToggle with the properties its layout sets.

@@ -1,6 +1,7 @@
 #include "castles/HammerAnim.h"
 
 #include "core/GameManager.h"
+#include "core/MissingArt.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIPrefabCache.h"
 #include "engine/core/Engine.h"
@@ -31,11 +32,7 @@ void HammerAnimation::Start() {
         const std::string name = framePrefix + std::to_string(n);
         const rw::core::CachedAsset* asset = cache ? cache->GetSprite(name) : nullptr;
         if (!asset) {
-            static bool logged = false;
-            if (!logged) {
-                logged = true;
-                eng::Log::Info("HammerAnim: no picture " + name + " in the scene's template cache; the hammer is not drawn");
-            }
+            rw::core::MissingArt::Report(rw::core::MissingArt::SceneSprite, name);
             _frames.clear();
             break;
         }

@@ -2,8 +2,8 @@
 // The hammer that swings over a repaired zone: the scene template "HammerAnim", made by the
 // repair pop-up under the zone's first decay point. It shows the frames "<framePrefix><n>"
 // (n = 1..frameCount, pictures of the scene's template cache) in turn, `loops` times, then
-// destroys its object. A frame missing from the cache is logged once per run and the hammer
-// draws nothing, but it still lives its time and goes.
+// destroys its object. A frame missing from the cache is missing art (one warning per name) and
+// the hammer draws nothing, but it still lives its time and goes.
 
 #include <string>
 #include <vector>

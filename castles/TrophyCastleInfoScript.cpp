@@ -1,8 +1,6 @@
 #include "castles/TrophyCastleInfoScript.h"
 
 #include <cstdio>
-#include <mutex>
-#include <set>
 
 #include "castles/TrophyCastleFullScreen.h"
 #include "castles/TrophyWindowUIController.h"
@@ -12,6 +10,7 @@
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/Localer.h"
+#include "core/MissingArt.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIConsts.h"
 #include "core/UIPrefabCache.h"
@@ -101,12 +100,7 @@ eng::Sprite TrophyCastleInfoScript::CachedSprite(const std::string& name) {
         return sprite;
     }
     // Pictures are content that may come later than the code: say so once, draw nothing.
-    static std::mutex guard;
-    static std::set<std::string, std::less<>> told;
-    std::lock_guard lock(guard);
-    if (told.insert(name).second) {
-        eng::Log::Info(eng::Cat("Trophy picture not in the scene's cache: ", name));
-    }
+    rw::core::MissingArt::Report(rw::core::MissingArt::SceneSprite, name);
     return {};
 }
 

@@ -82,8 +82,8 @@ public:
     static std::string RemainingTimeText(int64_t remainingTicks);
     // The time the event dates are compared with.
     static int64_t EventNow();
-    // The scene's cached sprite of that name; an invalid sprite (logged once per name) when the
-    // cache has none.
+    // The scene's cached sprite of that name; an invalid sprite (missing art, one warning per
+    // name) when the cache has none.
     static eng::Sprite CachedSprite(const std::string& name);
 
 protected:

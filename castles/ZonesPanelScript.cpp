@@ -1,13 +1,13 @@
 #include "castles/ZonesPanelScript.h"
 
 #include <algorithm>
-#include <set>
 
 #include "castles/CastlesUpgradesController.h"
 #include "castles/RestoreScript.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/MissingArt.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIPrefabCache.h"
 #include "engine/core/Engine.h"
@@ -32,15 +32,6 @@ rw::core::UIPrefabCache* SceneCache() {
     }
     eng::GameObject* o = eng::Engine::HasCurrent() ? eng::Engine::Current().Find("UIPrefabCache") : nullptr;
     return o ? o->GetComponent<rw::core::UIPrefabCache>() : nullptr;
-}
-
-// A zone picture missing from the scene's cache is told once per name and run; the button
-// keeps its plain look.
-void LogMissingSprite(const std::string& name) {
-    static std::set<std::string> told;
-    if (told.insert(name).second) {
-        eng::Log::Info("ZonesPanel: no picture " + name + " in the scene's template cache");
-    }
 }
 
 } // namespace
@@ -85,20 +76,16 @@ void ZonesPanelScript::ReInit() {
 
     const std::string prefix = ButtonSpritePrefix + std::to_string(castle->CastleId + 1);
     const rw::core::UIPrefabCache* cache = SceneCache();
-    const std::pair<ZoneTypes, const char*> names[] = {{ZoneTypes::Towers, "_TowersZone"},
-                                                       {ZoneTypes::Residence, "_ResidenceZone"},
-                                                       {ZoneTypes::Outer_wall, "_OuterWallZone"},
-                                                       {ZoneTypes::Entrance, "_EntranceZone"}};
-    for (const auto& [zone, suffix] : names) {
+    for (const auto& [zone, suffix] : ZoneSprites) {
         eng::UiImage* image = ButtonImage(zone);
         if (!image) {
             continue;
         }
-        const std::string name = prefix + suffix;
+        const std::string name = prefix + std::string(suffix);
         if (const rw::core::CachedAsset* asset = cache ? cache->GetSprite(name) : nullptr) {
             image->sprite = eng::Sprite::FromTexture(asset->path);
         } else {
-            LogMissingSprite(name);
+            rw::core::MissingArt::Report(rw::core::MissingArt::SceneSprite, name);
         }
     }
 }

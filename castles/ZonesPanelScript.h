@@ -11,6 +11,8 @@
 // the pulse is a routine of this component, so it stops with it.
 
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "core/EventData.h"
 #include "engine/core/Component.h"
@@ -33,6 +35,12 @@ public:
 
     static constexpr float FADE_TIME = 0.3f;
     static constexpr const char* ButtonSpritePrefix = "castle";
+    // A zone button's picture: ButtonSpritePrefix, the castle's id + 1, the zone's suffix.
+    static constexpr std::pair<ZoneTypes, std::string_view> ZoneSprites[] = {
+        {ZoneTypes::Towers, "_TowersZone"},
+        {ZoneTypes::Residence, "_ResidenceZone"},
+        {ZoneTypes::Outer_wall, "_OuterWallZone"},
+        {ZoneTypes::Entrance, "_EntranceZone"}};
 
     // --- layout
     eng::Handle<eng::UiImage> TowersZoneFiller, ResidenceZoneFiller, OuterWallZoneFiller, EntranceZoneFiller;

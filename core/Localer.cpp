@@ -160,6 +160,19 @@ Localer::DeviceLocale Localer::DeviceLocaleOf(std::string_view posixLocale) {
 }
 
 Localer::DeviceLocale Localer::EnvironmentDeviceLocale() {
+    // LANGUAGE is the desktop's list of preferred languages ("sv:de"): its first entry that the
+    // platform can name wins. Malay counts too, though the platform names it by its code only.
+    if (const char* preferred = std::getenv("LANGUAGE")) {
+        std::string_view rest(preferred);
+        while (!rest.empty()) {
+            const size_t colon = rest.find(':');
+            const DeviceLocale device = DeviceLocaleOf(rest.substr(0, colon));
+            if (device.language != UndeterminedLanguage || Lower(device.isoLocale).starts_with("ms")) {
+                return device;
+            }
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+    }
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(variable);
         if (value && *value) {
@@ -308,9 +321,7 @@ std::string Localer::NormalizeDataString(std::string_view text) {
     std::string out(text);
     ReplaceAll(out, "&lt;", "<");
     ReplaceAll(out, "&gt;", ">");
-    ReplaceAll(out, "&#13;\n", "\n");
     ReplaceAll(out, "&#13;", "\n");
-    ReplaceAll(out, "\r\n", "\n");
     ReplaceAll(out, "\r", "\n");
     return out;
 }

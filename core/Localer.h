@@ -16,18 +16,19 @@
 // "#" + id + "#" when the id is missing, when no table is loaded, or before the first Init.
 // Ids are case-sensitive. A single missing id never falls back to another language.
 //
-// Stored escapes: "&lt;" -> "<", "&gt;" -> ">", "&#13;" -> line feed, and carriage returns
-// become line feeds. A carriage return followed by a line feed (also "&#13;" followed by a
-// line feed) is one line break, not two: tables edited on another system must not double
-// every break. No other entity is decoded ("&amp;" stays as written).
+// Stored escapes, decoded in this order: "&lt;" -> "<", "&gt;" -> ">", "&#13;" -> line feed,
+// and every carriage return -> line feed. Each carriage return is a break of its own, so a
+// carriage return followed by a line feed shows two breaks: the shipped tables hold plain line
+// feeds. No other entity is decoded ("&amp;" stays as written).
 //
 // Device language (SetSystemLanguage, for a new profile): the device reports its language as
 // an English name from the platform's own set (DeviceLanguageNames below), or "Unknown". For
 // "Unknown" the locale code decides: one starting with "ms" is Malay. The name is matched
 // exactly against the list; the platform's "Slovak" and "SerboCroatian" are then matched to
 // our "Slovakian" and "Croatian" (our stored names do not change); anything else is English.
-// On the desktop the device is read from LC_ALL, LC_MESSAGES or LANG (the first one set):
-// "de_DE.UTF-8" is German with the locale code "de_DE". Tests inject a device instead.
+// On the desktop the device is the first entry of LANGUAGE that names a language, else the
+// first of LC_ALL, LC_MESSAGES and LANG that is set: "de_DE.UTF-8" is German with the locale
+// code "de_DE". Tests inject a device instead.
 //
 // Fonts per language: GetLanguageFont names the font that suits a language's script. Latin,
 // Greek and Cyrillic use the default font (DejaVu Sans, the empty name); Japanese, Korean and
@@ -105,7 +106,8 @@ public:
     };
     // Replaces the device (tests); null goes back to the environment.
     static void SetDeviceLocaleSource(std::function<DeviceLocale()> source);
-    // The desktop's device: the first of LC_ALL, LC_MESSAGES and LANG that is set.
+    // The desktop's device: LANGUAGE's first named language, else the first of LC_ALL,
+    // LC_MESSAGES and LANG that is set.
     static DeviceLocale EnvironmentDeviceLocale();
     // A POSIX locale name ("de_DE.UTF-8", "ms_MY", "C") as the platform would report it.
     static DeviceLocale DeviceLocaleOf(std::string_view posixLocale);

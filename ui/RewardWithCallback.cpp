@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/GameManager.h"
+#include "core/MissingArt.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIConsts.h"
 #include "core/UIPrefabCache.h"
@@ -71,6 +72,7 @@ eng::Sprite RewardWithCallback::SceneSprite(std::string_view name) {
             return sprite;
         }
     }
+    core::MissingArt::Report(core::MissingArt::SceneSprite, name);
     return eng::Sprite::FromTexture(eng::Textures::Placeholder(name), std::string(name));
 }
 

@@ -56,7 +56,7 @@ public:
     // A new pop-up from the scene's template under the canvas; null when the template is missing.
     static RewardWithCallback* Create(eng::GameObject* uiCanvas);
     // The scene's sprite of that name (the template cache's sprites); a labelled placeholder
-    // picture, without a log line, when the scene has none.
+    // picture, reported as missing art, when the scene has none.
     static eng::Sprite SceneSprite(std::string_view name);
 
     RewardWithCallback();

@@ -4,6 +4,7 @@
 
 #include "board/model/MatchConsts.h"
 #include "core/GameManager.h"
+#include "core/MissingArt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -49,6 +50,16 @@ std::string ChipName(std::string_view prefix, ChipType chipType) {
 
 template <typename Map> auto FindExact(const Map& map, std::string_view name) {
     return map.find(std::string(name));
+}
+
+// The template under the exact name, or (reported as missing art) an empty one bearing it.
+std::shared_ptr<const eng::Template> Find(const MatchPrefabsCache::TemplateDict& dict, std::string_view kind,
+                                          std::string_view name) {
+    if (auto it = FindExact(dict, name); it != dict.end()) {
+        return it->second;
+    }
+    rw::core::MissingArt::Report(kind, name);
+    return EmptyTemplate(name);
 }
 
 } // namespace
@@ -280,23 +291,23 @@ eng::GameObject* MatchPrefabsCache::InstantiateEmptySeamlessTileObject(BoardPos 
 // ---------------------------------------------------------------- look-ups
 
 MatchPrefabsCache::TemplatePtr MatchPrefabsCache::GetPrefab(std::string_view name) const {
-    auto it = FindExact(_prefabs, name);
-    return it != _prefabs.end() ? it->second : EmptyTemplate(name);
+    return Find(_prefabs, rw::core::MissingArt::BoardPrefab, name);
 }
 
 MatchPrefabsCache::TemplatePtr MatchPrefabsCache::GetAnimation(std::string_view name) const {
-    auto it = FindExact(_animations, name);
-    return it != _animations.end() ? it->second : EmptyTemplate(name);
+    return Find(_animations, rw::core::MissingArt::BoardAnimation, name);
 }
 
 MatchPrefabsCache::TemplatePtr MatchPrefabsCache::GetParticle(std::string_view name) const {
-    auto it = FindExact(_particles, name);
-    return it != _particles.end() ? it->second : EmptyTemplate(name);
+    return Find(_particles, rw::core::MissingArt::BoardParticle, name);
 }
 
 eng::Sprite MatchPrefabsCache::GetSprite(std::string_view spriteName) const {
-    auto it = FindExact(_sprites, spriteName);
-    return it != _sprites.end() ? it->second : WhiteSprite();
+    if (auto it = FindExact(_sprites, spriteName); it != _sprites.end()) {
+        return it->second;
+    }
+    rw::core::MissingArt::Report(rw::core::MissingArt::BoardSprite, spriteName);
+    return WhiteSprite();
 }
 
 std::shared_ptr<const TiledAtlasScriptableObject> MatchPrefabsCache::GetAtlas(std::string_view name) const {

@@ -20,7 +20,9 @@
 // entry when letter case is ignored is taken (a walk over the whole dictionary, so callers
 // should ask with the exact name). A name with no match, or with several, logs NotFoundText
 // and gives an empty object bearing the name at the scene root, so the caller goes on with
-// an invisible object. Nothing is pooled: every creation is a new copy owned by the caller.
+// an invisible object. The look-ups without creation take exact names only; a miss there is
+// missing art (core/MissingArt.h, one warning per name) and gives the stand-in below. Nothing
+// is pooled: every creation is a new copy owned by the caller.
 //
 // Main thread only.
 
@@ -105,11 +107,11 @@ public:
                                                         int chipsSet, int tileIdX, int tileIdY) const;
 
     // --- look-ups without creation (exact names only)
-    // The template, or an empty template whose root bears the name.
+    // The template, or (missing art) an empty template whose root bears the name.
     TemplatePtr GetPrefab(std::string_view name) const;
     TemplatePtr GetAnimation(std::string_view name) const;
     TemplatePtr GetParticle(std::string_view name) const;
-    // The sprite, or WhiteSprite().
+    // The sprite, or (missing art) WhiteSprite().
     eng::Sprite GetSprite(std::string_view spriteName) const;
     // The atlas whose texture bears the name, or nullptr.
     std::shared_ptr<const TiledAtlasScriptableObject> GetAtlas(std::string_view name) const;

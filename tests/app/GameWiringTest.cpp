@@ -13,9 +13,11 @@
 #include "board/model/Mapweave.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/Localer.h"
 #include "core/ProjectCoreHelper.h"
 #include "economy/DailyRewardMechanics.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Prefs.h"
 #include "profile/GameData.h"
 #include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
@@ -56,6 +58,17 @@ TEST_F(GameWiring, ANewPlayerIsTakenFromTheStartSceneToTheBoard) {
     rw::profile::PlayerSettings reloaded;
     reloaded.LoadLocal();
     EXPECT_EQ(reloaded.User.Gold, 4321);
+}
+
+TEST_F(GameWiring, ANewProfileSpeaksTheDevicesLanguage) {
+    using rw::core::Localer;
+    RememberConsent();
+    Localer::SetDeviceLocaleSource([] { return Localer::DeviceLocale{"German", "de_DE"}; });
+    rw::app::StartGame(engine());
+    ASSERT_TRUE(RunUntil([] { return Localer::systemLanguage() == "German"; }, 120, "the device's language"));
+    EXPECT_EQ(eng::Prefs::GetString(Localer::SystemLanguageKey), "German") << "stored for the next run";
+    ASSERT_TRUE(Localer::TextContainer());
+    EXPECT_EQ(Localer::TextContainer()->Language, "German");
 }
 
 TEST_F(GameWiring, TheBoardSceneBuildsTheFirstLevelsMapAndHidesTheLoader) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Assets.h"
+#include "tests/support/Harness.h"
+#include "tests/support/TestFiles.h"
+
 namespace {
 
 using rw::app::ParseOptions;
@@ -65,6 +69,45 @@ TEST(AppOptions, BadCommandLinesAreErrors) {
         EXPECT_FALSE(parsed.ok()) << c.args.front();
         EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
     }
+}
+
+// A folder the player names must hold the game's data, as the default search demands: a game
+// started on an empty folder could only show an empty window and would still exit 0.
+TEST(AppOptions, TheAssetFolderMustHoldTheGamesData) {
+    rwtest::TempDir temp;
+    const std::filesystem::path data = temp.path() / "data";
+    const std::filesystem::path empty = temp.path() / "empty";
+    std::filesystem::create_directories(empty);
+    rwtest::WriteFile(data / std::string(eng::Assets::MarkerFile), "runewick\n");
+    rwtest::WriteFile(temp.path() / "file.txt", "not a folder");
+    auto with = [](const std::filesystem::path& assets) {
+        rw::app::Options options;
+        options.assets = assets.string();
+        return rw::app::ChooseAssetRoot(options, nullptr);
+    };
+
+    const rw::app::AssetRoot good = with(data);
+    EXPECT_EQ(good.root, data);
+    EXPECT_EQ(good.exitCode, 0);
+
+    const rw::app::AssetRoot refused = with(empty);
+    EXPECT_TRUE(refused.root.empty());
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.error.find("data was not found in '" + empty.string() + "'"), std::string::npos)
+        << refused.error;
+
+    const rw::app::AssetRoot file = with(temp.path() / "file.txt");
+    EXPECT_EQ(file.exitCode, 2) << "a bad command line";
+    EXPECT_NE(file.error.find("--assets needs a folder"), std::string::npos);
+
+    // The environment's folder is the player's choice too, and checked the same way.
+    rwtest::ScopedEnv env(eng::Assets::RootEnvironmentVariable, empty.c_str());
+    const rw::app::AssetRoot fromEnv = rw::app::ChooseAssetRoot({}, nullptr);
+    EXPECT_EQ(fromEnv.exitCode, 1);
+    EXPECT_NE(fromEnv.error.find(empty.string()), std::string::npos);
+    EXPECT_NE(fromEnv.error.find(eng::Assets::RootEnvironmentVariable), std::string::npos);
+    rwtest::ScopedEnv envData(eng::Assets::RootEnvironmentVariable, data.c_str());
+    EXPECT_EQ(rw::app::ChooseAssetRoot({}, nullptr).root, data);
 }
 
 } // namespace

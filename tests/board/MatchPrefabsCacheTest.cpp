@@ -13,6 +13,7 @@
 #include "board/model/MatchConsts.h"
 #include "board/model/PortalSlots.h"
 #include "core/GameManager.h"
+#include "core/MissingArt.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/render/RenderTemplates.h"
@@ -196,6 +197,11 @@ TEST_F(MatchPrefabsCacheTest, MissingNamesGiveStandInsThatSayWhatWasAsked) {
     }
     EXPECT_EQ(log.Count(std::string(MatchPrefabsCache::BadChipsSetText)), 3);
 
+    // The look-ups without creation go on with their stand-ins, and say what was missing.
+    for (const char* entry : {"board-prefab Nothing", "board-animation ice_destroy_anim",
+                              "board-particle Sparks", "board-sprite no_such_sprite"}) {
+        log.ExpectWarning(std::string(rw::core::MissingArt::Prefix) + entry);
+    }
     EXPECT_EQ(cache->GetPrefab("Nothing")->root().name, "Nothing");
     EXPECT_EQ(cache->GetAnimation("ice_destroy_anim")->root().name, "ice_destroy_anim");
     const size_t objects = engine().ObjectCount();
@@ -212,6 +218,7 @@ TEST_F(MatchPrefabsCacheTest, MissingNamesGiveStandInsThatSayWhatWasAsked) {
 
     EXPECT_EQ(cache->GetAtlas("cells_sheet"), nullptr);
     EXPECT_FALSE(cache->CreateSpriteFromAtlas("cells_sheet", "cells_sheet_0").has_value());
+    EXPECT_EQ(log.Count(rw::core::MissingArt::Prefix), 4);
 }
 
 // ---------------------------------------------------------------- placement

@@ -14,6 +14,7 @@
 #include "core/EventManager.h"
 #include "core/GameManager.h"
 #include "core/Localer.h"
+#include "core/MissingArt.h"
 #include "core/QRemoteTuningVariables.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
@@ -91,6 +92,8 @@ protected:
         Player().CurrentCastle = 0;
         Player().CurrentLevelNumber = 20;
         controller->Progress()->CheckCastlesData();
+        // No scene template cache here: the switcher's button pictures are all missing.
+        log.ExpectWarning(std::string(rw::core::MissingArt::Prefix) + "scene-sprite castle_button_");
     }
     void TearDown() override {
         EngineTest::TearDown();

@@ -23,6 +23,7 @@
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/Localer.h"
+#include "core/MissingArt.h"
 #include "core/QRemoteTuningVariables.h"
 #include "core/UIConsts.h"
 #include "engine/core/Assets.h"
@@ -67,6 +68,8 @@ protected:
     void SetUp() override {
         ShippedGameTest::SetUp();
         clock->Set(Today());
+        // The profile's retired castles ran in 2023, before the shipped schedule and its art.
+        log.ExpectWarning(std::string(rw::core::MissingArt::Prefix) + "scene-sprite CastleInfoBack23");
         EventManager().OnChangeCastleNeeded += rw::core::MethodContainer(
             this, [this](const rw::core::EventDataPtr& e) { switches.push_back(e->Get<int>(rw::core::EventKeys::index)); });
         EventManager().OnTrophyWindowShowed +=

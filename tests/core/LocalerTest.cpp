@@ -89,8 +89,8 @@ TEST_F(LocalerTest, GetTextDecodesTheStoredEscapesAndMarksMissingIds) {
     Localer::Init();
     const std::pair<const char*, const char*> cases[] = {
         {"Hello", "Hello"},       {"Angles", "<b>bold</b>"},
-        {"Entity", "one\ntwo"},   {"Crlf", "one\ntwo\n\nthree"}, // one break per pair, not two
-        {"Cr", "one\ntwo"},       {"EntityCrlf", "one\ntwo"},
+        {"Entity", "one\ntwo"},   {"Crlf", "one\n\ntwo\n\n\n\nthree"}, // a break for each CR and each LF
+        {"Cr", "one\ntwo"},       {"EntityCrlf", "one\n\ntwo"},
         {"Lf", "one\ntwo"},       {"Amp", "salt &amp; pepper &quot;"}, // no other entity is decoded
         {"hello", "#hello#"},                                          // ids are case-sensitive
         {"Missing", "#Missing#"},
@@ -237,14 +237,25 @@ TEST_F(LocalerTest, TheDesktopReportsItsLocaleLikeThePlatform) {
         EXPECT_EQ(device.isoLocale, c.iso) << c.posix;
     }
 
-    // Without an injected device the environment decides, LC_ALL first.
+    // Without an injected device the environment decides: LANGUAGE's first language the
+    // platform names, else LC_ALL, LC_MESSAGES and LANG in that order.
     WriteTable("English", {{"Play", "Play"}});
     WriteTable("Croatian", {{"Play", "Igraj"}});
+    WriteTable("Swedish", {{"Play", "Spela"}});
+    WriteTable("Malay", {{"Play", "Main"}});
     rwtest::ScopedEnv all("LC_ALL", "hr_HR.UTF-8");
     rwtest::ScopedEnv messages("LC_MESSAGES", "de_DE.UTF-8");
     rwtest::ScopedEnv lang("LANG", "fr_FR.UTF-8");
-    Localer::SetSystemLanguage();
-    EXPECT_EQ(Localer::systemLanguage(), "Croatian");
+    const std::pair<const char*, const char*> environments[] = {
+        {nullptr, "Croatian"},   {"", "Croatian"},      {"eo:C", "Croatian"},
+        {"eo:sv:de", "Swedish"}, {"ms_MY:de", "Malay"},
+    };
+    for (const auto& [preferred, expected] : environments) {
+        rwtest::ScopedEnv language("LANGUAGE", preferred);
+        Localer::SetSystemLanguage();
+        EXPECT_EQ(Localer::systemLanguage(), expected) << (preferred ? preferred : "(unset)");
+    }
+    rwtest::ScopedEnv language("LANGUAGE", nullptr);
     EXPECT_EQ(Localer::GetISOLanguage(), "hr_HR");
 }
 
@@ -511,6 +522,10 @@ TEST(LocaleContent, EveryLanguageHasEveryEnglishIdWithTheSamePlaceholders) {
             EXPECT_TRUE(texts.emplace(id, values[i].get<std::string>()).second)
                 << language << ": duplicate " << id;
             EXPECT_FALSE(values[i].get<std::string>().empty()) << language << ": empty " << id;
+            // Every carriage return is a break of its own: a table saved with CR LF would show
+            // each break twice.
+            EXPECT_EQ(values[i].get<std::string>().find('\r'), std::string::npos)
+                << language << ": CR in " << id;
         }
         return texts;
     };

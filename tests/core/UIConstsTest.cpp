@@ -1,6 +1,9 @@
 #include "core/UIConsts.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
+#include <string>
 
 namespace {
 
@@ -40,6 +43,37 @@ TEST(UIConsts, IdsWithoutAnEntryHaveNoNameButAMemberName) {
     EXPECT_EQ(EnumName(UIConsts::FORM_ID::ACC_DELETION_FAILED_WINDOW), "ACC_DELETION_FAILED_WINDOW");
     EXPECT_EQ(EnumName(UIConsts::SCENE_ID::INTRO_SCENE), "INTRO_SCENE");
     EXPECT_EQ(EnumName(static_cast<UIConsts::FORM_ID>(77)), "77");
+}
+
+// The flow takes a window's name for the form at that name's position in the form-name table.
+// Past entry 20 the table holds layouts of the template-cache windows (29, 37 to 40), so such a
+// name in the flow data would list another form: "support_window" sits at 23, the tutorial's
+// id. Every name of the shipped flow must come back to itself through its id.
+TEST(UIConsts, TheShippedFlowNamesOnlyWindowsItsIdsReachByName) {
+    pugi::xml_document flow;
+    ASSERT_TRUE(
+        flow.load_file((std::filesystem::path(RUNEWICK_SOURCE_ASSETS) / "Data/GameFlow.xml").c_str()));
+    int windows = 0;
+    for (const pugi::xpath_node& node : flow.select_nodes("//screen")) {
+        const pugi::xml_node scene = node.node();
+        const std::string sceneName = scene.attribute("name").value();
+        EXPECT_NE(UIConsts::SceneIdOf(sceneName), UIConsts::SCENE_ID::NONE) << sceneName;
+        for (const pugi::xml_node& entry : scene.children()) {
+            const std::string name = entry.attribute("name").value();
+            SCOPED_TRACE(sceneName + ": " + name);
+            if (std::string_view(entry.name()) == "popup") {
+                EXPECT_NE(UIConsts::PopUpIdOf(name), UIConsts::POP_UP_ID::NONE);
+                continue;
+            }
+            ++windows;
+            const auto id = UIConsts::FormIdOf(name);
+            EXPECT_GE(static_cast<int>(id), 0);
+            EXPECT_LE(static_cast<int>(id), static_cast<int>(UIConsts::FORM_ID::SUPER_MAP_WINDOW))
+                << "the name of a template-cache window stands for form " << EnumName(id);
+            EXPECT_EQ(UIConsts::FormName(id), name);
+        }
+    }
+    EXPECT_GT(windows, 0);
 }
 
 } // namespace

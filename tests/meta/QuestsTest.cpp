@@ -18,6 +18,7 @@
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/Localer.h"
+#include "core/MissingArt.h"
 #include "core/ProjectCoreHelper.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
@@ -346,6 +347,8 @@ TEST_F(Quests, AnItemQuestFillsOneIconSlotPerItemWithItsCountOrItsCheckMark) {
         task.Completed = progress >= target;
         quest->QuestData.Requirements.push_back(task);
     }
+    // The menu's cache draws the quest items, not the board's finds.
+    log.ExpectWarning(std::string(rw::core::MissingArt::Prefix) + "scene-sprite gold_nugget");
     Window().ShowQuest(*quest, 0, false);
     ASSERT_TRUE(RunUntil([] { return Window().IsShowing(); }, 120, "the window again"));
     EXPECT_TRUE(Window().Rows().empty());

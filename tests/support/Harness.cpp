@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/EventManager.h"
+#include "core/MissingArt.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/services/ServiceHost.h"
@@ -53,9 +54,24 @@ int LogCapture::Count(std::string_view fragment) const {
     return n;
 }
 
+const std::set<std::string>& KnownMissingArt() {
+    static const std::set<std::string> entries = [] {
+        auto list = rw::core::MissingArt::ReadList(RUNEWICK_KNOWN_MISSING_ART);
+        if (!list) {
+            ADD_FAILURE() << "cannot read " << RUNEWICK_KNOWN_MISSING_ART;
+        }
+        return list.value_or(std::set<std::string>{});
+    }();
+    return entries;
+}
+
 void LogCapture::CheckUnexpected() const {
     for (auto& l : _lines) {
         if (l.level == eng::LogLevel::Info) {
+            continue;
+        }
+        if (auto entry = rw::core::MissingArt::EntryOf(l.text);
+            entry && l.level == eng::LogLevel::Warning && KnownMissingArt().contains(*entry)) {
             continue;
         }
         bool expected = false;
@@ -110,6 +126,7 @@ void EngineTest::TearDown() {
     rw::core::EventManager::ClearAllSubscriptions();
     // The game's wiring turns zone decay off until the repair ships; the rules' default is on.
     rw::profile::UserData::ZonesCanBeRepaired() = true;
+    rw::profile::UserData::OnPickDeviceLanguage = nullptr;
     eng::Prefs::Reset();
     eng::Clock::Set(nullptr);
     log.CheckUnexpected();

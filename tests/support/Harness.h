@@ -6,6 +6,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ struct LogLine {
 };
 
 // Collects log lines while alive. Warnings and errors must be declared with Expect, else
-// CheckUnexpected (called by the fixtures at tear-down) fails the test.
+// CheckUnexpected (called by the fixtures at tear-down) fails the test. The missing-art
+// warnings of the names on the known-missing list (core/MissingArt.h) are declared by that
+// list, for every test: the looks step draws them.
 class LogCapture {
 public:
     LogCapture();
@@ -61,6 +64,9 @@ private:
     std::vector<LogLine> _lines;
     std::vector<std::pair<eng::LogLevel, std::string>> _expected;
 };
+
+// The entries of the known-missing art list (tests/data/known_missing_art.txt).
+const std::set<std::string>& KnownMissingArt();
 
 // A folder under the system's temp directory, removed with its contents on destruction.
 class TempDir {

@@ -11,6 +11,7 @@
 #include "core/EventManager.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Prefs.h"
+#include "profile/UserData.h"
 #include "tests/support/Harness.h"
 
 namespace rwtest {
@@ -27,6 +28,7 @@ protected:
     }
     void TearDown() override {
         rw::core::EventManager::ClearAllSubscriptions();
+        rw::profile::UserData::OnPickDeviceLanguage = nullptr;
         eng::Prefs::Reset();
         eng::Assets::SetRoot(_savedRoot);
         log.CheckUnexpected();

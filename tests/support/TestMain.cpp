@@ -20,5 +20,11 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", dataHome.path().c_str(), 1);
     setenv("XDG_STATE_HOME", (dataHome.path() / "state").c_str(), 1);
     setenv("XDG_CACHE_HOME", (dataHome.path() / "cache").c_str(), 1);
+    // A new profile takes the device's language: every run speaks English, whatever the
+    // machine's locale. Tests of the device's language inject their own.
+    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) {
+        unsetenv(variable);
+    }
+    setenv("LANG", "en_US.UTF-8", 1);
     return RUN_ALL_TESTS();
 }

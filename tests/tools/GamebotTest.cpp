@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/GameWiring.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/MissingArt.h"
 #include "engine/core/Engine.h"
 #include "profile/PlayerSettings.h"
 #include "tests/support/OwnEngineTest.h"
@@ -29,6 +31,7 @@ protected:
         GameBotOptions options;
         options.dataDir = (temp->path() / "bot").string();
         options.onLine = [this](const std::string& line) { lines.push_back(line); };
+        options.knownMissingArt = rwtest::KnownMissingArt();
         return options;
     }
     std::string Report() const {
@@ -239,6 +242,56 @@ TEST_F(Gamebot, RepairsADecayedZoneThroughTheZonesPanel) {
     EXPECT_TRUE(seen("castle_repair")) << Report();
     EXPECT_EQ(towersBeforePlay, 100) << "repaired before the level";
     EXPECT_EQ(goldBeforePlay, 500);
+}
+
+// The art known to be missing warns, but a run goes on over it and its report names what it
+// met; a missing name that is not on the list stops the run like any warning.
+TEST_F(Gamebot, KnownMissingArtIsCountedAndNewMissingArtStopsTheRun) {
+    const std::string known = rw::core::MissingArt::Entry(rw::core::MissingArt::BoardSprite, "bot_known_gap");
+    const std::string unknown = rw::core::MissingArt::Entry(rw::core::MissingArt::BoardSprite, "bot_new_gap");
+    log.ExpectWarning(std::string(rw::core::MissingArt::Prefix) + "board-sprite bot_");
+    for (const std::string& asked : {known, unknown}) {
+        SCOPED_TRACE(asked);
+        lines.clear();
+        GameBotOptions options = Options();
+        options.dataDir += asked == known ? "-known" : "-new"; // a first launch each time
+        options.allowPending = true;
+        options.knownMissingArt = {known};
+        // Language, then consent, whose press leads to a window that is not built: the run ends
+        // there, after one whole step that the checks follow.
+        options.states = {{.name = "language",
+                           .shown = {"LanguageSelectionPanel"},
+                           .action = BotAction::Press,
+                           .buttons = {"LanguageSelectionPanel/ButtonOk"},
+                           .next = {"consent"}},
+                          {.name = "consent",
+                           .shown = {"GDPRPanel"},
+                           .action = BotAction::Press,
+                           .buttons = {"GDPRPanel/Frame/Accept"},
+                           .next = {"welcome"},
+                           .seconds = 3.0f},
+                          {.name = "welcome", .shown = {"welcome_window"}, .pending = "the welcome window"}};
+        options.onEnter = [&](eng::Engine&, const std::string& state) {
+            if (state == "language") {
+                rw::core::MissingArt::Report(rw::core::MissingArt::BoardSprite,
+                                             asked.substr(asked.find(' ') + 1));
+            }
+        };
+        const GameBotResult result = RunGameBot(options);
+        if (asked == known) {
+            EXPECT_TRUE(result.ok) << Report();
+            EXPECT_EQ(result.missingArtSeen, std::set<std::string>{known});
+            EXPECT_NE(Report().find("missing art: 1 names seen, all on the known-missing list:\n  " + known),
+                      std::string::npos)
+                << Report();
+        } else {
+            EXPECT_FALSE(result.ok);
+            EXPECT_NE(result.reason.find("the game logged warning Missing art: " + unknown),
+                      std::string::npos)
+                << result.reason;
+            EXPECT_TRUE(result.missingArtSeen.empty());
+        }
+    }
 }
 
 // Tables in which the game never gets where a row says it goes: the bot stops at that row and

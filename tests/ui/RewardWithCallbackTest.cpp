@@ -5,6 +5,7 @@
 
 #include "app/GameWiring.h"
 #include "core/LocalizedText.h"
+#include "core/MissingArt.h"
 #include "core/UIConsts.h"
 #include "core/UIPrefabCache.h"
 #include "engine/core/Assets.h"
@@ -118,6 +119,7 @@ TEST_F(RewardPopup, AClaimDuringTheSlideInLeavesNoCatcherAndASceneWithoutArtStil
     RewardWithCallback* popup = RewardWithCallback::Create(canvas);
     ASSERT_NE(popup, nullptr);
     eng::Handle<eng::GameObject> object(&popup->gameObject());
+    log.ExpectWarning(std::string(rw::core::MissingArt::Prefix) + "scene-sprite DR_Gold");
     const eng::Sprite gold = RewardWithCallback::SceneSprite("DR_Gold");
     EXPECT_TRUE(gold.IsValid());
     EXPECT_EQ(gold.name, "DR_Gold");

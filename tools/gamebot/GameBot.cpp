@@ -29,6 +29,7 @@
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "core/MissingArt.h"
 #include "core/MusicManager.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/headless/InputScript.h"
@@ -229,6 +230,9 @@ private:
         _env.Set("XDG_DATA_HOME", data.string());
         _env.Set("XDG_CACHE_HOME", (data / "cache").string());
         _env.Set("XDG_STATE_HOME", (data / "state").string());
+        // A new profile takes the device's language: every run plays the same English game.
+        _env.Set("LANGUAGE", "");
+        _env.Set("LC_ALL", "en_US.UTF-8");
         eng::Prefs::Reset();
         _prefsReset = true;
         if (!_options.assets.empty()) {
@@ -377,6 +381,11 @@ private:
 
     void OnLog(eng::LogLevel level, const std::string& text) {
         if (level == eng::LogLevel::Info) {
+            return;
+        }
+        if (auto entry = rw::core::MissingArt::EntryOf(text);
+            entry && level == eng::LogLevel::Warning && _options.knownMissingArt.contains(*entry)) {
+            _result.missingArtSeen.insert(*entry);
             return;
         }
         for (const std::string& allowed : _options.allowedLog) {
@@ -1477,6 +1486,13 @@ std::string GameBotResult::Summary() const {
             ", frames " +
             std::to_string(frames) + ", game time " + Fixed(gameSeconds, 1) + " s, wall time " +
             Fixed(wallSeconds, 1) + " s";
+    if (!missingArtSeen.empty()) {
+        text += "\nmissing art: " + std::to_string(missingArtSeen.size()) +
+                " names seen, all on the known-missing list:";
+        for (const std::string& entry : missingArtSeen) {
+            text += "\n  " + entry;
+        }
+    }
     return text;
 }
 
@@ -1521,7 +1537,7 @@ const char* const UsageText =
     "               [--assets DIR] [--log FILE] [--verbose] [--until-castle N]\n"
     "               [--power-up bomb|lightning] [--gold N] [--start-date YYYY-MM-DD]\n"
     "               [--days-per-level F] [--until-event-castle] [--restored-castles N]\n"
-    "               [--check-every N]\n"
+    "               [--check-every N] [--known-missing-art FILE]\n"
     "Plays the game headless through its interface from a fresh profile and reports where it\n"
     "stopped and why (docs/gamebot.md). Exit code 0: done (or, with --allow-pending, stopped where\n"
     "the game is not built yet); 1: stopped; 2: bad command line.\n";
@@ -1565,6 +1581,13 @@ bool ParseRange(const std::string& text, int& first, int& last) {
 int GameBotMain(int argc, char** argv) {
     GameBotOptions options;
     std::string logFile;
+    // By default the source tree's list, when the bot runs where it was built.
+    std::string knownMissingArt;
+#ifdef RUNEWICK_KNOWN_MISSING_ART
+    if (std::error_code ec; fs::is_regular_file(RUNEWICK_KNOWN_MISSING_ART, ec)) {
+        knownMissingArt = RUNEWICK_KNOWN_MISSING_ART;
+    }
+#endif
     const std::vector<std::string> args(argv + 1, argv + argc);
     auto usage = [](const std::string& message) {
         std::cerr << "gamebot: " << message << "\n" << UsageText;
@@ -1622,6 +1645,10 @@ int GameBotMain(int argc, char** argv) {
                     return usage("--allow-log needs a text");
                 }
                 options.allowedLog.push_back(text);
+            } else if (arg == "--known-missing-art") {
+                if (!value(knownMissingArt)) {
+                    return usage("--known-missing-art needs a file");
+                }
             } else if (arg == "--profile") {
                 if (!value(options.dataDir)) {
                     return usage("--profile needs a folder");
@@ -1700,6 +1727,14 @@ int GameBotMain(int argc, char** argv) {
             return 2;
         }
         options.assets = search.root.string();
+    }
+    if (!knownMissingArt.empty()) {
+        auto entries = rw::core::MissingArt::ReadList(knownMissingArt);
+        if (!entries) {
+            std::cerr << "gamebot: cannot read the known-missing art list " << knownMissingArt << "\n";
+            return 2;
+        }
+        options.knownMissingArt = std::move(*entries);
     }
     // The game's own log goes to the file only; the report goes to standard output.
     eng::Log::SetStderrEnabled(false);

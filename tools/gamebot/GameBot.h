@@ -16,7 +16,8 @@
 //   - the game reached one of the states the row says may follow, within the row's bound of
 //     game time (a soft-lock is a step that never gets there);
 //   - the run is not going round in circles (steps without a level started, won or lost);
-//   - the game logged no warning and no error;
+//   - the game logged no warning and no error (but for the art known to be missing, which
+//     the report counts and names);
 //   - the profile, saved by the game's own save (to a preference file of the bot's, so the
 //     game's store holds only what the game saved) and read back from that file on the disk,
 //     equals the profile in memory; and at a row marked `settled` reached after a level, the
@@ -31,6 +32,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,9 @@ struct GameBotOptions {
     int checkEvery = 1;
     // Warnings and errors containing one of these texts do not stop the run.
     std::vector<std::string> allowedLog;
+    // The art known to be missing (core/MissingArt.h entries): its warnings do not stop the run,
+    // and the report names the ones met.
+    std::set<std::string> knownMissingArt;
     // The profile folder (XDG_DATA_HOME of the run); empty: a fresh temporary folder, removed
     // at the end.
     std::string dataDir;
@@ -137,6 +142,8 @@ struct GameBotResult {
     int packsBought = 0;
     int powerUpsFired = 0;
     int goldLeft = 0;
+    // Entries of the known-missing art the game warned about.
+    std::set<std::string> missingArtSeen;
     long long frames = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;
