@@ -194,7 +194,7 @@ private:
 
     int _width = 0;
     int _height = 0;
-    std::unique_ptr<Tile*[]> _cells; // row-major
+    std::unique_ptr<Tile*[]> _cells;           // row-major
     std::vector<std::unique_ptr<Tile>> _owned; // one by one: set, or shared by positions
     std::vector<Tile> _copies; // a built layer's copies, one per position, made in one allocation
 };

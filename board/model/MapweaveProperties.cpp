@@ -1,8 +1,7 @@
-#include "board/model/Mapweave.h"
-
 #include <algorithm>
 #include <memory>
 
+#include "board/model/Mapweave.h"
 #include "board/model/MapweaveData.h"
 #include "engine/core/Log.h"
 
@@ -75,7 +74,8 @@ void TileGrid::Set(int x, int y, std::unique_ptr<Tile> tile) {
         return;
     }
     _owned.push_back(std::move(tile));
-    _cells[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)] = _owned.back().get();
+    _cells[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)] =
+        _owned.back().get();
 }
 
 } // namespace rw::board::Mapweave
