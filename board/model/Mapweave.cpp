@@ -321,11 +321,20 @@ Map::PlayerView Map::PlayerFromProfile() const {
 void Map::ParseMap(std::string_view mapText) {
     // The reader parses in place, in a copy of the text kept between loads (see the page pool
     // in MapweaveData.cpp): a copy of its own for every map would be asked for and given back
-    // each time. No map load starts while another one parses on the same thread.
+    // each time. The copy leaves out the tile elements read before the parse. No map load starts
+    // while another one parses on the same thread.
     thread_local std::string textBuffer;
-    textBuffer.assign(mapText);
+    Data::TileElements elements;
+    elements.Read(mapText, textBuffer);
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(textBuffer.data(), textBuffer.size());
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace(textBuffer.data(), textBuffer.size());
+    if (!elements.Empty() && (!parsed || !elements.Holds(doc.document_element().name()))) {
+        // The parser's verdict on a broken text, and its reading of a converted one, come from
+        // the text as written.
+        elements = {};
+        textBuffer.assign(mapText);
+        parsed = doc.load_buffer_inplace(textBuffer.data(), textBuffer.size());
+    }
     if (!parsed) {
         Fail(eng::Cat(XmlText, parsed.description(), " at offset ", parsed.offset));
         return;
@@ -395,7 +404,7 @@ void Map::ParseMap(std::string_view mapText) {
         if (kind == "tileset") {
             ok = ReadTileSet(child);
         } else if (kind == "layer") {
-            ok = ReadLayer(child);
+            ok = ReadLayer(child, elements);
         } else if (kind == "group") {
             WarnGroupLayers(child);
         }
@@ -496,7 +505,7 @@ bool Map::ReadTileSet(const pugi::xml_node& node) {
     return true;
 }
 
-bool Map::ReadLayer(const pugi::xml_node& node) {
+bool Map::ReadLayer(const pugi::xml_node& node, Data::TileElements& elements) {
     auto layer = std::make_unique<TileLayer>();
     layer->BaseMap = this;
     layer->Name = node.attribute("name").value();
@@ -541,7 +550,7 @@ bool Map::ReadLayer(const pugi::xml_node& node) {
         return false;
     }
     const size_t expected = static_cast<size_t>(layer->Width) * static_cast<size_t>(layer->Height);
-    if (error = Data::ReadLayerData(node.child("data"), expected, layer->Data); !error.empty()) {
+    if (error = Data::ReadLayerData(node.child("data"), expected, layer->Data, &elements); !error.empty()) {
         Fail(InLayer(error, layer->Name));
         return false;
     }

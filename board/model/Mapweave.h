@@ -349,7 +349,7 @@ private:
     // Reading: everything that can fail is checked here, before anything is built.
     void ParseMap(std::string_view mapText);
     bool ReadTileSet(const pugi::xml_node& node);
-    bool ReadLayer(const pugi::xml_node& node);
+    bool ReadLayer(const pugi::xml_node& node, Data::TileElements& elements);
     void WarnGroupLayers(const pugi::xml_node& group);
     // Building.
     void CreateCells();

@@ -1,11 +1,13 @@
 #include "board/model/MapweaveData.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <pugixml.hpp>
 #include <zlib.h>
@@ -183,16 +185,29 @@ std::string ChunkOr(pugi::xml_node tile, std::string error) {
     return error;
 }
 
+// A tile element's gid: plain digits take the short way, anything else (surrounding
+// whitespace) the whole-text reader.
+bool ReadGid(const char* text, uint32_t& id) {
+    if (const char* end = ReadDigits(text, id); end && *end == '\0') {
+        return true;
+    }
+    const auto value = ParseUInt32(text);
+    id = value.value_or(0);
+    return value.has_value();
+}
+
 std::string ReadXmlTiles(const pugi::xml_node& data, size_t expected, LayerIds& out) {
-    // Tens of thousands of elements on a large map: names are compared by hand rather than
-    // through pugixml's by-name look-ups, which compare every sibling again, and a chunk is
-    // looked for on the same walk.
+    // Tens of thousands of elements on a large map, and every pugixml call is one into the
+    // library: names are compared by hand rather than through its by-name look-ups (which
+    // compare every sibling again), a chunk is looked for on the same walk, and a node's type
+    // is not asked, as the map is parsed with the default options, under which only elements
+    // have names.
     out.resize(expected);
     uint32_t* write = out.data();
     uint32_t* const full = write + expected;
     for (pugi::xml_node tile = data.first_child(); tile; tile = tile.next_sibling()) {
         const char* name = tile.name();
-        if (!NameIs(name, "tile") || tile.type() != pugi::node_element) {
+        if (!NameIs(name, "tile")) {
             if (NameIs(name, "chunk")) {
                 return std::string(Map::ChunkedDataText);
             }
@@ -201,25 +216,85 @@ std::string ReadXmlTiles(const pugi::xml_node& data, size_t expected, LayerIds& 
         if (write == full) {
             return ChunkOr(tile, std::string(Map::TooManyTileNodesText));
         }
+        // A missing attribute answers an empty name and value.
         pugi::xml_attribute gid = tile.first_attribute();
-        if (gid && !NameIs(gid.name(), "gid")) {
+        if (!NameIs(gid.name(), "gid")) {
             gid = tile.attribute("gid");
         }
-        if (!gid) {
-            // The editor writes an empty cell as <tile/>.
-            *write++ = 0;
-            continue;
+        const char* value = gid.value();
+        if (ReadGid(value, *write)) {
+            ++write;
+        } else if (!gid) {
+            *write++ = 0; // the editor writes an empty cell as <tile/>
+        } else {
+            return ChunkOr(tile, std::string(Map::NumberText) + value);
         }
-        const auto value = ParseUInt32(gid.value());
-        if (!value) {
-            return ChunkOr(tile, std::string(Map::NumberText) + gid.value());
-        }
-        *write++ = *value;
     }
     if (write != full) {
         return std::string(Map::NotEnoughTileNodesText);
     }
     return {};
+}
+
+constexpr size_t kNone = std::string_view::npos;
+
+// Reads the plain tile elements of a <data> element's content, from `at` up to its end tag.
+// Returns where the end tag starts, or kNone when the content holds anything else.
+size_t ReadPlainTiles(std::string_view text, size_t at, LayerIds& ids) {
+    const char* read = text.data() + at;
+    const char* const end = text.data() + text.size();
+    const auto skipSpace = [&] {
+        while (read != end && IsSpace(*read)) {
+            ++read;
+        }
+    };
+    const auto take = [&](std::string_view word) {
+        if (static_cast<size_t>(end - read) < word.size() || std::string_view(read, word.size()) != word) {
+            return false;
+        }
+        read += word.size();
+        return true;
+    };
+    for (;;) {
+        skipSpace();
+        const char* const tag = read;
+        if (take("</data>")) {
+            return static_cast<size_t>(tag - text.data());
+        }
+        if (!take("<tile") || read == end || (!IsSpace(*read) && *read != '/')) {
+            return kNone;
+        }
+        skipSpace();
+        uint32_t id = 0;
+        if (take("gid")) {
+            skipSpace();
+            if (!take("=")) {
+                return kNone;
+            }
+            skipSpace();
+            if (read == end || (*read != '"' && *read != '\'')) {
+                return kNone;
+            }
+            const char quote = *read++;
+            uint64_t number = 0;
+            const char* const digits = read;
+            for (; read != end && DigitOf(*read) <= 9; ++read) {
+                number = number * 10 + DigitOf(*read);
+                if (number > UINT32_MAX) {
+                    return kNone;
+                }
+            }
+            if (read == digits || read == end || *read++ != quote) {
+                return kNone;
+            }
+            id = static_cast<uint32_t>(number);
+            skipSpace();
+        }
+        if (!take("/>")) {
+            return kNone;
+        }
+        ids.push_back(id);
+    }
 }
 
 // A CSV entry that is not a tile id, as the error shows it: from `start` to the next comma,
@@ -529,7 +604,111 @@ bool DecodeBase64(std::string_view text, std::vector<uint8_t>& out) {
     return padding <= 2 && bits < 6;
 }
 
-std::string ReadLayerData(const pugi::xml_node& data, size_t expected, LayerIds& out) {
+void TileElements::Read(std::string_view text, std::string& parsed) {
+    _contents.clear();
+    parsed.clear();
+    const auto verbatim = [&] {
+        _contents.clear();
+        parsed.assign(text);
+        _parsed = parsed.data();
+        _size = parsed.size();
+    };
+    if (text.find('\0') != kNone) {
+        return verbatim();
+    }
+    // The markup is followed as the parser reads it: comments, CDATA sections and processing
+    // instructions are passed over whole, and attribute values (which may hold '<' and '>') from
+    // quote to quote. A text the parser would refuse fails its parse, and is then parsed again
+    // as written, so the scan need not judge it.
+    parsed.reserve(text.size());
+    size_t copied = 0; // text before this is in parsed
+    size_t at = 0;
+    while ((at = text.find('<', at)) != kNone) {
+        // Markup passed over whole: what opens it and what closes it.
+        static constexpr std::pair<std::string_view, std::string_view> kPassed[] = {
+            {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"</", ">"}};
+        const std::string_view rest = text.substr(at);
+        const auto passed = std::find_if(std::begin(kPassed), std::end(kPassed),
+                                         [&](const auto& markup) { return rest.starts_with(markup.first); });
+        if (passed != std::end(kPassed)) {
+            const size_t close = text.find(passed->second, at + passed->first.size());
+            if (close == kNone) {
+                return verbatim();
+            }
+            at = close + passed->second.size();
+            continue;
+        }
+        if (rest.starts_with("<!")) {
+            return verbatim(); // a document type, whose internal subset is not followed
+        }
+        // A start tag: its name, then its attributes, up to '>' or '/>'.
+        size_t read = at + 1;
+        const size_t nameAt = read;
+        while (read < text.size() && !IsSpace(text[read]) && text[read] != '/' && text[read] != '>') {
+            ++read;
+        }
+        const std::string_view name = text.substr(nameAt, read - nameAt);
+        bool attributes = false;
+        for (;;) {
+            while (read < text.size() && IsSpace(text[read])) {
+                ++read;
+            }
+            if (read >= text.size()) {
+                return verbatim();
+            }
+            if (text[read] == '>' || text[read] == '/') {
+                break;
+            }
+            attributes = true;
+            const size_t equals = text.find('=', read);
+            const size_t quote = equals == kNone ? kNone : text.find_first_not_of(" \t\r\n", equals + 1);
+            if (quote == kNone || (text[quote] != '"' && text[quote] != '\'')) {
+                return verbatim();
+            }
+            const size_t value = text.find(text[quote], quote + 1);
+            if (value == kNone) {
+                return verbatim();
+            }
+            read = value + 1;
+        }
+        if (text[read] == '>' && name == "data" && !attributes) {
+            LayerIds ids;
+            if (const size_t endTag = ReadPlainTiles(text, read + 1, ids); endTag != kNone) {
+                _contents.push_back({parsed.size() + (nameAt - copied), std::move(ids)});
+                parsed.append(text.substr(copied, read + 1 - copied));
+                copied = endTag;
+                read = endTag;
+            }
+        }
+        at = read;
+    }
+    parsed.append(text.substr(copied));
+    _parsed = parsed.data();
+    _size = parsed.size();
+}
+
+bool TileElements::Holds(const char* name) const {
+    const auto in = [](const char* at, const char* begin, const char* end) {
+        return std::less_equal<>()(begin, at) && std::less<>()(at, end);
+    };
+    return _parsed && in(name, _parsed, _parsed + _size);
+}
+
+LayerIds* TileElements::Find(const char* name) {
+    if (!Holds(name)) {
+        return nullptr;
+    }
+    const auto offset = static_cast<size_t>(name - _parsed);
+    for (Content& content : _contents) {
+        if (content.name == offset) {
+            return &content.ids;
+        }
+    }
+    return nullptr;
+}
+
+std::string ReadLayerData(const pugi::xml_node& data, size_t expected, LayerIds& out,
+                          TileElements* elements) {
     out.clear();
     // An empty attribute means the same as a missing one.
     const std::string_view encoding = data.attribute("encoding").value();
@@ -537,7 +716,15 @@ std::string ReadLayerData(const pugi::xml_node& data, size_t expected, LayerIds&
     const bool compressed = !compression.empty();
     std::string error;
     if (encoding.empty() && !compressed) {
-        error = ReadXmlTiles(data, expected, out); // looks for a chunk itself
+        if (LayerIds* read = elements ? elements->Find(data.name()) : nullptr) {
+            if (read->size() != expected) {
+                error = read->size() > expected ? Map::TooManyTileNodesText : Map::NotEnoughTileNodesText;
+            } else {
+                out.swap(*read);
+            }
+        } else {
+            error = ReadXmlTiles(data, expected, out); // looks for a chunk itself
+        }
     } else if (data.child("chunk")) {
         error = Map::ChunkedDataText;
     } else if (encoding.empty() || encoding == "csv") {

@@ -53,8 +53,39 @@ std::optional<float> ParseFloat(std::string_view text);
 // Standard base64; whitespace is skipped, anything else outside the alphabet is refused.
 bool DecodeBase64(std::string_view text, std::vector<uint8_t>& out);
 
+// A layer written as tile elements holds one element per cell: tens of thousands of nodes the
+// XML parser would make only to be read once. Before the parse, every <data> element without
+// attributes that holds nothing but plain tile elements (<tile/> and <tile gid="digits"/>, with
+// whitespace around them) is read straight from the text, and its content is left out of the
+// text the parser gets; the layer then takes its ids from here. Everything else is left to the
+// parser and read as before: any other content of a <data> element, and the whole of a text
+// with a document type, a NUL byte or markup the scan cannot follow.
+class TileElements {
+public:
+    // Copies text into parsed, less the contents read. parsed must then stay as it is (the XML
+    // parser may write into it in place) for as long as Find is used.
+    void Read(std::string_view text, std::string& parsed);
+    bool Empty() const { return _contents.empty(); }
+    // Whether `name` lies in the parsed text: the parser copies a text it converts from another
+    // encoding, and then no element can be matched to what was read.
+    bool Holds(const char* name) const;
+    // The ids of the <data> element whose name the parser left at `name`, or null.
+    LayerIds* Find(const char* name);
+
+private:
+    struct Content {
+        size_t name; // offset of the element's name in the parsed text
+        LayerIds ids;
+    };
+    std::vector<Content> _contents;
+    const char* _parsed = nullptr;
+    size_t _size = 0;
+};
+
 // Reads the ids of one layer's <data> element: exactly `expected` raw ids (flag bits kept) into
 // out. Returns an empty text, or the reason without the layer's name; out is empty then.
-std::string ReadLayerData(const pugi::xml_node& data, size_t expected, LayerIds& out);
+// elements, when given, holds the tile elements read before the parse (see TileElements).
+std::string ReadLayerData(const pugi::xml_node& data, size_t expected, LayerIds& out,
+                          TileElements* elements = nullptr);
 
 } // namespace rw::board::Mapweave::Data

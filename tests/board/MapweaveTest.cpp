@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <pugixml.hpp>
 #include <random>
 #include <set>
 #include <sstream>
@@ -180,6 +181,12 @@ TEST_F(MapweaveTest, EveryWayTheIdsMayBeWrittenReadsTheSameIds) {
         {"base64 wrapped by the editor", "<data encoding=\"base64\">\n   " + base64 + "\n  </data>"},
         {"base64 broken across lines", "<data encoding=\"base64\">" + base64.substr(0, 5) + "\n" +
                                            base64.substr(5, 9) + " \t" + base64.substr(14) + "</data>"},
+        {"tile elements as the editor writes them",
+         "<data>\n   <tile gid=\"1\"/>\n   <tile/>\n   <tile gid=\"2\"/>\n   <tile gid=\"4294967295\"/>\n"
+         "   <tile gid=\"7\"/>\n   <tile gid=\"2147483651\"/>\n  </data>"},
+        {"tile elements spaced and single-quoted",
+         "<data ><tile gid = '1' /><tile\n/><tile\tgid='2'/> <tile gid='4294967295'/><tile gid=\"7\"/>"
+         "<tile gid='2147483651'/></data>"},
         {"tile elements among text and comments",
          R"(<data> <tile gid="1"/><tile/><!-- a note --><tile gid=" 2 "/>text<tile gid="4294967295"/>)"
          R"(<tile flag="x" gid="7"/><tile gid="2147483651"/></data>)"},
@@ -192,6 +199,40 @@ TEST_F(MapweaveTest, EveryWayTheIdsMayBeWrittenReadsTheSameIds) {
                                         map->GetTileLayer("Main")->Data.end()),
                   ids);
     }
+}
+
+// Plain tile elements are read from the text before the XML parser sees it; what the parser
+// makes of the rest of the map must not change.
+TEST_F(MapweaveTest, TileElementsReadBeforeTheParseLeaveTheRestOfTheMapAsWritten) {
+    const std::string ids =
+        R"(<data><tile gid="1"/><tile/><tile gid="2"/><tile/><tile/><tile gid="3"/></data>)";
+    const std::string noted =
+        R"(<tileset firstgid="1" name="tiles" tilewidth="62" tileheight="62"><!-- <data><tile/></data> -->)"
+        R"(<image source="tiles_test.png" width="248" height="124"/><tile id="0"><properties>)"
+        R"(<property name="note"><![CDATA[<data><tile gid="9"/></data>]]></property>)"
+        R"(<property name="quoted" value='<data><tile gid="9"/></data>'/></properties></tile></tileset>)";
+    auto map = Parse(MapXml(noted + LayerXml("Main", ids)));
+    ASSERT_FALSE(map->Failed()) << map->Error();
+    EXPECT_EQ(TileIds(*map->GetTileLayer("Main")), (std::vector<uint32_t>{1, 0, 2, 0, 0, 3}));
+    EXPECT_EQ(map->Tiles.at(1)->GetPropertyAsString("note"), R"(<data><tile gid="9"/></data>)");
+    EXPECT_EQ(map->Tiles.at(1)->GetPropertyAsString("quoted"), R"(<data><tile gid="9"/></data>)");
+
+    // A text the parser converts (Latin-1 here) is read by the parser alone.
+    const std::string latin1 = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)" +
+                               MapXml(kTileSet + LayerXml("Caf\xE9", ids)).substr(38);
+    auto converted = Parse(latin1);
+    ASSERT_FALSE(converted->Failed()) << converted->Error();
+    EXPECT_EQ(TileIds(*converted->GetTileLayer("Caf\xC3\xA9")), (std::vector<uint32_t>{1, 0, 2, 0, 0, 3}));
+
+    // A broken text is judged by the parser as written: the offset is the written one.
+    log.ExpectError(std::string(mw::Map::FailedText));
+    const std::string broken = MapXml(kTileSet + LayerXml("Main", ids) + "<layer");
+    pugi::xml_document reference;
+    const pugi::xml_parse_result expected = reference.load_string(broken.c_str());
+    ASSERT_FALSE(expected);
+    auto failed = Parse(broken);
+    EXPECT_NE(failed->Error().find(" at offset " + std::to_string(expected.offset)), std::string::npos)
+        << failed->Error();
 }
 
 TEST_F(MapweaveTest, Base64SkipsWhitespaceAnywhereAndRefusesAnythingElse) {
