@@ -779,10 +779,16 @@ void Map::PlaceSharedTiles(TileLayer& l) {
     TileMemo memo;
     Tile* const* const near = memo.Near();
     for (size_t i = 0; i < count;) {
-        // Nearly every id has been met before: those go four at a time while they can.
+        // Nearly every id has been met before: those go four at a time while they can, and the
+        // empty stretches of an editor's map without a look-up.
         for (; i + 4 <= count; i += 4) {
             const uint32_t a = ids[i], b = ids[i + 1], c = ids[i + 2], d = ids[i + 3];
-            if ((a | b | c | d) >= TileMemo::kNear) {
+            const uint32_t any = a | b | c | d;
+            if (any == 0) {
+                cells[i] = cells[i + 1] = cells[i + 2] = cells[i + 3] = nullptr;
+                continue;
+            }
+            if (any >= TileMemo::kNear) {
                 break;
             }
             Tile* const ta = near[a];

@@ -613,7 +613,8 @@ void TileElements::Read(std::string_view text, std::string& parsed) {
         _parsed = parsed.data();
         _size = parsed.size();
     };
-    if (text.find('\0') != kNone) {
+    // Only a text with a <data> start tag as the editor writes it has anything to read.
+    if (text.find("<data>") == kNone || text.find('\0') != kNone) {
         return verbatim();
     }
     // The markup is followed as the parser reads it: comments, CDATA sections and processing
@@ -643,12 +644,9 @@ void TileElements::Read(std::string_view text, std::string& parsed) {
         }
         // A start tag: its name, then its attributes, up to '>' or '/>'.
         size_t read = at + 1;
-        const size_t nameAt = read;
         while (read < text.size() && !IsSpace(text[read]) && text[read] != '/' && text[read] != '>') {
             ++read;
         }
-        const std::string_view name = text.substr(nameAt, read - nameAt);
-        bool attributes = false;
         for (;;) {
             while (read < text.size() && IsSpace(text[read])) {
                 ++read;
@@ -659,7 +657,6 @@ void TileElements::Read(std::string_view text, std::string& parsed) {
             if (text[read] == '>' || text[read] == '/') {
                 break;
             }
-            attributes = true;
             const size_t equals = text.find('=', read);
             const size_t quote = equals == kNone ? kNone : text.find_first_not_of(" \t\r\n", equals + 1);
             if (quote == kNone || (text[quote] != '"' && text[quote] != '\'')) {
@@ -671,10 +668,10 @@ void TileElements::Read(std::string_view text, std::string& parsed) {
             }
             read = value + 1;
         }
-        if (text[read] == '>' && name == "data" && !attributes) {
+        if (rest.starts_with("<data>")) {
             LayerIds ids;
             if (const size_t endTag = ReadPlainTiles(text, read + 1, ids); endTag != kNone) {
-                _contents.push_back({parsed.size() + (nameAt - copied), std::move(ids)});
+                _contents.push_back({parsed.size() + (at + 1 - copied), std::move(ids)});
                 parsed.append(text.substr(copied, read + 1 - copied));
                 copied = endTag;
                 read = endTag;

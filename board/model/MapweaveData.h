@@ -54,10 +54,11 @@ std::optional<float> ParseFloat(std::string_view text);
 bool DecodeBase64(std::string_view text, std::vector<uint8_t>& out);
 
 // A layer written as tile elements holds one element per cell: tens of thousands of nodes the
-// XML parser would make only to be read once. Before the parse, every <data> element without
-// attributes that holds nothing but plain tile elements (<tile/> and <tile gid="digits"/>, with
-// whitespace around them) is read straight from the text, and its content is left out of the
-// text the parser gets; the layer then takes its ids from here. Everything else is left to the
+// XML parser would make only to be read once. Before the parse, every element written <data>
+// (as the editor writes it, without attributes) that holds nothing but plain tile elements
+// (<tile/> and <tile gid="digits"/>, with whitespace around them) is read straight from the
+// text, and its content is left out of the text the parser gets; the layer then takes its ids
+// from here. Everything else is left to the
 // parser and read as before: any other content of a <data> element, and the whole of a text
 // with a document type, a NUL byte or markup the scan cannot follow.
 class TileElements {
