@@ -58,9 +58,9 @@ bool DecodeBase64(std::string_view text, std::vector<uint8_t>& out);
 // (as the editor writes it, without attributes) that holds nothing but plain tile elements
 // (<tile/> and <tile gid="digits"/>, with whitespace around them) is read straight from the
 // text, and its content is left out of the text the parser gets; the layer then takes its ids
-// from here. Everything else is left to the
-// parser and read as before: any other content of a <data> element, and the whole of a text
-// with a document type, a NUL byte or markup the scan cannot follow.
+// from here. Everything else is left to the parser and read as before: any other content of a
+// <data> element, and the whole of a text with a document type, a NUL byte or markup the scan
+// cannot follow.
 class TileElements {
 public:
     // Copies text into parsed, less the contents read. parsed must then stay as it is (the XML
