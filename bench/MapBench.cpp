@@ -17,11 +17,12 @@
 // encoding the editor writes should take at most 150 microseconds; loading and building a real
 // level into cells is measured beside it.
 //
-// The editor's own maps are mostly empty: a board of a few hundred cells on a 100 x 100 grid.
-// On such a map the loader should cost little beyond the work it cannot avoid: a compressed
+// The loader should cost little beyond the work it cannot avoid, on the editor's mostly empty
+// maps (a board of a few hundred cells on a 100 x 100 grid) and on full ones alike: a compressed
 // layer (base64 with zlib or gzip) loads within 1.3 times zlib's own inflate of the same layer,
-// and the XML-element layer within 3 times the CSV one. BM_SparseMapLoad measures each load
-// and its reference in the same run and reports the ratio (load_vs_reference).
+// and the XML-element layer within 3 times the CSV one. BM_SparseMapLoad and BM_DenseMapLoad
+// measure each load and its reference in the same run and report the ratio
+// (load_vs_reference); BM_LayerInflate times zlib's inflate of each compressed layer alone.
 
 namespace {
 
@@ -194,12 +195,18 @@ bool RawInflate(const std::vector<uint8_t>& compressed, bool gzip, std::vector<u
     return result == Z_STREAM_END;
 }
 
-// range(0): the encoding of a sparse 100 x 100 map. The load is timed by the benchmark; after
-// it, the load and its reference (zlib's inflate of the same layer for a compressed one, the
-// CSV load of the same map for the XML elements) are timed over the same number of calls.
-void BM_SparseMapLoad(benchmark::State& state) {
+enum class Density { Sparse, Dense };
+
+std::vector<uint32_t> IdsOf(Density density) {
+    return density == Density::Sparse ? SparseIds() : DenseIds();
+}
+
+// A map's load timed by the benchmark; after it, the load and its reference (zlib's inflate of
+// the same layer for a compressed one, the CSV load of the same map for the XML elements) are
+// timed over the same number of calls, so both see the same machine.
+void MapLoadVsReference(benchmark::State& state, Density density) {
     const auto encoding = static_cast<Encoding>(state.range(0));
-    const std::vector<uint32_t> ids = SparseIds();
+    const std::vector<uint32_t> ids = IdsOf(density);
     const std::string text = MakeMap(encoding, ids);
     if (!ParseMap(text)) {
         state.SkipWithError("the map did not load");
@@ -230,12 +237,50 @@ void BM_SparseMapLoad(benchmark::State& state) {
         state.counters["load_vs_reference"] = load / reference;
     }
 }
+
+// range(0): the encoding of a sparse 100 x 100 map.
+void BM_SparseMapLoad(benchmark::State& state) {
+    MapLoadVsReference(state, Density::Sparse);
+}
 BENCHMARK(BM_SparseMapLoad)
     ->ArgName("encoding")
     ->Arg(static_cast<int>(Encoding::Xml))
     ->Arg(static_cast<int>(Encoding::Csv))
     ->Arg(static_cast<int>(Encoding::Base64Zlib))
     ->Arg(static_cast<int>(Encoding::Base64Gzip))
+    ->Unit(benchmark::kMicrosecond);
+
+// range(0): the encoding of a full 100 x 100 board.
+void BM_DenseMapLoad(benchmark::State& state) {
+    MapLoadVsReference(state, Density::Dense);
+}
+BENCHMARK(BM_DenseMapLoad)
+    ->ArgName("encoding")
+    ->Arg(static_cast<int>(Encoding::Xml))
+    ->Arg(static_cast<int>(Encoding::Csv))
+    ->Arg(static_cast<int>(Encoding::Base64))
+    ->Arg(static_cast<int>(Encoding::Base64Zlib))
+    ->Arg(static_cast<int>(Encoding::Base64Gzip))
+    ->Unit(benchmark::kMicrosecond);
+
+// range(0): sparse or dense; range(1): 1 for gzip, 0 for zlib. zlib's own inflate of the layer
+// the load rows read, as its own row.
+void BM_LayerInflate(benchmark::State& state) {
+    const std::vector<uint8_t> raw = RawLayer(IdsOf(static_cast<Density>(state.range(0))));
+    const bool gzip = state.range(1) != 0;
+    const std::vector<uint8_t> compressed = Deflate(raw, gzip);
+    std::vector<uint8_t> out(raw.size() + 1);
+    for (auto _ : state) {
+        if (!RawInflate(compressed, gzip, out)) {
+            state.SkipWithError("the layer did not inflate");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(raw.size()));
+}
+BENCHMARK(BM_LayerInflate)
+    ->ArgNames({"dense", "gzip"})
+    ->ArgsProduct({{static_cast<int>(Density::Sparse), static_cast<int>(Density::Dense)}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 // The largest shipped level, read and built into cells on a headless engine (no asset cache, so

@@ -1,8 +1,9 @@
 #include "board/model/Mapweave.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <pugixml.hpp>
-#include <unordered_map>
 
 #include "board/model/Cell.h"
 #include "board/model/MapweaveData.h"
@@ -184,6 +185,92 @@ rw::core::GameManager* FindRoot() {
     return eng::Engine::Current().FindObjectOfType<rw::core::GameManager>(true);
 }
 
+void NoteTileSet(TileLayer& layer, TileSet* set) {
+    if (std::find(layer.LayerTileSets.begin(), layer.LayerTileSets.end(), set) == layer.LayerTileSets.end()) {
+        layer.LayerTileSets.push_back(set);
+    }
+}
+
+// The tile each key of a layer stands for, worked out once per distinct key: a layer repeats a
+// handful of ids over thousands of positions. Keys below 256 (plain ids, which is what the
+// shipped tile sets use) are found by index, the rest in a small open-addressing table.
+class TileMemo {
+public:
+    static constexpr uint32_t kNear = 256;
+
+    // Stands for a key not worked out yet; never a real tile. Odd, where a tile's address is
+    // even, so a block of look-ups is checked with one test.
+    static Tile* Unknown() { return reinterpret_cast<Tile*>(uintptr_t{1}); }
+    static bool AnyUnknown(const Tile* a, const Tile* b, const Tile* c, const Tile* d) {
+        return ((reinterpret_cast<uintptr_t>(a) | reinterpret_cast<uintptr_t>(b) |
+                 reinterpret_cast<uintptr_t>(c) | reinterpret_cast<uintptr_t>(d)) &
+                1) != 0;
+    }
+
+    TileMemo() { _near.fill(Unknown()); }
+
+    // The tiles of keys below kNear, by key.
+    Tile* const* Near() const { return _near.data(); }
+
+    Tile* Find(uint32_t key) const {
+        if (key < kNear) {
+            return _near[key];
+        }
+        if (_far.empty()) {
+            return Unknown();
+        }
+        for (size_t i = Slot(key);; i = (i + 1) & (_far.size() - 1)) {
+            if (_far[i].key == key) {
+                return _far[i].tile;
+            }
+            if (_far[i].key == 0) {
+                return Unknown();
+            }
+        }
+    }
+
+    void Remember(uint32_t key, Tile* tile) {
+        if (key < kNear) {
+            _near[key] = tile;
+            return;
+        }
+        if ((_farCount + 1) * 2 > _far.size()) {
+            std::vector<Entry> old(std::max<size_t>(64, _far.size() * 2));
+            old.swap(_far);
+            for (const Entry& entry : old) {
+                if (entry.key != 0) {
+                    Insert(entry);
+                }
+            }
+        }
+        Insert({key, tile});
+        ++_farCount;
+    }
+
+private:
+    struct Entry {
+        uint32_t key = 0; // 0: free (far keys are at least kNear)
+        Tile* tile = nullptr;
+    };
+
+    // The high bits of a multiplicative hash, so keys that differ only in their flag bits spread.
+    size_t Slot(uint32_t key) const {
+        const int bits = std::countr_zero(_far.size());
+        return static_cast<size_t>((uint64_t{key} * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    }
+    void Insert(const Entry& entry) {
+        size_t i = Slot(entry.key);
+        while (_far[i].key != 0) {
+            i = (i + 1) & (_far.size() - 1);
+        }
+        _far[i] = entry;
+    }
+
+    std::array<Tile*, kNear> _near;
+    std::vector<Entry> _far; // a power of two in size, at most half full
+    size_t _farCount = 0;
+};
+
 } // namespace
 
 // --- construction
@@ -234,11 +321,20 @@ Map::PlayerView Map::PlayerFromProfile() const {
 void Map::ParseMap(std::string_view mapText) {
     // The reader parses in place, in a copy of the text kept between loads (see the page pool
     // in MapweaveData.cpp): a copy of its own for every map would be asked for and given back
-    // each time. No map load starts while another one parses on the same thread.
+    // each time. The copy leaves out the tile elements read before the parse. No map load starts
+    // while another one parses on the same thread.
     thread_local std::string textBuffer;
-    textBuffer.assign(mapText);
+    Data::TileElements elements;
+    elements.Read(mapText, textBuffer);
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(textBuffer.data(), textBuffer.size());
+    pugi::xml_parse_result parsed = doc.load_buffer_inplace(textBuffer.data(), textBuffer.size());
+    if (!elements.Empty() && (!parsed || !elements.Holds(doc.document_element().name()))) {
+        // The parser's verdict on a broken text, and its reading of a converted one, come from
+        // the text as written.
+        elements = {};
+        textBuffer.assign(mapText);
+        parsed = doc.load_buffer_inplace(textBuffer.data(), textBuffer.size());
+    }
     if (!parsed) {
         Fail(eng::Cat(XmlText, parsed.description(), " at offset ", parsed.offset));
         return;
@@ -308,7 +404,7 @@ void Map::ParseMap(std::string_view mapText) {
         if (kind == "tileset") {
             ok = ReadTileSet(child);
         } else if (kind == "layer") {
-            ok = ReadLayer(child);
+            ok = ReadLayer(child, elements);
         } else if (kind == "group") {
             WarnGroupLayers(child);
         }
@@ -409,7 +505,7 @@ bool Map::ReadTileSet(const pugi::xml_node& node) {
     return true;
 }
 
-bool Map::ReadLayer(const pugi::xml_node& node) {
+bool Map::ReadLayer(const pugi::xml_node& node, Data::TileElements& elements) {
     auto layer = std::make_unique<TileLayer>();
     layer->BaseMap = this;
     layer->Name = node.attribute("name").value();
@@ -454,7 +550,7 @@ bool Map::ReadLayer(const pugi::xml_node& node) {
         return false;
     }
     const size_t expected = static_cast<size_t>(layer->Width) * static_cast<size_t>(layer->Height);
-    if (error = Data::ReadLayerData(node.child("data"), expected, layer->Data); !error.empty()) {
+    if (error = Data::ReadLayerData(node.child("data"), expected, layer->Data, &elements); !error.empty()) {
         Fail(InLayer(error, layer->Name));
         return false;
     }
@@ -635,56 +731,11 @@ void Map::BuildLayer(std::unique_ptr<TileLayer> layer, int position) {
     l.MakeUniqueTiles = static_cast<size_t>(position) < PerLayerMakeUniqueTiles.size()
                             ? static_cast<bool>(PerLayerMakeUniqueTiles[static_cast<size_t>(position)])
                             : GlobalMakeUniqueTiles;
-    l.Tiles = TileGrid(l.Width, l.Height);
     const bool edges = l.NameWithoutIndex.rfind("Edges", 0) == 0;
-    // Parse-only: one copy per distinct raw id (the edge variants are drawn per position).
-    std::unordered_map<uint32_t, Tile*> shared;
-    uint32_t lastKey = 0; // 0 is never a key: empty positions are skipped
-    Tile* lastTile = nullptr;
-    for (int x = 0; x < l.Width; ++x) {
-        for (int y = 0; y < l.Height; ++y) {
-            const uint32_t raw =
-                l.Data[static_cast<size_t>(y) * static_cast<size_t>(l.Width) + static_cast<size_t>(x)];
-            uint32_t id = Gid::IdOf(raw);
-            if (id == 0) {
-                continue;
-            }
-            if (edges) {
-                id = BorderVariant(id);
-            }
-            const uint32_t key = id | (raw & Gid::FlagMask);
-            if (ParseDataOnly) {
-                // Neighbours often repeat: try the last id before the table.
-                if (key == lastKey) {
-                    l.Tiles.Place(x, y, lastTile);
-                    continue;
-                }
-                if (auto known = shared.find(key); known != shared.end()) {
-                    lastKey = key;
-                    lastTile = known->second;
-                    l.Tiles.Place(x, y, lastTile);
-                    continue;
-                }
-            }
-            const auto found = Tiles.find(id);
-            if (found == Tiles.end()) {
-                if (ParseDataOnly) {
-                    shared.emplace(key, nullptr);
-                }
-                continue;
-            }
-            auto placed = std::make_unique<Tile>(*found->second);
-            placed->SpriteEffects = SpriteEffects::FromGid(raw);
-            if (std::find(l.LayerTileSets.begin(), l.LayerTileSets.end(), placed->TileSet) ==
-                l.LayerTileSets.end()) {
-                l.LayerTileSets.push_back(placed->TileSet);
-            }
-            Tile* tile = l.Tiles.Adopt(std::move(placed));
-            l.Tiles.Place(x, y, tile);
-            if (ParseDataOnly) {
-                shared.emplace(key, tile);
-            }
-        }
+    if (ParseDataOnly && !edges) {
+        PlaceSharedTiles(l);
+    } else {
+        PlaceTiles(l, edges);
     }
     if (!ParseDataOnly) {
         CreateTileObjects(l);
@@ -704,6 +755,126 @@ void Map::BuildLayer(std::unique_ptr<TileLayer> layer, int position) {
     l.LayerDepth = 1 - position;
     namedLayers.emplace(l.Name, &l);
     Layers.push_back(std::move(layer));
+}
+
+Tile* Map::SharedTile(TileLayer& l, uint32_t raw) {
+    const uint32_t id = Gid::IdOf(raw);
+    const auto found = id == 0 ? Tiles.end() : Tiles.find(id);
+    if (found == Tiles.end()) {
+        return nullptr;
+    }
+    auto copy = std::make_unique<Tile>(*found->second);
+    copy->SpriteEffects = SpriteEffects::FromGid(raw);
+    Tile* tile = l.Tiles._owned.emplace_back(std::move(copy)).get();
+    NoteTileSet(l, tile->TileSet);
+    return tile;
+}
+
+void Map::PlaceSharedTiles(TileLayer& l) {
+    // Read in row order, the order the ids and the grid are stored in.
+    l.Tiles = TileGrid::Unfilled(l.Width, l.Height);
+    Tile** const cells = l.Tiles._cells.get();
+    const uint32_t* const ids = l.Data.data();
+    const size_t count = l.Data.size();
+    TileMemo memo;
+    Tile* const* const near = memo.Near();
+    for (size_t i = 0; i < count;) {
+        // Nearly every id has been met before: those go four at a time while they can, and the
+        // empty stretches of an editor's map without a look-up.
+        for (; i + 4 <= count; i += 4) {
+            const uint32_t a = ids[i], b = ids[i + 1], c = ids[i + 2], d = ids[i + 3];
+            const uint32_t any = a | b | c | d;
+            if (any == 0) {
+                cells[i] = cells[i + 1] = cells[i + 2] = cells[i + 3] = nullptr;
+                continue;
+            }
+            if (any >= TileMemo::kNear) {
+                break;
+            }
+            Tile* const ta = near[a];
+            Tile* const tb = near[b];
+            Tile* const tc = near[c];
+            Tile* const td = near[d];
+            if (TileMemo::AnyUnknown(ta, tb, tc, td)) {
+                break;
+            }
+            cells[i] = ta;
+            cells[i + 1] = tb;
+            cells[i + 2] = tc;
+            cells[i + 3] = td;
+        }
+        if (i < count) {
+            const uint32_t raw = ids[i];
+            Tile* tile = memo.Find(raw);
+            if (tile == TileMemo::Unknown()) {
+                tile = SharedTile(l, raw);
+                memo.Remember(raw, tile);
+            }
+            cells[i++] = tile;
+        }
+    }
+    // The layer's sets are listed in the order a column-by-column read first meets them, as
+    // the other layers list theirs.
+    if (const size_t sets = l.LayerTileSets.size(); sets > 1) {
+        l.LayerTileSets.clear();
+        for (int x = 0; x < l.Width && l.LayerTileSets.size() < sets; ++x) {
+            for (int y = 0; y < l.Height; ++y) {
+                if (const Tile* tile = l.Tiles(x, y)) {
+                    NoteTileSet(l, tile->TileSet);
+                }
+            }
+        }
+    }
+}
+
+void Map::PlaceTiles(TileLayer& l, bool edges) {
+    // Column by column: the edge variants are drawn in this order.
+    l.Tiles = TileGrid::Unfilled(l.Width, l.Height);
+    Tile** cells = l.Tiles._cells.get();
+    TileMemo memo; // parse-only: the shared copy of a key; built: the set's tile
+    size_t placed = 0;
+    for (int x = 0; x < l.Width; ++x) {
+        for (int y = 0; y < l.Height; ++y) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(l.Width) + static_cast<size_t>(x);
+            const uint32_t raw = l.Data[i];
+            uint32_t id = Gid::IdOf(raw);
+            if (id == 0) {
+                cells[i] = nullptr;
+                continue;
+            }
+            if (edges) {
+                id = BorderVariant(id);
+            }
+            const uint32_t key = id | (raw & Gid::FlagMask);
+            Tile* tile = memo.Find(key);
+            if (tile == TileMemo::Unknown()) {
+                if (ParseDataOnly) {
+                    tile = SharedTile(l, key);
+                } else if (const auto found = Tiles.find(id); found != Tiles.end()) {
+                    tile = found->second;
+                    NoteTileSet(l, tile->TileSet);
+                } else {
+                    tile = nullptr;
+                }
+                memo.Remember(key, tile);
+            }
+            cells[i] = tile;
+            placed += tile ? 1 : 0;
+        }
+    }
+    if (!ParseDataOnly) {
+        // Every placed position gets a copy of its own, all made in one allocation that is
+        // never outgrown, so the copies stay where they are.
+        std::vector<Tile>& copies = l.Tiles._copies;
+        copies.reserve(placed);
+        for (size_t i = 0; i < l.Data.size(); ++i) {
+            if (cells[i]) {
+                Tile& copy = copies.emplace_back(*cells[i]);
+                copy.SpriteEffects = SpriteEffects::FromGid(l.Data[i]);
+                cells[i] = &copy;
+            }
+        }
+    }
 }
 
 void Map::CreateTileObjects(TileLayer& layer) {

@@ -35,6 +35,7 @@
 
 #include "board/model/Cell.h"
 #include "board/model/CellGrid.h"
+#include "board/model/MapweaveData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -172,23 +173,33 @@ public:
 class TileGrid {
 public:
     TileGrid() = default;
-    TileGrid(int width, int height);
+    TileGrid(int width, int height); // every position empty
     int Width() const { return _width; }
     int Height() const { return _height; }
-    Tile* operator()(int x, int y) const;
+    Tile* operator()(int x, int y) const {
+        if (x < 0 || y < 0 || x >= _width || y >= _height) {
+            return nullptr;
+        }
+        return _cells[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)];
+    }
     Tile* At(int x, int y) const { return (*this)(x, y); }
     // Places a tile of its own on one position (ignored outside the grid).
     void Set(int x, int y, std::unique_ptr<Tile> tile);
-    // Takes a tile to be placed with Place, possibly on several positions.
-    Tile* Adopt(std::unique_ptr<Tile> tile);
-    void Place(int x, int y, Tile* adopted);
 
 private:
+    // The layer build writes every position of a grid in one pass, so it starts from a grid
+    // whose positions are not cleared first, and keeps the tiles it makes here.
+    friend class Map;
+    static TileGrid Unfilled(int width, int height);
+
     int _width = 0;
     int _height = 0;
-    std::vector<Tile*> _cells; // row-major
-    std::vector<std::unique_ptr<Tile>> _owned;
+    std::unique_ptr<Tile*[]> _cells;           // row-major
+    std::vector<std::unique_ptr<Tile>> _owned; // one by one: set, or shared by positions
+    std::vector<Tile> _copies; // a built layer's copies, one per position, made in one allocation
 };
+
+using LayerIds = Data::LayerIds;
 
 // In a built map every placed tile is a copy of its own (it carries its art object and the
 // cell's rules may change it). A parse-only map places nothing, so the positions of a layer
@@ -196,7 +207,7 @@ private:
 class TileLayer : public Layer {
 public:
     TileGrid Tiles;
-    std::vector<uint32_t> Data; // raw ids with flag bits, row by row from the top-left
+    LayerIds Data; // raw ids with flag bits, row by row from the top-left
     Map* BaseMap = nullptr;
     std::vector<MaterialPtr> BaseMaterials;
     bool MakeUniqueTiles = true;
@@ -338,7 +349,7 @@ private:
     // Reading: everything that can fail is checked here, before anything is built.
     void ParseMap(std::string_view mapText);
     bool ReadTileSet(const pugi::xml_node& node);
-    bool ReadLayer(const pugi::xml_node& node);
+    bool ReadLayer(const pugi::xml_node& node, Data::TileElements& elements);
     void WarnGroupLayers(const pugi::xml_node& group);
     // Building.
     void CreateCells();
@@ -347,6 +358,14 @@ private:
     void FinishTileSet(std::unique_ptr<TileSet> set);
     void MakeMaterials();
     void BuildLayer(std::unique_ptr<TileLayer> layer, int position);
+    // Fill the layer's grid from its ids. PlaceSharedTiles reads a parse-only layer without edge
+    // variants in row order, one shared copy per distinct raw id; PlaceTiles reads the others in
+    // column order, which the edge variants are drawn in: shared copies per id and flags in a
+    // parse-only map, a copy per position in a built one.
+    void PlaceSharedTiles(TileLayer& layer);
+    // The layer's shared copy of the tile a raw id stands for; null for an empty or unknown id.
+    Tile* SharedTile(TileLayer& layer, uint32_t raw);
+    void PlaceTiles(TileLayer& layer, bool edges);
     void CreateTileObjects(TileLayer& layer);
     void StartBuild();
     static eng::Routine BuildRoutine(Map* map);

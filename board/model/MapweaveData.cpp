@@ -1,16 +1,18 @@
 #include "board/model/MapweaveData.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <pugixml.hpp>
 #include <zlib.h>
 
 #include "board/model/Mapweave.h"
-
-#include <mutex>
 
 namespace rw::board::Mapweave::Data {
 
@@ -104,6 +106,46 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
+// What a character of a CSV layer is to the scanner: a CSV layer is mostly digits and commas,
+// and one table look-up replaces four comparisons per character.
+enum CsvClass : uint8_t { CsvOther = 0, CsvSpace = 1, CsvComma = 2 };
+constexpr std::array<uint8_t, 256> MakeCsvTable() {
+    std::array<uint8_t, 256> table{};
+    for (char c : {' ', '\n', '\r', '\t'}) {
+        table[static_cast<unsigned char>(c)] = CsvSpace;
+    }
+    table[static_cast<unsigned char>(',')] = CsvComma;
+    return table;
+}
+constexpr auto kCsv = MakeCsvTable();
+
+uint8_t CsvClassOf(char c) {
+    return kCsv[static_cast<unsigned char>(c)];
+}
+
+unsigned DigitOf(char c) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'}; // > 9 for a non-digit
+}
+
+// Reads the decimal digits at `text` into value. Returns the first character after them, or
+// null when there is no digit or the number does not fit 32 bits.
+const char* ReadDigits(const char* text, uint32_t& value) {
+    unsigned digit = DigitOf(*text);
+    if (digit > 9) {
+        return nullptr;
+    }
+    uint64_t number = 0;
+    do {
+        number = number * 10 + digit;
+        if (number > UINT32_MAX) {
+            return nullptr;
+        }
+        digit = DigitOf(*++text);
+    } while (digit <= 9);
+    value = static_cast<uint32_t>(number);
+    return text;
+}
+
 constexpr std::array<int8_t, 256> MakeBase64Table() {
     std::array<int8_t, 256> table{};
     for (auto& v : table) {
@@ -117,73 +159,199 @@ constexpr std::array<int8_t, 256> MakeBase64Table() {
 }
 constexpr auto kBase64 = MakeBase64Table();
 
-std::string ReadXmlTiles(const pugi::xml_node& data, size_t expected, std::vector<uint32_t>& out) {
-    // Tens of thousands of elements on a large map: names are checked by hand rather than
-    // through pugixml's by-name lookups, which compare every sibling again.
-    const auto named = [](const char* name, std::string_view wanted) {
-        return std::string_view(name) == wanted;
-    };
+int Base64Value(char c) {
+    return kBase64[static_cast<unsigned char>(c)];
+}
+
+// Whether a node's name is `wanted`. pugixml's names are NUL-terminated, so a shorter name
+// fails at its end without the name being measured first.
+bool NameIs(const char* name, std::string_view wanted) {
+    for (char c : wanted) {
+        if (*name++ != c) {
+            return false;
+        }
+    }
+    return *name == '\0';
+}
+
+// The error of a walk over tile elements that stopped at `tile`, unless a later sibling is an
+// infinite map's <chunk>, which refuses the layer before anything else about it.
+std::string ChunkOr(pugi::xml_node tile, std::string error) {
+    for (pugi::xml_node node = tile.next_sibling(); node; node = node.next_sibling()) {
+        if (NameIs(node.name(), "chunk")) {
+            return std::string(Map::ChunkedDataText);
+        }
+    }
+    return error;
+}
+
+// A tile element's gid: plain digits take the short way, anything else (surrounding
+// whitespace) the whole-text reader.
+bool ReadGid(const char* text, uint32_t& id) {
+    if (const char* end = ReadDigits(text, id); end && *end == '\0') {
+        return true;
+    }
+    const auto value = ParseUInt32(text);
+    id = value.value_or(0);
+    return value.has_value();
+}
+
+std::string ReadXmlTiles(const pugi::xml_node& data, size_t expected, LayerIds& out) {
+    // Tens of thousands of elements on a large map, and every pugixml call is one into the
+    // library: names are compared by hand rather than through its by-name look-ups (which
+    // compare every sibling again), a chunk is looked for on the same walk, and a node's type
+    // is not asked, as the map is parsed with the default options, under which only elements
+    // have names.
+    out.resize(expected);
+    uint32_t* write = out.data();
+    uint32_t* const full = write + expected;
     for (pugi::xml_node tile = data.first_child(); tile; tile = tile.next_sibling()) {
-        if (tile.type() != pugi::node_element || !named(tile.name(), "tile")) {
+        const char* name = tile.name();
+        if (!NameIs(name, "tile")) {
+            if (NameIs(name, "chunk")) {
+                return std::string(Map::ChunkedDataText);
+            }
             continue;
         }
-        if (out.size() == expected) {
-            return std::string(Map::TooManyTileNodesText);
+        if (write == full) {
+            return ChunkOr(tile, std::string(Map::TooManyTileNodesText));
         }
+        // A missing attribute answers an empty name and value.
         pugi::xml_attribute gid = tile.first_attribute();
-        if (gid && !named(gid.name(), "gid")) {
+        if (!NameIs(gid.name(), "gid")) {
             gid = tile.attribute("gid");
         }
-        if (!gid) {
-            // The editor writes an empty cell as <tile/>.
-            out.push_back(0);
-            continue;
+        const char* value = gid.value();
+        if (ReadGid(value, *write)) {
+            ++write;
+        } else if (!gid) {
+            *write++ = 0; // the editor writes an empty cell as <tile/>
+        } else {
+            return ChunkOr(tile, std::string(Map::NumberText) + value);
         }
-        const auto value = ParseUInt32(gid.value());
-        if (!value) {
-            return std::string(Map::NumberText) + gid.value();
-        }
-        out.push_back(*value);
     }
-    if (out.size() < expected) {
+    if (write != full) {
         return std::string(Map::NotEnoughTileNodesText);
     }
     return {};
 }
 
-std::string ReadCsv(std::string_view text, size_t expected, std::vector<uint32_t>& out) {
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t comma = text.find(',', start);
-        if (comma == std::string_view::npos) {
-            comma = text.size();
+constexpr size_t kNone = std::string_view::npos;
+
+// Reads the plain tile elements of a <data> element's content, from `at` up to its end tag.
+// Returns where the end tag starts, or kNone when the content holds anything else.
+size_t ReadPlainTiles(std::string_view text, size_t at, LayerIds& ids) {
+    const char* read = text.data() + at;
+    const char* const end = text.data() + text.size();
+    const auto skipSpace = [&] {
+        while (read != end && IsSpace(*read)) {
+            ++read;
         }
-        const std::string_view entry = Trim(text.substr(start, comma - start));
-        start = comma + 1;
-        if (entry.empty()) {
-            continue;
+    };
+    const auto take = [&](std::string_view word) {
+        if (static_cast<size_t>(end - read) < word.size() || std::string_view(read, word.size()) != word) {
+            return false;
         }
-        const auto value = ParseUInt32(entry);
-        if (!value) {
-            return std::string(Map::CsvNumberText) + std::string(entry.substr(0, 32));
+        read += word.size();
+        return true;
+    };
+    for (;;) {
+        skipSpace();
+        const char* const tag = read;
+        if (take("</data>")) {
+            return static_cast<size_t>(tag - text.data());
         }
-        if (out.size() == expected) {
+        if (!take("<tile") || read == end || (!IsSpace(*read) && *read != '/')) {
+            return kNone;
+        }
+        skipSpace();
+        uint32_t id = 0;
+        if (take("gid")) {
+            skipSpace();
+            if (!take("=")) {
+                return kNone;
+            }
+            skipSpace();
+            if (read == end || (*read != '"' && *read != '\'')) {
+                return kNone;
+            }
+            const char quote = *read++;
+            uint64_t number = 0;
+            const char* const digits = read;
+            for (; read != end && DigitOf(*read) <= 9; ++read) {
+                number = number * 10 + DigitOf(*read);
+                if (number > UINT32_MAX) {
+                    return kNone;
+                }
+            }
+            if (read == digits || read == end || *read++ != quote) {
+                return kNone;
+            }
+            id = static_cast<uint32_t>(number);
+            skipSpace();
+        }
+        if (!take("/>")) {
+            return kNone;
+        }
+        ids.push_back(id);
+    }
+}
+
+// A CSV entry that is not a tile id, as the error shows it: from `start` to the next comma,
+// trimmed, at most 32 characters.
+std::string CsvNumberError(const char* start) {
+    const char* stop = start;
+    while (*stop != '\0' && *stop != ',') {
+        ++stop;
+    }
+    const std::string_view entry = Trim(std::string_view(start, static_cast<size_t>(stop - start)));
+    return std::string(Map::CsvNumberText) + std::string(entry.substr(0, 32));
+}
+
+// Scans the NUL-terminated text of a CSV layer in one pass, writing each id in place. Entries
+// are separated by commas; whitespace around an entry and empty entries are ignored.
+std::string ReadCsv(const char* text, size_t expected, LayerIds& out) {
+    out.resize(expected);
+    uint32_t* write = out.data();
+    uint32_t* const full = write + expected;
+    const char* read = text;
+    for (;;) {
+        while (CsvClassOf(*read) != CsvOther) {
+            ++read; // whitespace, line breaks and the commas of empty entries
+        }
+        if (*read == '\0') {
+            break;
+        }
+        const char* const start = read;
+        uint32_t value = 0;
+        read = ReadDigits(read, value);
+        if (!read) {
+            return CsvNumberError(start);
+        }
+        if (*read != ',') {
+            while (CsvClassOf(*read) == CsvSpace) {
+                ++read;
+            }
+            if (*read != ',' && *read != '\0') {
+                return CsvNumberError(start);
+            }
+        }
+        if (write == full) {
             return std::string(Map::CsvCountText);
         }
-        out.push_back(*value);
+        *write++ = value;
     }
-    if (out.size() != expected) {
+    if (write != full) {
         return std::string(Map::CsvCountText);
     }
     return {};
 }
 
-// The decoder's working buffers and its inflate stream, kept between loads: a level load
+// The decoder's working buffer and its inflate stream, kept between loads: a level load
 // otherwise allocates and frees them every time, and the heap gives the memory back to the
 // system and asks for it again on every map. Per thread, so loads on two threads never share.
 struct Scratch {
     std::vector<uint8_t> decoded;
-    std::vector<uint8_t> inflated;
     z_stream stream{};
     bool streamReady = false;
 
@@ -213,13 +381,11 @@ struct Scratch {
         return &stream;
     }
 
-    // Buffers that grew for one huge map are not kept for the rest of the run.
+    // A buffer that grew for one huge map is not kept for the rest of the run.
     void Trim() {
         constexpr size_t kKeep = size_t{4} << 20;
-        for (std::vector<uint8_t>* buffer : {&decoded, &inflated}) {
-            if (buffer->capacity() > kKeep) {
-                std::vector<uint8_t>().swap(*buffer);
-            }
+        if (decoded.capacity() > kKeep) {
+            std::vector<uint8_t>().swap(decoded);
         }
     }
 };
@@ -229,60 +395,69 @@ Scratch& ThreadScratch() {
     return scratch;
 }
 
-std::string InflateInto(Scratch& scratch, const std::vector<uint8_t>& in, bool gzip, size_t expected,
-                        std::vector<uint8_t>& out) {
+// Inflates a gzip or zlib stream that must decode to exactly `size` bytes, straight into `out`.
+// Returns an empty text, or the reason (the caller adds the layer).
+std::string InflateExact(Scratch& scratch, const std::vector<uint8_t>& in, bool gzip, uint8_t* out,
+                         size_t size) {
     z_stream* stream = scratch.Stream(gzip);
     if (!stream) {
         return std::string(Map::DecompressText);
     }
-    // One byte of room beyond the expected size tells "too long" apart from "exact". The bytes
-    // are all written by the inflate, so a reused buffer needs no clearing.
-    out.resize(expected + 1);
+    uint8_t spare = 0; // zlib refuses a null output even when it has no room
     stream->next_in = const_cast<Bytef*>(in.data());
     stream->avail_in = static_cast<uInt>(in.size());
-    stream->next_out = out.data();
-    stream->avail_out = static_cast<uInt>(out.size());
-    const int result = inflate(stream, Z_FINISH);
-    const size_t produced = stream->total_out;
+    stream->next_out = out ? out : &spare;
+    stream->avail_out = static_cast<uInt>(size);
+    int result = inflate(stream, Z_FINISH);
     if (result == Z_STREAM_END) {
-        out.resize(produced);
-        return produced == expected ? std::string() : std::string(Map::DecodedSizeText);
+        return stream->total_out == size ? std::string() : std::string(Map::DecodedSizeText);
     }
     if (result == Z_BUF_ERROR && stream->avail_out == 0) {
-        return std::string(Map::DecodedSizeText);
+        // Full, and the stream goes on. One more byte of room tells a layer that is too long
+        // from a stream that breaks right here.
+        stream->next_out = &spare;
+        stream->avail_out = 1;
+        result = inflate(stream, Z_FINISH);
+        if (result == Z_STREAM_END || (result == Z_BUF_ERROR && stream->avail_out == 0)) {
+            return std::string(Map::DecodedSizeText);
+        }
     }
     return std::string(Map::DecompressText);
 }
 
-std::string ReadBase64(std::string_view text, std::string_view compression, size_t expected,
-                       std::vector<uint32_t>& out) {
-    Scratch& scratch = ThreadScratch();
-    std::vector<uint8_t>* bytes = &scratch.decoded;
-    if (!DecodeBase64(text, *bytes)) {
-        scratch.Trim();
-        return std::string(Map::Base64Text);
-    }
-    const size_t expectedBytes = expected * 4;
-    if (!compression.empty()) {
-        const std::string error =
-            InflateInto(scratch, *bytes, compression == "gzip", expectedBytes, scratch.inflated);
-        if (!error.empty()) {
-            scratch.Trim();
-            return error;
+// The file stores ids as little-endian words; on a big-endian machine the bytes written in
+// place are turned round.
+void IdsFromLittleEndian(LayerIds& ids) {
+    if constexpr (std::endian::native == std::endian::big) {
+        for (uint32_t& id : ids) {
+            id = __builtin_bswap32(id);
         }
-        bytes = &scratch.inflated;
     }
-    if (bytes->size() != expectedBytes) {
-        scratch.Trim();
-        return std::string(Map::DecodedSizeText);
-    }
-    out.resize(expected);
-    const uint8_t* p = bytes->data();
-    for (size_t i = 0; i < expected; ++i, p += 4) {
-        out[i] = uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+std::string ReadBase64(std::string_view text, std::string_view compression, size_t expected, LayerIds& out) {
+    Scratch& scratch = ThreadScratch();
+    std::vector<uint8_t>& bytes = scratch.decoded;
+    std::string error;
+    if (!DecodeBase64(text, bytes)) {
+        error = Map::Base64Text;
+    } else {
+        const size_t size = expected * 4;
+        out.resize(expected);
+        auto* target = reinterpret_cast<uint8_t*>(out.data());
+        if (!compression.empty()) {
+            error = InflateExact(scratch, bytes, compression == "gzip", target, size);
+        } else if (bytes.size() != size) {
+            error = Map::DecodedSizeText;
+        } else if (size > 0) {
+            std::memcpy(target, bytes.data(), size);
+        }
+        if (error.empty()) {
+            IdsFromLittleEndian(out);
+        }
     }
     scratch.Trim();
-    return {};
+    return error;
 }
 
 } // namespace
@@ -338,6 +513,24 @@ std::optional<uint32_t> ParseUInt32(std::string_view text) {
     return value;
 }
 
+std::optional<uint32_t> ParseUInt32(const char* text) {
+    while (IsSpace(*text)) {
+        ++text;
+    }
+    uint32_t value = 0;
+    text = ReadDigits(text, value);
+    if (!text) {
+        return std::nullopt;
+    }
+    while (IsSpace(*text)) {
+        ++text;
+    }
+    if (*text != '\0') {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::optional<float> ParseFloat(std::string_view text) {
     // strtof reads the C locale's decimal point; the game never changes the locale.
     const std::string copy(Trim(text));
@@ -357,10 +550,36 @@ bool DecodeBase64(std::string_view text, std::vector<uint8_t>& out) {
     // then cut to what was written.
     out.resize(text.size() / 4 * 3 + 3);
     uint8_t* write = out.data();
+    const char* read = text.data();
+    const char* const end = read + text.size();
     uint32_t buffer = 0;
     int bits = 0;
     int padding = 0;
-    for (char c : text) {
+    while (read != end) {
+        if (bits == 0 && padding == 0) {
+            // At a group boundary: whole groups of four alphabet characters, the bulk of any
+            // layer, are decoded four at a time. Anything else goes one character at a time.
+            while (end - read >= 4) {
+                const int a = Base64Value(read[0]);
+                const int b = Base64Value(read[1]);
+                const int c = Base64Value(read[2]);
+                const int d = Base64Value(read[3]);
+                if ((a | b | c | d) < 0) {
+                    break;
+                }
+                const uint32_t group = (static_cast<uint32_t>(a) << 18) | (static_cast<uint32_t>(b) << 12) |
+                                       (static_cast<uint32_t>(c) << 6) | static_cast<uint32_t>(d);
+                write[0] = static_cast<uint8_t>(group >> 16);
+                write[1] = static_cast<uint8_t>(group >> 8);
+                write[2] = static_cast<uint8_t>(group);
+                write += 3;
+                read += 4;
+            }
+            if (read == end) {
+                break;
+            }
+        }
+        const char c = *read++;
         if (IsSpace(c)) {
             continue;
         }
@@ -368,7 +587,7 @@ bool DecodeBase64(std::string_view text, std::vector<uint8_t>& out) {
             ++padding;
             continue;
         }
-        const int8_t v = kBase64[static_cast<unsigned char>(c)];
+        const int v = Base64Value(c);
         if (v < 0 || padding > 0) {
             out.resize(static_cast<size_t>(write - out.data()));
             return false; // outside the alphabet, or data after the padding
@@ -385,40 +604,142 @@ bool DecodeBase64(std::string_view text, std::vector<uint8_t>& out) {
     return padding <= 2 && bits < 6;
 }
 
-std::string Inflate(const std::vector<uint8_t>& in, bool gzip, size_t expected, std::vector<uint8_t>& out) {
-    return InflateInto(ThreadScratch(), in, gzip, expected, out);
+void TileElements::Read(std::string_view text, std::string& parsed) {
+    _contents.clear();
+    parsed.clear();
+    const auto verbatim = [&] {
+        _contents.clear();
+        parsed.assign(text);
+        _parsed = parsed.data();
+        _size = parsed.size();
+    };
+    // Only a text with a <data> start tag as the editor writes it has anything to read.
+    if (text.find("<data>") == kNone || text.find('\0') != kNone) {
+        return verbatim();
+    }
+    // The markup is followed as the parser reads it: comments, CDATA sections and processing
+    // instructions are passed over whole, and attribute values (which may hold '<' and '>') from
+    // quote to quote. A text the parser would refuse fails its parse, and is then parsed again
+    // as written, so the scan need not judge it.
+    parsed.reserve(text.size());
+    size_t copied = 0; // text before this is in parsed
+    size_t at = 0;
+    while ((at = text.find('<', at)) != kNone) {
+        // Markup passed over whole: what opens it and what closes it.
+        static constexpr std::pair<std::string_view, std::string_view> kPassed[] = {
+            {"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"</", ">"}};
+        const std::string_view rest = text.substr(at);
+        const auto passed = std::find_if(std::begin(kPassed), std::end(kPassed),
+                                         [&](const auto& markup) { return rest.starts_with(markup.first); });
+        if (passed != std::end(kPassed)) {
+            const size_t close = text.find(passed->second, at + passed->first.size());
+            if (close == kNone) {
+                return verbatim();
+            }
+            at = close + passed->second.size();
+            continue;
+        }
+        if (rest.starts_with("<!")) {
+            return verbatim(); // a document type, whose internal subset is not followed
+        }
+        // A start tag: its name, then its attributes, up to '>' or '/>'.
+        size_t read = at + 1;
+        while (read < text.size() && !IsSpace(text[read]) && text[read] != '/' && text[read] != '>') {
+            ++read;
+        }
+        for (;;) {
+            while (read < text.size() && IsSpace(text[read])) {
+                ++read;
+            }
+            if (read >= text.size()) {
+                return verbatim();
+            }
+            if (text[read] == '>' || text[read] == '/') {
+                break;
+            }
+            const size_t equals = text.find('=', read);
+            const size_t quote = equals == kNone ? kNone : text.find_first_not_of(" \t\r\n", equals + 1);
+            if (quote == kNone || (text[quote] != '"' && text[quote] != '\'')) {
+                return verbatim();
+            }
+            const size_t value = text.find(text[quote], quote + 1);
+            if (value == kNone) {
+                return verbatim();
+            }
+            read = value + 1;
+        }
+        if (rest.starts_with("<data>")) {
+            LayerIds ids;
+            if (const size_t endTag = ReadPlainTiles(text, read + 1, ids); endTag != kNone) {
+                _contents.push_back({parsed.size() + (at + 1 - copied), std::move(ids)});
+                parsed.append(text.substr(copied, read + 1 - copied));
+                copied = endTag;
+                read = endTag;
+            }
+        }
+        at = read;
+    }
+    parsed.append(text.substr(copied));
+    _parsed = parsed.data();
+    _size = parsed.size();
 }
 
-std::string ReadLayerData(const pugi::xml_node& data, size_t expected, std::vector<uint32_t>& out) {
-    out.clear();
-    if (data.child("chunk")) {
-        return std::string(Map::ChunkedDataText);
+bool TileElements::Holds(const char* name) const {
+    const auto in = [](const char* at, const char* begin, const char* end) {
+        return std::less_equal<>()(begin, at) && std::less<>()(at, end);
+    };
+    return _parsed && in(name, _parsed, _parsed + _size);
+}
+
+LayerIds* TileElements::Find(const char* name) {
+    if (!Holds(name)) {
+        return nullptr;
     }
+    const auto offset = static_cast<size_t>(name - _parsed);
+    for (Content& content : _contents) {
+        if (content.name == offset) {
+            return &content.ids;
+        }
+    }
+    return nullptr;
+}
+
+std::string ReadLayerData(const pugi::xml_node& data, size_t expected, LayerIds& out,
+                          TileElements* elements) {
+    out.clear();
     // An empty attribute means the same as a missing one.
     const std::string_view encoding = data.attribute("encoding").value();
     const std::string_view compression = data.attribute("compression").value();
     const bool compressed = !compression.empty();
-    if (encoding.empty()) {
-        if (compressed) {
-            return std::string(Map::UnknownCompressionText) + std::string(compression);
+    std::string error;
+    if (encoding.empty() && !compressed) {
+        if (LayerIds* read = elements ? elements->Find(data.name()) : nullptr) {
+            if (read->size() != expected) {
+                error = read->size() > expected ? Map::TooManyTileNodesText : Map::NotEnoughTileNodesText;
+            } else {
+                out.swap(*read);
+            }
+        } else {
+            error = ReadXmlTiles(data, expected, out); // looks for a chunk itself
         }
-        out.reserve(expected);
-        return ReadXmlTiles(data, expected, out);
-    }
-    if (encoding == "csv") {
-        if (compressed) {
-            return std::string(Map::UnknownCompressionText) + std::string(compression);
-        }
-        out.reserve(expected);
-        return ReadCsv(data.child_value(), expected, out);
-    }
-    if (encoding == "base64") {
+    } else if (data.child("chunk")) {
+        error = Map::ChunkedDataText;
+    } else if (encoding.empty() || encoding == "csv") {
+        error = compressed ? std::string(Map::UnknownCompressionText) + std::string(compression)
+                           : ReadCsv(data.child_value(), expected, out);
+    } else if (encoding == "base64") {
         if (compressed && compression != "gzip" && compression != "zlib") {
-            return std::string(Map::UnknownCompressionText) + std::string(compression);
+            error = std::string(Map::UnknownCompressionText) + std::string(compression);
+        } else {
+            error = ReadBase64(data.child_value(), compression, expected, out);
         }
-        return ReadBase64(data.child_value(), compression, expected, out);
+    } else {
+        error = std::string(Map::UnknownEncodingText) + std::string(encoding);
     }
-    return std::string(Map::UnknownEncodingText) + std::string(encoding);
+    if (!error.empty()) {
+        out.clear();
+    }
+    return error;
 }
 
 } // namespace rw::board::Mapweave::Data

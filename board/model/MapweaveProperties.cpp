@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <memory>
+
 #include "board/model/Mapweave.h"
 #include "board/model/MapweaveData.h"
 #include "engine/core/Log.h"
@@ -53,34 +56,26 @@ int PropertyCollection::GetPropertyAsInt(std::string_view name) const {
     return Data::ParseInt(*value).value_or(0);
 }
 
-TileGrid::TileGrid(int width, int height)
-    : _width(width > 0 ? width : 0), _height(height > 0 ? height : 0),
-      _cells(static_cast<size_t>(_width) * static_cast<size_t>(_height), nullptr) {}
+TileGrid::TileGrid(int width, int height) : TileGrid(Unfilled(width, height)) {
+    std::fill_n(_cells.get(), static_cast<size_t>(_width) * static_cast<size_t>(_height), nullptr);
+}
 
-Tile* TileGrid::operator()(int x, int y) const {
-    if (x < 0 || y < 0 || x >= _width || y >= _height) {
-        return nullptr;
-    }
-    return _cells[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)];
+TileGrid TileGrid::Unfilled(int width, int height) {
+    TileGrid grid;
+    grid._width = width > 0 ? width : 0;
+    grid._height = height > 0 ? height : 0;
+    grid._cells = std::make_unique_for_overwrite<Tile*[]>(static_cast<size_t>(grid._width) *
+                                                          static_cast<size_t>(grid._height));
+    return grid;
 }
 
 void TileGrid::Set(int x, int y, std::unique_ptr<Tile> tile) {
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return;
     }
-    Place(x, y, Adopt(std::move(tile)));
-}
-
-Tile* TileGrid::Adopt(std::unique_ptr<Tile> tile) {
     _owned.push_back(std::move(tile));
-    return _owned.back().get();
-}
-
-void TileGrid::Place(int x, int y, Tile* adopted) {
-    if (x < 0 || y < 0 || x >= _width || y >= _height) {
-        return;
-    }
-    _cells[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)] = adopted;
+    _cells[static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)] =
+        _owned.back().get();
 }
 
 } // namespace rw::board::Mapweave

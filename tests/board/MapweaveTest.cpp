@@ -3,14 +3,19 @@
 
 #include "board/model/Mapweave.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <pugixml.hpp>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <zlib.h>
 
 #include "board/model/Cell.h"
 #include "board/model/MapLoader.h"
@@ -60,6 +65,45 @@ std::string Csv(const std::vector<uint32_t>& ids) {
         out += (i ? "," : "") + std::to_string(ids[i]);
     }
     return out + "</data>";
+}
+
+std::vector<uint8_t> LittleEndian(const std::vector<uint32_t>& ids) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t id : ids) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            bytes.push_back(static_cast<uint8_t>(id >> shift));
+        }
+    }
+    return bytes;
+}
+
+std::string Base64(const std::vector<uint8_t>& bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const uint32_t n = (uint32_t{bytes[i]} << 16) |
+                           (i + 1 < bytes.size() ? uint32_t{bytes[i + 1]} << 8 : 0) |
+                           (i + 2 < bytes.size() ? uint32_t{bytes[i + 2]} : 0);
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
+    }
+    return out;
+}
+
+std::vector<uint8_t> Compress(const std::vector<uint8_t>& bytes, bool gzip) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
+    std::vector<uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32);
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
 }
 
 // Parse-only; checks that the load reported exactly once, inside the constructor.
@@ -126,6 +170,141 @@ TEST_F(MapweaveTest, AllEncodingsOfTheEditorReadToTheSameLayers) {
     EXPECT_EQ(main.Tiles(4, 1), nullptr);
 }
 
+TEST_F(MapweaveTest, EveryWayTheIdsMayBeWrittenReadsTheSameIds) {
+    const std::vector<uint32_t> ids = {1, 0, 2, 4294967295u, 7, 0x80000003u};
+    const std::string base64 = Base64(LittleEndian(ids));
+    const std::pair<const char*, std::string> cases[] = {
+        {"csv with spaces and line breaks",
+         "<data encoding=\"csv\">\n 1 ,0,\t2\r\n,4294967295 ,7,\n2147483651\n</data>"},
+        {"csv with empty entries and leading zeros",
+         "<data encoding=\"csv\">,,001,,0,0002,4294967295,,7,2147483651,</data>"},
+        {"base64 wrapped by the editor", "<data encoding=\"base64\">\n   " + base64 + "\n  </data>"},
+        {"base64 broken across lines", "<data encoding=\"base64\">" + base64.substr(0, 5) + "\n" +
+                                           base64.substr(5, 9) + " \t" + base64.substr(14) + "</data>"},
+        {"tile elements as the editor writes them",
+         "<data>\n   <tile gid=\"1\"/>\n   <tile/>\n   <tile gid=\"2\"/>\n   <tile gid=\"4294967295\"/>\n"
+         "   <tile gid=\"7\"/>\n   <tile gid=\"2147483651\"/>\n  </data>"},
+        {"tile elements spaced and single-quoted",
+         "<data ><tile gid = '1' /><tile\n/><tile\tgid='2'/> <tile gid='4294967295'/><tile gid=\"7\"/>"
+         "<tile gid='2147483651'/></data>"},
+        {"tile elements among text and comments",
+         R"(<data> <tile gid="1"/><tile/><!-- a note --><tile gid=" 2 "/>text<tile gid="4294967295"/>)"
+         R"(<tile flag="x" gid="7"/><tile gid="2147483651"/></data>)"},
+    };
+    for (const auto& [what, data] : cases) {
+        SCOPED_TRACE(what);
+        auto map = Parse(MapXml(kTileSet + LayerXml("Main", data)));
+        ASSERT_FALSE(map->Failed()) << map->Error();
+        EXPECT_EQ(std::vector<uint32_t>(map->GetTileLayer("Main")->Data.begin(),
+                                        map->GetTileLayer("Main")->Data.end()),
+                  ids);
+    }
+}
+
+// Plain tile elements are read from the text before the XML parser sees it; what the parser
+// makes of the rest of the map must not change.
+TEST_F(MapweaveTest, TileElementsReadBeforeTheParseLeaveTheRestOfTheMapAsWritten) {
+    const std::string ids =
+        R"(<data><tile gid="1"/><tile/><tile gid="2"/><tile/><tile/><tile gid="3"/></data>)";
+    const std::string noted =
+        R"(<tileset firstgid="1" name="tiles" tilewidth="62" tileheight="62"><!-- <data><tile/></data> -->)"
+        R"(<image source="tiles_test.png" width="248" height="124"/><tile id="0"><properties>)"
+        R"(<property name="note"><![CDATA[<data><tile gid="9"/></data>]]></property>)"
+        R"(<property name="quoted" value='<data><tile gid="9"/></data>'/></properties></tile></tileset>)";
+    auto map = Parse(MapXml(noted + LayerXml("Main", ids)));
+    ASSERT_FALSE(map->Failed()) << map->Error();
+    EXPECT_EQ(TileIds(*map->GetTileLayer("Main")), (std::vector<uint32_t>{1, 0, 2, 0, 0, 3}));
+    EXPECT_EQ(map->Tiles.at(1)->GetPropertyAsString("note"), R"(<data><tile gid="9"/></data>)");
+    EXPECT_EQ(map->Tiles.at(1)->GetPropertyAsString("quoted"), R"(<data><tile gid="9"/></data>)");
+
+    // A text the parser converts (Latin-1 here) is read by the parser alone.
+    const std::string latin1 = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)" +
+                               MapXml(kTileSet + LayerXml("Caf\xE9", ids)).substr(38);
+    auto converted = Parse(latin1);
+    ASSERT_FALSE(converted->Failed()) << converted->Error();
+    EXPECT_EQ(TileIds(*converted->GetTileLayer("Caf\xC3\xA9")), (std::vector<uint32_t>{1, 0, 2, 0, 0, 3}));
+
+    // A broken text is judged by the parser as written: the offset is the written one.
+    log.ExpectError(std::string(mw::Map::FailedText));
+    const std::string broken = MapXml(kTileSet + LayerXml("Main", ids) + "<layer");
+    pugi::xml_document reference;
+    const pugi::xml_parse_result expected = reference.load_string(broken.c_str());
+    ASSERT_FALSE(expected);
+    auto failed = Parse(broken);
+    EXPECT_NE(failed->Error().find(" at offset " + std::to_string(expected.offset)), std::string::npos)
+        << failed->Error();
+}
+
+TEST_F(MapweaveTest, Base64SkipsWhitespaceAnywhereAndRefusesAnythingElse) {
+    // Five ids: 20 bytes, so the text ends in one padding character.
+    const std::vector<uint32_t> ids = {1, 2, 0x40000005u, 0, 8};
+    const std::string text = Base64(LittleEndian(ids));
+    ASSERT_EQ(text.back(), '=');
+    log.ExpectError(std::string(mw::Map::FailedText));
+    for (size_t at = 0; at <= text.size(); ++at) {
+        SCOPED_TRACE(at);
+        std::string spaced = text;
+        spaced.insert(at, at % 2 ? "\r\n " : "\t");
+        auto map = Parse(
+            MapXml(kTileSet + LayerXml("Main", "<data encoding=\"base64\">" + spaced + "</data>", 5, 1)));
+        ASSERT_FALSE(map->Failed()) << map->Error();
+        const auto& data = map->GetTileLayer("Main")->Data;
+        EXPECT_EQ(std::vector<uint32_t>(data.begin(), data.end()), ids);
+        std::string broken = text;
+        broken.insert(at, at < text.size() ? "*" : "A"); // past the padding, a letter is refused too
+        auto bad = Parse(
+            MapXml(kTileSet + LayerXml("Main", "<data encoding=\"base64\">" + broken + "</data>", 5, 1)));
+        EXPECT_TRUE(bad->Failed()) << "inserted at " << at;
+    }
+}
+
+TEST_F(MapweaveTest, CompressedLayersMustInflateToExactlyTheLayer) {
+    log.ExpectError(std::string(mw::Map::FailedText));
+    const std::vector<uint32_t> ids = {1, 2, 3, 4, 5, 0x20000006u};
+    const std::vector<uint8_t> raw = LittleEndian(ids);
+    for (const bool gzip : {false, true}) {
+        std::vector<uint8_t> longer = raw;
+        longer.push_back(0);
+        std::vector<uint8_t> badCheck = Compress(raw, gzip);
+        badCheck[badCheck.size() - (gzip ? 8 : 1)] ^= 1;
+        std::vector<uint8_t> withJunk = Compress(raw, gzip);
+        withJunk.insert(withJunk.end(), {'j', 'u', 'n', 'k'});
+        const std::vector<uint8_t> whole = Compress(raw, gzip);
+        struct Case {
+            const char* what;
+            std::vector<uint8_t> stream;
+            int width, height;
+            std::string_view error; // empty when the layer loads
+        };
+        const Case cases[] = {
+            {"exact", whole, 3, 2, {}},
+            {"bytes after the stream's end", withJunk, 3, 2, {}},
+            {"an empty layer", Compress({}, gzip), 0, 0, {}},
+            {"one byte too many", Compress(longer, gzip), 3, 2, mw::Map::DecodedSizeText},
+            {"a whole id too many", Compress(LittleEndian({1, 2, 3, 4, 5, 6, 7}), gzip), 3, 2,
+             mw::Map::DecodedSizeText},
+            {"cut before its check", std::vector<uint8_t>(whole.begin(), whole.end() - 4), 3, 2,
+             mw::Map::DecompressText},
+            {"a wrong check", badCheck, 3, 2, mw::Map::DecompressText},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (gzip ? "gzip, " : "zlib, ") << c.what);
+            const std::string data = std::string("<data encoding=\"base64\" compression=\"") +
+                                     (gzip ? "gzip" : "zlib") + "\">" + Base64(c.stream) + "</data>";
+            auto map = Parse(MapXml(kTileSet + LayerXml("Main", data, c.width, c.height)));
+            if (c.error.empty()) {
+                ASSERT_FALSE(map->Failed()) << map->Error();
+                const auto& layer = *map->GetTileLayer("Main");
+                EXPECT_EQ(std::vector<uint32_t>(layer.Data.begin(), layer.Data.end()),
+                          c.width ? ids : std::vector<uint32_t>{});
+            } else {
+                EXPECT_NE(map->Error().find(std::string(c.error) + " in layer Main"), std::string::npos)
+                    << map->Error();
+            }
+        }
+    }
+}
+
 // --- failures
 
 struct FailureCase {
@@ -168,6 +347,25 @@ std::vector<FailureCase> FailureCases() {
          std::string(mw::Map::CsvNumberText) + "-3"},
         {"csv beyond 32 bits", MapXml(layer(R"(<data encoding="csv">1,2,4294967296,4,5,6</data>)")),
          std::string(mw::Map::CsvNumberText)},
+        {"csv space inside an entry", MapXml(layer(R"(<data encoding="csv">1,2 3,4,5,6,7</data>)")),
+         std::string(mw::Map::CsvNumberText) + "2 3 in layer Main"},
+        {"csv junk after the digits", MapXml(layer(R"(<data encoding="csv">1,2,3a ,4,5,6</data>)")),
+         std::string(mw::Map::CsvNumberText) + "3a in layer Main"},
+        {"csv long entry shown cut",
+         MapXml(layer(R"(<data encoding="csv">1,2,)" + std::string(40, 'x') + ",4,5,6</data>")),
+         std::string(mw::Map::CsvNumberText) + std::string(32, 'x') + " in layer Main"},
+        {"csv junk after the last id", MapXml(layer(R"(<data encoding="csv">1,2,3,4,5,6,x</data>)")),
+         std::string(mw::Map::CsvNumberText) + "x"},
+        {"csv an id too many before junk", MapXml(layer(R"(<data encoding="csv">1,2,3,4,5,6,7,x</data>)")),
+         std::string(mw::Map::CsvCountText)},
+        {"xml chunk after too many tiles",
+         MapXml(layer(sevenTiles.substr(0, sevenTiles.size() - 7) + "<chunk/></data>")),
+         std::string(mw::Map::ChunkedDataText)},
+        {"xml chunk after a bad gid",
+         MapXml(layer(R"(<data><tile gid="1"/><tile gid="x"/><tile/><chunk/></data>)")),
+         std::string(mw::Map::ChunkedDataText)},
+        {"xml gid not a number", MapXml(layer(R"(<data><tile gid="1"/><tile gid="2x"/></data>)")),
+         std::string(mw::Map::NumberText) + "2x in layer Main"},
         {"xml too few", MapXml(layer(R"(<data><tile gid="1"/></data>)")),
          std::string(mw::Map::NotEnoughTileNodesText) + " in layer Main"},
         {"xml too many", MapXml(layer(sevenTiles)),
@@ -403,6 +601,69 @@ TEST_F(MapweaveTest, UnknownIdsAreEmptyPositionsAndFirstSetKeepsSharedIds) {
     EXPECT_EQ(layer.Tiles(1, 1), nullptr);
     EXPECT_EQ(layer.Tiles(-1, 0), nullptr);
     EXPECT_EQ(layer.Tiles(3, 0), nullptr);
+}
+
+// Random layers of small and large ids, flipped ids and ids no set defines, read and built:
+// every position holds the tile its id names, with its flags; a parse-only layer shares one
+// copy among the positions of the same raw id, a built one gives each position its own.
+TEST_F(MapweaveTest, EveryPositionHoldsTheTileItsIdNames) {
+    const std::string sets = R"(<tileset firstgid="1" name="small" tilewidth="1" tileheight="1">)"
+                             R"(<image source="small.png" width="20" height="10"/></tileset>)"
+                             R"(<tileset firstgid="300" name="large" tilewidth="1" tileheight="1">)"
+                             R"(<image source="large.png" width="40" height="40"/></tileset>)";
+    constexpr int W = 24, H = 18;
+    std::mt19937 random(7);
+    std::vector<uint32_t> ids(W * H);
+    for (uint32_t& id : ids) {
+        const uint32_t pick = random() % 10;
+        id = pick < 3 ? 0 : pick < 6 ? 1 + random() % 6 : pick < 8 ? 300 + random() % 1600 : random() % 3000;
+        if (random() % 5 == 0) {
+            id |= mw::Gid::FlippedHorizontally >> (random() % 4); // one of the four flag bits
+        }
+    }
+    // Read by rows, the first set met is "small"; read by columns, "large".
+    ids[0] = 0;
+    ids[1] = 5;
+    ids[W] = 305;
+    const std::string text = MapXml(sets + LayerXml("Main", Csv(ids), W, H), W, H);
+    auto parsed = Parse(text);
+    auto built = Build(text);
+    for (const mw::Map* map : {parsed.get(), built.get()}) {
+        SCOPED_TRACE(map->ParseDataOnly ? "parse-only" : "built");
+        ASSERT_FALSE(map->Failed()) << map->Error();
+        const mw::TileLayer& layer = *map->GetTileLayer("Main");
+        std::map<uint32_t, const mw::Tile*> byRaw;
+        std::map<const mw::Tile*, uint32_t> rawOf;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                SCOPED_TRACE(testing::Message() << x << "," << y);
+                const uint32_t raw = ids[static_cast<size_t>(y * W + x)];
+                const mw::Tile* tile = layer.Tiles(x, y);
+                const auto known = map->Tiles.find(mw::Gid::IdOf(raw));
+                if (mw::Gid::IdOf(raw) == 0 || known == map->Tiles.end()) {
+                    EXPECT_EQ(tile, nullptr);
+                    continue;
+                }
+                ASSERT_NE(tile, nullptr);
+                EXPECT_EQ(tile->OriginalID, mw::Gid::IdOf(raw));
+                EXPECT_EQ(tile->TileSet, known->second->TileSet);
+                EXPECT_EQ(tile->SpriteEffects, mw::SpriteEffects::FromGid(raw));
+                EXPECT_NE(tile, known->second) << "the set's own tile is never placed";
+                if (map->ParseDataOnly) {
+                    EXPECT_EQ(byRaw.emplace(raw, tile).first->second, tile) << "one copy per raw id";
+                    EXPECT_EQ(rawOf.emplace(tile, raw).first->second, raw) << "a copy stands for one raw id";
+                } else {
+                    EXPECT_TRUE(rawOf.emplace(tile, raw).second)
+                        << "each built position has a copy of its own";
+                    EXPECT_NE(tile->ArtObject.Get(), nullptr);
+                }
+            }
+        }
+        ASSERT_EQ(layer.LayerTileSets.size(), 2u);
+        EXPECT_EQ(layer.LayerTileSets[0]->Name, "large")
+            << "sets are listed as a column-by-column read meets them";
+        EXPECT_EQ(layer.LayerTileSets[1]->Name, "small");
+    }
 }
 
 TEST_F(MapweaveTest, TileSetGridUsesMarginAndSpacing) {
