@@ -132,21 +132,23 @@ bool MatchStrategy::CanSelect(MatchBoard& /*board*/, Cell* cell) {
     if (!cell) {
         return false;
     }
-    const TutorialGate& tutorials = Tutorials();
-    if (Ask(tutorials.gameplayIsBlocked, false)) {
-        return false;
-    }
-    if (Ask(tutorials.faderIsActivated, false) && !cell->selectedByTutorial) {
-        return false;
-    }
+    // The cell's own state first: the tutorials' questions cost more, and the move search asks
+    // this for every swap it finds.
     if (!cell->Enabled || !cell->Visible || cell->Locked) {
         return false;
     }
     if (!cell->IsChip() || cell->IsChain() || cell->IsIce() || cell->CellType == CellType::CT_Fog) {
         return false;
     }
-    return !cell->ChipAttributes.ContainsAttr(CellAttribute::CA_DontMove) &&
-           !cell->TileAttributes.ContainsAttr(CellAttribute::CA_DontMove);
+    if (cell->ChipAttributes.ContainsAttr(CellAttribute::CA_DontMove) ||
+        cell->TileAttributes.ContainsAttr(CellAttribute::CA_DontMove)) {
+        return false;
+    }
+    const TutorialGate& tutorials = Tutorials();
+    if (Ask(tutorials.gameplayIsBlocked, false)) {
+        return false;
+    }
+    return !Ask(tutorials.faderIsActivated, false) || cell->selectedByTutorial;
 }
 
 bool MatchStrategy::CanSwap(MatchBoard& board, Cell* cell1, Cell* cell2) {

@@ -100,8 +100,7 @@ void MatchStrategy::CheckBoard(MatchBoard& board, CellList& aDelCell) {
     const BoardType type = ActiveBoardType(board);
     if (type != BoardType::Challenge) {
         CheckNewChip(board);
-        // Only for the one-time event about two special pieces side by side.
-        IsFieldContainsBombsOrAmphoras(board);
+        NoteAdjacentSpecialPieces(board);
         if (type == BoardType::Cave) {
             FillEmptyCellsutsideActiveRect(board);
         }

@@ -344,12 +344,17 @@ private:
     void FindSwapForCondition(MatchBoard& board, CellList& aCell, const BoardRect& rect,
                               const std::function<bool(const CellList& match)>& passes, bool markSelected);
     void ShowHintOutline(eng::Handle<eng::GameObject>& outline, Cell* cell);
+    // The refresh's look for two special pieces side by side (the one-time event).
+    void NoteAdjacentSpecialPieces(MatchBoard& board);
 
     float _stateTime = 0.0f;
     float _hintTimer = HintTime;
     bool _checkMoreMove = false;
     CellList _aHintCell;
     bool _bombAmphoraShowed = false;
+    // The special pieces found by NoteAdjacentSpecialPieces, kept between refreshes so the
+    // list is not allocated again every frame.
+    CellList _specialPieces;
     int _chipTypesCount = InitialChipTypesCount();
     bool _chipsSetWarned = false;
 
