@@ -61,6 +61,15 @@ int FirstIndex(float edge, int size) {
     return static_cast<int>(edge);
 }
 
+// The first index from `from` on that is not below the edge, or size.
+int EndBelow(float edge, int from, int size) {
+    int end = from;
+    while (end < size && static_cast<float>(end) < edge) {
+        ++end;
+    }
+    return end;
+}
+
 // The bounding cells of the active area, kept inside the map; false without an area or map.
 bool ActiveBounds(MatchBoard& board, int& left, int& top, int& right, int& bottom) {
     const rw::profile::FieldAreaData* area = board.MatchBoardData().ActiveAreaData();
@@ -148,12 +157,13 @@ bool MatchStrategy::CheckFallStraightDown(MatchBoard& board) {
     bool fell = false;
     for (int y = bottom; y >= top; --y) {
         for (int x = left; x <= right; ++x) {
-            Cell* cell = grid.At(x, y);
-            if (!CanFall(cell)) {
+            // The cell below first: on a settled board it holds a piece, and that ends the test.
+            Cell* below = grid.At(x, y + 1);
+            if (!CanFallIn(below)) {
                 continue;
             }
-            Cell* below = grid.At(x, y + 1);
-            if (!CanFallIn(below) || !board.IsCellInActiveRect(*below) || cell->Locked) {
+            Cell* cell = grid.At(x, y);
+            if (!CanFall(cell) || !board.IsCellInActiveRect(*below) || cell->Locked) {
                 continue;
             }
             Cell* landing = nullptr;
@@ -213,8 +223,11 @@ void MatchStrategy::CheckNewChip(MatchBoard& board) {
 
     const int firstX = std::max(FirstIndex(rect.left, map->Width), 0);
     const int firstY = std::max(FirstIndex(rect.top, map->Height) - 1, 0);
-    for (int x = firstX; x < map->Width && static_cast<float>(x) < rect.right; ++x) {
-        for (int y = firstY; y < map->Height && static_cast<float>(y) < rect.bottom - 1.0f; ++y) {
+    // The ends are found once: the drops started below change cells, never the rectangle.
+    const int endX = EndBelow(rect.right, firstX, map->Width);
+    const int endY = EndBelow(rect.bottom - 1.0f, firstY, map->Height);
+    for (int x = firstX; x < endX; ++x) {
+        for (int y = firstY; y < endY; ++y) {
             Cell* source = grid.At(x, y);
             // The cheap half first: most cells are enabled playing cells and no source.
             if (!source || source->Enabled || !isSource(source, x, y)) {
@@ -288,13 +301,14 @@ void MatchStrategy::CheckFallDiagonal(MatchBoard& board) {
     CellList path;
     for (int y = bottom; y >= top; --y) {
         for (int x = left; x <= right; ++x) {
-            Cell* cell = grid.At(x, y);
-            if (!CanFall(cell) || x <= 1) {
-                continue;
-            }
             // Both ways start beside the cell below: with a piece (or no cell) on both sides,
             // neither path has a first step (the right one is only tried before the last column).
-            if (filled(grid.At(x - 1, y + 1)) && (x >= width - 1 || filled(grid.At(x + 1, y + 1)))) {
+            // That is the cheaper test, and on a settled board it ends nearly every visit.
+            if (x <= 1 || (filled(grid.At(x - 1, y + 1)) && (x >= width - 1 || filled(grid.At(x + 1, y + 1))))) {
+                continue;
+            }
+            Cell* cell = grid.At(x, y);
+            if (!CanFall(cell)) {
                 continue;
             }
             path.clear();
