@@ -61,6 +61,11 @@ void EraseFirst(CellList& list, const Cell* cell) {
     }
 }
 
+// A cell's chip kind for the run scans, 0 without a cell.
+inline int KindOf(const Cell* cell) {
+    return cell ? static_cast<int>(cell->ChipType) : 0;
+}
+
 // Three cells of one run ending at c0: all may take part and each matches the others.
 // The kinds are compared first: the tests only read the cells, and most triples differ there.
 inline bool IsTriple(const Cell* c0, const Cell* c1, const Cell* c2) {
@@ -204,17 +209,25 @@ void MatchStrategy::GetMachedCells(MatchBoard& board, CellList& aCell, bool bTes
     const rw::board::CellGrid grid = board.Cells();
     // Rows, each from left to right; a triple ends at x, so x starts two columns in. The two
     // cells behind x slide along with it: each cell is looked up once per row.
+    // The kinds slide along with the cells, so most positions cost one look-up and two
+    // compares: a triple needs three pieces of one kind (a kind above 0) before the cells are
+    // asked whether they may match.
     for (int y = std::max(top, 0); y <= bottom; ++y) {
         const int firstX = std::max(ClampToMap(rect.left + 2.0f, map->Width), 0);
         Cell* c1 = grid.At(firstX - 1, y);
         Cell* c2 = grid.At(firstX - 2, y);
+        int k1 = KindOf(c1);
+        int k2 = KindOf(c2);
         for (int x = firstX; x <= right; ++x) {
             Cell* c0 = grid.At(x, y);
-            if (IsTriple(c0, c1, c2)) {
+            const int k0 = KindOf(c0);
+            if (k0 > 0 && k0 == k1 && k1 == k2 && IsTriple(c0, c1, c2)) {
                 AddTriple(aCell, ids, c0, c1, c2);
             }
             c2 = c1;
+            k2 = k1;
             c1 = c0;
+            k1 = k0;
         }
     }
     // Columns, each from the top down, the same two rows in.
@@ -222,13 +235,18 @@ void MatchStrategy::GetMachedCells(MatchBoard& board, CellList& aCell, bool bTes
         const int firstY = std::max(ClampToMap(rect.top + 2.0f, map->Height), 0);
         Cell* c1 = grid.At(x, firstY - 1);
         Cell* c2 = grid.At(x, firstY - 2);
+        int k1 = KindOf(c1);
+        int k2 = KindOf(c2);
         for (int y = firstY; y <= bottom; ++y) {
             Cell* c0 = grid.At(x, y);
-            if (IsTriple(c0, c1, c2)) {
+            const int k0 = KindOf(c0);
+            if (k0 > 0 && k0 == k1 && k1 == k2 && IsTriple(c0, c1, c2)) {
                 AddTriple(aCell, ids, c0, c1, c2);
             }
             c2 = c1;
+            k2 = k1;
             c1 = c0;
+            k1 = k0;
         }
     }
     if (bTestCheck) {

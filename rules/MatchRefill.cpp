@@ -296,15 +296,19 @@ void MatchStrategy::CheckFallDiagonal(MatchBoard& board) {
                (CellAvailableForChipButEmpty(side) && CellAvailableForChipButEmpty(bottomCell) &&
                 CellAvailableForChipButEmpty(grid.At(beyondX, sideY)));
     };
-    auto filled = [](const Cell* c) { return !c || c->IsChip(); };
+    // A cell no piece can slide into: none, one with a piece, a locked one or one out of play.
+    // Both ways of a step need the cell below to take a piece (CanFallIn or WillHaveChip).
+    auto closed = [](const Cell* c) {
+        return !c || c->IsChip() || c->Locked || (!c->Enabled && c->CellType != CellType::CT_Fog);
+    };
     bool slid = false;
     CellList path;
     for (int y = bottom; y >= top; --y) {
         for (int x = left; x <= right; ++x) {
-            // Both ways start beside the cell below: with a piece (or no cell) on both sides,
-            // neither path has a first step (the right one is only tried before the last column).
-            // That is the cheaper test, and on a settled board it ends nearly every visit.
-            if (x <= 1 || (filled(grid.At(x - 1, y + 1)) && (x >= width - 1 || filled(grid.At(x + 1, y + 1))))) {
+            // Both ways start beside the cell below: with both sides closed neither path has a
+            // first step (the right one is only tried before the last column). That is the
+            // cheaper test, and on a settled board it ends nearly every visit.
+            if (x <= 1 || (closed(grid.At(x - 1, y + 1)) && (x >= width - 1 || closed(grid.At(x + 1, y + 1))))) {
                 continue;
             }
             Cell* cell = grid.At(x, y);
