@@ -7,6 +7,7 @@
 #include "board/model/Cell.h"
 #include "board/model/Mapweave.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "profile/BoardRecords.h"
 
@@ -36,6 +37,19 @@ void BoardClip::Awake() {
     if (!_mask) {
         _mask = gameObject().AddComponent<eng::SpriteMask>();
     }
+}
+
+void BoardClip::OnEnable() {
+    _preDraw = eng::RenderSystem::Current().AddPreDraw([self = eng::Handle<BoardClip>(this)] {
+        if (BoardClip* clip = self.Get()) {
+            clip->Track(false);
+        }
+    });
+}
+
+void BoardClip::OnDisable() {
+    eng::RenderSystem::Current().RemovePreDraw(_preDraw);
+    _preDraw = 0;
 }
 
 void BoardClip::Bind(Mapweave::Map* map, std::weak_ptr<LevelSession> session) {
@@ -74,49 +88,40 @@ uint64_t BoardClip::StateOf(const Cell* cell) {
 }
 
 void BoardClip::MarkIfNew(Clipped& entry, const Cell& cell) {
-    // A piece is marked once, when it first sits in a cell, and again when its own tree
-    // changes (a piece turned special gets new parts); walking every piece's tree every frame
+    // A piece is marked once, when it first sits in a cell, and again if its own parts change
+    // (a piece turned special gets new children); walking every piece's tree every frame
     // cost more than the rules of the move.
-    entry.cellStamp = cell.gameObject().hierarchyStamp();
     eng::GameObject* piece = cell.ChipObject.Get();
     if (!piece) {
         entry.piece = {};
         return;
     }
-    if (entry.piece != piece->GetObjectId() || entry.pieceStamp != piece->hierarchyStamp()) {
+    const size_t parts = piece->children().size();
+    if (entry.piece != piece->GetObjectId() || entry.pieceParts != parts) {
         MaskPiece(*piece);
         entry.piece = piece->GetObjectId();
-        entry.pieceStamp = piece->hierarchyStamp();
+        entry.pieceParts = parts;
     }
 }
 
-bool BoardClip::UpdateCells(bool treeChanged, bool markPieces) {
-    bool changed = treeChanged && CollectCells();
-    // The handles resolve as they did while nothing has left the registry.
-    if (changed || _resolvedEpoch != eng::detail::g_registryEpoch) {
-        _resolvedEpoch = eng::detail::g_registryEpoch;
-        for (Clipped& entry : _cells) {
-            entry.live = entry.cell.Get();
-        }
-    }
+bool BoardClip::UpdateCells(bool markPieces) {
+    bool changed = CollectCells();
     for (Clipped& entry : _cells) {
-        const Cell* cell = entry.live;
+        const Cell* cell = entry.cell.Get();
         const uint64_t state = StateOf(cell);
         if (state != entry.state) {
             entry.state = state;
             changed = true;
         }
-        if (!cell || !treeChanged) {
+        if (!cell) {
             continue;
         }
-        // A piece comes, goes or changes only with an object joining or leaving the cell.
-        const eng::GameObject& object = cell->gameObject();
-        const eng::Vec3& at = object.transform().localPosition;
+        const eng::Vec3& at = cell->gameObject().transform().localPosition;
         if (at.x != entry.at.x || at.y != entry.at.y) {
             entry.at = {at.x, at.y};
             changed = true;
         }
-        if (markPieces && object.hierarchyStamp() != entry.cellStamp) {
+        if (markPieces) {
             MarkIfNew(entry, *cell);
         }
     }
@@ -165,18 +170,15 @@ void BoardClip::Track(bool refit) {
     if (const std::shared_ptr<LevelSession> session = _session.lock()) {
         area = session->Level().ActiveArea;
     }
-    const uint64_t stamp = gameObject().hierarchyStamp();
-    const bool treeChanged = refit || stamp != _treeStamp;
-    _treeStamp = stamp;
     const bool hadRect = _hasRect;
-    const bool changed = UpdateCells(treeChanged, hadRect);
+    const bool changed = UpdateCells(hadRect);
     if (!refit && !changed && _fitted && area == _fittedArea) {
         return;
     }
     FitMask(*mask, area);
     if (_hasRect && !hadRect) {
         for (Clipped& entry : _cells) {
-            if (const Cell* cell = entry.live) {
+            if (const Cell* cell = entry.cell.Get()) {
                 MarkIfNew(entry, *cell);
             }
         }
@@ -187,8 +189,14 @@ void BoardClip::Refresh() {
     Track(true);
 }
 
-void BoardClip::LateUpdate() {
+eng::Rect BoardClip::LocalRect() {
     Track(false);
+    return _rect;
+}
+
+eng::SpriteMask* BoardClip::mask() {
+    Track(false);
+    return _mask.Get();
 }
 
 } // namespace rw::board

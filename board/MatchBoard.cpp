@@ -179,10 +179,21 @@ void MatchBoard::UpdateHover() {
 }
 
 void MatchBoard::AdvanceCellAnimations(float dt) {
-    // One row above the rectangle too: new pieces drop in from there.
+    // One row above the rectangle too: new pieces drop in from there. The ends are found once:
+    // a tremble moves its piece, never the rectangle.
     const CellGrid grid = Cells();
-    for (int x = static_cast<int>(ActiveRect.left); static_cast<float>(x) <= ActiveRect.right; ++x) {
-        for (int y = static_cast<int>(ActiveRect.top) - 1; static_cast<float>(y) <= ActiveRect.bottom; ++y) {
+    const int x0 = static_cast<int>(ActiveRect.left);
+    const int y0 = static_cast<int>(ActiveRect.top) - 1;
+    int x1 = x0;
+    while (static_cast<float>(x1) <= ActiveRect.right) {
+        ++x1;
+    }
+    int y1 = y0;
+    while (static_cast<float>(y1) <= ActiveRect.bottom) {
+        ++y1;
+    }
+    for (int x = x0; x < x1; ++x) {
+        for (int y = y0; y < y1; ++y) {
             if (Cell* cell = grid.At(x, y)) {
                 cell->UpdateAnimations(dt);
             }

@@ -226,6 +226,10 @@ void MatchStrategy::CheckNewChip(MatchBoard& board) {
     // The ends are found once: the drops started below change cells, never the rectangle.
     const int endX = EndBelow(rect.right, firstX, map->Width);
     const int endY = EndBelow(rect.bottom - 1.0f, firstY, map->Height);
+    // The column's storage is borrowed from the last refresh; a refresh started from inside
+    // would find none to borrow and make its own.
+    CellList column;
+    column.swap(_newColumn);
     for (int x = firstX; x < endX; ++x) {
         for (int y = firstY; y < endY; ++y) {
             Cell* source = grid.At(x, y);
@@ -236,7 +240,7 @@ void MatchStrategy::CheckNewChip(MatchBoard& board) {
             // Each round fills at least one cell, so a column can take no more rounds than it
             // has rows; the bound only guards against an action that did not fill its cell.
             for (int round = 0; round <= map->Height; ++round) {
-                CellList column;
+                column.clear();
                 for (int cy = y + 1;; ++cy) {
                     Cell* cell = grid.At(x, cy);
                     if (!cell || !board.IsCellInActiveRect(*cell) || !CanFallIn(cell)) {
@@ -255,6 +259,7 @@ void MatchStrategy::CheckNewChip(MatchBoard& board) {
             }
         }
     }
+    column.swap(_newColumn);
 }
 
 void MatchStrategy::FillEmptyCellsutsideActiveRect(MatchBoard& board) {

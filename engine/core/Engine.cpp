@@ -106,7 +106,6 @@ GameObject* Engine::CreateGameObject(std::string name, GameObject* parent) {
         object->_parent = parent;
         object->_activeInHierarchy = parent->_activeInHierarchy;
         parent->_children.push_back(object);
-        parent->TouchHierarchy();
     } else {
         _roots.push_back(object);
     }
@@ -120,14 +119,8 @@ std::vector<GameObject*>& Engine::SiblingsOf(GameObject& object) {
 void Engine::Reparent(GameObject& child, GameObject* newParent) {
     auto& oldSiblings = SiblingsOf(child);
     std::erase(oldSiblings, &child);
-    if (child._parent) {
-        child._parent->TouchHierarchy();
-    }
     child._parent = newParent;
     SiblingsOf(child).push_back(&child);
-    if (newParent) {
-        newParent->TouchHierarchy();
-    }
     PropagateActive(child);
     ApplyActive(child);
 }
@@ -364,9 +357,6 @@ void Engine::DestroyNow(GameObject& object) {
         std::erase(object._children, child);
     }
     std::erase(SiblingsOf(object), &object);
-    if (object._parent) {
-        object._parent->TouchHierarchy();
-    }
     object._parent = nullptr;
     _routines.StopOwnedBy(id);
     CancelInvokes(id);

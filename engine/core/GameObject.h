@@ -3,7 +3,6 @@
 // Objects are created and owned by the Engine; hold a Handle<GameObject> to one you do not own.
 
 #include <any>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,10 +73,6 @@ public:
 
     GameObject* parent() const { return _parent; }
     const std::vector<GameObject*>& children() const { return _children; }
-    // Moves on whenever an object joins or leaves the tree below this one (made under it,
-    // moved into or out of it, destroyed), so whoever keeps something about an object's
-    // descendants tells with one compare whether it has to look at them again.
-    uint64_t hierarchyStamp() const { return _hierarchyStamp; }
     // A direct child by name, or a path of names separated by '/'.
     GameObject* FindChild(std::string_view nameOrPath) const;
     std::string Path() const;
@@ -107,12 +102,6 @@ private:
 
     Component* AttachComponent(std::unique_ptr<Component> component);
     void DetachChild(GameObject* child);
-    // This object's tree changed: its stamp and every ancestor's move on.
-    void TouchHierarchy() {
-        for (GameObject* o = this; o; o = o->_parent) {
-            ++o->_hierarchyStamp;
-        }
-    }
 
     std::string _name;
     std::string _sceneName;
@@ -121,7 +110,6 @@ private:
     Transform _transform;
     GameObject* _parent = nullptr;
     std::vector<GameObject*> _children;
-    uint64_t _hierarchyStamp = 0;
     std::vector<std::unique_ptr<Component>> _components;
 };
 
