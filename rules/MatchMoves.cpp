@@ -131,18 +131,17 @@ struct SearchSpot {
     bool goal = false; // a gold goal tile
 };
 
-SearchSpot LookAt(const rw::board::CellGrid& grid, const CheckMatchMatrix& region, int x, int y) {
+inline SearchSpot SpotOf(Cell* cell, bool inRegion) {
     SearchSpot spot;
-    spot.cell = grid.At(x, y);
-    spot.inRegion = region.Test(x, y);
-    const Cell* cell = spot.cell;
+    spot.cell = cell;
+    spot.inRegion = inRegion;
     if (!cell) {
-        spot.scanned = spot.inRegion;
+        spot.scanned = inRegion;
         return spot;
     }
     spot.kind = cell->IsChip() ? static_cast<int>(cell->ChipType) : -1;
     spot.open = !IsFogOrWeb(*cell);
-    spot.scanned = spot.inRegion && spot.open && !cell->ContainsObstacleArt;
+    spot.scanned = inRegion && spot.open && !cell->ContainsObstacleArt;
     spot.goal = cell->TileType == TileType::TT_LevelTile;
     return spot;
 }
@@ -164,16 +163,17 @@ public:
         _bottom = in.yEnd + 3;
         _width = _right - _left;
         _spots.resize(static_cast<size_t>(_width) * static_cast<size_t>(_bottom - _top));
+        SearchSpot* spot = _spots.data();
         for (int y = _top; y < _bottom; ++y) {
             for (int x = _left; x < _right; ++x) {
-                _spots[Index(x, y)] = LookAt(_grid, _region, x, y);
+                *spot++ = SpotOf(_grid.At(x, y), _region.Test(x, y));
             }
         }
     }
 
     SearchSpot At(int x, int y) const {
         if (x < _left || x >= _right || y < _top || y >= _bottom) {
-            return LookAt(_grid, _region, x, y);
+            return SpotOf(_grid.At(x, y), _region.Test(x, y));
         }
         return _spots[Index(x, y)];
     }
