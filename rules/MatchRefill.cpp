@@ -243,7 +243,7 @@ void MatchStrategy::CheckNewChip(MatchBoard& board) {
                 column.clear();
                 for (int cy = y + 1;; ++cy) {
                     Cell* cell = grid.At(x, cy);
-                    if (!cell || !board.IsCellInActiveRect(*cell) || !CanFallIn(cell)) {
+                    if (!CanFallIn(cell) || !board.IsCellInActiveRect(*cell)) {
                         break;
                     }
                     column.push_back(cell);
