@@ -148,7 +148,6 @@ inline SearchSpot SpotOf(Cell* cell, bool inRegion) {
 
 // The positions a search over rect reads, looked up once: its inside (as ForInterior walks
 // it) and the patterns' reach around it, two positions before and three after on each axis.
-// A position beyond that is looked up when asked.
 class SearchWindow {
 public:
     SearchWindow(rw::board::CellGrid grid, const CheckMatchMatrix& region, const BoardRect& rect)
@@ -171,9 +170,9 @@ public:
         }
     }
 
-    SearchSpot At(int x, int y) const {
+    const SearchSpot& At(int x, int y) const {
         if (x < _left || x >= _right || y < _top || y >= _bottom) {
-            return SpotOf(_grid.At(x, y), _region.Test(x, y));
+            return Outside(x, y);
         }
         return _spots[Index(x, y)];
     }
@@ -198,11 +197,20 @@ private:
         return static_cast<size_t>(y - _top) * static_cast<size_t>(_width) + static_cast<size_t>(x - _left);
     }
 
+    // A position beyond the window, looked up when asked (the patterns never reach one).
+    const SearchSpot& Outside(int x, int y) const;
+
     rw::board::CellGrid _grid;
     const CheckMatchMatrix& _region;
+    mutable SearchSpot _outside;
     int _left = 0, _top = 0, _right = 0, _bottom = 0, _width = 0;
     std::vector<SearchSpot> _spots;
 };
+
+const SearchSpot& SearchWindow::Outside(int x, int y) const {
+    _outside = SpotOf(_grid.At(x, y), _region.Test(x, y));
+    return _outside;
+}
 
 void SetSorting(eng::GameObject* object, std::string_view layer, int order) {
     if (!object) {
