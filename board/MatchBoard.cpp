@@ -201,11 +201,12 @@ void MatchBoard::AdvanceCellAnimations(float dt) {
     // Column by column, each from the top: a tremble draws from the cosmetic stream, so the
     // cells take their draws in that order. One row above the rectangle too: new pieces drop
     // in from there.
-    std::sort(_trembling.begin(), _trembling.end(), [](const eng::Handle<Cell>& a, const eng::Handle<Cell>& b) {
-        const BoardPos pa = a.Get()->BoardPos;
-        const BoardPos pb = b.Get()->BoardPos;
-        return pa.x != pb.x ? pa.x < pb.x : pa.y < pb.y;
-    });
+    std::sort(_trembling.begin(), _trembling.end(),
+              [](const eng::Handle<Cell>& a, const eng::Handle<Cell>& b) {
+                  const BoardPos pa = a.Get()->BoardPos;
+                  const BoardPos pb = b.Get()->BoardPos;
+                  return pa.x != pb.x ? pa.x < pb.x : pa.y < pb.y;
+              });
     const int x0 = static_cast<int>(ActiveRect.left);
     const int y0 = static_cast<int>(ActiveRect.top) - 1;
     for (const eng::Handle<Cell>& handle : _trembling) {

@@ -124,11 +124,11 @@ template <typename Fn> void ForInterior(const BoardRect& rect, bool byRows, Fn&&
 // What the move search reads of one board position.
 struct SearchSpot {
     Cell* cell = nullptr;
-    int kind = -1; // the chip's kind, -1 without a chip
+    int kind = -1;    // the chip's kind, -1 without a chip
     bool open = true; // no fog or web
     bool inRegion = false;
     bool scanned = false; // in the region, with no fog, web or obstacle art
-    bool goal = false; // a gold goal tile
+    bool goal = false;    // a gold goal tile
 };
 
 inline SearchSpot SpotOf(Cell* cell, bool inRegion) {

@@ -313,7 +313,8 @@ void MatchStrategy::CheckFallDiagonal(MatchBoard& board) {
             // Both ways start beside the cell below: with both sides closed neither path has a
             // first step (the right one is only tried before the last column). That is the
             // cheaper test, and on a settled board it ends nearly every visit.
-            if (x <= 1 || (closed(grid.At(x - 1, y + 1)) && (x >= width - 1 || closed(grid.At(x + 1, y + 1))))) {
+            if (x <= 1 ||
+                (closed(grid.At(x - 1, y + 1)) && (x >= width - 1 || closed(grid.At(x + 1, y + 1))))) {
                 continue;
             }
             Cell* cell = grid.At(x, y);
