@@ -552,12 +552,20 @@ void MatchStrategy::TryToDisableHintsAroundCells() {
 // ---------------------------------------------------------------- special pieces
 
 void MatchStrategy::GetBombsInActiveArea(MatchBoard& board, CellList& list) {
+    // The interior row by row, as ForInterior walks it: every refresh asks, so the rows are
+    // stepped through directly, and positions off the map hold nothing.
     const rw::board::CellGrid grid = board.Cells();
-    ForInterior(board.ActiveRect, true, [&](int x, int y) {
-        if (Cell* cell = grid.At(x, y); cell && cell->IsGlowingChip()) {
-            list.push_back(cell);
+    const Interior in = InteriorOf(board.ActiveRect);
+    const int x0 = std::max(in.x0, 0);
+    const int xEnd = std::min(in.xEnd, grid.Columns());
+    for (int y = in.y0; y < in.yEnd; ++y) {
+        Cell* const* row = grid.Row(y);
+        for (int x = x0; row && x < xEnd; ++x) {
+            if (Cell* cell = row[x]; cell && cell->IsGlowingChip()) {
+                list.push_back(cell);
+            }
         }
-    });
+    }
     if (list.size() >= 2 && !_bombAmphoraShowed) {
         DefineAdjacentBombAmphora(list);
     }

@@ -48,6 +48,14 @@ struct CellGrid {
         return cells[static_cast<size_t>(y) * _columns + static_cast<size_t>(x)];
     }
 
+    // The cells of row y, one per column (Columns() of them), or null for a row off the map:
+    // a scan along a row or down a column steps through them without At's checks.
+    Cell* const* Row(int y) const {
+        return static_cast<unsigned>(y) < _rows ? cells + static_cast<size_t>(y) * _columns : nullptr;
+    }
+    int Columns() const { return static_cast<int>(_columns); }
+    int Rows() const { return static_cast<int>(_rows); }
+
 private:
     unsigned _columns = 0;
     unsigned _rows = 0;
