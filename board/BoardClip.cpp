@@ -7,6 +7,7 @@
 #include "board/model/Cell.h"
 #include "board/model/Mapweave.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "profile/BoardRecords.h"
 
@@ -26,8 +27,9 @@ void MaskPiece(eng::GameObject& piece) {
 } // namespace
 
 bool BoardClip::IsPlayingCell(const Cell& cell) {
-    return cell.AreaIndex >= 0 &&
-           (cell.IsChip() || cell.IsBlocker() || cell.TileType != rw::profile::TileType::TT_None);
+    // A blocker is a tile as well (its tile type names the blocker), so it needs no test of
+    // its own.
+    return cell.AreaIndex >= 0 && (cell.IsChip() || cell.TileType != rw::profile::TileType::TT_None);
 }
 
 void BoardClip::Awake() {
@@ -35,6 +37,19 @@ void BoardClip::Awake() {
     if (!_mask) {
         _mask = gameObject().AddComponent<eng::SpriteMask>();
     }
+}
+
+void BoardClip::OnEnable() {
+    _preDraw = eng::RenderSystem::Current().AddPreDraw([self = eng::Handle<BoardClip>(this)] {
+        if (BoardClip* clip = self.Get()) {
+            clip->Track(false);
+        }
+    });
+}
+
+void BoardClip::OnDisable() {
+    eng::RenderSystem::Current().RemovePreDraw(_preDraw);
+    _preDraw = 0;
 }
 
 void BoardClip::Bind(Mapweave::Map* map, std::weak_ptr<LevelSession> session) {
@@ -47,30 +62,106 @@ void BoardClip::Bind(Mapweave::Map* map, std::weak_ptr<LevelSession> session) {
     Refresh();
 }
 
-void BoardClip::CollectCells() {
+bool BoardClip::CollectCells() {
     const auto& children = gameObject().children();
     if (_cellsFrom == children.size() && !_cells.empty()) {
-        return;
+        return false;
     }
     _cells.clear();
     for (eng::GameObject* child : children) {
         if (Cell* cell = child->GetComponent<Cell>()) {
-            _cells.push_back({eng::Handle<Cell>(cell), {}, 0});
+            Clipped entry;
+            entry.cell = eng::Handle<Cell>(cell);
+            _cells.push_back(entry);
         }
     }
     _cellsFrom = children.size();
+    return true;
 }
 
-template <typename Visit>
-void BoardClip::ForEachCell(Visit&& visit) {
-    for (Clipped& entry : _cells) {
-        if (Cell* cell = entry.cell.Get()) {
-            visit(*cell, entry);
-        }
+uint64_t BoardClip::StateOf(const Cell* cell) {
+    if (!cell) {
+        return 0;
+    }
+    return uint64_t{static_cast<uint32_t>(cell->AreaIndex)} | uint64_t{IsPlayingCell(*cell)} << 32 |
+           uint64_t{cell->Visible} << 33 | uint64_t{1} << 34;
+}
+
+void BoardClip::MarkIfNew(Clipped& entry, const Cell& cell) {
+    // A piece is marked once, when it first sits in a cell, and again if its own parts change
+    // (a piece turned special gets new children); walking every piece's tree every frame
+    // cost more than the rules of the move.
+    eng::GameObject* piece = cell.ChipObject.Get();
+    if (!piece) {
+        entry.piece = {};
+        return;
+    }
+    const size_t parts = piece->children().size();
+    if (entry.piece != piece->GetObjectId() || entry.pieceParts != parts) {
+        MaskPiece(*piece);
+        entry.piece = piece->GetObjectId();
+        entry.pieceParts = parts;
     }
 }
 
-void BoardClip::Refresh() {
+bool BoardClip::UpdateCells(bool markPieces) {
+    bool changed = CollectCells();
+    for (Clipped& entry : _cells) {
+        const Cell* cell = entry.cell.Get();
+        const uint64_t state = StateOf(cell);
+        if (state != entry.state) {
+            entry.state = state;
+            changed = true;
+        }
+        if (!cell) {
+            continue;
+        }
+        const eng::Vec3& at = cell->gameObject().transform().localPosition;
+        if (at.x != entry.at.x || at.y != entry.at.y) {
+            entry.at = {at.x, at.y};
+            changed = true;
+        }
+        if (markPieces) {
+            MarkIfNew(entry, *cell);
+        }
+    }
+    return changed;
+}
+
+void BoardClip::FitMask(eng::SpriteMask& mask, int area) {
+    _fitted = true;
+    _fittedArea = area;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const auto bounds = [this](int onlyArea, float& l, float& b, float& r, float& t) {
+        l = inf, b = inf, r = -inf, t = -inf;
+        for (const Clipped& entry : _cells) {
+            // The camera sees the opened areas round the active one: their pieces stay drawn.
+            const uint64_t state = entry.state;
+            const bool playing = (state >> 32 & 1) != 0;
+            const bool shown = (state >> 33 & 1) != 0;
+            const int cellArea = static_cast<int>(static_cast<uint32_t>(state));
+            if (!playing || (onlyArea >= 0 && cellArea != onlyArea && !shown)) {
+                continue;
+            }
+            l = std::min(l, entry.at.x);
+            r = std::max(r, entry.at.x);
+            b = std::min(b, entry.at.y);
+            t = std::max(t, entry.at.y);
+        }
+        return l <= r;
+    };
+    float l = 0, b = 0, r = 0, t = 0;
+    _hasRect = bounds(area, l, b, r, t) || bounds(-1, l, b, r, t);
+    if (!_hasRect) {
+        return;
+    }
+    const eng::Vec2 half = _halfCell;
+    _rect = {l - half.x, b - half.y, (r - l) + 2 * half.x, (t - b) + 2 * half.y};
+    mask.size = {_rect.width, _rect.height};
+    mask.offset = {_rect.x + _rect.width / 2, _rect.y + _rect.height / 2};
+}
+
+void BoardClip::Track(bool refit) {
     eng::SpriteMask* mask = _mask.Get();
     if (!mask || (_halfCell.x <= 0 && _halfCell.y <= 0)) {
         return;
@@ -79,51 +170,33 @@ void BoardClip::Refresh() {
     if (const std::shared_ptr<LevelSession> session = _session.lock()) {
         area = session->Level().ActiveArea;
     }
-    CollectCells();
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    const auto bounds = [this](int onlyArea, float& l, float& b, float& r, float& t) {
-        l = inf, b = inf, r = -inf, t = -inf;
-        ForEachCell([&](Cell& cell, Clipped&) {
-            // The camera sees the opened areas round the active one: their pieces stay drawn.
-            if (!IsPlayingCell(cell) || (onlyArea >= 0 && cell.AreaIndex != onlyArea && !cell.Visible)) {
-                return;
-            }
-            const eng::Vec3 at = cell.transform().localPosition;
-            l = std::min(l, at.x);
-            r = std::max(r, at.x);
-            b = std::min(b, at.y);
-            t = std::max(t, at.y);
-        });
-        return l <= r;
-    };
-    float l = 0, b = 0, r = 0, t = 0;
-    if (!bounds(area, l, b, r, t) && !bounds(-1, l, b, r, t)) {
+    const bool hadRect = _hasRect;
+    const bool changed = UpdateCells(hadRect);
+    if (!refit && !changed && _fitted && area == _fittedArea) {
         return;
     }
-    const eng::Vec2 half = _halfCell;
-    _rect = {l - half.x, b - half.y, (r - l) + 2 * half.x, (t - b) + 2 * half.y};
-    mask->size = {_rect.width, _rect.height};
-    mask->offset = {_rect.x + _rect.width / 2, _rect.y + _rect.height / 2};
-    // A piece is marked once, when it first sits in a cell, and again if its own parts change
-    // (a piece turned special gets new children); walking every piece's tree every frame
-    // cost more than the rules of the move.
-    ForEachCell([](Cell& cell, Clipped& entry) {
-        eng::GameObject* piece = cell.ChipObject.Get();
-        if (!piece) {
-            entry.piece = {};
-            return;
+    FitMask(*mask, area);
+    if (_hasRect && !hadRect) {
+        for (Clipped& entry : _cells) {
+            if (const Cell* cell = entry.cell.Get()) {
+                MarkIfNew(entry, *cell);
+            }
         }
-        const size_t parts = piece->children().size();
-        if (entry.piece != piece->GetObjectId() || entry.pieceParts != parts) {
-            MaskPiece(*piece);
-            entry.piece = piece->GetObjectId();
-            entry.pieceParts = parts;
-        }
-    });
+    }
 }
 
-void BoardClip::LateUpdate() {
-    Refresh();
+void BoardClip::Refresh() {
+    Track(true);
+}
+
+eng::Rect BoardClip::LocalRect() {
+    Track(false);
+    return _rect;
+}
+
+eng::SpriteMask* BoardClip::mask() {
+    Track(false);
+    return _mask.Get();
 }
 
 } // namespace rw::board

@@ -7,6 +7,7 @@
 #include "board/actions/MouseEnterCellAction.h"
 #include "board/actions/MouseLeaveCellAction.h"
 #include "board/input/BoardMouseMatchingState.h"
+#include "board/model/CellTremble.h"
 #include "board/model/Mapweave.h"
 #include "board/model/MatchConsts.h"
 #include "core/EventManager.h"
@@ -178,14 +179,42 @@ void MatchBoard::UpdateHover() {
     SetBoardValue(BoardValueType::BVT_OnCellMouseEnter, 0, 0.0f, now ? now->BoardPos : BoardPos{-1, -1});
 }
 
+void MatchBoard::StartTremble(Cell& cell, float strength, float time) {
+    cell.ChipTremble = std::make_unique<CellTremble>();
+    cell.ChipTremble->StartTremble(strength, time);
+    const eng::Handle<Cell> handle(&cell);
+    if (std::find(_trembling.begin(), _trembling.end(), handle) == _trembling.end()) {
+        _trembling.push_back(handle);
+    }
+}
+
 void MatchBoard::AdvanceCellAnimations(float dt) {
-    // One row above the rectangle too: new pieces drop in from there.
-    const CellGrid grid = Cells();
-    for (int x = static_cast<int>(ActiveRect.left); static_cast<float>(x) <= ActiveRect.right; ++x) {
-        for (int y = static_cast<int>(ActiveRect.top) - 1; static_cast<float>(y) <= ActiveRect.bottom; ++y) {
-            if (Cell* cell = grid.At(x, y)) {
-                cell->UpdateAnimations(dt);
-            }
+    // Only the trembling cells need a step: walking the whole rectangle for them every frame
+    // cost more than most frames' rules.
+    std::erase_if(_trembling, [](const eng::Handle<Cell>& handle) {
+        const Cell* cell = handle.Get();
+        return !cell || !cell->ChipTremble;
+    });
+    if (_trembling.empty()) {
+        return;
+    }
+    // Column by column, each from the top: a tremble draws from the cosmetic stream, so the
+    // cells take their draws in that order. One row above the rectangle too: new pieces drop
+    // in from there.
+    std::sort(_trembling.begin(), _trembling.end(),
+              [](const eng::Handle<Cell>& a, const eng::Handle<Cell>& b) {
+                  const BoardPos pa = a.Get()->BoardPos;
+                  const BoardPos pb = b.Get()->BoardPos;
+                  return pa.x != pb.x ? pa.x < pb.x : pa.y < pb.y;
+              });
+    const int x0 = static_cast<int>(ActiveRect.left);
+    const int y0 = static_cast<int>(ActiveRect.top) - 1;
+    for (const eng::Handle<Cell>& handle : _trembling) {
+        Cell* cell = handle.Get();
+        const BoardPos at = cell->BoardPos;
+        if (at.x >= x0 && static_cast<float>(at.x) <= ActiveRect.right && at.y >= y0 &&
+            static_cast<float>(at.y) <= ActiveRect.bottom) {
+            cell->UpdateAnimations(dt);
         }
     }
 }
@@ -381,12 +410,6 @@ rw::profile::ChipType MatchBoard::GetRandomChipForCell(const Cell& cell) {
         return rw::profile::ChipType::None;
     }
     return MatchCore->GetNextChipId(*this, cell.BoardPos.x, cell.BoardPos.y, cell.AreaIndex);
-}
-
-bool MatchBoard::IsCellInActiveRect(const Cell& cell) const {
-    const float x = static_cast<float>(cell.BoardPos.x);
-    const float y = static_cast<float>(cell.BoardPos.y);
-    return x >= ActiveRect.left && x <= ActiveRect.right && y >= ActiveRect.top && y <= ActiveRect.bottom;
 }
 
 eng::Vec3 MatchBoard::GetBoardPos() const {

@@ -141,6 +141,11 @@ public:
     // The last type sent; kept for the debug views, nothing decides on it.
     BoardValueType CurrentBoardValue() const { return _currentBoardValue; }
 
+    // Starts the tremble of a cell's piece: each step moves the piece of a trembling cell in
+    // (or a row above) the active rectangle, until the tremble ends or the cell's ChipTremble
+    // is taken away.
+    void StartTremble(Cell& cell, float strength, float time);
+
     // --- cell queries
     Cell* GetCell(int x, int y) const { return MapData ? MapData->GetCell(x, y) : nullptr; }
     Cell* GetCell(BoardPos pos) const { return GetCell(pos.x, pos.y); }
@@ -154,7 +159,11 @@ public:
     // The cell's piece, or Reserved (-1) without a cell or piece.
     int GetCellId(int x, int y) const;
     rw::profile::ChipType GetRandomChipForCell(const Cell& cell);
-    bool IsCellInActiveRect(const Cell& cell) const;
+    bool IsCellInActiveRect(const Cell& cell) const {
+        const float x = static_cast<float>(cell.BoardPos.x);
+        const float y = static_cast<float>(cell.BoardPos.y);
+        return x >= ActiveRect.left && x <= ActiveRect.right && y >= ActiveRect.top && y <= ActiveRect.bottom;
+    }
     // The camera's position in pixels; zero without a camera.
     eng::Vec3 GetBoardPos() const;
     eng::Camera* GetCamera() const;
@@ -226,8 +235,14 @@ private:
     rw::profile::FieldAreaData* FindArea(int areaIndex);
     const rw::profile::FieldAreaData* FindArea(int areaIndex) const;
     // Visits the existing cells strictly inside the active rectangle, row by row; stops when
-    // the visitor returns true.
-    bool VisitInnerActiveCells(const std::function<bool(Cell&)>& visit) const;
+    // the visitor returns true. The visitor only reads the board. A template: the level's end
+    // asks it about every cell after each removal once the goals are met.
+    template <typename Visit> bool VisitInnerActiveCells(Visit&& visit) const;
+    // The positions VisitInnerActiveCells walks: columns [x0, x1), rows [y0, y1).
+    struct InnerSpan {
+        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    };
+    InnerSpan InnerActiveSpan() const;
     // Runs fn after the delay on the board's runner: it ends with the board.
     void AfterDelay(float seconds, std::function<void()> fn);
     // Lives as long as the board; the camera tween's completion checks it before it reports.
@@ -396,6 +411,8 @@ private:
     void UpdateHover();
     bool IsHoverable(const Cell* cell) const;
     void AdvanceCellAnimations(float dt);
+    // The cells StartTremble set trembling, each once, until their tremble is gone.
+    std::vector<eng::Handle<Cell>> _trembling;
 
     std::shared_ptr<LevelSession> _session;
     BoardValueType _currentBoardValue = BoardValueType::BVT_Null;
@@ -405,5 +422,18 @@ private:
     std::vector<std::unique_ptr<IBoardStrategy>> _retiredStrategies;
     std::unique_ptr<IMatchCore> _retiredMatchCore;
 };
+
+template <typename Visit> bool MatchBoard::VisitInnerActiveCells(Visit&& visit) const {
+    const InnerSpan span = InnerActiveSpan();
+    const CellGrid grid = Cells();
+    for (int y = span.y0; y < span.y1; ++y) {
+        for (int x = span.x0; x < span.x1; ++x) {
+            if (Cell* cell = grid.At(x, y); cell && visit(*cell)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
 } // namespace rw::board

@@ -302,9 +302,10 @@ void MatchBoard::HideAreaFromSuperMap(const rw::profile::FieldAreaData& fad) {
 
 // ---------------------------------------------------------------- queries
 
-bool MatchBoard::VisitInnerActiveCells(const std::function<bool(Cell&)>& visit) const {
+MatchBoard::InnerSpan MatchBoard::InnerActiveSpan() const {
+    InnerSpan span;
     if (!MapData) {
-        return false;
+        return span;
     }
     // Strictly inside: from the cell after the first edge (truncated toward zero) up to, not
     // including, the last edge.
@@ -314,14 +315,15 @@ bool MatchBoard::VisitInnerActiveCells(const std::function<bool(Cell&)>& visit) 
     const int64_t firstRow = static_cast<int64_t>(std::trunc(std::clamp(top, -1.0e9, 1.0e9))) + 1;
     const Span columns = ClampSpan(firstColumn, MapData->Width - 1, MapData->Width);
     const Span rows = ClampSpan(firstRow, MapData->Height - 1, MapData->Height);
-    for (int y = rows.first; y <= rows.last && static_cast<double>(y) < bottom; ++y) {
-        for (int x = columns.first; x <= columns.last && static_cast<double>(x) < right; ++x) {
-            if (Cell* cell = GetCell(x, y); cell && visit(*cell)) {
-                return true;
-            }
-        }
+    span.x0 = span.x1 = columns.first;
+    while (span.x1 <= columns.last && static_cast<double>(span.x1) < right) {
+        ++span.x1;
     }
-    return false;
+    span.y0 = span.y1 = rows.first;
+    while (span.y1 <= rows.last && static_cast<double>(span.y1) < bottom) {
+        ++span.y1;
+    }
+    return span;
 }
 
 bool MatchBoard::IsBoardContainGrid() const {

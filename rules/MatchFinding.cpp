@@ -132,21 +132,23 @@ bool MatchStrategy::CanSelect(MatchBoard& /*board*/, Cell* cell) {
     if (!cell) {
         return false;
     }
-    const TutorialGate& tutorials = Tutorials();
-    if (Ask(tutorials.gameplayIsBlocked, false)) {
-        return false;
-    }
-    if (Ask(tutorials.faderIsActivated, false) && !cell->selectedByTutorial) {
-        return false;
-    }
+    // The cell's own state first: the tutorials' questions cost more, and the move search asks
+    // this for every swap it finds.
     if (!cell->Enabled || !cell->Visible || cell->Locked) {
         return false;
     }
     if (!cell->IsChip() || cell->IsChain() || cell->IsIce() || cell->CellType == CellType::CT_Fog) {
         return false;
     }
-    return !cell->ChipAttributes.ContainsAttr(CellAttribute::CA_DontMove) &&
-           !cell->TileAttributes.ContainsAttr(CellAttribute::CA_DontMove);
+    if (cell->ChipAttributes.ContainsAttr(CellAttribute::CA_DontMove) ||
+        cell->TileAttributes.ContainsAttr(CellAttribute::CA_DontMove)) {
+        return false;
+    }
+    const TutorialGate& tutorials = Tutorials();
+    if (Ask(tutorials.gameplayIsBlocked, false)) {
+        return false;
+    }
+    return !Ask(tutorials.faderIsActivated, false) || cell->selectedByTutorial;
 }
 
 bool MatchStrategy::CanSwap(MatchBoard& board, Cell* cell1, Cell* cell2) {
@@ -187,6 +189,8 @@ void MatchStrategy::GetMachedCells(MatchBoard& board, CellList& aCell, bool bTes
     // match) must not clear the outer pass's ids.
     CellIdSet nested;
     CellIdSet& ids = _passDepth == 0 ? _aGetCell : nested;
+    std::vector<int> nestedKinds;
+    std::vector<int>& kinds = _passDepth == 0 ? _runKinds : nestedKinds;
     ids.Clear();
     ++_passDepth;
     struct DepthGuard {
@@ -195,38 +199,66 @@ void MatchStrategy::GetMachedCells(MatchBoard& board, CellList& aCell, bool bTes
     } guard{_passDepth};
 
     const BoardRect& rect = board.ActiveRect;
-    const int left = ClampToMap(rect.left, map->Width);
-    const int top = ClampToMap(rect.top, map->Height);
+    const int left = std::max(ClampToMap(rect.left, map->Width), 0);
+    const int top = std::max(ClampToMap(rect.top, map->Height), 0);
     const int right = LastIndexAtMost(rect.right, map->Width);
     const int bottom = LastIndexAtMost(rect.bottom, map->Height);
-    const rw::board::CellGrid grid = board.Cells();
-    // Rows, each from left to right; a triple ends at x, so x starts two columns in. The two
-    // cells behind x slide along with it: each cell is looked up once per row.
-    for (int y = std::max(top, 0); y <= bottom; ++y) {
-        const int firstX = std::max(ClampToMap(rect.left + 2.0f, map->Width), 0);
-        Cell* c1 = grid.At(firstX - 1, y);
-        Cell* c2 = grid.At(firstX - 2, y);
-        for (int x = firstX; x <= right; ++x) {
-            Cell* c0 = grid.At(x, y);
-            if (IsTriple(c0, c1, c2)) {
-                AddTriple(aCell, ids, c0, c1, c2);
+    // A triple ends at its last cell, so the rows' scan starts two columns in and the columns'
+    // two rows in; the cells behind reach two further back.
+    const int firstX = std::max(ClampToMap(rect.left + 2.0f, map->Width), 0);
+    const int firstY = std::max(ClampToMap(rect.top + 2.0f, map->Height), 0);
+    const int boxLeft = std::min(firstX, left) - 2;
+    const int boxTop = std::min(firstY, top) - 2;
+    if (right >= boxLeft && bottom >= boxTop) {
+        // Every position's kind is read once for both scans: most positions then cost two
+        // compares of kinds, and a triple's cells are only looked at when three kinds (above 0)
+        // agree. The scans only read the board.
+        const rw::board::CellGrid grid = board.Cells();
+        const int boxWidth = right - boxLeft + 1;
+        kinds.resize(static_cast<size_t>(boxWidth) * static_cast<size_t>(bottom - boxTop + 1));
+        for (int y = boxTop; y <= bottom; ++y) {
+            for (int x = boxLeft; x <= right; ++x) {
+                const Cell* cell = grid.At(x, y);
+                kinds[static_cast<size_t>(y - boxTop) * boxWidth + static_cast<size_t>(x - boxLeft)] =
+                    cell ? static_cast<int>(cell->ChipType) : 0;
             }
-            c2 = c1;
-            c1 = c0;
         }
-    }
-    // Columns, each from the top down, the same two rows in.
-    for (int x = std::max(left, 0); x <= right; ++x) {
-        const int firstY = std::max(ClampToMap(rect.top + 2.0f, map->Height), 0);
-        Cell* c1 = grid.At(x, firstY - 1);
-        Cell* c2 = grid.At(x, firstY - 2);
-        for (int y = firstY; y <= bottom; ++y) {
-            Cell* c0 = grid.At(x, y);
+        auto kindAt = [&](int x, int y) {
+            return kinds[static_cast<size_t>(y - boxTop) * boxWidth + static_cast<size_t>(x - boxLeft)];
+        };
+        auto tryTriple = [&](int x0, int y0, int x1, int y1, int x2, int y2) {
+            Cell* c0 = grid.At(x0, y0);
+            Cell* c1 = grid.At(x1, y1);
+            Cell* c2 = grid.At(x2, y2);
             if (IsTriple(c0, c1, c2)) {
                 AddTriple(aCell, ids, c0, c1, c2);
             }
-            c2 = c1;
-            c1 = c0;
+        };
+        // Rows, each from left to right.
+        for (int y = top; firstX <= right && y <= bottom; ++y) {
+            int k1 = kindAt(firstX - 1, y);
+            int k2 = kindAt(firstX - 2, y);
+            for (int x = firstX; x <= right; ++x) {
+                const int k0 = kindAt(x, y);
+                if (k0 > 0 && k0 == k1 && k1 == k2) {
+                    tryTriple(x, y, x - 1, y, x - 2, y);
+                }
+                k2 = k1;
+                k1 = k0;
+            }
+        }
+        // Columns, each from the top down.
+        for (int x = left; firstY <= bottom && x <= right; ++x) {
+            int k1 = kindAt(x, firstY - 1);
+            int k2 = kindAt(x, firstY - 2);
+            for (int y = firstY; y <= bottom; ++y) {
+                const int k0 = kindAt(x, y);
+                if (k0 > 0 && k0 == k1 && k1 == k2) {
+                    tryTriple(x, y, x, y - 1, x, y - 2);
+                }
+                k2 = k1;
+                k1 = k0;
+            }
         }
     }
     if (bTestCheck) {

@@ -7,10 +7,12 @@
 // swap itself.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "board/actions/BoardActionTools.h"
 #include "board/actions/FallCellAction.h"
@@ -79,28 +81,135 @@ int Trunc(float value) {
     return static_cast<int>(value);
 }
 
-// Visits the positions strictly inside the rectangle's first row and column as the search
-// counts them: from trunc(edge) + 1 while below the far edge. Rows outer when byRows.
-template <typename Fn> void ForInterior(const BoardRect& rect, bool byRows, Fn&& fn) {
+// The first position from `from` on that is not below the edge (or is at cap).
+int EndBelow(float edge, int from, int cap) {
+    int end = from;
+    while (end < cap && static_cast<float>(end) < edge) {
+        ++end;
+    }
+    return end;
+}
+
+// The positions strictly inside the rectangle's first row and column as the search counts
+// them: from trunc(edge) + 1 while below the far edge; xEnd and yEnd are past the last.
+struct Interior {
+    int x0, y0, xEnd, yEnd;
+};
+
+Interior InteriorOf(const BoardRect& rect) {
     const int x0 = Trunc(rect.left) + 1;
     const int y0 = Trunc(rect.top) + 1;
-    const int xEnd = std::min(x0 + kMaxSpan, Trunc(rect.right) + 1);
-    const int yEnd = std::min(y0 + kMaxSpan, Trunc(rect.bottom) + 1);
-    auto inX = [&](int x) { return x < xEnd && static_cast<float>(x) < rect.right; };
-    auto inY = [&](int y) { return y < yEnd && static_cast<float>(y) < rect.bottom; };
+    return {x0, y0, EndBelow(rect.right, x0, std::min(x0 + kMaxSpan, Trunc(rect.right) + 1)),
+            EndBelow(rect.bottom, y0, std::min(y0 + kMaxSpan, Trunc(rect.bottom) + 1))};
+}
+
+// Visits the interior positions; rows outer when byRows.
+template <typename Fn> void ForInterior(const BoardRect& rect, bool byRows, Fn&& fn) {
+    const Interior in = InteriorOf(rect);
     if (byRows) {
-        for (int y = y0; inY(y); ++y) {
-            for (int x = x0; inX(x); ++x) {
+        for (int y = in.y0; y < in.yEnd; ++y) {
+            for (int x = in.x0; x < in.xEnd; ++x) {
                 fn(x, y);
             }
         }
     } else {
-        for (int x = x0; inX(x); ++x) {
-            for (int y = y0; inY(y); ++y) {
+        for (int x = in.x0; x < in.xEnd; ++x) {
+            for (int y = in.y0; y < in.yEnd; ++y) {
                 fn(x, y);
             }
         }
     }
+}
+
+// What the move search reads of one board position.
+struct SearchSpot {
+    Cell* cell = nullptr;
+    int kind = -1;    // the chip's kind, -1 without a chip
+    bool open = true; // no fog or web
+    bool inRegion = false;
+    bool scanned = false; // in the region, with no fog, web or obstacle art
+    bool goal = false;    // a gold goal tile
+};
+
+inline SearchSpot SpotOf(Cell* cell, bool inRegion) {
+    SearchSpot spot;
+    spot.cell = cell;
+    spot.inRegion = inRegion;
+    if (!cell) {
+        spot.scanned = inRegion;
+        return spot;
+    }
+    spot.kind = cell->IsChip() ? static_cast<int>(cell->ChipType) : -1;
+    spot.open = !IsFogOrWeb(*cell);
+    spot.scanned = inRegion && spot.open && !cell->ContainsObstacleArt;
+    spot.goal = cell->TileType == TileType::TT_LevelTile;
+    return spot;
+}
+
+// The positions a search over rect reads, looked up once: its inside (as ForInterior walks
+// it) and the patterns' reach around it, two positions before and three after on each axis.
+class SearchWindow {
+public:
+    SearchWindow(rw::board::CellGrid grid, const CheckMatchMatrix& region, const BoardRect& rect)
+        : _grid(grid), _region(region) {
+        const Interior in = InteriorOf(rect);
+        if (in.xEnd <= in.x0 || in.yEnd <= in.y0) {
+            return;
+        }
+        _left = in.x0 - 2;
+        _top = in.y0 - 2;
+        _right = in.xEnd + 3;
+        _bottom = in.yEnd + 3;
+        _width = _right - _left;
+        _spots.resize(static_cast<size_t>(_width) * static_cast<size_t>(_bottom - _top));
+        SearchSpot* spot = _spots.data();
+        for (int y = _top; y < _bottom; ++y) {
+            for (int x = _left; x < _right; ++x) {
+                *spot++ = SpotOf(_grid.At(x, y), _region.Test(x, y));
+            }
+        }
+    }
+
+    const SearchSpot& At(int x, int y) const {
+        if (x < _left || x >= _right || y < _top || y >= _bottom) {
+            return Outside(x, y);
+        }
+        return _spots[Index(x, y)];
+    }
+
+    // The positions around an inside position (x, y), by offset within the patterns' reach.
+    class Around {
+    public:
+        const SearchSpot& operator()(int dx, int dy) const {
+            return _centre[static_cast<ptrdiff_t>(dy) * _width + dx];
+        }
+
+    private:
+        friend class SearchWindow;
+        Around(const SearchSpot* centre, ptrdiff_t width) : _centre(centre), _width(width) {}
+        const SearchSpot* _centre;
+        ptrdiff_t _width;
+    };
+    Around AroundInside(int x, int y) const { return {&_spots[Index(x, y)], _width}; }
+
+private:
+    size_t Index(int x, int y) const {
+        return static_cast<size_t>(y - _top) * static_cast<size_t>(_width) + static_cast<size_t>(x - _left);
+    }
+
+    // A position beyond the window, looked up when asked (the patterns never reach one).
+    const SearchSpot& Outside(int x, int y) const;
+
+    rw::board::CellGrid _grid;
+    const CheckMatchMatrix& _region;
+    mutable SearchSpot _outside;
+    int _left = 0, _top = 0, _right = 0, _bottom = 0, _width = 0;
+    std::vector<SearchSpot> _spots;
+};
+
+const SearchSpot& SearchWindow::Outside(int x, int y) const {
+    _outside = SpotOf(_grid.At(x, y), _region.Test(x, y));
+    return _outside;
 }
 
 void SetSorting(eng::GameObject* object, std::string_view layer, int order) {
@@ -203,24 +312,14 @@ void MatchStrategy::GetCanMatch(MatchBoard& board, CellList& aCell, const BoardR
         region.CreateFullFieldMatrix();
     }
 
-    const rw::board::CellGrid grid = board.Cells();
-    auto cellAt = [&grid](int x, int y) { return grid.At(x, y); };
-    auto chipAt = [&](int x, int y) {
-        const Cell* cell = cellAt(x, y);
-        return cell && cell->IsChip() ? static_cast<int>(cell->ChipType) : -1;
-    };
-    auto openAt = [&](int x, int y) {
-        const Cell* cell = cellAt(x, y);
-        return !cell || !IsFogOrWeb(*cell);
-    };
-    auto goalAt = [&](BoardPos p) {
-        const Cell* cell = cellAt(p.x, p.y);
-        return cell && cell->TileType == TileType::TT_LevelTile;
-    };
-    auto scanned = [&](int x, int y) {
-        const Cell* cell = cellAt(x, y);
-        return region.Test(x, y) && (!cell || (!IsFogOrWeb(*cell) && !cell->ContainsObstacleArt));
-    };
+    // Every pattern reads its cells several times, so the cells the search may read (the
+    // rectangle's inside and the pattern's reach beyond it) are looked up once, before it runs;
+    // the search only reads the board, so what it sees is what the board holds.
+    const SearchWindow window(board.Cells(), region, rect);
+    auto cellAt = [&window](int x, int y) { return window.At(x, y).cell; };
+    auto goalAt = [&window](BoardPos p) { return window.At(p.x, p.y).goal; };
+    auto scanned = [&window](int x, int y) { return window.At(x, y).scanned; };
+    auto inRegion = [&window](int x, int y) { return window.At(x, y).inRegion; };
     // The rectangle follows the camera, so in a cave (or while the camera moves between boards)
     // it takes in pieces of another area: a move there is no move of the board in play, and
     // counting it would keep a stuck cave from ever being reshuffled, and on a battle board it
@@ -228,14 +327,21 @@ void MatchStrategy::GetCanMatch(MatchBoard& board, CellList& aCell, const BoardR
     const rw::profile::MatchLevelData& level = board.MatchBoardData();
     const bool severalAreas = level.AreaData.Count() > 1;
     auto inPlay = [&](const Cell* cell) { return !severalAreas || cell->AreaIndex == level.ActiveArea; };
+    // Every test here only reads the board, so the cheap ones go first: a search offers each
+    // pattern to it, and most are turned down by the region, the area or the gold.
     auto accept = [&](BoardPos first, BoardPos second, BoardPos g1, BoardPos g2, BoardPos g3) {
+        if (!inRegion(first.x, first.y) || !inRegion(second.x, second.y)) {
+            return;
+        }
         Cell* a = cellAt(first.x, first.y);
         Cell* b = cellAt(second.x, second.y);
-        if (!CanSelect(board, a) || !CanSelect(board, b) || !region.Test(first.x, first.y) ||
-            !region.Test(second.x, second.y) || !inPlay(a) || !inPlay(b)) {
+        if (!a || !b || !inPlay(a) || !inPlay(b)) {
             return;
         }
         if (gold && !goalAt(g1) && !goalAt(g2) && !goalAt(g3)) {
+            return;
+        }
+        if (!CanSelect(board, a) || !CanSelect(board, b)) {
             return;
         }
         aCell.push_back(a);
@@ -258,26 +364,27 @@ void MatchStrategy::GetCanMatch(MatchBoard& board, CellList& aCell, const BoardR
 
     // Rows: runs along a row.
     ForInterior(rect, true, [&](int x, int y) {
-        const int t = chipAt(x, y);
-        if (t == -1 || t == static_cast<int>(ChipType::PortalGem) || !scanned(x, y)) {
+        const SearchWindow::Around at = window.AroundInside(x, y);
+        const int t = at(0, 0).kind;
+        if (t == -1 || t == static_cast<int>(ChipType::PortalGem) || !at(0, 0).scanned) {
             return;
         }
-        if (region.Test(x + 1, y) && openAt(x + 1, y) && chipAt(x + 1, y) == t) {
+        if (at(1, 0).inRegion && at(1, 0).open && at(1, 0).kind == t) {
             for (int i = 0; i < 6; ++i) {
-                const BoardPos m{x + kPairDx[i], y + kPairDy[i]};
-                if (chipAt(m.x, m.y) != t) {
+                if (at(kPairDx[i], kPairDy[i]).kind != t) {
                     continue;
                 }
+                const BoardPos m{x + kPairDx[i], y + kPairDy[i]};
                 const BoardPos target = i <= 2 ? BoardPos{x - 1, y} : BoardPos{x + 2, y};
                 accept(m, target, target, {x, y}, {x + 1, y});
             }
         }
-        if (region.Test(x + 2, y) && chipAt(x + 2, y) == t && openAt(x + 2, y)) {
+        if (at(2, 0).inRegion && at(2, 0).kind == t && at(2, 0).open) {
             std::optional<BoardPos> mover;
-            if (chipAt(x + 1, y - 1) == t) {
+            if (at(1, -1).kind == t) {
                 mover = BoardPos{x + 1, y - 1};
             }
-            if (chipAt(x + 1, y + 1) == t) {
+            if (at(1, 1).kind == t) {
                 mover = BoardPos{x + 1, y + 1};
             }
             const BoardPos target{x + 1, y};
@@ -292,26 +399,27 @@ void MatchStrategy::GetCanMatch(MatchBoard& board, CellList& aCell, const BoardR
 
     // Columns: runs along a column. Portal gems are not left out here.
     ForInterior(rect, false, [&](int x, int y) {
-        const int t = chipAt(x, y);
-        if (t == -1 || !scanned(x, y)) {
+        const SearchWindow::Around at = window.AroundInside(x, y);
+        const int t = at(0, 0).kind;
+        if (t == -1 || !at(0, 0).scanned) {
             return;
         }
-        if (region.Test(x, y + 1) && openAt(x, y + 1) && chipAt(x, y + 1) == t) {
+        if (at(0, 1).inRegion && at(0, 1).open && at(0, 1).kind == t) {
             for (int i = 0; i < 6; ++i) {
-                const BoardPos m{x + kPairDy[i], y + kPairDx[i]};
-                if (chipAt(m.x, m.y) != t) {
+                if (at(kPairDy[i], kPairDx[i]).kind != t) {
                     continue;
                 }
+                const BoardPos m{x + kPairDy[i], y + kPairDx[i]};
                 const BoardPos target = i <= 2 ? BoardPos{x, y - 1} : BoardPos{x, y + 2};
                 accept(m, target, target, {x, y}, {x, y + 1});
             }
         }
-        if (region.Test(x, y + 2) && chipAt(x, y + 2) == t && openAt(x, y + 2)) {
+        if (at(0, 2).inRegion && at(0, 2).kind == t && at(0, 2).open) {
             std::optional<BoardPos> mover;
-            if (chipAt(x + 1, y + 1) == t) {
+            if (at(1, 1).kind == t) {
                 mover = BoardPos{x + 1, y + 1};
             }
-            if (chipAt(x - 1, y + 1) == t) {
+            if (at(-1, 1).kind == t) {
                 mover = BoardPos{x - 1, y + 1};
             }
             const BoardPos target{x, y + 1};
@@ -444,12 +552,20 @@ void MatchStrategy::TryToDisableHintsAroundCells() {
 // ---------------------------------------------------------------- special pieces
 
 void MatchStrategy::GetBombsInActiveArea(MatchBoard& board, CellList& list) {
+    // The interior row by row, as ForInterior walks it: every refresh asks, so the rows are
+    // stepped through directly, and positions off the map hold nothing.
     const rw::board::CellGrid grid = board.Cells();
-    ForInterior(board.ActiveRect, true, [&](int x, int y) {
-        if (Cell* cell = grid.At(x, y); cell && cell->IsGlowingChip()) {
-            list.push_back(cell);
+    const Interior in = InteriorOf(board.ActiveRect);
+    const int x0 = std::max(in.x0, 0);
+    const int xEnd = std::min(in.xEnd, grid.Columns());
+    for (int y = in.y0; y < in.yEnd; ++y) {
+        Cell* const* row = grid.Row(y);
+        for (int x = x0; row && x < xEnd; ++x) {
+            if (Cell* cell = row[x]; cell && cell->IsGlowingChip()) {
+                list.push_back(cell);
+            }
         }
-    });
+    }
     if (list.size() >= 2 && !_bombAmphoraShowed) {
         DefineAdjacentBombAmphora(list);
     }
@@ -470,6 +586,15 @@ void MatchStrategy::DefineAdjacentBombAmphora(const CellList& list) {
         rw::core::EventManager::Current().CallOnBombAmphoraCreated(data);
         return;
     }
+}
+
+void MatchStrategy::NoteAdjacentSpecialPieces(MatchBoard& board) {
+    // Once the event has been raised the scan has nothing left to tell.
+    if (_bombAmphoraShowed) {
+        return;
+    }
+    _specialPieces.clear();
+    GetBombsInActiveArea(board, _specialPieces);
 }
 
 bool MatchStrategy::IsFieldContainsBombsOrAmphoras(MatchBoard& board) {

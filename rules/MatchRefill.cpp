@@ -61,6 +61,15 @@ int FirstIndex(float edge, int size) {
     return static_cast<int>(edge);
 }
 
+// The first index from `from` on that is not below the edge, or size.
+int EndBelow(float edge, int from, int size) {
+    int end = from;
+    while (end < size && static_cast<float>(end) < edge) {
+        ++end;
+    }
+    return end;
+}
+
 // The bounding cells of the active area, kept inside the map; false without an area or map.
 bool ActiveBounds(MatchBoard& board, int& left, int& top, int& right, int& bottom) {
     const rw::profile::FieldAreaData* area = board.MatchBoardData().ActiveAreaData();
@@ -100,8 +109,7 @@ void MatchStrategy::CheckBoard(MatchBoard& board, CellList& aDelCell) {
     const BoardType type = ActiveBoardType(board);
     if (type != BoardType::Challenge) {
         CheckNewChip(board);
-        // Only for the one-time event about two special pieces side by side.
-        IsFieldContainsBombsOrAmphoras(board);
+        NoteAdjacentSpecialPieces(board);
         if (type == BoardType::Cave) {
             FillEmptyCellsutsideActiveRect(board);
         }
@@ -149,12 +157,13 @@ bool MatchStrategy::CheckFallStraightDown(MatchBoard& board) {
     bool fell = false;
     for (int y = bottom; y >= top; --y) {
         for (int x = left; x <= right; ++x) {
-            Cell* cell = grid.At(x, y);
-            if (!CanFall(cell)) {
+            // The cell below first: on a settled board it holds a piece, and that ends the test.
+            Cell* below = grid.At(x, y + 1);
+            if (!CanFallIn(below)) {
                 continue;
             }
-            Cell* below = grid.At(x, y + 1);
-            if (!CanFallIn(below) || !board.IsCellInActiveRect(*below) || cell->Locked) {
+            Cell* cell = grid.At(x, y);
+            if (!CanFall(cell) || !board.IsCellInActiveRect(*below) || cell->Locked) {
                 continue;
             }
             Cell* landing = nullptr;
@@ -214,8 +223,15 @@ void MatchStrategy::CheckNewChip(MatchBoard& board) {
 
     const int firstX = std::max(FirstIndex(rect.left, map->Width), 0);
     const int firstY = std::max(FirstIndex(rect.top, map->Height) - 1, 0);
-    for (int x = firstX; x < map->Width && static_cast<float>(x) < rect.right; ++x) {
-        for (int y = firstY; y < map->Height && static_cast<float>(y) < rect.bottom - 1.0f; ++y) {
+    // The ends are found once: the drops started below change cells, never the rectangle.
+    const int endX = EndBelow(rect.right, firstX, map->Width);
+    const int endY = EndBelow(rect.bottom - 1.0f, firstY, map->Height);
+    // The column's storage is borrowed from the last refresh; a refresh started from inside
+    // would find none to borrow and make its own.
+    CellList column;
+    column.swap(_newColumn);
+    for (int x = firstX; x < endX; ++x) {
+        for (int y = firstY; y < endY; ++y) {
             Cell* source = grid.At(x, y);
             // The cheap half first: most cells are enabled playing cells and no source.
             if (!source || source->Enabled || !isSource(source, x, y)) {
@@ -224,10 +240,10 @@ void MatchStrategy::CheckNewChip(MatchBoard& board) {
             // Each round fills at least one cell, so a column can take no more rounds than it
             // has rows; the bound only guards against an action that did not fill its cell.
             for (int round = 0; round <= map->Height; ++round) {
-                CellList column;
+                column.clear();
                 for (int cy = y + 1;; ++cy) {
                     Cell* cell = grid.At(x, cy);
-                    if (!cell || !board.IsCellInActiveRect(*cell) || !CanFallIn(cell)) {
+                    if (!CanFallIn(cell) || !board.IsCellInActiveRect(*cell)) {
                         break;
                     }
                     column.push_back(cell);
@@ -243,6 +259,7 @@ void MatchStrategy::CheckNewChip(MatchBoard& board) {
             }
         }
     }
+    column.swap(_newColumn);
 }
 
 void MatchStrategy::FillEmptyCellsutsideActiveRect(MatchBoard& board) {
@@ -284,18 +301,24 @@ void MatchStrategy::CheckFallDiagonal(MatchBoard& board) {
                (CellAvailableForChipButEmpty(side) && CellAvailableForChipButEmpty(bottomCell) &&
                 CellAvailableForChipButEmpty(grid.At(beyondX, sideY)));
     };
-    auto filled = [](const Cell* c) { return !c || c->IsChip(); };
+    // A cell no piece can slide into: none, one with a piece, a locked one or one out of play.
+    // Both ways of a step need the cell below to take a piece (CanFallIn or WillHaveChip).
+    auto closed = [](const Cell* c) {
+        return !c || c->IsChip() || c->Locked || (!c->Enabled && c->CellType != CellType::CT_Fog);
+    };
     bool slid = false;
     CellList path;
     for (int y = bottom; y >= top; --y) {
         for (int x = left; x <= right; ++x) {
-            Cell* cell = grid.At(x, y);
-            if (!CanFall(cell) || x <= 1) {
+            // Both ways start beside the cell below: with both sides closed neither path has a
+            // first step (the right one is only tried before the last column). That is the
+            // cheaper test, and on a settled board it ends nearly every visit.
+            if (x <= 1 ||
+                (closed(grid.At(x - 1, y + 1)) && (x >= width - 1 || closed(grid.At(x + 1, y + 1))))) {
                 continue;
             }
-            // Both ways start beside the cell below: with a piece (or no cell) on both sides,
-            // neither path has a first step (the right one is only tried before the last column).
-            if (filled(grid.At(x - 1, y + 1)) && (x >= width - 1 || filled(grid.At(x + 1, y + 1)))) {
+            Cell* cell = grid.At(x, y);
+            if (!CanFall(cell)) {
                 continue;
             }
             path.clear();

@@ -347,12 +347,18 @@ private:
     void FindSwapForCondition(MatchBoard& board, CellList& aCell, const BoardRect& rect,
                               const std::function<bool(const CellList& match)>& passes, bool markSelected);
     void ShowHintOutline(eng::Handle<eng::GameObject>& outline, Cell* cell);
+    // The refresh's look for two special pieces side by side (the one-time event).
+    void NoteAdjacentSpecialPieces(MatchBoard& board);
 
     float _stateTime = 0.0f;
     float _hintTimer = HintTime;
     bool _checkMoreMove = false;
     CellList _aHintCell;
     bool _bombAmphoraShowed = false;
+    // The special pieces found by NoteAdjacentSpecialPieces and the column CheckNewChip fills,
+    // kept between refreshes so the lists are not allocated again every frame.
+    CellList _specialPieces;
+    CellList _newColumn;
     int _chipTypesCount = InitialChipTypesCount();
     bool _chipsSetWarned = false;
 
@@ -375,6 +381,8 @@ private:
     // Reentrant passes (a strategy asking for a test match from inside a flight's report)
     // get a set of their own instead of the shared one.
     CellIdSet _aGetCell;
+    // The chip kinds the outermost pass reads the board into, kept for the next pass.
+    std::vector<int> _runKinds;
     int _passDepth = 0;
     // Held by every delayed step; gone with the rules object.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);

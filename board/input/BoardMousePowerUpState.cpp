@@ -133,8 +133,7 @@ void BoardMousePowerUpState::HighlightCells(Cell* cell) {
     const MatchPrefabsCache* cache = ActionTools::PrefabsCache();
     for (Cell* affected : PowerUpsBase::AffectedCells(type, *_board, cell->BoardPos)) {
         affected->Highlighted = true;
-        affected->ChipTremble = std::make_unique<CellTremble>();
-        affected->ChipTremble->StartTremble(HighlightTrembleStrength, HighlightTrembleTime);
+        _board->StartTremble(*affected, HighlightTrembleStrength, HighlightTrembleTime);
         if (cache) {
             if (eng::GameObject* marker =
                     cache->InstantiateBoardEffect(HighlighterEffect, &affected->gameObject())) {

@@ -124,35 +124,6 @@ void Cell::Initialize(rw::profile::BoardPos boardPos) {
 
 // ---------------------------------------------------------------- predicates
 
-bool Cell::IsBlocker() const {
-    switch (TileType) {
-    case TT::TT_Crate:
-    case TT::TT_Dirt:
-    case TT::TT_TopDirt:
-    case TT::TT_GemBlocker:
-    case TT::TT_IronBars:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool Cell::WillHaveChip() const {
-    if (!Enabled || Locked || Chain != 0 || Ice != 0)
-        return false;
-    switch (TileType) {
-    case TT::TT_Normal_1:
-    case TT::TT_Normal_2:
-    case TT::TT_Ground:
-    case TT::TT_Grass:
-    case TT::TT_Sand:
-    case TT::TT_LevelTile:
-        return true;
-    default:
-        return false;
-    }
-}
-
 eng::Vec2 Cell::GetScreenPosition() const {
     return ToVector2ScreenPos(BoardPos);
 }

@@ -126,6 +126,7 @@ public:
     std::vector<ObjectRef> BorderObjects;
     std::vector<ObjectRef> BorderEmbelishmentObjects;
     eng::Vec3 FlippedScale{0, 0, 0};
+    // Set by MatchBoard::StartTremble, which steps it each frame while it lasts.
     std::unique_ptr<rw::board::CellTremble> ChipTremble;
     bool DestroyedWithBombOrPowerup = false;
     bool ContainedChip = false;
@@ -163,13 +164,39 @@ public:
     }
     bool IsIce() const { return Ice > 0; }
     bool IsChain() const { return Chain > 0; }
-    bool IsBlocker() const;
+    bool IsBlocker() const {
+        switch (TileType) {
+        case rw::profile::TileType::TT_Crate:
+        case rw::profile::TileType::TT_Dirt:
+        case rw::profile::TileType::TT_TopDirt:
+        case rw::profile::TileType::TT_GemBlocker:
+        case rw::profile::TileType::TT_IronBars:
+            return true;
+        default:
+            return false;
+        }
+    }
     bool IsCrate() const { return TileType == rw::profile::TileType::TT_Crate; }
     bool IsIronBars() const { return TileType == rw::profile::TileType::TT_IronBars; }
     bool IsBorder() const { return !BorderObjects.empty(); }
     bool IsEdge() const { return !BorderObjects.empty(); }
     bool IsCellGeometry() const { return static_cast<bool>(CellObject); }
-    bool WillHaveChip() const;
+    bool WillHaveChip() const {
+        if (!Enabled || Locked || Chain != 0 || Ice != 0) {
+            return false;
+        }
+        switch (TileType) {
+        case rw::profile::TileType::TT_Normal_1:
+        case rw::profile::TileType::TT_Normal_2:
+        case rw::profile::TileType::TT_Ground:
+        case rw::profile::TileType::TT_Grass:
+        case rw::profile::TileType::TT_Sand:
+        case rw::profile::TileType::TT_LevelTile:
+            return true;
+        default:
+            return false;
+        }
+    }
 
     // Board pixels: (x·62, y·62).
     eng::Vec2 GetScreenPosition() const;
@@ -192,8 +219,7 @@ public:
 
     // --- chips
     void SwapChip(Cell& other);
-    // Inline: the board calls it for every cell of its rectangle each frame, and most cells do
-    // not tremble.
+    // The board calls it for its trembling cells each frame.
     void UpdateAnimations(float dt) {
         if (ChipTremble) {
             AdvanceTremble(dt);

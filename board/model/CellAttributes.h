@@ -1,8 +1,11 @@
 #pragma once
 // The attribute set a cell keeps for its chip and for its tile. A value is either present or
-// absent; the set is never stored with a saved level, so the numbers are free to grow.
+// absent; the set is never stored with a saved level, so the numbers are free to grow, up to 63.
+//
+// A set of bits: the rules ask it for every cell they scan and the pieces carry theirs along
+// with every fall, so a test is a mask and a copy is a word.
 
-#include <unordered_set>
+#include <cstdint>
 
 namespace rw::board {
 
@@ -23,19 +26,21 @@ enum class CellAttribute : int {
 
 class CellAttributes {
 public:
-    CellAttributes() = default;
-    CellAttributes(const CellAttributes&) = default;
-    CellAttributes& operator=(const CellAttributes&) = default;
-
-    void AddAttr(CellAttribute attribute);
-    void AddAttr(const CellAttributes& other);
-    void RemAttr(CellAttribute attribute);
-    bool ContainsAttr(CellAttribute attribute) const;
-    void Reset();
-    bool Empty() const { return _values.empty(); }
+    void AddAttr(CellAttribute attribute) { _values |= Bit(attribute); }
+    void AddAttr(const CellAttributes& other) { _values |= other._values; }
+    void RemAttr(CellAttribute attribute) { _values &= ~Bit(attribute); }
+    bool ContainsAttr(CellAttribute attribute) const { return (_values & Bit(attribute)) != 0; }
+    void Reset() { _values = 0; }
+    bool Empty() const { return _values == 0; }
 
 private:
-    std::unordered_set<CellAttribute> _values;
+    // A value the set cannot hold is never present.
+    static constexpr uint64_t Bit(CellAttribute attribute) {
+        const auto value = static_cast<unsigned>(attribute);
+        return value < 64 ? uint64_t{1} << value : 0;
+    }
+
+    uint64_t _values = 0;
 };
 
 } // namespace rw::board

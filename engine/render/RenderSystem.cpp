@@ -227,7 +227,34 @@ void RenderSystem::RemoveWorldPostEffect(int id) {
     std::erase_if(_postEffects, [id](const auto& entry) { return entry.first == id; });
 }
 
+int RenderSystem::AddPreDraw(PreDraw work) {
+    const int id = _nextProviderId++;
+    _preDraws.emplace_back(id, std::move(work));
+    return id;
+}
+
+void RenderSystem::RemovePreDraw(int id) {
+    std::erase_if(_preDraws, [id](const auto& entry) { return entry.first == id; });
+}
+
+void RenderSystem::RunPreDraws() {
+    // By id, as the overlays: the work may remove itself or another while it runs.
+    std::vector<int> ids;
+    for (const auto& entry : _preDraws) {
+        ids.push_back(entry.first);
+    }
+    for (int id : ids) {
+        auto it = std::find_if(_preDraws.begin(), _preDraws.end(),
+                               [id](const auto& entry) { return entry.first == id; });
+        if (it != _preDraws.end() && it->second) {
+            PreDraw work = it->second;
+            work();
+        }
+    }
+}
+
 void RenderSystem::BuildWorld(DrawList& list, Vec2 screenSize) {
+    RunPreDraws();
     const size_t first = list.size();
     BuildWorldSprites(list, screenSize);
     RunPostEffects(list, first, screenSize);

@@ -55,6 +55,14 @@ public:
     void RemoveWorldPostEffect(int id);
     size_t worldPostEffectCount() const { return _postEffects.size(); }
 
+    // Work that only drawing needs, done just before the world is drawn rather than on every
+    // step (a run that never draws never pays for it): runs at the start of every BuildWorld,
+    // in the order added. Returns an id for RemovePreDraw; one removed while they run does not
+    // run again.
+    using PreDraw = std::function<void()>;
+    int AddPreDraw(PreDraw work);
+    void RemovePreDraw(int id);
+
     // Particle systems an overlay draws itself (the UI draws those inside its canvases, in
     // canvas space and hierarchy order): the world pass leaves them out. Null: none.
     using ParticleClaim = std::function<bool(const ParticleSystem&)>;
@@ -95,6 +103,7 @@ public:
 private:
     void BuildWorldSprites(DrawList& list, Vec2 screenSize);
     void RunPostEffects(DrawList& list, size_t first, Vec2 screenSize);
+    void RunPreDraws();
     const SpriteMask* MaskFor(const SpriteRenderer& renderer) const;
     void DrawParticles(const ParticleSystem& system, const Camera& camera, DrawList& list, Rect screen, float k);
 
@@ -125,6 +134,7 @@ private:
     };
     std::vector<Provider> _providers; // sorted by layer, stable
     std::vector<std::pair<int, WorldPostEffect>> _postEffects;
+    std::vector<std::pair<int, PreDraw>> _preDraws;
     ParticleClaim _overlayParticles;
     int _nextProviderId = 1;
     int _lastSpriteCount = 0;

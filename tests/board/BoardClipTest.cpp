@@ -141,5 +141,31 @@ TEST_F(BoardClipTest, AHiddenAreaStaysOutOfTheClipUntilItIsShownOrActive) {
     EXPECT_TRUE(clip->mask()->WorldRect().Contains({above.x, above.y})) << "an opened area is drawn too";
 }
 
+// The rules change a cell's fields and nothing else: the clip still sees a column stop playing
+// (its crates cleared with nothing under them) and a piece bring a cell of it back.
+TEST_F(BoardClipTest, TheClipFollowsCellsThatStopOrStartPlaying) {
+    BuildMap(8, 8);
+    Fill(0, 1, 2, 6, 7);
+    ShowArea(0);
+    InitBoard();
+    auto* clip = map->CellsObject.Get()->GetComponent<rw::board::BoardClip>();
+    ASSERT_NE(clip, nullptr);
+    Step(1, kDt);
+    const eng::Vec3 corner = map->GetCell(6, 7)->transform().position();
+    ASSERT_TRUE(clip->mask()->WorldRect().Contains({corner.x, corner.y}));
+
+    for (int y = 2; y <= 7; ++y) {
+        Cell* cell = map->GetCell(6, y);
+        cell->TileType = TileType::TT_None;
+        cell->ChipType = ChipType::None;
+    }
+    Step(1, kDt);
+    EXPECT_FALSE(clip->mask()->WorldRect().Contains({corner.x, corner.y}));
+
+    map->GetCell(6, 4)->ChipType = ChipType::Food;
+    const eng::Vec3 landed = map->GetCell(6, 4)->transform().position();
+    EXPECT_TRUE(clip->mask()->WorldRect().Contains({landed.x, landed.y})) << "asked without a step";
+}
+
 } // namespace
 } // namespace rwtest

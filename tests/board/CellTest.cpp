@@ -8,6 +8,7 @@
 #include "board/model/Blocker.h"
 #include "board/model/BoardPos.h"
 #include "board/model/CellAttributes.h"
+#include "board/model/CellGrid.h"
 #include "board/model/CellTremble.h"
 #include "board/model/MatchConsts.h"
 #include "engine/core/Random.h"
@@ -68,6 +69,29 @@ TEST(BoardVocabulary, AttributeSetIsASetNotACounter) {
 // ---------------------------------------------------------------- identity and predicates
 
 using CellTest = CellFixture;
+
+// A view's sides come from the map's header and its cells from what was built: a view whose
+// cells stop short of its sides, or whose sides are damaged, must not read past its cells.
+TEST_F(CellTest, ACellViewReadsOnlyTheWholeRowsItHolds) {
+    Cell* const held[5] = {&MakeCell(0, 0), &MakeCell(1, 0), &MakeCell(0, 1), &MakeCell(1, 1), &MakeCell(0, 2)};
+    struct Case {
+        const char* name;
+        size_t count;
+        int width, height, x, y;
+        int found; // index into held, -1 for none
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a held cell", 4, 2, 2, 1, 1, 3},
+             {"the row the cells stop inside", 5, 2, 3, 0, 2, -1},
+             {"a row beyond the cells", 4, 2, 5, 1, 3, -1},
+             {"a negative width", 5, -2, 2, 0, 0, -1},
+             {"a negative height", 5, 2, -1, 0, 0, -1},
+             {"left of the map", 4, 2, 2, -1, 0, -1},
+         }) {
+        const rw::board::CellGrid grid(held, c.count, c.width, c.height, eng::detail::g_registryEpoch);
+        EXPECT_EQ(grid.At(c.x, c.y), c.found < 0 ? nullptr : held[c.found]) << c.name;
+    }
+}
 
 TEST_F(CellTest, InitializeGivesTheKeyAndAnEmptyUnplayableCell) {
     Cell& cell = MakeCell(3, 7);

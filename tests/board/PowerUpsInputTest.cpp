@@ -175,6 +175,19 @@ TEST_F(PowerUpsInputTest, MarksFollowTheKindAndAreClearedWhenItFires) {
     }
 }
 
+TEST_F(PowerUpsInputTest, MarkedPiecesTrembleWhileTheBoardSteps) {
+    Board({"12121", "21212", "12121", "21212", "12121"});
+    player->PowerUpCounter.Set(PowerUpType::Lightning, 1);
+    Arm(PowerUpType::Lightning);
+    const auto keep = state;
+    state->MouseDown(FingerFor(1, 2), 0);
+    ASSERT_NE(At(2, 3)->ChipTremble, nullptr);
+    EXPECT_EQ(At(2, 3)->ChipTremble->Offset, eng::Vec2(0, 0));
+    Frames(30);
+    ASSERT_NE(At(2, 3)->ChipTremble, nullptr);
+    EXPECT_NE(At(2, 3)->ChipTremble->Offset, eng::Vec2(0, 0)) << "the board steps a marked piece's tremble";
+}
+
 class PowerUpStrategyTest : public PowerUpsInputTest {
 protected:
     void SetUp() override {

@@ -647,6 +647,33 @@ TEST_F(Render, OverlaysFollowTheWorldAndMayRemoveEachOther) {
     EXPECT_EQ(headless.lastFrame().commands(), list.commands());
 }
 
+TEST_F(Render, PreDrawWorkRunsBeforeEachDrawOnlyAndMayRemoveWork) {
+    MakeCamera({0, 0, 0}, 3); // 100 px per unit, origin at (400, 300)
+    eng::SpriteRenderer* sprite = MakeSprite("moved", {0, 0, 0});
+    eng::RenderSystem& rs = eng::RenderSystem::Current();
+    std::vector<std::string> calls;
+    int second = 0;
+    // What the work moves is drawn where it put it, in the same frame.
+    const int first = rs.AddPreDraw([&] {
+        calls.push_back("first");
+        sprite->transform().localPosition = {1, 0, 0};
+        rs.RemovePreDraw(second);
+    });
+    second = rs.AddPreDraw([&] { calls.push_back("second"); });
+    engine().Step(0.1f);
+    EXPECT_TRUE(calls.empty()) << "a step that draws nothing does none of the work";
+
+    eng::DrawList list;
+    rs.BuildFrame(list, {800, 600});
+    EXPECT_EQ(calls, (std::vector<std::string>{"first"}));
+    ASSERT_EQ(Quads(list).size(), 1u);
+    EXPECT_NEAR(Quads(list)[0].center.x, 500.0f, 1e-3f);
+
+    rs.RemovePreDraw(first);
+    rs.BuildFrame(list, {800, 600});
+    EXPECT_EQ(calls.size(), 1u);
+}
+
 TEST_F(Render, CameraBlurDrawsTheWorldAgainShiftedAndLeavesTheOverlaysSharp) {
     eng::Camera* camera = MakeCamera({0, 0, 0}, 3);
     MakeSprite("world", {0, 0, 0});
