@@ -262,6 +262,23 @@ bool Touchable(eng::Vec2 point) {
 
 } // namespace
 
+bool BotView::OnTop(std::string_view path) const {
+    eng::GameObject* object = Shown(path);
+    const eng::RectTransform* rect = object ? eng::RectTransform::Of(*object) : nullptr;
+    if (!rect) {
+        return false;
+    }
+    const eng::Rect area = rect->GetScreenRect();
+    const eng::RaycastResult top =
+        eng::UiSystem::RaycastTopmost({area.x + area.width / 2, area.y + area.height / 2});
+    for (const eng::GameObject* hit = top.gameObject; hit; hit = hit->parent()) {
+        if (hit == object) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<eng::Vec2> BotView::TutorialObstacleToOpen() const {
     const auto* lesson = ObstacleLesson(_engine);
     rw::board::MatchBoard* board = Board();
@@ -601,8 +618,11 @@ std::vector<BotState> DefaultBotStates() {
 
     // --- The tutorials, over any scene: their window (its button when it shows one, else a
     // tap on it), the button their arrow points at, and a pop-up that a tap takes away.
+    // A window the start-up chain opened after the tutorial's (the next quest's offer) may lie
+    // over it: its own row answers it first, as a player would.
     states.push_back({.name = "tutorial_window",
                       .shown = {"TutorialWindowPrefab/Form"},
+                      .when = [](const BotView& view) { return view.OnTop("TutorialWindowPrefab/Form"); },
                       .action = BotAction::Press,
                       .choose = [](const BotView& view) -> std::string {
                           return view.Shown("TutorialWindowPrefab/Form/Button") ? "Button" : "Tap";

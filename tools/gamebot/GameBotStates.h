@@ -51,6 +51,8 @@ public:
     const std::string& Scene() const;
     // The active object of that name (or name/child path), or null.
     eng::GameObject* Shown(std::string_view path) const;
+    // That object is shown and nothing lies over its centre: a finger's tap there reaches it.
+    bool OnTop(std::string_view path) const;
     // The board of the running level, once built; null elsewhere.
     rw::board::MatchBoard* Board() const;
     // The shop's button the bot presses there: the smallest pack of gems while the player is
