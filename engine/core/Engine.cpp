@@ -227,7 +227,9 @@ void Engine::PropagateActive(GameObject& object) {
     // A subtree whose state did not change keeps its (still correct) cached flags, so a change
     // costs the objects it reaches. No callbacks run here, which is what lets a plain stack
     // of pointers walk it.
-    std::vector<GameObject*> stack{&object};
+    std::vector<GameObject*>& stack = _propagateStack;
+    stack.clear();
+    stack.push_back(&object);
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
@@ -242,29 +244,33 @@ void Engine::PropagateActive(GameObject& object) {
 
 void Engine::ApplyActive(GameObject& object) {
     // Ids, not pointers: a callback may add or tear down components and children as we walk.
-    std::vector<ObjectId> components;
-    components.reserve(object._components.size());
+    // The ids sit in one shared list: a callback that changes another object's state walks
+    // from the list's end and gives back what it took, so this walk reads its own entries by
+    // index, never by reference.
+    std::vector<ObjectId>& ids = _applyIds;
+    const size_t base = ids.size();
     for (auto& c : object._components) {
-        components.push_back(c->GetObjectId());
+        ids.push_back(c->GetObjectId());
     }
-    ObjectId id = object.GetObjectId();
-    for (ObjectId cid : components) {
-        if (auto* c = static_cast<Component*>(Resolve(cid))) {
+    const ObjectId id = object.GetObjectId();
+    for (size_t i = base; i < ids.size(); ++i) {
+        if (auto* c = static_cast<Component*>(Resolve(ids[i]))) {
             UpdateEnabledState(*c);
         }
     }
+    ids.resize(base);
     if (Resolve(id) != &object) {
         return;
     }
-    std::vector<ObjectId> children;
     for (GameObject* child : object._children) {
-        children.push_back(child->GetObjectId());
+        ids.push_back(child->GetObjectId());
     }
-    for (ObjectId cid : children) {
-        if (auto* child = static_cast<GameObject*>(Resolve(cid))) {
+    for (size_t i = base; i < ids.size(); ++i) {
+        if (auto* child = static_cast<GameObject*>(Resolve(ids[i]))) {
             ApplyActive(*child);
         }
     }
+    ids.resize(base);
 }
 
 void Engine::OnActiveChanged(GameObject& object) {

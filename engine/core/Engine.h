@@ -182,6 +182,9 @@ private:
     void LeaveStepList(size_t slot, size_t index);
     std::vector<Component*> _pendingStart;
     std::vector<ObjectId> _pendingDestroy;
+    // Scratch of the active-state walks, kept between changes so a change allocates nothing.
+    std::vector<GameObject*> _propagateStack;
+    std::vector<ObjectId> _applyIds;
     bool _sweeping = false;
     bool _componentHoles = false; // a torn-down component left a null in _components
 

@@ -15,7 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include <zlib.h>
 
 #include "board/model/Cell.h"
 #include "board/model/MapLoader.h"
@@ -23,6 +22,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/Harness.h"
+#include "tests/support/MapEncoding.h"
 
 namespace {
 
@@ -77,34 +77,7 @@ std::vector<uint8_t> LittleEndian(const std::vector<uint32_t>& ids) {
     return bytes;
 }
 
-std::string Base64(const std::vector<uint8_t>& bytes) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        const uint32_t n = (uint32_t{bytes[i]} << 16) |
-                           (i + 1 < bytes.size() ? uint32_t{bytes[i + 1]} << 8 : 0) |
-                           (i + 2 < bytes.size() ? uint32_t{bytes[i + 2]} : 0);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
-    }
-    return out;
-}
-
-std::vector<uint8_t> Compress(const std::vector<uint8_t>& bytes, bool gzip) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY);
-    std::vector<uint8_t> out(deflateBound(&stream, static_cast<uLong>(bytes.size())) + 32);
-    stream.next_in = const_cast<Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
+using rwtest::Base64;
 
 // Parse-only; checks that the load reported exactly once, inside the constructor.
 std::unique_ptr<mw::Map> Parse(const std::string& text) {
@@ -265,11 +238,11 @@ TEST_F(MapweaveTest, CompressedLayersMustInflateToExactlyTheLayer) {
     for (const bool gzip : {false, true}) {
         std::vector<uint8_t> longer = raw;
         longer.push_back(0);
-        std::vector<uint8_t> badCheck = Compress(raw, gzip);
+        std::vector<uint8_t> badCheck = rwtest::Deflate(raw, gzip);
         badCheck[badCheck.size() - (gzip ? 8 : 1)] ^= 1;
-        std::vector<uint8_t> withJunk = Compress(raw, gzip);
+        std::vector<uint8_t> withJunk = rwtest::Deflate(raw, gzip);
         withJunk.insert(withJunk.end(), {'j', 'u', 'n', 'k'});
-        const std::vector<uint8_t> whole = Compress(raw, gzip);
+        const std::vector<uint8_t> whole = rwtest::Deflate(raw, gzip);
         struct Case {
             const char* what;
             std::vector<uint8_t> stream;
@@ -279,9 +252,9 @@ TEST_F(MapweaveTest, CompressedLayersMustInflateToExactlyTheLayer) {
         const Case cases[] = {
             {"exact", whole, 3, 2, {}},
             {"bytes after the stream's end", withJunk, 3, 2, {}},
-            {"an empty layer", Compress({}, gzip), 0, 0, {}},
-            {"one byte too many", Compress(longer, gzip), 3, 2, mw::Map::DecodedSizeText},
-            {"a whole id too many", Compress(LittleEndian({1, 2, 3, 4, 5, 6, 7}), gzip), 3, 2,
+            {"an empty layer", rwtest::Deflate({}, gzip), 0, 0, {}},
+            {"one byte too many", rwtest::Deflate(longer, gzip), 3, 2, mw::Map::DecodedSizeText},
+            {"a whole id too many", rwtest::Deflate(LittleEndian({1, 2, 3, 4, 5, 6, 7}), gzip), 3, 2,
              mw::Map::DecodedSizeText},
             {"cut before its check", std::vector<uint8_t>(whole.begin(), whole.end() - 4), 3, 2,
              mw::Map::DecompressText},
