@@ -210,22 +210,20 @@ void MatchStrategy::GetMachedCells(MatchBoard& board, CellList& aCell, bool bTes
     const int boxLeft = std::min(firstX, left) - 2;
     const int boxTop = std::min(firstY, top) - 2;
     if (right >= boxLeft && bottom >= boxTop) {
-        // Every position's kind is read once for both scans: most positions then cost two
-        // compares of kinds, and a triple's cells are only looked at when three kinds (above 0)
-        // agree. The scans only read the board.
+        // One pass over the box reads every position's kind once. The rows are scanned as it
+        // goes (a triple ends at its last cell, so its cells behind are already read); the
+        // columns are only marked where three kinds (above 0) agree, and only the marked ones
+        // are walked afterwards, so the triples come out in the same order: all rows' from the
+        // top, each from the left, then the columns' from the left, each from the top. A
+        // triple's cells are only looked at when three kinds agree. The scans only read the
+        // board.
         const rw::board::CellGrid grid = board.Cells();
-        const int boxWidth = right - boxLeft + 1;
-        kinds.resize(static_cast<size_t>(boxWidth) * static_cast<size_t>(bottom - boxTop + 1));
-        for (int y = boxTop; y <= bottom; ++y) {
-            for (int x = boxLeft; x <= right; ++x) {
-                const Cell* cell = grid.At(x, y);
-                kinds[static_cast<size_t>(y - boxTop) * boxWidth + static_cast<size_t>(x - boxLeft)] =
-                    cell ? static_cast<int>(cell->ChipType) : 0;
-            }
-        }
-        auto kindAt = [&](int x, int y) {
-            return kinds[static_cast<size_t>(y - boxTop) * boxWidth + static_cast<size_t>(x - boxLeft)];
-        };
+        const size_t boxWidth = static_cast<size_t>(right - boxLeft + 1);
+        const size_t boxHeight = static_cast<size_t>(bottom - boxTop + 1);
+        // One row past the box marks the columns that hold a run.
+        kinds.resize(boxWidth * (boxHeight + 1));
+        int* const columnHasRun = kinds.data() + boxWidth * boxHeight;
+        std::fill(columnHasRun, columnHasRun + boxWidth, 0);
         auto tryTriple = [&](int x0, int y0, int x1, int y1, int x2, int y2) {
             Cell* c0 = grid.At(x0, y0);
             Cell* c1 = grid.At(x1, y1);
@@ -234,21 +232,37 @@ void MatchStrategy::GetMachedCells(MatchBoard& board, CellList& aCell, bool bTes
                 AddTriple(aCell, ids, c0, c1, c2);
             }
         };
-        // Rows, each from left to right.
-        for (int y = top; firstX <= right && y <= bottom; ++y) {
-            int k1 = kindAt(firstX - 1, y);
-            int k2 = kindAt(firstX - 2, y);
-            for (int x = firstX; x <= right; ++x) {
-                const int k0 = kindAt(x, y);
-                if (k0 > 0 && k0 == k1 && k1 == k2) {
-                    tryTriple(x, y, x - 1, y, x - 2, y);
+        for (int y = boxTop; y <= bottom; ++y) {
+            int* const row = kinds.data() + static_cast<size_t>(y - boxTop) * boxWidth;
+            const bool inRows = y >= top;
+            const bool inColumns = y >= firstY;
+            int k1 = 0;
+            int k2 = 0;
+            for (int x = boxLeft; x <= right; ++x) {
+                const Cell* cell = grid.At(x, y);
+                const int k0 = cell ? static_cast<int>(cell->ChipType) : 0;
+                const size_t i = static_cast<size_t>(x - boxLeft);
+                row[i] = k0;
+                if (k0 > 0) {
+                    if (inRows && x >= firstX && k0 == k1 && k1 == k2) {
+                        tryTriple(x, y, x - 1, y, x - 2, y);
+                    }
+                    if (inColumns && x >= left && k0 == row[i - boxWidth] && k0 == row[i - 2 * boxWidth]) {
+                        columnHasRun[i] = 1;
+                    }
                 }
                 k2 = k1;
                 k1 = k0;
             }
         }
-        // Columns, each from the top down.
+        auto kindAt = [&](int x, int y) {
+            return kinds[static_cast<size_t>(y - boxTop) * boxWidth + static_cast<size_t>(x - boxLeft)];
+        };
+        // The marked columns, each from the top down.
         for (int x = left; firstY <= bottom && x <= right; ++x) {
+            if (!columnHasRun[x - boxLeft]) {
+                continue;
+            }
             int k1 = kindAt(x, firstY - 1);
             int k2 = kindAt(x, firstY - 2);
             for (int y = firstY; y <= bottom; ++y) {

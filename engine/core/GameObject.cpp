@@ -204,16 +204,25 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             return;
         }
     }
-    Vec3 world = position();
-    float worldRotation = rotation();
-    Vec3 worldScale = lossyScale();
+    // One walk up the tree for the object's pose and one for the new parent's: the same values
+    // as asking position, rotation and scale one by one, each of which walks again.
+    const WorldPose pose = worldPositionStays ? PoseOf(*this) : WorldPose{};
     Engine::Current().Reparent(*_owner, target);
     if (worldPositionStays) {
-        SetPosition(world);
-        localRotation = worldRotation - (parent() ? parent()->rotation() : 0.0f);
-        Vec3 ps = parent() ? parent()->lossyScale() : Vec3::One();
         auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        localScale = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        const Transform* p = parent();
+        if (p) {
+            const WorldPose parentPose = PoseOf(*p);
+            const Vec3 d = Rotate(pose.position - parentPose.position, -parentPose.rotation);
+            const Vec3 s = parentPose.scale;
+            localPosition = {div(d.x, s.x), div(d.y, s.y), div(d.z, s.z)};
+            localRotation = pose.rotation - parentPose.rotation;
+            localScale = {div(pose.scale.x, s.x), div(pose.scale.y, s.y), div(pose.scale.z, s.z)};
+        } else {
+            localPosition = pose.position;
+            localRotation = pose.rotation;
+            localScale = pose.scale;
+        }
     }
 }
 

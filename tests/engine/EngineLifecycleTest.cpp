@@ -219,6 +219,38 @@ TEST_F(LifecycleTest, TransformKeepsWorldPositionWhenReparented) {
     EXPECT_FLOAT_EQ(b->transform().localPosition.y, 3);
 }
 
+// Rotation and scale are kept as well, into a turned and scaled parent and back to the root.
+TEST_F(LifecycleTest, TransformKeepsWorldPoseWhenReparentedUnderATurnedParent) {
+    GameObject* a = engine().CreateGameObject("a");
+    a->transform().localPosition = {10, 0};
+    a->transform().localScale = {2, 4, 1};
+    a->transform().localRotation = 90;
+    GameObject* b = engine().CreateGameObject("b");
+    b->transform().localPosition = {4, 6};
+    b->transform().localScale = {6, 8, 1};
+    b->transform().localRotation = 30;
+    auto expectWorld = [&](const char* when) {
+        const eng::Transform& t = b->transform();
+        EXPECT_NEAR(t.position().x, 4, 1e-4) << when;
+        EXPECT_NEAR(t.position().y, 6, 1e-4) << when;
+        EXPECT_FLOAT_EQ(t.rotation(), 30) << when;
+        EXPECT_FLOAT_EQ(t.lossyScale().x, 6) << when;
+        EXPECT_FLOAT_EQ(t.lossyScale().y, 8) << when;
+    };
+    b->transform().SetParent(&a->transform());
+    expectWorld("under a");
+    EXPECT_FLOAT_EQ(b->transform().localRotation, -60);
+    EXPECT_FLOAT_EQ(b->transform().localScale.x, 3);
+    EXPECT_FLOAT_EQ(b->transform().localScale.y, 2);
+    // Turned back by 90 degrees: (-6, 6) becomes (6, 6), then divided by the parent's scale.
+    EXPECT_NEAR(b->transform().localPosition.x, 3, 1e-4);
+    EXPECT_NEAR(b->transform().localPosition.y, 1.5, 1e-4);
+    b->transform().SetParent(nullptr);
+    expectWorld("back at the root");
+    EXPECT_FLOAT_EQ(b->transform().localRotation, 30);
+    EXPECT_FLOAT_EQ(b->transform().localScale.x, 6);
+}
+
 // Tree: a > b > c, and d > e with e inactive. Each case acts on a fresh tree; the flags are
 // read back for a, b, c, d, e (and f, made by the case, when it exists).
 TEST_F(LifecycleTest, ActiveInHierarchyFollowsFlagsAndParentsAsTheyChange) {
