@@ -200,6 +200,16 @@ public:
     // side columns (the offsets are added to that).
     void MoveCameraToArea(int area, bool animated, float moveTime, float offsetX = 0.0f,
                           float offsetY = 0.0f);
+    // The offset from an area's centre cell at which MoveCameraToArea stands the camera: the
+    // middle of the area's frame.
+    eng::Vec3 AreaFrameOffset(const rw::profile::FieldAreaData& area) const;
+    // Back onto the active area, framed as MoveCameraToArea frames it, without changing areas
+    // or telling the HUD: for a look elsewhere (an obstacle, a cancelled minigame) that ends.
+    void FrameActiveArea(bool animated, float moveTime);
+    // Shows a board position: a position inside the active area's frame (an obstacle on its
+    // edge) keeps the area framed, so the board stays clear of the HUD; one outside it is
+    // stood in the room's middle.
+    void MoveCameraToSee(BoardPos pos, bool animated, float moveTime);
     // Every camera placement stands the cell (plus offset) in the middle of the room between
     // the HUD's side columns, not in the screen's middle: the camera stands the published
     // room's shift (BoardCameraScaler) to the left of it, scaled by the camera's size. A move

@@ -118,7 +118,7 @@ void MatchBoard::MoveCameraToArea(int area, bool animated, float moveTime, float
     // Copied now: the strategies below may add areas, and the record moves when they do.
     const BoardType boardType = KnownBoardType(target->BoardType);
     const BoardPos center = target->Center;
-    const float middleDx = FrameMiddleDx(*target);
+    const eng::Vec3 frame = AreaFrameOffset(*target);
 
     rw::profile::MatchLevelData& level = MatchBoardData();
     if (animated) {
@@ -147,8 +147,7 @@ void MatchBoard::MoveCameraToArea(int area, bool animated, float moveTime, float
             }
         }
     } else {
-        MoveCameraToPos(center, animated,
-                        {offsetX + middleDx, offsetY - MatchConsts::HALF_CELL_SIZE.y / 100.0f, 0.0f}, moveTime);
+        MoveCameraToPos(center, animated, {offsetX + frame.x, offsetY + frame.y, 0.0f}, moveTime);
     }
 
     const bool farAway = boardType == BoardType::Cave || boardType == BoardType::Battle;
@@ -158,6 +157,28 @@ void MatchBoard::MoveCameraToArea(int area, bool animated, float moveTime, float
         EventManager::Current().CallOnMoveToBoardEvent(moved);
         UpdateBoardStatistic(false);
     });
+}
+
+eng::Vec3 MatchBoard::AreaFrameOffset(const rw::profile::FieldAreaData& area) const {
+    return {FrameMiddleDx(area), -MatchConsts::HALF_CELL_SIZE.y / 100.0f, 0.0f};
+}
+
+void MatchBoard::FrameActiveArea(bool animated, float moveTime) {
+    if (const rw::profile::FieldAreaData* area = FindArea(MatchBoardData().ActiveArea)) {
+        MoveCameraToPos(area->Center, animated, AreaFrameOffset(*area), moveTime);
+    }
+}
+
+void MatchBoard::MoveCameraToSee(BoardPos pos, bool animated, float moveTime) {
+    const rw::profile::FieldAreaData* area = FindArea(MatchBoardData().ActiveArea);
+    if (area && area->BoardType != BoardType::Cave && area->BoundRectRB.x >= area->BoundRectTL.x) {
+        const auto [left, right] = FrameColumns(*area);
+        if (pos.x >= left && pos.x <= right && pos.y >= area->BoundRectTL.y && pos.y <= area->BoundRectRB.y) {
+            FrameActiveArea(animated, moveTime);
+            return;
+        }
+    }
+    MoveCameraToPos(pos, animated, {0.0f, 0.0f, 0.0f}, moveTime);
 }
 
 float MatchBoard::AreaMiddleDx(const rw::profile::FieldAreaData& area) {

@@ -449,7 +449,7 @@ void GameBoardTutorialActionsController::StartObstacleStep(MatchBoard* board) {
                     cells.push_back(cell);
                 }
             }
-            board->MoveCameraToPos(record.Center, true, {0, 0, 0}, ObstacleCameraTime);
+            board->MoveCameraToSee(record.Center, true, ObstacleCameraTime);
         }
         SetFrameCells(cells);
         CreateFader();
@@ -980,9 +980,7 @@ void GameBoardTutorialActionsController::FinishCheck(const EventDataPtr& ob) {
             if (board) {
                 board->activeMovingThroughAreas = true;
                 _stoppedAreaMoves = false;
-                if (const rw::profile::FieldAreaData* area = board->MatchBoardData().ActiveAreaData()) {
-                    board->MoveCameraToPos(area->Center, true, {0, 0, 0}, BackToAreaCameraTime);
-                }
+                board->FrameActiveArea(true, BackToAreaCameraTime);
             }
             FinishAction();
         }

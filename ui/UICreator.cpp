@@ -16,6 +16,7 @@
 #include "engine/ui/UiSystem.h"
 #include "ui/BasePopUpController.h"
 #include "ui/BaseUIController.h"
+#include "ui/CorrectCanvasAspectRatio.h"
 #include "ui/FormComponents.h"
 #include "ui/LayoutFile.h"
 #include "ui/PopUpComponents.h"
@@ -185,6 +186,9 @@ void UICreator::CreateCanvas() {
     canvas->planeDistance = 1;
     Configure(*scaler, eng::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight);
     scaler->matchWidthOrHeight = 0;
+    // On a screen wider than 16:9 the reference widens with it, one frame on (after the flow
+    // has set the scene's reference), so the canvas keeps the design height.
+    Ensure<CorrectCanvasAspectRatio>(*canvasObject);
     // The canvas placed itself when it woke, before its scaler existed: place it again now, so
     // windows built and rescaled in this same frame see the canvas's real size.
     eng::UiSystem::PlaceRootCanvas(*canvas);

@@ -27,6 +27,14 @@ ScalerState& State() {
     return state;
 }
 
+// Screen pixels per canvas unit, as the HUD's canvas scaler has it: the design width on a
+// screen narrower than the design's shape, the design height on a wider one.
+float CanvasPixels(eng::Vec2 screen) {
+    const float designW = rw::core::UIConsts::DESIGN_RESOLUTION.x;
+    const float designH = rw::core::UIConsts::DESIGN_RESOLUTION.y;
+    return screen.x * designH >= screen.y * designW ? screen.y / designH : screen.x / designW;
+}
+
 } // namespace
 
 CaveRectModifier& BoardCameraScaler::CAVE_RECT_MODIFIER() {
@@ -67,15 +75,20 @@ HudRoom BoardCameraScaler::HudRoomFor(eng::Vec2 screenSize) {
     if (!(w > 0.0f) || !(h > 0.0f) || !std::isfinite(w) || !std::isfinite(h)) {
         return {};
     }
-    const float designW = rw::core::UIConsts::DESIGN_RESOLUTION.x;
-    const float designH = rw::core::UIConsts::DESIGN_RESOLUTION.y;
-    // Screen pixels per canvas unit, as the HUD's canvas scaler has it.
-    const float pixels = w * designH >= h * designW ? h / designH : w / designW;
+    const float pixels = CanvasPixels(screenSize);
     const float left = HUD_LEFT_COLUMN_WIDTH * pixels;
     const float right = HUD_RIGHT_COLUMN_WIDTH * pixels;
     // Scene units per pixel are 2 * size / h: per unit of camera size, 2 / h.
     const float perPixel = 2.0f / h;
     return {(left - right) * 0.5f * perPixel, std::max(0.0f, w - left - right) * perPixel};
+}
+
+float BoardCameraScaler::HudBottomRowFor(eng::Vec2 screenSize) {
+    if (!(screenSize.x > 0.0f) || !(screenSize.y > 0.0f) || !std::isfinite(screenSize.x) ||
+        !std::isfinite(screenSize.y)) {
+        return 0.0f;
+    }
+    return HUD_BOTTOM_ROW_HEIGHT * CanvasPixels(screenSize);
 }
 
 BoardCameraScaler::BoardCameraScaler() {

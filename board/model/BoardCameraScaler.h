@@ -63,6 +63,9 @@ public:
     // from the screen's left and right edges; the HUD's pieces stay inside them.
     static constexpr float HUD_LEFT_COLUMN_WIDTH = 600.0f;
     static constexpr float HUD_RIGHT_COLUMN_WIDTH = 430.0f;
+    // The HUD's bottom row between the columns (the completion bar, up while a level's gold is
+    // left), in canvas units up from the screen's bottom edge: the board stays above it.
+    static constexpr float HUD_BOTTOM_ROW_HEIGHT = 126.0f;
     // The frame the edge pieces draw beside the board's outer cells, in scene units (12 of
     // their 62 pixels): it must stay clear of the side columns too.
     static constexpr float BOARD_FRAME_WIDTH = 0.12f;
@@ -82,6 +85,9 @@ public:
     // the design's shape and the design height on a wider one, so the columns' widths scale
     // with it.
     static HudRoom HudRoomFor(eng::Vec2 screenSize);
+    // The height of the HUD's bottom row on a screen of this size, in pixels; 0 for a screen
+    // without size.
+    static float HudBottomRowFor(eng::Vec2 screenSize);
 
     // Publishes the first profile until the screen is measured: its lantern's horizontal offset
     // is left as it was and its vertical one is 0.

@@ -243,7 +243,7 @@ void ObstaclesStrategy::UpdateUnclokedObstacleData(int id) {
 
 void ObstaclesStrategy::MoveBoardToObstacle(int id) {
     if (const Obstacle* obstacle = Find(id)) {
-        _board->MoveCameraToPos(obstacle->Center, true, {0, 0, 0}, MoveToObstacleTime);
+        _board->MoveCameraToSee(obstacle->Center, true, MoveToObstacleTime);
     }
 }
 
@@ -373,11 +373,7 @@ void ObstaclesStrategy::OnMinigameCanceled(const EventDataPtr& data) {
     if (!_board || !Find(id)) {
         return;
     }
-    auto& level = _board->MatchBoardData();
-    if (level.AreaData.ContainsKey(level.ActiveArea)) {
-        const rw::profile::FieldAreaData& active = level.AreaData[level.ActiveArea];
-        _board->MoveCameraToPos(active.Center, true, {_board->FrameMiddleDx(active), 0, 0}, MoveToObstacleTime);
-    }
+    _board->FrameActiveArea(true, MoveToObstacleTime);
     After(MoveToObstacleTime, [this, id] { UnlockObstacleNeeded(id, false, false); });
 }
 

@@ -1,9 +1,13 @@
 // Shipped levels on the game's own board (the board harness): wherever the camera stands the
 // board, its playing cells and their frame lie in the room between the HUD's side columns,
-// with the same margin on either side.
+// with the same margin on either side, and between the screen's top and the HUD's bottom row.
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "board/MatchBoard.h"
 #include "board/model/BoardCameraScaler.h"
@@ -52,6 +56,30 @@ protected:
         // The move search and the refill still take in the whole area in play.
         EXPECT_LE(board.ActiveRect.left, area.BoundRectTL.x);
         EXPECT_GE(board.ActiveRect.right, area.BoundRectRB.x);
+    }
+
+    // The area's top and bottom rows, frame included, between the screen's top and the HUD's
+    // bottom row (the completion bar), in screen pixels.
+    static void ExpectClearOfTheBottomRow(const MatchBoard& board, const FieldAreaData& area, const std::string& what) {
+        SCOPED_TRACE(what);
+        const eng::Camera* camera = board.GetCamera();
+        ASSERT_TRUE(camera && board.MapData);
+        const eng::Vec2 screen = eng::UiSystem::ScreenSize();
+        auto rowY = [&](int y) {
+            for (int x = area.BoundRectTL.x; x <= area.BoundRectRB.x; ++x) {
+                if (const rw::board::Cell* cell = board.GetCell(x, y)) {
+                    return cell->transform().position().y;
+                }
+            }
+            return 0.0f;
+        };
+        const float reach = rw::board::MatchConsts::HALF_CELL_SIZE.y / 100.0f + BoardCameraScaler::BOARD_FRAME_WIDTH;
+        const float top = camera->WorldToScreenPoint({0, rowY(area.BoundRectTL.y) + reach, 0}, screen).y;
+        const float bottom = camera->WorldToScreenPoint({0, rowY(area.BoundRectRB.y) - reach, 0}, screen).y;
+        const float barTop = screen.y - BoardCameraScaler::HudBottomRowFor(screen);
+        EXPECT_GE(top, 0.0f) << "the board's top leaves the screen";
+        EXPECT_LE(bottom, barTop + 0.5f) << "the HUD's bottom row from " << barTop << " covers the board down to "
+                                         << bottom;
     }
 
     static const FieldAreaData& Area(MatchBoard& board, int index) {
@@ -105,6 +133,60 @@ TEST_F(BoardRoom, OnTheNarrowestScreenTheBoardZoomsOutToStayInTheRoom) {
     EXPECT_GT(board.GetCamera()->orthographicSize, BoardCameraScaler::CAVE_RECT_MODIFIER().CameraSize);
     board.MoveCameraToArea(0, false, 1.0f);
     ExpectInTheRoom(board, Area(board, 0), "level 12 on 1280 x 1024");
+}
+
+// Every shipped level with a second board, at the window sizes the game is played at: each
+// board the camera moves to, and each obstacle it shows on a board's edge, keeps that board in
+// the room and clear of the HUD's bottom row.
+TEST_F(BoardRoom, EveryBoardOfAMultiBoardLevelStaysClearOfTheHudAtEveryWindowSize) {
+    std::vector<int> levels;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(RUNEWICK_SOURCE_ASSETS) / "Levels")) {
+        const std::string name = entry.path().stem().string();
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (name.rfind("level_", 0) == 0 && text.find("name=\"New-") != std::string::npos) {
+            levels.push_back(std::stoi(name.substr(6)));
+        }
+    }
+    ASSERT_GT(levels.size(), 10u) << "the shipped levels with a second board";
+    const eng::Vec2 sizes[] = {{1280, 720}, {1920, 1080}, {1024, 768}};
+    for (const int level : levels) {
+        BoardSimOptions options;
+        options.level = level;
+        options.fast = true;
+        BoardSim sim(options);
+        ASSERT_TRUE(sim.Start()) << "level " << level << ": " << sim.Error();
+        MatchBoard& board = *sim.Board();
+        BoardCameraScaler* scaler = board.GetCamera()->gameObject().GetComponent<BoardCameraScaler>();
+        ASSERT_NE(scaler, nullptr);
+        for (const eng::Vec2 size : sizes) {
+            // As the board scene starts on such a screen: the profile, the widest area's zoom.
+            eng::UiSystem::SetScreenSize(size);
+            scaler->RescaleBoardCamera();
+            board.FitCameraToWidestArea();
+            const std::string where = "level " + std::to_string(level) + " at " +
+                                      std::to_string(static_cast<int>(size.x)) + "x" +
+                                      std::to_string(static_cast<int>(size.y));
+            for (const FieldAreaData& area : board.MatchBoardData().AreaData.Values()) {
+                if (area.BoardType == BoardType::Cave || area.BoundRectRB.x < area.BoundRectTL.x) {
+                    continue;
+                }
+                const std::string what = where + ", board " + std::to_string(area.Index);
+                board.MoveCameraToArea(area.Index, false, 1.0f);
+                ExpectInTheRoom(board, area, what);
+                ExpectClearOfTheBottomRow(board, area, what);
+                for (const auto& obstacle : board.MatchBoardData().ObstaclesData.Values()) {
+                    board.MoveCameraToSee(obstacle.Center, false, 1.0f);
+                    const auto [left, right] = board.FrameColumns(area);
+                    if (obstacle.Center.x >= left && obstacle.Center.x <= right &&
+                        obstacle.Center.y >= area.BoundRectTL.y && obstacle.Center.y <= area.BoundRectRB.y) {
+                        ExpectInTheRoom(board, area, what + " showing obstacle " + std::to_string(obstacle.Id));
+                    }
+                }
+            }
+        }
+    }
+    eng::UiSystem::SetScreenSize(eng::UiSystem::kDefaultScreenSize);
 }
 
 TEST_F(BoardRoom, ACaveStandsInTheRoom) {

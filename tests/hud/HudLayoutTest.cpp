@@ -223,6 +223,11 @@ TEST_F(HudLayout, TheSideColumnsEndWhereTheBoardsRoomBegins) {
     for (const char* path : right) {
         show(path);
     }
+    // The completion bar where it stands when it is up: the bottom row the board keeps above.
+    auto* bar = engine().FindObjectOfType<rw::hud::LevelCompletionBar>();
+    ASSERT_NE(bar, nullptr);
+    auto* barRect = eng::RectTransform::Of(bar->gameObject());
+    barRect->SetAnchoredPosition({barRect->anchoredPosition().x, bar->openedPosition.y});
 
     const eng::Vec2 sizes[] = {{1280, 720}, {1920, 1080}, {2560, 1080}, {1280, 960},
                                {1280, 1024}, {1500, 1000}, {1440, 900}};
@@ -249,6 +254,9 @@ TEST_F(HudLayout, TheSideColumnsEndWhereTheBoardsRoomBegins) {
                 reachRight = std::min(reachRight, r.x);
             }
         }
+        const eng::Rect barOnScreen = barRect->GetScreenRect();
+        EXPECT_NEAR(barOnScreen.y, size.y - rw::board::BoardCameraScaler::HudBottomRowFor(size), 1.0f)
+            << "the completion bar's top at " << Describe(barOnScreen);
         EXPECT_NEAR(reachLeft, roomLeft, 2.0f) << "the left column's widest piece";
         EXPECT_NEAR(reachRight, roomRight, 2.0f) << "the right column's widest piece";
     }
