@@ -275,6 +275,8 @@ TEST_F(NoticesTest, RisingAmountFadesInRisesAndFadesOutOnTime) {
     ASSERT_NE(amount, nullptr);
     object->SendMessage("PlayAnimation", 150);
     EXPECT_EQ(amount->AText->text, "150");
+    ASSERT_NE(amount->ATextRim, nullptr);
+    EXPECT_EQ(amount->ATextRim->text, "150") << "the dark rim under the amount carries the same figure";
     const auto alpha = [amount] { return amount->AContainer->alpha; };
     const auto height = [amount] { return amount->AContainer->transform().localPosition.y; };
     EXPECT_LT(alpha(), 0.1f) << "starts transparent";
