@@ -23,6 +23,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Tween.h"
+#include "engine/services/StoreService.h"
 #include "engine/ui/Canvas.h"
 #include "online/KorvaneAnalyticsWrapper.h"
 #include "profile/AnalyticsEvent.h"
@@ -253,6 +254,22 @@ void ItemSlotUIController::UpdateAmounts() {
     SetText(TextAt("BombText"), counted(record->Bomb, "Bomb", "Bomb_plural"));
     SetText(TextAt("BootsText"), counted(record->Boots, "Boots", "Boots"));
     SetText(TextAt("LightningText"), counted(record->Lightning, "Lightning", "Lightning_plural"));
+    WritePrice();
+}
+
+std::string ItemSlotUIController::PriceLabel() const {
+    const ShopItemData* record = Record();
+    if (!record) {
+        return {};
+    }
+    if (record->ReducedPrice == 0 || usingByTutorial) {
+        return core::Localer::GetText("free");
+    }
+    return eng::services::StoreService::PriceText(ShopPurchase::PriceOf(*record, record->ReducedPrice > 0));
+}
+
+void ItemSlotUIController::WritePrice() {
+    SetText(TextAt("PriceText"), PriceLabel());
 }
 
 void ItemSlotUIController::SetRedusedPrice(float price) {
@@ -263,6 +280,8 @@ void ItemSlotUIController::SetRedusedPrice(float price) {
 }
 
 void ItemSlotUIController::SetStateOfBestDealImitation(SlotSaleType type, bool on) {
+    // A tutorial's free slot is priced "free" for as long as it drives the slot.
+    WritePrice();
     eng::GameObject* label = _label.Get();
     if (!label) {
         return;

@@ -84,6 +84,9 @@ public:
     void UpdateAmounts();
     void SetRedusedPrice(float price);
     void SetStateOfBestDealImitation(SlotSaleType type, bool on);
+    // The price a tap would pay, as the slot shows it: the text of "free" for a free offer,
+    // else what the store charges (the reduced price while an offer runs).
+    std::string PriceLabel() const;
     void ButtonBuyOnClick();
     void ShowReward(bool free);
     void OnPointerDown(eng::PointerEventData& data) override;
@@ -119,6 +122,7 @@ private:
     void CollectRewardAnim();
     static void AddingGoldAndGem();
     void RaisePurchased();
+    void WritePrice();
     eng::Text* TextAt(std::string_view child) const;
 
     profile::ShopItemType _shopItemType = profile::ShopItemType::None;

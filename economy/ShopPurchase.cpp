@@ -85,8 +85,7 @@ eng::services::StoreProduct ProductOf(const profile::ShopItemData& pack, bool sa
     } else {
         product.title = TitleOf(pack.Id) + (sale ? " (sale)" : "");
     }
-    product.price = sale && pack.ReducedPrice > 0 ? pack.ReducedPrice : pack.Cost;
-    product.price = std::max(0.0f, product.price);
+    product.price = ShopPurchase::PriceOf(pack, sale);
     return product;
 }
 
@@ -132,6 +131,10 @@ void AnswerLater(const std::string& key, PurchaseResult result, const std::strin
 
 std::string ShopPurchase::ProductIdOf(profile::ShopItemType type, bool sale) {
     return std::string("runewick.") + (sale ? "sale." : "") + profile::EnumName(type);
+}
+
+float ShopPurchase::PriceOf(const profile::ShopItemData& pack, bool sale) {
+    return std::max(0.0f, sale && pack.ReducedPrice > 0 ? pack.ReducedPrice : pack.Cost);
 }
 
 void ShopPurchase::OfferCatalogue(const profile::GameData& data) {

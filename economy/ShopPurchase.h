@@ -47,6 +47,9 @@ public:
     // Pays for `pack` through the store and credits it on a confirmed success. `pack` is copied
     // when the purchase starts: what was shown is what is credited. `sale` picks the sale product.
     static void Buy(const profile::ShopItemData& pack, bool sale, std::function<void(PurchaseResult)> done);
+    // What the store charges for `pack` bought that way (the reduced price for a sale that has
+    // one, else the list price; never below 0): the price a window shows before the purchase.
+    static float PriceOf(const profile::ShopItemData& pack, bool sale);
     // True while a purchase is waiting for the store's answer (windows keep their buy buttons
     // inert meanwhile).
     static bool IsBuying();

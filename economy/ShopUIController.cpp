@@ -336,10 +336,30 @@ void ShopUIController::FirstActivation() {
             }
         }
     }
-    if (eng::GameObject* button = gameObject().FindChild("DailyRewardsButton")) {
-        if (auto* selectable = button->GetComponent<eng::Selectable>()) {
-            selectable->SetInteractable(dailyRewardsInteractable());
-        }
+    UpdateDailyGiftButton();
+}
+
+std::string ShopUIController::DailyGiftLockedText() {
+    std::string text = core::Localer::GetText(DailyRewardsLockedTextId);
+    const std::string level = std::to_string(DailyRewardsFromLevel);
+    const size_t at = text.find("{0}");
+    return at == std::string::npos ? text + " " + level : text.replace(at, 3, level);
+}
+
+void ShopUIController::UpdateDailyGiftButton() {
+    eng::GameObject* button = gameObject().FindChild("DailyRewardsButton");
+    if (!button) {
+        return;
+    }
+    const bool pressable = dailyRewardsInteractable();
+    if (auto* selectable = button->GetComponent<eng::Selectable>()) {
+        selectable->SetInteractable(pressable);
+    }
+    // A greyed button says why: the gifts come with a level still ahead.
+    if (eng::GameObject* reason = button->FindChild("Reason")) {
+        const bool levelAhead = CurrentLevel() < DailyRewardsFromLevel;
+        reason->SetActive(!pressable && levelAhead);
+        SetLabel(reason, DailyGiftLockedText());
     }
 }
 
@@ -355,6 +375,8 @@ bool ShopUIController::OpenForm(const core::EventDataPtr& data) {
         player->AddAnalyticsEvent(profile::AnalyticsEvent::yy_0015_a010_tap_shop);
     }
     FirstActivation();
+    // The level may have moved on since the shop was last open.
+    UpdateDailyGiftButton();
     BlockingScroll(nullptr);
     TryRescale();
     phoenixFeather = false;

@@ -122,6 +122,7 @@ public:
     static constexpr const char* TitleTextId = "ShopTitle";
     static constexpr const char* DailyRewardsTextId = "ShopDailyRewards";
     static constexpr int DailyRewardsFromLevel = 6;
+    static constexpr const char* DailyRewardsLockedTextId = "ShopDailyRewardsLocked";
     static constexpr int TutorialLevel = 16;
 
     ShopUIController();
@@ -152,6 +153,8 @@ public:
     PowerUpType powerupType() const { return _powerupType; }
     DonkeyItems donkeyItem() const { return _donkeyItem; }
     bool dailyRewardsInteractable() const;
+    // The line beside a daily-gift button that is not pressable yet ("from level 6").
+    static std::string DailyGiftLockedText();
 
     bool buyPowerUp = false;
     bool phoenixFeather = false;
@@ -171,6 +174,7 @@ private:
     const eng::ComponentTypeRegistry& Registry() const;
     void CreateItemSlotsContainer();
     void FirstActivation();
+    void UpdateDailyGiftButton();
     void RefreshTexts();
     void ApplyFlashSale();
     void RequestForm(core::UIConsts::FORM_ID form, const core::EventDataPtr& data);

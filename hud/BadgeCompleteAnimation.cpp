@@ -30,12 +30,19 @@ void BadgeCompleteAnimation::BindParts() {
             AText = text->GetComponent<eng::Text>();
         }
     }
+    if (!ATextRim) {
+        if (eng::GameObject* text = gameObject().FindChild("AContainer/ATextRim")) {
+            ATextRim = text->GetComponent<eng::Text>();
+        }
+    }
 }
 
 void BadgeCompleteAnimation::PlayAnimation(int count) {
     BindParts();
-    if (AText) {
-        AText->text = std::to_string(count);
+    for (eng::Text* label : {AText.Get(), ATextRim.Get()}) {
+        if (label) {
+            label->text = std::to_string(count);
+        }
     }
     if (!AContainer) {
         return;

@@ -5,8 +5,10 @@
 // it out again; the object stays, hidden, for its owner to reuse or destroy. Also reachable by
 // name: "PlayAnimation" with an int.
 //
-// Template parts: AContainer (the moving, fading group) and AText (its number), set from the
-// template or found by the child names "AContainer" and "AContainer/AText". A second play
+// Template parts: AContainer (the moving, fading group), AText (its number) and ATextRim (a
+// dark copy of the number under it, so the amount reads over a bright star), set from the
+// template or found by the child names "AContainer", "AContainer/AText" and
+// "AContainer/ATextRim". A second play
 // starts over from the bottom. The fades are routines of this component and the rise a tween
 // bound to the container, so nothing outlives them. Main thread only.
 
@@ -28,6 +30,7 @@ public:
 
     eng::Handle<eng::CanvasGroup> AContainer;
     eng::Handle<eng::Text> AText;
+    eng::Handle<eng::Text> ATextRim;
 
     BadgeCompleteAnimation();
 

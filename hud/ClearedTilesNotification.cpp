@@ -5,6 +5,7 @@
 #include "core/Localer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
+#include "hud/RunningLevel.h"
 #include "profile/BoardRecords.h"
 
 namespace rw::hud {
@@ -76,7 +77,13 @@ void ClearedTilesNotification::ShowSequence() {
         LevelTileIcon->SetActive(!boardCleared);
     }
     if (NotifyText) {
-        NotifyText->text = core::Localer::GetText(boardCleared ? BoardClearedTextId : TilesClearedTextId);
+        // The level's goal line still counts gold tiles on another board: the notice says where
+        // they are rather than reading as if the level were done.
+        const profile::MatchLevelData* level = CurrentMatchLevelData();
+        const bool goldLeft =
+            level && level->BadgeStatistic.ClearedLevelTiles < level->BadgeStatistic.TotalLevelTiles;
+        NotifyText->text = core::Localer::GetText(
+            !boardCleared ? TilesClearedTextId : goldLeft ? BoardClearedGoldLeftTextId : BoardClearedTextId);
     }
     _currentNotifyType = _nextNotifyType;
     if (isHiding) {

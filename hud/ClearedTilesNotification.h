@@ -32,6 +32,8 @@ public:
     static constexpr float HIDE_SHOW_TIME = 0.5f;
     static constexpr const char* TilesClearedTextId = "TilesClearedNotify";
     static constexpr const char* BoardClearedTextId = "BoardClearedNotify";
+    // A cleared board of a level whose gold is not all cleared yet: the gold is elsewhere.
+    static constexpr const char* BoardClearedGoldLeftTextId = "BoardClearedGoldLeftNotify";
 
     eng::Handle<eng::GameObject> LevelTileIcon;
     eng::Handle<eng::Text> NotifyText;

@@ -109,6 +109,7 @@ void LevelCompletionBar::Awake() {
         MethodContainer(this, &LevelCompletionBar::OnFinishLevelButtonPressed);
     EventManager::ActivatedFinishLevelActions +=
         MethodContainer(this, &LevelCompletionBar::OnActivatedFinishLevelActions);
+    EventManager::OnLocalizationLoadedEvent += MethodContainer(this, &LevelCompletionBar::OnLocalizationLoaded);
     _subscribed = true;
 }
 
@@ -128,6 +129,7 @@ void LevelCompletionBar::OnDestroy() {
         MethodContainer(this, &LevelCompletionBar::OnFinishLevelButtonPressed);
     EventManager::ActivatedFinishLevelActions -=
         MethodContainer(this, &LevelCompletionBar::OnActivatedFinishLevelActions);
+    EventManager::OnLocalizationLoadedEvent -= MethodContainer(this, &LevelCompletionBar::OnLocalizationLoaded);
     _subscribed = false;
 }
 
@@ -285,6 +287,12 @@ void LevelCompletionBar::ShowGoalTilesLeft() {
         _goalTilesShown = left;
         goalText->text = GoalText(left);
     }
+}
+
+void LevelCompletionBar::OnLocalizationLoaded(const core::EventDataPtr& /*ob*/) {
+    // The goal line is only rewritten when its count changes: a new language rewrites it now.
+    _goalTilesShown = -1;
+    ShowGoalTilesLeft();
 }
 
 void LevelCompletionBar::Update() {

@@ -117,6 +117,7 @@ private:
     void OnHideWindow(const core::EventDataPtr& ob);
     void OnFinishLevelButtonPressed(const core::EventDataPtr& ob);
     void OnActivatedFinishLevelActions(const core::EventDataPtr& ob);
+    void OnLocalizationLoaded(const core::EventDataPtr& ob);
     bool TutorialCheckPasses() const;
     void CheckBadge() const;
     void StartGoldClearedAnim();

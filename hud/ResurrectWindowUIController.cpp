@@ -205,6 +205,9 @@ bool ResurrectWindowUIController::OpenForm(const core::EventDataPtr& data) {
     // its late answer cannot meet a second request.
     _claimed = false;
     SetOfferButtons(true);
+    // The moves have run out: a "board cleared" notice still up would contradict the window.
+    EventManager::Current().CallOnHideLevelTilesClearedNotify(
+        std::make_shared<core::EventData>("OnHideLevelTilesClearedNotify"));
     BaseUIController::OpenForm(data);
     if (data && data->Has(EventKeys::board)) {
         if (auto manager = data->Find(EventKeys::board)->TryAs<board::MatchManager*>()) {
@@ -268,8 +271,10 @@ void ResurrectWindowUIController::FillTexts() {
         }
     } else {
         if (gemsText) {
+            // The price names its currency: the offer is paid in gems, not in gold.
             gemsText->text = std::to_string(GemsMoves()) + " " + core::Localer::GetText("ResurrectBuy") + " " +
-                             std::to_string(movesByGemsPrice);
+                             std::to_string(movesByGemsPrice) + " " +
+                             core::Localer::GetText(movesByGemsPrice == 1 ? "Gem" : "Gem_plural");
             gemsText->transform().SetAsFirstSibling();
         }
         if (bootsText) {

@@ -60,12 +60,38 @@ void GDPRCanvasControl::SetStateForLanguageSelectionContent(bool state) {
     SetActive(backgroundObject, state);
 }
 
+std::string GDPRCanvasControl::LinkNoteText(bool opened, const std::string& address) {
+    std::string text = rw::core::Localer::GetText(opened ? LinkOpenedId : LinkNotOpenedId);
+    const size_t at = text.find("{0}");
+    if (at == std::string::npos) {
+        return text + " " + address;
+    }
+    return text.replace(at, 3, address);
+}
+
+void GDPRCanvasControl::OpenLink(const char* linkId) {
+    const std::string address = rw::core::Localer::GetText(linkId);
+    const bool opened = eng::services::SystemBrowser::OpenURL(address);
+    // A browser may not come up even when it was started, so the address is always on screen.
+    if (!linkNote) {
+        if (eng::GameObject* panel = GDPRObject.Get()) {
+            if (eng::GameObject* note = panel->FindChild(LinkNotePath)) {
+                linkNote = note->GetComponent<eng::Text>();
+            }
+        }
+    }
+    if (eng::Text* note = linkNote.Get()) {
+        note->text = LinkNoteText(opened, address);
+        note->gameObject().SetActive(true);
+    }
+}
+
 void GDPRCanvasControl::ButtonTOSOnClick() {
-    eng::services::SystemBrowser::OpenURL(rw::core::Localer::GetText(LinkTOSId));
+    OpenLink(LinkTOSId);
 }
 
 void GDPRCanvasControl::ButtonPPOnClick() {
-    eng::services::SystemBrowser::OpenURL(rw::core::Localer::GetText(LinkPPId));
+    OpenLink(LinkPPId);
 }
 
 void GDPRCanvasControl::AcceptOnClick() {
@@ -80,7 +106,8 @@ void RegisterConsentComponents(eng::ComponentTypeRegistry& registry) {
     registry.Register<GDPRCanvasControl>("GDPRCanvasControl")
         .Property("GDPRObject", &GDPRCanvasControl::GDPRObject)
         .Property("languageSelectionWindow", &GDPRCanvasControl::languageSelectionWindow)
-        .Property("backgroundObject", &GDPRCanvasControl::backgroundObject);
+        .Property("backgroundObject", &GDPRCanvasControl::backgroundObject)
+        .Property("linkNote", &GDPRCanvasControl::linkNote);
 }
 
 } // namespace rw::ui

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
 namespace rw::ui {
@@ -72,6 +73,33 @@ float SimpleInfoPopUp::AspectFactor(eng::Vec2 screen) {
 
 eng::Vec2 SimpleInfoPopUp::ChooseOffset(const TutorialPopUpData& data) const {
     return data.popupOffset.x == 0 && data.popupOffset.y == 0 ? standardOffset : data.popupOffset;
+}
+
+eng::Vec2 SimpleInfoPopUp::OffsetBesideBubble(const TutorialArrowData& arrow) const {
+    eng::Vec2 offset = arrow.offset;
+    const eng::UiImage* bubble = popUpImg.Get();
+    const eng::RectTransform* rect = bubble ? bubble->rectTransform() : nullptr;
+    if (!rect) {
+        return offset;
+    }
+    // World corners: bottom-left, top-left, top-right, bottom-right.
+    const auto corners = rect->GetWorldCorners();
+    const float halfWidth = (corners[2].x - corners[0].x) / 2;
+    const float halfHeight = (corners[1].y - corners[0].y) / 2;
+    const eng::GameObject* root = UiCanvas();
+    const eng::Vec3 scale = root ? root->transform().lossyScale() : eng::Vec3{1, 1, 1};
+    // The arrow moves by the offset away from the side it points from, whatever its direction:
+    // to the right of its target for an arrow pointing left, above for one pointing down.
+    switch (arrow.arrowType) {
+    case 1: // pointing left
+    case 3: // pointing right
+        offset.x += halfWidth + ArrowClearance * scale.x;
+        break;
+    default: // pointing up or down (an arrow without a direction points down)
+        offset.y += halfHeight + ArrowClearance * scale.y;
+        break;
+    }
+    return offset;
 }
 
 float SimpleInfoPopUp::Alpha() const {
@@ -165,12 +193,14 @@ eng::Routine SimpleInfoPopUp::Placement(eng::Handle<eng::GameObject> target, Tut
         if (canvas && !data.tutorialArrowData.linkedObjectName.empty()) {
             arrowTarget = canvas->FindChild(data.tutorialArrowData.linkedObjectName);
         }
+        eng::Vec2 arrowOffset = data.tutorialArrowData.offset;
         if (!arrowTarget || arrowTarget == canvas) {
             arrowTarget = popUpImg.Get() ? &popUpImg.Get()->gameObject() : &gameObject();
+            arrowOffset = OffsetBesideBubble(data.tutorialArrowData);
         }
         if (ITutorialArrowFactory* factory = CurrentTutorialArrowFactory()) {
-            if (eng::GameObject* arrow = factory->CreateArrow(arrowTarget, data.tutorialArrowData.arrowType,
-                                                              data.tutorialArrowData.offset)) {
+            if (eng::GameObject* arrow =
+                    factory->CreateArrow(arrowTarget, data.tutorialArrowData.arrowType, arrowOffset)) {
                 localArrow = arrow;
                 auto* arrowCanvas = arrow->GetComponent<eng::Canvas>();
                 if (!arrowCanvas) {
@@ -236,7 +266,7 @@ void SimpleInfoPopUp::InitPopUp(eng::Vec3 position, const TutorialPopUpData& dat
         if (ITutorialArrowFactory* factory = CurrentTutorialArrowFactory()) {
             eng::GameObject* at = popUpImg.Get() ? &popUpImg.Get()->gameObject() : &gameObject();
             localArrow =
-                factory->CreateArrow(at, data.tutorialArrowData.arrowType, data.tutorialArrowData.offset);
+                factory->CreateArrow(at, data.tutorialArrowData.arrowType, OffsetBesideBubble(data.tutorialArrowData));
         }
     }
     ShowPopUp();

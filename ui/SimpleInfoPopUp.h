@@ -42,6 +42,9 @@ public:
     static constexpr float HideTime = 0.5f;
     static constexpr int ArrowOrder = 8 + 3;
     static constexpr int BlockerOrder = 8;
+    // Canvas units between the bubble's edge and the centre of an arrow that points at the
+    // bubble itself: the arrow stands beside the bubble, clear of its text.
+    static constexpr float ArrowClearance = 60.0f;
     static constexpr const char* BlockerTemplate = "TutorialRaycastBlocker";
     static constexpr const char* InvisibleImageTemplate = "InvisibleImage";
 
@@ -83,6 +86,9 @@ private:
                            float delay);
     eng::Routine ClosingWait();
     eng::Vec2 ChooseOffset(const TutorialPopUpData& data) const;
+    // The arrow offset that puts an arrow pointing at the bubble beside it, on the side it
+    // points from (in world units, as the arrow is placed).
+    eng::Vec2 OffsetBesideBubble(const TutorialArrowData& arrow) const;
     void PlaceImage(eng::Vec3 world);
     float Alpha() const;
     void SetAlpha(float alpha);

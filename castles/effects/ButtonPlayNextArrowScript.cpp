@@ -6,10 +6,12 @@
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
 #include "core/UIConsts.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Tween.h"
 #include "profile/UserData.h"
 #include "tutorials/ArrowScript.h"
+#include "ui/UIFader.h"
 
 namespace rw::castles {
 
@@ -54,6 +56,7 @@ void ButtonPlayNextArrowScript::OnDestroy() {
     if (eng::GameObject* hint = PlayNextHint.Get()) {
         eng::Tweens::Kill(hint);
     }
+    ReleaseBlock();
 }
 
 float ButtonPlayNextArrowScript::WorldPerCanvasUnit() const {
@@ -129,10 +132,52 @@ void ButtonPlayNextArrowScript::ShowHintButton() {
     }).SetTarget(hint);
     if (PlayerLevel() == 2) {
         GameManager::ButtonsClickBlock() = true;
+        Block();
     }
 }
 
+void ButtonPlayNextArrowScript::Block() {
+    if (_blocking) {
+        return;
+    }
+    _blocking = true;
+    // The dimming covers the interface the holder belongs to: the outermost canvas above it.
+    eng::GameObject* root = nullptr;
+    for (eng::GameObject* o = gameObject().parent(); o; o = o->parent()) {
+        if (o->GetComponent<eng::Canvas>()) {
+            root = o;
+        }
+    }
+    if (eng::GameObject* shade = root ? eng::Templates::Instantiate(FaderTemplate, root) : nullptr) {
+        _fader = shade;
+        _faderLayer = rw::tutorials::LiftedElement::Raise(*shade, rw::tutorials::DimmingOrder, true);
+        if (auto* fader = shade->GetComponent<rw::ui::UIFader>()) {
+            fader->Show();
+        }
+    }
+    _holderLayer = rw::tutorials::LiftedElement::Raise(gameObject(), rw::tutorials::ElementOrder, true);
+}
+
+void ButtonPlayNextArrowScript::ReleaseBlock() {
+    if (!_blocking) {
+        return;
+    }
+    _blocking = false;
+    GameManager::ButtonsClickBlock() = false;
+    _holderLayer.Lower();
+    _faderLayer.Lower();
+    if (eng::GameObject* shade = _fader.Get()) {
+        if (auto* fader = shade->GetComponent<rw::ui::UIFader>()) {
+            fader->Hide();
+        } else {
+            eng::Engine::Current().Destroy(shade);
+        }
+    }
+    _fader.Reset();
+}
+
 void ButtonPlayNextArrowScript::HintButtonOnClick() {
+    ReleaseBlock();
     FadeHint(0.0f, true);
 }
 

@@ -9,7 +9,10 @@
 // When an upgrade is affordable the play-next hint hands over at once: it hides its arrow and
 // raises OnArrowShowingFinished, and the manager chooses again (the upgrade hint). Above level
 // MAX_LEVEL_ARROW nothing is shown. On level 2 the bubble also sets the global click block, so
-// that only play-next acts (its click clears the block on level 2).
+// that only play-next acts (its click clears the block on level 2). The block is shown as the
+// tutorials show theirs: a UI fader dims the screen and the holder (button, arrow, bubble) is
+// lifted above it, so the dimmed buttons are plainly out of play. Whenever the bubble goes
+// (closed, tapped, or put away for a window or another hint) the block and the fader go with it.
 //
 // The arrow and bubble follow the flow's click catcher: hidden while it is up, back when it
 // goes. The bubble's appearance is a 0.5 s delayed call and its fades 0.5 s tweens, all bound
@@ -20,13 +23,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Canvas.h"
+#include "tutorials/UITutorialAction.h"
 
 namespace eng {
 class ComponentTypeRegistry;
 }
 namespace rw::tutorials {
 class ArrowScript;
-}
+} // namespace rw::tutorials
 
 namespace rw::castles {
 
@@ -40,6 +44,7 @@ public:
     // arrow's tip just over the button's top edge, the bubble above the arrow.
     static constexpr float ARROW_OFFSET = 160.0f;
     static constexpr float HINT_RAISE = 300.0f;
+    static constexpr const char* FaderTemplate = "Prefabs/UI/Tutorials/UIFader";
 
     // The play-next button the arrow points at.
     eng::Handle<eng::GameObject> button;
@@ -61,6 +66,9 @@ public:
     void ShowPlayNextArrow(const rw::core::EventDataPtr& e);
 
     bool ArrowShowing() const;
+    // The level-2 block is on: the screen dimmed, only the holder above the dimming.
+    bool Blocking() const { return _blocking; }
+    eng::GameObject* Fader() const { return _fader.Get(); }
     // World units per canvas unit at the button (its lossy scale).
     float WorldPerCanvasUnit() const;
 
@@ -70,6 +78,13 @@ protected:
 
 private:
     void FadeHint(float to, bool deactivateAtEnd);
+    void Block();
+    void ReleaseBlock();
+
+    bool _blocking = false;
+    eng::Handle<eng::GameObject> _fader;
+    rw::tutorials::LiftedElement _faderLayer;
+    rw::tutorials::LiftedElement _holderLayer;
 };
 
 void RegisterPlayNextArrowComponents(eng::ComponentTypeRegistry& registry);

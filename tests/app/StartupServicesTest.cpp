@@ -17,6 +17,7 @@
 #include "engine/services/PlatformCheck.h"
 #include "engine/services/SystemBrowser.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "profile/PlayerSettings.h"
 #include "profile/UserData.h"
 #include "tests/app/ShippedGameTest.h"
@@ -101,6 +102,15 @@ TEST_F(StartupServices, AFirstLaunchAsksForConsentAfterTheLanguageThenGoesOn) {
         eng::services::SystemBrowser::Opened(),
         (std::vector<std::string>{"https://runewick.example/terms", "https://runewick.example/privacy"}));
     EXPECT_TRUE(window->GDPRObject->activeSelf());
+    // The address stays readable on screen, whether a browser comes up or not.
+    eng::GameObject& note = Child("GDPRPanel/Frame/LinkNote");
+    EXPECT_TRUE(note.activeInHierarchy());
+    EXPECT_EQ(note.GetComponent<eng::Text>()->text,
+              GDPRCanvasControl::LinkNoteText(true, "https://runewick.example/privacy"));
+    EXPECT_EQ(GDPRCanvasControl::LinkNoteText(true, "https://a.example/x"),
+              "If no browser opens, visit https://a.example/x");
+    EXPECT_EQ(GDPRCanvasControl::LinkNoteText(false, "https://a.example/x"),
+              "No browser could be opened. Visit https://a.example/x");
     Step(60);
     EXPECT_EQ(engine().ActiveSceneName(), "StartGameScene");
 

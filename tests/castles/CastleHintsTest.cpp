@@ -3,6 +3,7 @@
 // hand-over to an affordable upgrade, its level limits, the level-2 click block and the click
 // catcher), and the shipped main menu starting them at the end of its chain.
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -16,11 +17,13 @@
 #include "core/EventManager.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
+#include "core/Localer.h"
 #include "core/ProjectCoreHelper.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "meta/ChainController.h"
 #include "meta/MainMenuUIController.h"
 #include "castles/effects/WeatherController.h"
@@ -382,6 +385,53 @@ TEST_F(PlayNextHintTest, TheClickCatcherHidesTheArrowAndBubbleAndTheirReturnRest
     EXPECT_FALSE(BubbleShown()) << "the bubble's click fades it out and puts it away";
 }
 
+// The level-2 block is seen, not only felt: the rest of the screen is dimmed under the holder,
+// and every way the bubble goes takes the block and the dimming with it.
+TEST_F(PlayNextHintTest, OnLevelTwoTheBlockDimsAllButPlayAndGoesWithTheBubble) {
+    Player().CurrentLevelNumber = 2;
+    const auto closeBubble = [this] { hint->gameObject().SendMessage("HintCloseButtonOnClick"); };
+    const auto tapBubble = [this] { hint->gameObject().SendMessage("PlayNextHintOnClick"); };
+    const auto windowOpens = [] { EventManager::Current().CallOnShownClickCatchers(nullptr); };
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"closed", closeBubble}, {"tapped", tapBubble}, {"a window over it", windowOpens}};
+    for (const auto& [way, putAway] : ways) {
+        SCOPED_TRACE(way);
+        hint->arrowScript->HideArrowAsSimple();
+        Settle();
+        arrows->_isArrowShowing = false;
+        arrows->_canStart = true;
+        arrows->ShowNextArrow();
+        Settle();
+        ASSERT_TRUE(BubbleShown());
+        ASSERT_TRUE(GameManager::ButtonsClickBlock());
+        ASSERT_TRUE(hint->Blocking());
+        eng::GameObject* fader = hint->Fader();
+        ASSERT_NE(fader, nullptr);
+        EXPECT_EQ(fader->parent(), canvas) << "over the whole interface";
+        auto* shade = fader->GetComponent<eng::Canvas>();
+        auto* lifted = hint->gameObject().GetComponent<eng::Canvas>();
+        ASSERT_TRUE(shade && lifted);
+        EXPECT_TRUE(shade->overrideSorting && lifted->overrideSorting);
+        EXPECT_GT(lifted->sortingOrder, shade->sortingOrder) << "Play stands above the dimming";
+
+        const eng::Handle<eng::GameObject> gone(fader);
+        putAway();
+        Settle();
+        EXPECT_FALSE(GameManager::ButtonsClickBlock());
+        EXPECT_FALSE(hint->Blocking());
+        EXPECT_FALSE(gone) << "the dimming faded out and went";
+        EXPECT_EQ(hint->gameObject().GetComponent<eng::Canvas>(), nullptr) << "the holder is back in its window";
+        EventManager::Current().CallOnHiddenClickCatchers(nullptr);
+        Settle();
+        if (BubbleShown()) {
+            // A window that closes brings the hint back, and with it the block.
+            EXPECT_TRUE(hint->Blocking());
+            closeBubble();
+            Settle();
+        }
+    }
+}
+
 TEST_F(PlayNextHintTest, NothingRunsAfterTheButtonIsGone) {
     Player().CurrentLevelNumber = 4;
     StartManager();
@@ -430,6 +480,8 @@ TEST_F(CastleSceneShipped, TheChainsEndShowsThePlayNextHintOverTheWeatherOfTheCa
     ButtonPlayNextArrowScript* hint = Hint();
     ASSERT_TRUE(RunUntil([&] { return hint->canvasGroup->alpha >= 1.0f; }, 120, "the bubble"));
     EXPECT_TRUE(GameManager::ButtonsClickBlock()) << "on level 2 only play-next acts";
+    EXPECT_TRUE(hint->Blocking()) << "and the rest is dimmed to show it";
+    EXPECT_EQ(hint->playNextHintText->GetComponent<eng::Text>()->text, rw::core::Localer::GetText("PlayNextHint"));
     // Placed in world units on the menu's canvas: just above the button, not off the screen.
     const float unit = hint->button->transform().lossyScale().y;
     const float buttonY = hint->button->transform().position().y;

@@ -19,6 +19,9 @@
 #include "economy/ShopTab.h"
 #include "economy/ShopUIController.h"
 #include "engine/core/Clock.h"
+#include "engine/services/StoreService.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "hud/LivesPopups.h"
 #include "profile/GameData.h"
@@ -308,14 +311,27 @@ TEST_F(Shop, AnOpeningWithoutKeysForgetsTheLastCaller) {
     EXPECT_EQ(raised.size() - before, 0u);
 }
 
-TEST_F(Shop, DailyGiftButtonNeedsLevelSixAndTheWindow) {
+TEST_F(Shop, DailyGiftButtonNeedsLevelSixAndTheWindowAndSaysWhenTheLevelIsAhead) {
     // The bare flow of this fixture has no daily-gift window: the button is never pressable.
-    Player().CurrentLevelNumber = 20;
-    Open(std::make_shared<rw::core::EventData>("OnOpenFormNeededEvent"));
-    EXPECT_FALSE(Window().dailyRewardsInteractable());
-    Window().DailyRewardsButtonOnClick();
-    Step();
-    EXPECT_TRUE(Window().gameObject().activeSelf()) << "an inert button does not close the shop";
+    // The window gets the shipped button, as its layout places it.
+    ASSERT_NE(eng::Templates::Instantiate("Prefabs/UI/shop/DailyRewardsButton", &Window().gameObject(), registry),
+              nullptr);
+    eng::GameObject* reason = nullptr;
+    for (const auto& [level, reasonShown] : std::vector<std::pair<int, bool>>{{3, true}, {20, false}}) {
+        SCOPED_TRACE(level);
+        Player().CurrentLevelNumber = level;
+        Open(std::make_shared<rw::core::EventData>("OnOpenFormNeededEvent"));
+        EXPECT_FALSE(Window().dailyRewardsInteractable());
+        reason = Window().gameObject().FindChild("DailyRewardsButton/Reason");
+        ASSERT_NE(reason, nullptr);
+        EXPECT_EQ(reason->activeSelf(), reasonShown);
+        Window().DailyRewardsButtonOnClick();
+        Step();
+        EXPECT_TRUE(Window().gameObject().activeSelf()) << "an inert button does not close the shop";
+        Window().Hide();
+        StepSeconds(0.6f);
+    }
+    EXPECT_EQ(reason->GetComponent<eng::Text>()->text, "Daily gifts from level 6");
 }
 
 TEST_F(Shop, TheTutorialHoldsThePageAtLevelSixteen) {
@@ -389,6 +405,34 @@ TEST_F(Shop, ATutorialSlotIsHandedOverWhateverItsPrice) {
     EXPECT_EQ(Player().Gem, Record(ShopItemType::bag_of_gems).Gem);
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(Raised("purchased").size(), 1u);
+}
+
+TEST_F(Shop, EverySlotShowsWholeThePriceATapPays) {
+    Player().FlashSaleEndTime = eng::Clock::UtcNow().AddSeconds(3600).ticks;
+    Open(std::make_shared<rw::core::EventData>("OnOpenFormNeededEvent"));
+    const float flashCost = root->GameData->FlashSaleData[ShopItemType::flash_sale].Cost;
+    ASSERT_FALSE(Window().tabsSlots().empty());
+    eng::Canvas::ForceUpdateCanvases();
+    for (const auto& handle : Window().tabsSlots()) {
+        ItemSlotUIController& slot = *handle;
+        const ShopItemType type = slot.GetItemType();
+        SCOPED_TRACE(rw::profile::EnumName(type));
+        const float price = type == ShopItemType::box_of_gems ? flashCost : Record(type).Cost;
+        EXPECT_EQ(slot.TextOf("PriceText"), eng::services::StoreService::PriceText(price));
+        // The price shares its row with the pack's gems (or gold): neither is cut.
+        for (const char* row : {"PriceText", "GemsText"}) {
+            const eng::Text* label = slot.gameObject().FindChild(row)->GetComponent<eng::Text>();
+            EXPECT_EQ(label->VisibleText(), label->text) << row << " cut";
+        }
+    }
+    // A slot a tutorial hands over costs nothing, and says so until the tutorial lets it go.
+    ItemSlotUIController& bag = Slot("bag_of_gems");
+    bag.usingByTutorial = true;
+    bag.SetStateOfBestDealImitation(ItemSlotUIController::SlotSaleType::free, true);
+    EXPECT_EQ(bag.TextOf("PriceText"), rw::core::Localer::GetText("free"));
+    bag.usingByTutorial = false;
+    bag.SetStateOfBestDealImitation(ItemSlotUIController::SlotSaleType::none, false);
+    EXPECT_EQ(bag.TextOf("PriceText"), eng::services::StoreService::PriceText(Record(ShopItemType::bag_of_gems).Cost));
 }
 
 struct AnswerCase {

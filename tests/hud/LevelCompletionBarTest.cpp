@@ -185,14 +185,33 @@ TEST_F(LevelCompletionBarTest, PercentTextShowsWholePerCents) {
     Level().BadgeStatistic.ClearedCratesAndDirt = 999;
     bar->FillBar();
     EXPECT_EQ(bar->levelCompletionText->text, "99%");
-    const float width = 240;
+    const float width = 220;
     EXPECT_FLOAT_EQ(bar->minx, -width);
     EXPECT_NEAR(bar->levelCompletionFiller->anchoredPosition().x, -width + width * 0.999f, 1e-2);
+
+    // The widest figure stays whole on one line, its sign included.
+    Level().BadgeStatistic.ClearedCratesAndDirt = 1000;
+    bar->FillBar();
+    eng::Canvas::ForceUpdateCanvases();
+    EXPECT_EQ(bar->levelCompletionText->text, "100%");
+    EXPECT_EQ(bar->levelCompletionText->VisibleText(), "100%");
 
     // A board with nothing to count leaves the bar as it was.
     Level().BadgeStatistic = rw::profile::BadgeStatistic{};
     bar->FillBar();
-    EXPECT_EQ(bar->levelCompletionText->text, "99%");
+    EXPECT_EQ(bar->levelCompletionText->text, "100%");
+}
+
+TEST_F(LevelCompletionBarTest, TheGoalLineFollowsALanguageChosenWhileItIsUp) {
+    ASSERT_TRUE(Build(12));
+    Seconds(1.05f);
+    ASSERT_TRUE(bar->goalShown);
+    ASSERT_NE(bar->goalText, nullptr);
+    EXPECT_EQ(bar->goalText->text, "Gold tiles left: 1");
+    eng::Prefs::SetString(rw::core::Localer::SystemLanguageKey, "German");
+    rw::core::Localer::Init();
+    Step();
+    EXPECT_EQ(bar->goalText->text, "Goldfelder übrig: 1");
 }
 
 TEST_F(LevelCompletionBarTest, ClosingTheFinishWindowWithoutFinishingBringsTheBarBack) {

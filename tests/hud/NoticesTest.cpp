@@ -250,6 +250,21 @@ TEST_F(NoticesTest, ClearedNoticeAskedBackWhileLeavingComesBack) {
     EXPECT_FLOAT_EQ(Y(notice), -53);
 }
 
+TEST_F(NoticesTest, ABoardClearedWhileTheLevelHasGoldLeftSaysTheGoldIsElsewhere) {
+    ClearedTilesNotification* notice = Notice();
+    ASSERT_NE(notice, nullptr);
+    auto& goal = Level().BadgeStatistic;
+    goal.TotalLevelTiles = 6;
+    for (const auto& [cleared, id] : std::vector<std::pair<int, const char*>>{
+             {2, ClearedTilesNotification::BoardClearedGoldLeftTextId},
+             {6, ClearedTilesNotification::BoardClearedTextId}}) {
+        goal.ClearedLevelTiles = cleared;
+        ShowNotice(NotifyType::LevelTilesCleared);
+        ShowNotice(NotifyType::BoardCleared);
+        EXPECT_EQ(notice->NotifyText->text, Localer::GetText(id)) << cleared << " of 6 cleared";
+    }
+}
+
 // --- rising amount and frames
 
 TEST_F(NoticesTest, RisingAmountFadesInRisesAndFadesOutOnTime) {
@@ -260,6 +275,8 @@ TEST_F(NoticesTest, RisingAmountFadesInRisesAndFadesOutOnTime) {
     ASSERT_NE(amount, nullptr);
     object->SendMessage("PlayAnimation", 150);
     EXPECT_EQ(amount->AText->text, "150");
+    ASSERT_NE(amount->ATextRim, nullptr);
+    EXPECT_EQ(amount->ATextRim->text, "150") << "the dark rim under the amount carries the same figure";
     const auto alpha = [amount] { return amount->AContainer->alpha; };
     const auto height = [amount] { return amount->AContainer->transform().localPosition.y; };
     EXPECT_LT(alpha(), 0.1f) << "starts transparent";

@@ -87,6 +87,7 @@ protected:
         Listen(EventManager::OnChangeMovesEvent);
         Listen(EventManager::OnNeedSaveLevelEvent);
         Listen(EventManager::OnNeedOpenRESURRECTEvent);
+        Listen(EventManager::OnHideLevelTilesClearedNotify);
         Player().CurrentLevelNumber = 12;
         Level().MoveCount = 0;
         Level().BadgeStatistic.TotalLevelTiles = 6;
@@ -185,9 +186,10 @@ private:
 TEST_F(ResurrectWindowTest, OpeningSavesTheLevelAndFillsTheOffers) {
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(Count("OnNeedSaveLevelEvent"), 1);
+    EXPECT_EQ(Count("Event: OnHideLevelTilesClearedNotify()"), 1) << "no board-cleared notice over the window";
     EXPECT_EQ(window->movesByGemsPrice, 10);
     EXPECT_EQ(TextAt("BuyResurrectButton/TextsGroup/MovesText"),
-              "60 " + rw::core::Localer::GetText("ResurrectBuy") + " 10");
+              "60 moves for 10 gems");
     EXPECT_EQ(TextAt("WatchAdButton/AdMovesText"), "+ 20 " + rw::core::Localer::GetText("moves"));
     EXPECT_EQ(TextAt("UseBootsButton/TextsGroup/Text"), rw::core::Localer::GetText("Resurrect_UseBoots"));
     EXPECT_FALSE(window->gameObject().FindChild("AdsLights")->activeSelf()) << "lights are the variant's";

@@ -35,8 +35,9 @@ const fs::path kAssets = fs::path(RUNEWICK_TEST_DATA) / ".." / ".." / "assets";
 class FakeArrows final : public rw::ui::ITutorialArrowFactory {
 public:
     explicit FakeArrows(std::vector<std::string>& timeline) : _timeline(timeline) {}
-    eng::GameObject* CreateArrow(eng::GameObject* target, int arrowType, eng::Vec2) override {
+    eng::GameObject* CreateArrow(eng::GameObject* target, int arrowType, eng::Vec2 offset) override {
         _timeline.push_back("arrow at " + target->name() + " type " + std::to_string(arrowType));
+        lastOffset = offset;
         auto* arrow = eng::Engine::Current().CreateGameObject("SimpleUIArrow");
         auto* marker = arrow->AddComponent<eng::GraphicRaycaster>();
         marker->RegisterCall("HideArrow", [this] { _timeline.push_back("hide arrow"); });
@@ -44,6 +45,7 @@ public:
         return arrow;
     }
     eng::Handle<eng::GameObject> made;
+    eng::Vec2 lastOffset;
 
 private:
     std::vector<std::string>& _timeline;
@@ -213,6 +215,35 @@ TEST_F(InfoPopUp, BubblePlacementPerPositioningAndScreen) {
         Step();
     }
     EXPECT_FLOAT_EQ(SimpleInfoPopUp::AspectFactor({2560, 1080}), 0.75f);
+}
+
+// An arrow that points at the bubble stands beside it, on the side it points from, and never on
+// the bubble's text. The arrow is placed as the tutorial arrows place themselves: its centre is
+// the target's plus the offset, the offset counted away from that side.
+TEST_F(InfoPopUp, AnArrowAtTheBubbleStandsClearOfIt) {
+    const struct {
+        int type;
+        eng::Vec2 away; // the direction the offset moves the arrow
+    } cases[] = {{1, {1, 0}}, {2, {0, -1}}, {3, {-1, 0}}, {4, {0, 1}}, {0, {0, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        object = eng::Templates::Instantiate("Prefabs/UI/Tutorials/InfoPopUp", canvasObject, registry);
+        popUp = object->GetComponent<SimpleInfoPopUp>();
+        data.arrow = true;
+        data.tutorialArrowData.arrowType = c.type;
+        popUp->InitPopUp(target, data, true, 0);
+        Step();
+        eng::Canvas::ForceUpdateCanvases();
+        const auto corners = popUp->popUpImg.Get()->rectTransform()->GetWorldCorners();
+        const eng::Vec3 bubble = Bubble();
+        const eng::Vec2 centre{bubble.x + c.away.x * arrows.lastOffset.x,
+                               bubble.y + c.away.y * arrows.lastOffset.y};
+        const bool inside = centre.x > corners[0].x && centre.x < corners[2].x && centre.y > corners[0].y &&
+                            centre.y < corners[1].y;
+        EXPECT_FALSE(inside) << "arrow at " << centre.x << "," << centre.y;
+        eng::Engine::Current().Destroy(object);
+        Step();
+    }
 }
 
 TEST_F(InfoPopUp, ArrowReplacesTheBlockerAndGoesWithThePopUp) {
