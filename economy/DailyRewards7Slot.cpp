@@ -198,12 +198,7 @@ void DailyRewards7Slot::UpdateRewardIcons() {
         if (!icon) {
             continue;
         }
-        const int index = static_cast<int>(kinds[k]);
-        if (index >= 0 && index < static_cast<int>(Icons.size()) && !Icons[static_cast<size_t>(index)].empty()) {
-            icon->sprite = eng::Sprite::FromTexture(Icons[static_cast<size_t>(index)]);
-        } else {
-            icon->color = RewardColor(kinds[k]);
-        }
+        SetRewardIcon(*icon, kinds[k]);
         icon->gameObject().SetActive(false);
     }
 }

@@ -63,8 +63,6 @@ public:
     eng::Handle<eng::UiImage> Icon1, Icon2, Icon3;
     std::shared_ptr<const eng::Template> SunburstTemplate;
     eng::Handle<eng::Text> txtTopReward;
-    // Icon sprite paths by reward kind (0..10); an empty path keeps the placeholder colour.
-    std::vector<std::string> Icons;
     eng::Handle<eng::GameObject> giftBox;
     eng::Handle<eng::GameObject> giftBoxTopElement;
     eng::Vec3 spawningItemStartPosition{0, 0, 0};

@@ -1,38 +1,46 @@
 #include "economy/RewardArt.h"
 
 #include "core/Localer.h"
+#include "ui/RewardWithCallback.h"
 
 namespace rw::economy {
 
 using profile::DailyRewardType;
 
-eng::Color RewardColor(DailyRewardType kind) {
+std::string_view RewardSpriteName(DailyRewardType kind) {
     switch (kind) {
     case DailyRewardType::DRT_Gem:
-        return {0.30f, 0.75f, 0.95f, 1};
+        return "icon_gem";
     case DailyRewardType::DRT_Gold:
-        return {0.98f, 0.80f, 0.20f, 1};
+        return "DR_Gold";
     case DailyRewardType::DRT_Bomb_PowerUp:
-        return {0.25f, 0.25f, 0.30f, 1};
+        return "Bomb";
     case DailyRewardType::DRT_Boots_PowerUp:
-        return {0.55f, 0.35f, 0.20f, 1};
+        return "PowerUpBoots_big";
     case DailyRewardType::DRT_Lightning_PowerUp:
-        return {0.95f, 0.95f, 0.45f, 1};
+        return "PowerUpLightning_big";
     case DailyRewardType::DRT_Carrot:
-        return {0.95f, 0.50f, 0.10f, 1};
+        return "carrot";
     case DailyRewardType::DRT_Apple:
-        return {0.85f, 0.15f, 0.15f, 1};
+        return "apple";
     case DailyRewardType::DRT_Hay:
-        return {0.85f, 0.75f, 0.40f, 1};
+        return "hay";
     case DailyRewardType::DRT_Brush:
-        return {0.60f, 0.45f, 0.70f, 1};
+        return "brush";
     case DailyRewardType::DRT_Horseshoe:
-        return {0.65f, 0.65f, 0.70f, 1};
+        return "horseshoe";
     case DailyRewardType::DRT_BucketOfWater:
-        return {0.25f, 0.45f, 0.85f, 1};
+        return "bucket";
     default:
-        return {0.5f, 0.5f, 0.5f, 1};
+        return {};
     }
+}
+
+void SetRewardIcon(eng::UiImage& icon, DailyRewardType kind) {
+    const std::string_view name = RewardSpriteName(kind);
+    icon.sprite = name.empty() ? eng::Sprite{} : ui::RewardWithCallback::SceneSprite(name);
+    icon.color = eng::Color{1, 1, 1, name.empty() ? 0.0f : 1.0f};
+    icon.preserveAspect = true;
 }
 
 std::string RewardTextId(DailyRewardType kind, int amount) {

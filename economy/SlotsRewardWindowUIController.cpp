@@ -112,11 +112,14 @@ void SlotsRewardWindowUIController::ShowPrepared() {
 }
 
 void SlotsRewardWindowUIController::SetSlot(int slot, DailyRewardType kind, int amount) {
+    if (!_icons[slot]) {
+        BindParts(); // filled before its first showing, while Awake has not run yet
+    }
     const bool shown = kind != DailyRewardType::None && amount > 0;
     if (eng::UiImage* icon = _icons[slot].Get()) {
         icon->gameObject().SetActive(shown);
         if (shown) {
-            icon->color = RewardColor(kind);
+            SetRewardIcon(*icon, kind);
         }
     }
     if (eng::Text* text = _texts[slot].Get()) {

@@ -804,7 +804,7 @@ void StatisticWindowUIController::OnRewardTypeForStatisticWindowGenerated(const 
     }
     eng::GameObject* image = Part(*stars ? "Panel/StarChest/RewardImage" : "Panel/BadgeChest/RewardImage");
     if (auto* picture = image ? image->GetComponent<eng::UiImage>() : nullptr) {
-        picture->color = RewardColor(kind);
+        SetRewardIcon(*picture, kind);
     }
 }
 

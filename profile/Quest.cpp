@@ -416,6 +416,8 @@ std::string Quest::GetRewardSpriteName(QuestReward kind) {
         return "Slots_button";
     case QuestReward::SlotToken:
         return "slot_token";
+    case QuestReward::InitialUnlock:
+        return "unlock";
     case QuestReward::Carrots:
         return "carrot";
     case QuestReward::Apples:

@@ -34,11 +34,13 @@
 #include "core/MissingArt.h"
 #include "core/MusicManager.h"
 #include "core/UIPrefabCache.h"
+#include "economy/RewardArt.h"
 #include "engine/core/Assets.h"
 #include "hud/ResourcesDock.h"
 #include "profile/BoardRecords.h"
 #include "profile/Consts.h"
 #include "profile/GameDataEnums.h"
+#include "profile/Quest.h"
 #include "profile/QuestsSO.h"
 #include "rules/strategies/ObstaclesData.h"
 #include "tests/support/Harness.h"
@@ -566,6 +568,14 @@ void CollectBuiltNames(Wanted& wanted) {
     for (auto reward : KnownValues<rw::profile::CastleCompletionRewardType>(0, 999)) {
         wanted.Add(MissingArt::SceneSprite, rw::castles::CastleProgress::GetCastleRewardSprite(reward),
                    "castle rewards");
+    }
+    // The reward pictures of the quests and of the reward windows (daily gift, slot machine,
+    // the summary's chests).
+    for (auto reward : KnownValues<rw::profile::QuestsSO::QuestReward>(0, 999)) {
+        wanted.Add(MissingArt::SceneSprite, rw::profile::Quest::GetRewardSpriteName(reward), "quest rewards");
+    }
+    for (auto reward : KnownValues<rw::profile::DailyRewardType>(0, 999)) {
+        wanted.Add(MissingArt::SceneSprite, rw::economy::RewardSpriteName(reward), "reward kinds");
     }
     // The zone buttons of the regular castles.
     for (int castle = 1; castle <= rw::profile::Consts::CASTLES_AMOUNT; ++castle) {

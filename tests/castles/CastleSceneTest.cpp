@@ -594,7 +594,10 @@ protected:
             "<object name=\"Icon\"><component type=\"RectTransform\"/><component type=\"Image\"/></object>"
             "<object name=\"Amount\"><component type=\"RectTransform\"/><component type=\"Text\"/></object>"
             "</object></object></template>"));
-        cache->sprites.push_back({"icon_gem", "Sprites/UI/Rewards/icon_gem"});
+        for (const char* name : {"icon_gem", "carrot", "apple", "hay", "brush", "horseshoe", "bucket", "PhoenixFeather",
+                                 "ticket"}) {
+            cache->sprites.push_back({name, std::string("Sprites/UI/Rewards/") + name});
+        }
         engine().CreateGameObject("UIPrefabCache")->AddComponent<rw::core::UIPrefabCache>(cache);
         refresh = engine().CreateGameObject("Counters")->AddComponent<RefreshCounter>();
     }

@@ -12,9 +12,11 @@
 #include "economy/DailyReward7WindowUIController.h"
 #include "economy/DailyRewardMechanics.h"
 #include "economy/DailyRewards7Slot.h"
+#include "economy/RewardArt.h"
 #include "economy/SlotsRewardWindowUIController.h"
 #include "economy/SlotsRewardedAdUIController.h"
 #include "engine/core/Clock.h"
+#include "engine/render/Texture.h"
 #include "online/KorvaneAnalyticsWrapper.h"
 #include "tests/economy/EconomyFixture.h"
 
@@ -199,6 +201,42 @@ TEST_F(DailyGiftWindow, EveryBoxHoldsTheShowingsGiftAndANewShowingDrawsAgain) {
         EXPECT_TRUE(SameGift(Box(4).Reward(), Window().currentDailyReward));
     }
     EXPECT_TRUE(other);
+}
+
+// Every kind a gift can hold is drawn with the scene's own picture of it, in the pop-up and in
+// the opened box alike; an empty slot of the pop-up is hidden.
+TEST_F(DailyGiftWindow, EveryGiftKindShowsTheScenesPictureOfIt) {
+    using Kind = rw::profile::DailyRewardType;
+    auto drawn = [](const eng::UiImage* icon, Kind kind) {
+        const eng::TextureInfo* info = icon ? eng::Textures::Info(icon->sprite.texture) : nullptr;
+        EXPECT_TRUE(info && !info->placeholder) << rw::profile::EnumName(kind);
+        EXPECT_EQ(icon ? icon->sprite.name : "", rw::economy::RewardSpriteName(kind));
+    };
+    ShowNow();
+    const Kind kinds[] = {Kind::DRT_Gem,      Kind::DRT_Gold,  Kind::DRT_Bomb_PowerUp, Kind::DRT_Boots_PowerUp,
+                          Kind::DRT_Lightning_PowerUp, Kind::DRT_Carrot, Kind::DRT_Apple, Kind::DRT_Hay,
+                          Kind::DRT_Brush,    Kind::DRT_Horseshoe, Kind::DRT_BucketOfWater, Kind::None};
+    for (size_t k = 0; k < std::size(kinds); k += 3) {
+        rw::profile::DailyReward gift;
+        gift.RewardType1 = kinds[k];
+        gift.RewardType2 = kinds[k + 1];
+        gift.RewardType3 = kinds[k + 2];
+        gift.Amount1 = gift.Amount2 = gift.Amount3 = 2;
+        Popup().ShowPopUp(gift, [] {}, false);
+        Step(2);
+        for (int slot = 0; slot < 3; ++slot) {
+            eng::GameObject* icon = Popup().gameObject().FindChild("Panel/Icon" + std::to_string(slot + 1));
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->activeSelf(), kinds[k + slot] != Kind::None);
+            if (kinds[k + slot] != Kind::None) {
+                drawn(icon->GetComponent<eng::UiImage>(), kinds[k + slot]);
+            }
+        }
+    }
+    Popup().gameObject().SetActive(false);
+    const rw::profile::DailyReward gift = Window().currentDailyReward;
+    Tap(2);
+    drawn(Box(2).Icon1.Get(), gift.RewardType1);
 }
 
 TEST_F(DailyGiftWindow, OneBoxThenADeclinedOfferClosesTheWindowASecondLater) {
