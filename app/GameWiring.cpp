@@ -64,6 +64,7 @@
 #include "rules/BoardFactory.h"
 #include "rules/MatchStrategy.h"
 #include "board/effects/MatchBoardTilesShining.h"
+#include "board/effects/FrameAnimator.h"
 #include "board/effects/UniqueTrailMaterial.h"
 #include "board/model/Cell.h"
 #include "tutorials/BasePowerUpsTutorial.h"
@@ -582,6 +583,10 @@ void RegisterComponentTypes() {
     // Trails behind the board's flying effects.
     if (!registry.Find("TrailRenderer")) {
         rw::board::RegisterTrailComponents(registry);
+    }
+    // The board's destroy animations, chip and obstacle animators.
+    if (!registry.Find("FrameAnimator")) {
+        rw::board::RegisterBoardAnimatorComponents(registry);
     }
     // The economy's windows: the main menu builds the daily gift window (the board scene
     // registers them again when it builds its interface; once is enough).

@@ -5,6 +5,7 @@
 
 #include "board/MatchBoard.h"
 #include "board/actions/BoardActionTools.h"
+#include "board/effects/PlayCountAnimators.h"
 #include "board/model/BoardCameraScaler.h"
 #include "board/model/Cell.h"
 #include "board/model/MatchConsts.h"
@@ -458,11 +459,8 @@ void CaveLevelStrategy::OnCaveFinishedMessageShowedEvent(const EventDataPtr&) {
 
 void CaveLevelStrategy::OpenBottomChest() {
     eng::GameObject* bottom = _caveBottom.Get();
-    if (eng::GameObject* closed = ChildNamed(bottom, ChestClosedName)) {
-        closed->SetActive(false);
-    }
-    if (eng::GameObject* opened = ChildNamed(bottom, ChestOpenedName)) {
-        opened->SetActive(true);
+    if (auto* chest = bottom ? bottom->GetComponent<rw::board::CaveBottomAnimator>() : nullptr) {
+        chest->PlayCollectPlantAnimation();
     }
 }
 

@@ -53,7 +53,6 @@ class CaveLevelStrategy : public rw::board::IBoardStrategy {
 public:
     static constexpr float CAMERA_DY = 0.47f;
     static constexpr std::string_view CaveBottomTemplate = "Cave_bottom";
-    static constexpr std::string_view ChestClosedName = "ChestClosed";
     static constexpr std::string_view ChestOpenedName = "ChestOpened";
     static constexpr const char* FinalPlant = "hemlock_dew";
     static constexpr const char* RewardSound = "rewarding sound of the cave";

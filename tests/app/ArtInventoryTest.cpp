@@ -367,10 +367,14 @@ struct Constants {
         if (name.empty() || !std::all_of(name.begin(), name.end(), IsIdentifierChar)) {
             return texts;
         }
-        if (auto stem = byStem.find(file.stem); stem != byStem.end()) {
-            if (auto it = stem->second.find(name); it != stem->second.end()) {
-                texts.push_back(it->second);
-                return texts;
+        // The file's own constants, then those of the class it helps build (a "ThingFlow.cpp"
+        // reads the constants of "Thing.h"): the nearest stem that starts its name.
+        for (std::string stem = file.stem; !stem.empty() && stem.back() != '/'; stem.pop_back()) {
+            if (auto own = byStem.find(stem); own != byStem.end()) {
+                if (auto it = own->second.find(name); it != own->second.end()) {
+                    texts.push_back(it->second);
+                    return texts;
+                }
             }
         }
         if (auto it = everywhere.find(name);

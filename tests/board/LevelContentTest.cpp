@@ -115,13 +115,7 @@ protected:
     // from its atlases.
     void AddAssetCache() {
         // The templates are read with the process-wide registry.
-        eng::ComponentTypeRegistry& types = eng::ComponentTypeRegistry::Global();
-        if (!types.Find("SpriteRenderer")) {
-            eng::RegisterRenderComponents(types);
-        }
-        if (!types.Find("Image")) {
-            eng::RegisterUiComponents(types);
-        }
+        rwtest::RegisterShippedComponentTypes();
         auto data = rw::board::MatchPrefabsCacheSO::Load();
         ASSERT_NE(data, nullptr);
         engine()

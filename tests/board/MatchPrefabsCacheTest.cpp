@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/effects/FrameAnimator.h"
 #include "board/model/Cell.h"
 #include "board/model/MatchConsts.h"
 #include "board/model/PortalSlots.h"
@@ -51,6 +52,8 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         eng::RegisterRenderComponents(registry);
+        // The shipped pieces and animations carry the board's animators.
+        rw::board::RegisterBoardAnimatorComponents(registry);
         _savedRoot = eng::Assets::Root();
         eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
         root = engine().CreateGameObject("GameManager")->AddComponent<rw::core::GameManager>();

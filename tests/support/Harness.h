@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "board/effects/FrameAnimator.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -19,8 +20,9 @@
 
 namespace rwtest {
 
-// The game registers the render and UI components in the global registry at start-up, and the
-// board builds its effects (a broken chain's particles, say) through it. A test that builds
+// The game registers the render and UI components and the board's animators in the global
+// registry at start-up, and the board builds its effects (a broken chain's particles, say) and
+// its pieces through it. A test that builds
 // such a board calls this, so that it does not lean on an earlier test having done it.
 inline void RegisterShippedComponentTypes() {
     eng::ComponentTypeRegistry& types = eng::ComponentTypeRegistry::Global();
@@ -29,6 +31,9 @@ inline void RegisterShippedComponentTypes() {
     }
     if (!types.Find("Image")) {
         eng::RegisterUiComponents(types);
+    }
+    if (!types.Find("FrameAnimator")) {
+        rw::board::RegisterBoardAnimatorComponents(types);
     }
 }
 

@@ -16,6 +16,9 @@ Writes, under the assets folder (the repository's assets/ by default):
   Sprites/UI/Sale/          the sale button's and the sale window's pictures (sales.py)
   Sprites/UI/Tutorials/     the power-up tutorial's hand and arrow (tutorialhand.py)
   Sprites/UI/Tutorials/, Data/TutorialsFrames.json   the tutorial window's pictures (tutorials.py)
+  Sprites/Board/Effects/Destroy/, Sprites/Board/Effects/Unlock/, Prefabs/Board/Particles/,
+  Prefabs/Match3/Board/Effects/   the tile destroy animations, the pieces' idle layers, the power-up
+                            dock's unlock bursts and the helper pop-up's spark (boardfx.py)
   Data/MatchPrefabsCache.xml                        the cache's list of all of the above
 
 Every picture is drawn from code with a fixed seed, so a run gives the same files each time.
@@ -31,6 +34,7 @@ from xml.sax.saxutils import quoteattr
 sys.dont_write_bytecode = True  # nothing left behind in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import boardfx  # noqa: E402
 import caves  # noqa: E402
 import chests  # noqa: E402
 import gemblockers  # noqa: E402
@@ -158,8 +162,10 @@ def write_pieces(w):
         w.png(sprite, img)
         board_name, ui_name = piece_names(chip_type)
         art = sprite_object("art", sprite, "Chips", 0, indent="    ")
+        components, layers = boardfx.chip_extras(chip_type)
         w.template("Prefabs/Board/Chips/" + board_name,
-                   "  <object name=%s>\n%s  </object>\n" % (quoteattr(board_name), art), "Chips")
+                   "  <object name=%s>\n%s%s%s  </object>\n" % (quoteattr(board_name), components, art, layers),
+                   "Chips")
         w.template("Prefabs/Board/Chips/" + ui_name,
                    "  <object name=%s layer=\"5\">\n"
                    '    <component type="RectTransform" sizeDelta="62,62"/>\n'
@@ -288,6 +294,10 @@ def write_overlays(w, cell_art):
 
 # ------------------------------------------------------------------ backgrounds, effects, prefabs
 
+# Shows the closed chest each time the cave bottom is switched on; the cave opens it.
+CAVE_BOTTOM_ANIMATOR = '    <component type="CaveBottomAnimator" ChestClosed="@ChestClosed" ChestOpened="@ChestOpened"/>\n'
+
+
 def write_backgrounds(w):
     scale = "4,4,1"  # 320 x 240 pictures drawn 12.8 x 9.6 units wide, behind the board
     for number in sorted(tiles.BACKGROUNDS):
@@ -307,7 +317,7 @@ def write_backgrounds(w):
                               position="0,0.1,0", scale="0.5,0.5,1", indent="    "))
     w.template("Prefabs/Board/Backgrounds/Cave_bottom",
                sprite_object("Cave_bottom", "Sprites/Board/Backgrounds/cave_bottom", "Default", -1000,
-                             scale="4,4,1", children=chests), "Backgrounds")
+                             scale="4,4,1", children=CAVE_BOTTOM_ANIMATOR + chests), "Backgrounds")
 
 
 # Board effects and animated objects the game asks for by name -> picture (None: an empty
@@ -423,6 +433,8 @@ def main():
     write_overlays(w, cell_art)
     write_backgrounds(w)
     write_effects(w)
+    boardfx.write(w, pieces.PIECES[10][1], T)  # destroy animations, the pieces' idle layers, unlock bursts
+    boardfx.write_scene_effects(w)
     obstacles.write(w, atlas_json)  # the obstacle tile set's two sheets and the padlock
     portals.write(w, atlas_json)  # the portal block of those sheets, the gem slots, the open portal
     veins.write(w, atlas_json)  # the vein tile set's two sheets
