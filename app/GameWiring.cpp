@@ -193,7 +193,18 @@ void WireGameManager(rw::core::GameManager& gm, const WiringOptions& options) {
                     root.Get()->Player().LastMatch3Track = track;
                 }
             },
-        .sceneSounds = {},
+        // The clips the current scene's template cache lists, read before the "Sounds/" folder.
+        .sceneSounds =
+            [root] {
+                std::vector<MusicManager::SceneSound> sounds;
+                const rw::core::GameManager* gm = root.Get();
+                if (gm && gm->projectHelper && gm->projectHelper->currentUIPrefabCache) {
+                    for (const rw::core::CachedAsset& s : gm->projectHelper->currentUIPrefabCache->sounds) {
+                        sounds.push_back({s.name, s.path});
+                    }
+                }
+                return sounds;
+            },
         .rootObject = [root]() -> eng::GameObject* { return root ? &root.Get()->gameObject() : nullptr; },
         .sceneCanvas = {},
     });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/MissingArt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -116,6 +117,9 @@ ClipPtr LoadTrack(const std::string& name) {
     const std::string path = eng::Cat(MusicManager::TRACKS_DIRECTORY, name);
     ClipPtr clip = IsGameTrack(name) ? eng::AudioClips::LoadOrPlaceholder(path, eng::ClipKind::Music)
                                      : eng::AudioClips::Load(path, eng::ClipKind::Music);
+    if (clip && clip->isPlaceholder()) {
+        MissingArt::Report(MissingArt::Music, name);
+    }
     if (!clip) {
         eng::Log::Info(eng::Cat(MusicManager::MissingMusicText, "\"", name, "\" in Resources folder."));
     }
@@ -148,6 +152,10 @@ ClipPtr Lookup(std::string_view name, bool report) {
         return nullptr;
     }
     if (auto it = s.sounds->find(name); it != s.sounds->end()) {
+        // A game name the assets lack sounds as its stand-in, and says so.
+        if (it->second->isPlaceholder()) {
+            MissingArt::Report(MissingArt::Sound, name);
+        }
         return it->second;
     }
     if (report) {

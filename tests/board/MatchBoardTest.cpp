@@ -190,6 +190,8 @@ TEST_F(MatchBoardTest, MatchBroadcastRemovesHintsAndTheSoundStopsRisingAtEight) 
     eng::Audio::SetDevice(device);
     const auto savedRoot = eng::Assets::Root();
     eng::Assets::SetRoot(temp->path());
+    // The empty root makes every name a stand-in, which says so.
+    log.ExpectWarning("Missing art: sound match_create_");
     rw::core::MusicManager::LoadSounds();
     Start(1);
 

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/MissingArt.h"
 #include "core/MusicPlayer.h"
+#include "core/UIPrefabCache.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioPlaceholder.h"
 #include "engine/audio/NullAudioDevice.h"
@@ -45,6 +48,8 @@ protected:
         root = temp->path() / "assets";
         fs::create_directories(root);
         eng::Assets::SetRoot(root);
+        // The root holds only what a test writes: the game's other names sound as stand-ins.
+        log.ExpectWarning(std::string(rw::core::MissingArt::Prefix));
         MusicManager::Hooks hooks;
         hooks.musicVolume = [this] { return profile.music; };
         hooks.soundVolume = [this] { return profile.sound; };
@@ -292,6 +297,10 @@ TEST_F(MusicManagerTest, SoundTableNamesEverySoundAndUnknownNamesAreLoggedOnce) 
             << name;
     }
 
+    // A stand-in says which name the assets lack, once; a shipped file is not reported.
+    EXPECT_EQ(log.Count("Missing art: sound obstacle_unlock_gears"), 1);
+    EXPECT_FALSE(log.Contains("Missing art: sound button_click"));
+
     MusicManager::playSound("button_click");
     MusicManager::playSingleSound("bomb");
     const auto shots = device->RecordsOf(Kind::OneShot);
@@ -422,6 +431,55 @@ TEST_F(MusicManagerTest, StopAllPauseAndUnpause) {
     EXPECT_FALSE(music->audioSource->isPlaying()) << "a fade of 0 ends on the next step";
     EXPECT_FALSE(MusicManager::FreePlayer()->audioSource->isPlaying());
     EXPECT_EQ(MusicManager::PlayMode(), "map");
+}
+
+// The shipped assets: every track and effect the game names is a readable file of a sensible
+// length (no stand-in), and the scenes' lists point at clips of the names they give.
+class ShippedAudio : public rwtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        _savedRoot = eng::Assets::Root();
+        eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
+        MusicManager::SetHooks({});
+    }
+    void TearDown() override {
+        eng::Assets::SetRoot(_savedRoot);
+        EngineTest::TearDown();
+    }
+
+private:
+    fs::path _savedRoot;
+};
+
+TEST_F(ShippedAudio, EveryNameTheGamePlaysIsARealClipAndTheScenesListsPointAtThem) {
+    for (const std::string& name : MusicManager::GameTrackNames()) {
+        const eng::ClipPtr clip =
+            eng::AudioClips::Load(std::string(MusicManager::TRACKS_DIRECTORY) + name, eng::ClipKind::Music);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_FALSE(clip->isPlaceholder()) << name;
+        // A real little piece, long enough not to wear thin as it loops.
+        EXPECT_GE(clip->length(), 20.0f) << name;
+        EXPECT_LE(clip->length(), 90.0f) << name;
+    }
+    MusicManager::LoadSounds();
+    for (const std::string& name : MusicManager::GameSoundNames()) {
+        const eng::ClipPtr clip = MusicManager::getSoundClip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_FALSE(clip->isPlaceholder()) << name;
+        EXPECT_GT(clip->length(), 0.0f) << name;
+        EXPECT_LT(clip->length(), 8.0f) << name << ": an effect, not a loop of music";
+    }
+    for (const char* scene : {"Data/UIPrefabs/GameBoardScene", "Data/UIPrefabs/MainMenu"}) {
+        const auto asset = rw::core::UIPrefabsCacheSO::Load(scene);
+        ASSERT_TRUE(asset) << scene;
+        EXPECT_FALSE(asset->sounds.empty()) << scene;
+        for (const rw::core::CachedAsset& sound : asset->sounds) {
+            const eng::ClipPtr clip = eng::AudioClips::Load(sound.path);
+            ASSERT_NE(clip, nullptr) << scene << ": " << sound.path;
+            EXPECT_EQ(clip->name(), sound.name) << scene;
+        }
+    }
 }
 
 } // namespace

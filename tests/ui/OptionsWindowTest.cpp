@@ -20,7 +20,9 @@
 #include "core/MusicPlayer.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIConsts.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Prefs.h"
 #include "engine/ui/RectTransform.h"
@@ -206,6 +208,18 @@ TEST_F(OptionsInTheGame, VolumeBarsReachTheMusicAndSoundPlayersAndAreSavedWhenTh
     EXPECT_FLOAT_EQ(gm->Player().SoundVolume, 0.6f);
     EXPECT_FLOAT_EQ(rw::core::MusicManager::CurrentPlayer()->volume, 0.3f);
     EXPECT_FLOAT_EQ(rw::core::MusicManager::SoundSource()->volume(), 0.6f);
+    // And what is heard: the board's track once its fade-in is over, and the next effect.
+    auto device = std::dynamic_pointer_cast<eng::NullAudioDevice>(eng::Audio::DevicePtr());
+    ASSERT_NE(device, nullptr);
+    StepSeconds(rw::core::MusicManager::CROSSFADE_TIME + 0.5f);
+    const eng::AudioSource* music = rw::core::MusicManager::CurrentPlayer()->audioSource;
+    ASSERT_TRUE(music->isPlaying());
+    EXPECT_FLOAT_EQ(device->Volume(music->voice()), 0.3f);
+    device->ClearRecords();
+    rw::core::MusicManager::playSound("button_click");
+    const auto shots = device->RecordsOf(eng::AudioRecord::Kind::OneShot);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_FLOAT_EQ(shots[0].volume, 0.6f);
     auto* filler = Child(panel, "ScrollbarMusic/Bar/Filler")->GetComponent<eng::UiImage>();
     ASSERT_NE(filler, nullptr);
     EXPECT_FLOAT_EQ(filler->fillAmount(), 0.3f) << "the bar shows its value";
