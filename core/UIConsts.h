@@ -7,7 +7,8 @@
 // Names turn into ids by their first exact (case-sensitive) match in the name table; a name
 // that is in no entry gives NONE (-1). FORM_NAMES entries 21 to 25 are layouts of the windows
 // 29, 37, 38, 39 and 40, which are found through the template caches by their form ids: their
-// position in the table is not their form id, and the lookup gives the position.
+// position in the table is not their form id, and the lookup gives the position. The story
+// character window (41) and the outro window (42) are template-cache windows with no layout.
 //
 // The table from form id to window class lives with the windows (ui/), not here.
 
@@ -65,8 +66,10 @@ struct UIConsts {
         SUPPORT_WINDOW = 38,
         LOCAL_ACCOUNT_DELETE_WINDOW = 39,
         ACC_DELETION_FAILED_WINDOW = 40,
+        STORY_CHARACTER_WINDOW = 41,
+        OUTRO_WINDOW = 42,
     };
-    static constexpr int FORM_ID_COUNT = 41; // 0 to 40
+    static constexpr int FORM_ID_COUNT = 43; // 0 to 42
 
     enum class SCENE_ID : int32_t {
         NONE = -1,

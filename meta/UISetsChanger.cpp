@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "castles/CastlesUpgradesController.h"
+#include "castles/RestoreScript.h"
+#include "castles/ZonesPanelScript.h"
 #include "core/EventData.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
@@ -170,6 +173,16 @@ void UISetsChanger::ShowElement(bool animated) {
         rect->SetAnchoredPosition3D(_visiblePosition);
     }
     ChangeUpgradeShowedState(true);
+}
+
+bool UISetsChanger::HeldBack() const {
+    if (!gameObject().GetComponent<rw::castles::ZonesPanelScript>()) {
+        return false;
+    }
+    rw::core::GameManager* gm = rw::core::GameManager::Instance();
+    rw::castles::CastlesUpgradesController* controller = gm ? gm->castlesUpgradesController.Get() : nullptr;
+    const rw::castles::RestoreScript* castle = controller ? controller->currentCastle.Get() : nullptr;
+    return !castle || !castle->IsAllUpgraded() || castle->isEventCastle;
 }
 
 void UISetsChanger::ChangeUpgradeShowedState(bool showed) {

@@ -46,8 +46,9 @@ protected:
     void Awake() override;
     void OnDestroy() override;
     // True when the element's feature is off, so a show leaves it inactive (it still reports
-    // itself shown). The main menu's feature buttons carry a changer only once they exist.
-    virtual bool HeldBack() const { return false; }
+    // itself shown): the zones panel while the castle on screen is unfinished or an event
+    // castle. The main menu's feature buttons carry a changer only once they exist.
+    virtual bool HeldBack() const;
 
     eng::Vec3 _visiblePosition{};
     eng::Vec3 _notVisiblePosition{};

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Tween.h"
+#include "meta/StoryScreens.h"
 #include "profile/UserData.h"
 
 namespace rw::meta {
@@ -36,6 +37,13 @@ bool EveryCastleFinished() {
 }
 
 } // namespace
+
+UISetsChangerReplayOutro::UISetsChangerReplayOutro() {
+    RegisterCall("ButtonReplayIntroOnClick", [] { StoryScreens::PlayNarratedIntro(); });
+    RegisterCall("ButtonReplayStoryOnClick",
+                 [] { StoryScreens::OpenStoryWindow(std::string(StoryScreens::ReplayParam)); });
+    RegisterCall("ButtonReplayOutroOnClick", [] { StoryScreens::OpenOutroWindow(); });
+}
 
 void UISetsChangerReplayOutro::ShowElement(bool animated) {
     if (!isInited) {

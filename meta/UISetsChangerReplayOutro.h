@@ -4,7 +4,9 @@
 // HidePanel, which send no shown report), and shows ButtonsGroup (the buttons that depend on
 // the game's completion) when "every castle is finished" equals ShowWhenFinal. While the
 // profile's current castle is finished a show request only reports the panel shown: it stays
-// where it is, off screen.
+// where it is, off screen. The group's buttons, by object name, replay the story: the narrated
+// intro ("ButtonReplayIntro"), the story character window ("ButtonReplayStory", opened with
+// "replay") and the outro ("ButtonReplayOutro").
 
 #include "castles/RestorePanelLinks.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +22,8 @@ class UISetsChangerReplayOutro : public UISetsChanger, public rw::castles::IPane
 public:
     eng::Handle<eng::CanvasGroup> ButtonsGroup;
     bool ShowWhenFinal = true;
+
+    UISetsChangerReplayOutro();
 
     void ShowElement(bool animated) override;
     void ShowPanel(float time) override;

@@ -9,14 +9,17 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Ui.h"
 #include "ui/IntroController.h"
+#include "ui/IntroWeather.h"
 #include "ui/UIButton.h"
 
 namespace rw::ui {
 
 namespace {
-// The castle by day, and by night after the storm.
-constexpr const char* DayCastlePicture = "Sprites/Loading/loading_1";
-constexpr const char* NightCastlePicture = "Sprites/Loading/loading_5";
+// The castle at dusk, and its ruin by night after the storm.
+constexpr const char* DayCastlePicture = "Sprites/Story/castle_day";
+constexpr const char* NightCastlePicture = "Sprites/Story/castle_ruin";
+constexpr const char* RainPicture = "Sprites/Story/rain";
+constexpr const char* BoltPictures[] = {"Sprites/Castles/WeatherScene/bolt_1", "Sprites/Castles/WeatherScene/bolt_2"};
 
 eng::RectTransform* Element(eng::Engine& engine, const std::string& name, eng::GameObject* parent,
                             bool stretch = true) {
@@ -34,6 +37,53 @@ eng::RectTransform* Element(eng::Engine& engine, const std::string& name, eng::G
 
 eng::CanvasGroup* Group(eng::GameObject& object) {
     return object.AddComponent<eng::CanvasGroup>();
+}
+
+eng::UiImage* Picture(eng::RectTransform& rect, const char* path, eng::Color color = {1, 1, 1, 1}) {
+    auto* image = rect.gameObject().AddComponent<eng::UiImage>();
+    if (path) {
+        image->sprite = eng::Sprite::FromTexture(path);
+    }
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+// The rain over the castle, in two layers (the near one bigger, brighter and faster).
+void BuildRain(eng::Engine& engine, eng::GameObject& weather, IntroOutroKeeper& keeper) {
+    for (int layer = 0; layer < 2; ++layer) {
+        auto* rainRect = Element(engine, "Rain_" + std::to_string(layer), &weather);
+        auto* rain = rainRect->gameObject().AddComponent<IntroRain>();
+        const bool near = layer == 1;
+        rain->Speed = near ? 2300.0f : 1500.0f;
+        if (near) {
+            rainRect->transform().localScale = {1.6f, 1.6f, 1};
+        }
+        for (int i = 0; i < 2; ++i) {
+            auto* sheet = Element(engine, "Sheet_" + std::to_string(i), &rainRect->gameObject());
+            Picture(*sheet, RainPicture, {1, 1, 1, near ? 0.8f : 0.55f});
+            (i == 0 ? rain->SheetA : rain->SheetB) = sheet;
+        }
+        rainRect->gameObject().SetActive(false);
+        keeper.RainParticles.emplace_back(&rainRect->gameObject());
+    }
+}
+
+// Two lightning flashes, each a white cover with its bolt. They strike while the black cover
+// closes over the castle, so they are drawn above it: lightning in the dark.
+void BuildLightning(eng::Engine& engine, eng::GameObject& screen, IntroOutroKeeper& keeper) {
+    for (int i = 0; i < 2; ++i) {
+        auto* flashRect = Element(engine, "Lightning_" + std::to_string(i), &screen);
+        Picture(*flashRect, nullptr, {0.86f, 0.9f, 1, 0.55f});
+        auto* boltRect = Element(engine, "Bolt", &flashRect->gameObject(), false);
+        boltRect->SetSizeDelta({224, 768});
+        boltRect->SetAnchoredPosition({i == 0 ? -420.0f : 380.0f, 130});
+        Picture(*boltRect, BoltPictures[i]);
+        auto* flash = flashRect->gameObject().AddComponent<IntroFlash>();
+        flash->Group = Group(flashRect->gameObject());
+        flashRect->gameObject().SetActive(false);
+        keeper.LightningParticles.emplace_back(&flashRect->gameObject());
+    }
 }
 } // namespace
 
@@ -62,7 +112,8 @@ IntroController* BuildIntroScene(eng::Engine& engine) {
     top->sprite = eng::Sprite::FromTexture(DayCastlePicture);
     top->SetNativeSize();
     art->CastleTop = top;
-    art->WeatherObject = &Element(engine, "Weather", animation)->gameObject();
+    auto* weather = &Element(engine, "Weather", animation)->gameObject();
+    art->WeatherObject = weather;
     dayCastleArt->SetActive(false);
 
     auto* scene = &Element(engine, "IntroScene", canvasObject)->gameObject();
@@ -76,10 +127,12 @@ IntroController* BuildIntroScene(eng::Engine& engine) {
     keeper->ASource = screen->AddComponent<eng::AudioSource>();
     keeper->CastleBackSprite = back->sprite;
     keeper->CastleTopSprite = eng::Sprite::FromTexture(NightCastlePicture);
+    BuildRain(engine, *weather, *keeper);
 
     auto* black = &Element(engine, "BlackFader", screen)->gameObject();
     black->AddComponent<eng::UiImage>()->color = {0, 0, 0, 1};
     keeper->BlackFaderGroup = Group(*black);
+    BuildLightning(engine, *screen, *keeper);
 
     auto* logoRect = Element(engine, "Logo", screen, false);
     logoRect->SetSizeDelta({1200, 260});

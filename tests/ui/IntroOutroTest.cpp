@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
 #include "engine/render/RenderTemplates.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTemplates.h"
 #include "profile/GameData.h"
@@ -235,6 +236,42 @@ TEST_F(IntroOutro, TheArtSequenceRequestsTheMainMenuWhenSubtitlesOutlastIt) {
     StepSeconds(0.1f);
     EXPECT_TRUE(Has("transit MAINMENU"));
     EXPECT_FALSE(DayCastleShown()) << "the art is hidden at 100.05 s";
+}
+
+TEST_F(IntroOutro, TheStormRainsAndFlashesOverTheCastleWhichStandsInRuinsAfterIt) {
+    table["intro"] = {1, 500, 500};
+    Build();
+    ASSERT_EQ(keeper->RainParticles.size(), 2u);
+    ASSERT_EQ(keeper->LightningParticles.size(), 2u);
+    auto raining = [&] { return keeper->RainParticles[0]->activeSelf() && keeper->RainParticles[1]->activeSelf(); };
+    auto flashing = [&](int i) { return keeper->LightningParticles[i]->activeSelf(); };
+    const std::string dayPicture = keeper->CastleTop->sprite.name;
+    EXPECT_NE(dayPicture.find("Story/castle_day"), std::string::npos) << dayPicture;
+
+    StepSeconds(40.9f);
+    EXPECT_FALSE(raining());
+    StepSeconds(0.2f); // the rain starts 1 s into the storm
+    ASSERT_TRUE(raining());
+    auto* sheet = eng::RectTransform::Of(*keeper->RainParticles[0]->FindChild("Sheet_0"));
+    const float top = sheet->anchoredPosition().y;
+    StepSeconds(0.1f);
+    EXPECT_LT(sheet->anchoredPosition().y, top) << "the rain falls";
+
+    StepSeconds(1.35f); // 42.5 s: the first flash, then the second half a second later
+    EXPECT_TRUE(flashing(0));
+    EXPECT_FALSE(flashing(1));
+    StepSeconds(0.55f);
+    EXPECT_FALSE(flashing(0)) << "a flash goes out by itself";
+    EXPECT_TRUE(flashing(1));
+    StepSeconds(0.6f);
+    EXPECT_FALSE(flashing(1));
+    const std::string ruin = keeper->CastleTop->sprite.name;
+    EXPECT_NE(ruin.find("Story/castle_ruin"), std::string::npos) << ruin;
+
+    StepSeconds(101.5f - 43.7f);
+    EXPECT_TRUE(raining());
+    StepSeconds(0.1f); // 8.5 s after the logo began
+    EXPECT_FALSE(raining());
 }
 
 TEST_F(IntroOutro, ANamedPartMissingFromTheTableIsReported) {

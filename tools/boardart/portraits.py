@@ -26,6 +26,7 @@ CHARACTERS = {
     "viggo": ("#8a3030", "#e0b088", "#c06020", "beard"),
     "viggo_noaxe": ("#8a3030", "#e0b088", "#c06020", "beard"),
     "shepley": ("#5a8a8a", "#efc7a2", "#404040", "cap"),
+    "zizavo": ("#c46a2a", "#e8bf98", "#6a3a1a", "hood"),
 }
 
 
@@ -38,6 +39,9 @@ def portrait(path, robe, skin, hair, gear):
     c.paint(box(W / 2, H - 95, 22, 40, 10), shade(robe_c, 0.25))
     if gear == "long":
         c.paint(ellipse(W / 2, 150, 78, 105), hair_c)
+    if gear == "hood":
+        # the storyteller: a deep hood framing the face, a moustache
+        c.shape(ellipse(W / 2, 140, 90, 100), shade(robe_c, -0.25), outline=outline, width=3)
     c.shape(box(W / 2, 205, 24, 20, 6), skin_c, outline=outline, width=2)
     if gear == "crown":
         # the donkey princess: long ears, a muzzle and a little crown
@@ -70,6 +74,11 @@ def portrait(path, robe, skin, hair, gear):
         c.paint(box(W / 2 + 40, 92, 36, 8, 4), shade(hair_c, -0.3))
     elif gear == "long":
         c.paint(ellipse(W / 2, 78, 60, 26), hair_c)
+    elif gear == "hood":
+        c.shape(polygon([(W / 2 - 76, 120), (W / 2 - 50, 62), (W / 2, 44), (W / 2 + 50, 62), (W / 2 + 76, 120),
+                         (W / 2 + 52, 84), (W / 2, 70), (W / 2 - 52, 84)]), robe_c, outline=outline, width=3)
+        c.shape(union(ellipse(W / 2 - 16, 152, 20, 8), ellipse(W / 2 + 16, 152, 20, 8)), hair_c,
+                outline=outline, width=2)
     write_png(path, W, H, c.pixels())
 
 
