@@ -323,7 +323,7 @@ TEST_F(UiWindow, TemplatesSetTheWindowAndButtonProperties) {
     EXPECT_FALSE(button->ClickSound);
     EXPECT_TRUE(button->disableAfterClick());
     EXPECT_EQ(rw::ui::ParseFormId("23"), UIConsts::FORM_ID::TUTOR);
-    EXPECT_EQ(rw::ui::ParseFormId("41"), std::nullopt);
+    EXPECT_EQ(rw::ui::ParseFormId(std::to_string(UIConsts::FORM_ID_COUNT)), std::nullopt);
     EXPECT_EQ(rw::ui::ParseFormId("tutor"), std::nullopt) << "member names match exactly";
 }
 

@@ -259,12 +259,33 @@ def write_png(path, width, height, rows):
         f.write(png_bytes(width, height, rows))
 
 
+_PENDING = []
+
+
+def _png_at(index):
+    return png_bytes(*_PENDING[index][1]())
+
+
+def draw_all(pictures):
+    """The PNG bytes of every picture, in order, drawn side by side by forked workers (the
+    drawings are closures, so the workers inherit them rather than receive them); one by one
+    where the machine cannot fork."""
+    global _PENDING
+    _PENDING = list(pictures.items())
+    try:
+        import multiprocessing
+        context = multiprocessing.get_context("fork")
+        with context.Pool(max(1, min(len(_PENDING), os.cpu_count() or 1))) as pool:
+            return pool.map(_png_at, range(len(_PENDING)))
+    except (ImportError, OSError, ValueError):
+        return [_png_at(i) for i in range(len(_PENDING))]
+
+
 def write_or_check(pictures, folder_of, tool, check):
     """Draws every picture (name -> () -> (w, h, rows)) into folder_of(name)/name.png, or with
     check only compares what is shipped with what would be drawn; returns the exit code."""
     bad = []
-    for name, draw in pictures.items():
-        data = png_bytes(*draw())
+    for name, data in zip(pictures.keys(), draw_all(pictures)):
         path = os.path.join(folder_of(name), name + ".png")
         if check:
             try:

@@ -616,6 +616,15 @@ std::vector<BotState> DefaultBotStates() {
                       .buttons = {"Close"},
                       .interrupt = true});
 
+    // --- The story's narrated intro (its own scene, after the second level's story): skipped
+    // with its button once that shows, as a player who has seen it does.
+    states.push_back({.name = "intro",
+                      .scene = "IntroScene",
+                      .shown = {"ButtonSkip"},
+                      .action = BotAction::Press,
+                      .buttons = {"ButtonSkip"},
+                      .interrupt = true});
+
     // --- The tutorials, over any scene: their window (its button when it shows one, else a
     // tap on it), the button their arrow points at, and a pop-up that a tap takes away.
     // A window the start-up chain opened after the tutorial's (the next quest's offer) may lie
