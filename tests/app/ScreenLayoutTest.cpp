@@ -31,10 +31,15 @@
 #include "engine/ui/UiSystem.h"
 #include "hud/LevelCompletionBar.h"
 #include "tests/app/ShippedGameTest.h"
+#include "tests/support/ScreenRects.h"
 #include "ui/LayoutFile.h"
 #include "ui/UICreator.h"
 
 namespace {
+
+using rwtest::Describe;
+using rwtest::Inside;
+using rwtest::Overlap;
 
 using rw::core::UIConsts;
 
@@ -111,25 +116,6 @@ void Collect(const eng::GameObject& object, const std::string& path, std::vector
     for (const eng::GameObject* child : object.children()) {
         Collect(*child, path.empty() ? child->name() : path + "/" + child->name(), out);
     }
-}
-
-std::string Describe(const eng::Rect& r) {
-    return std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
-           std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height));
-}
-
-// Overlap deeper than half a pixel both ways.
-bool Overlap(const eng::Rect& a, const eng::Rect& b) {
-    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    return w > 0.5f && h > 0.5f;
-}
-
-bool Inside(const eng::Rect& inner, const eng::Rect& outer) {
-    constexpr float slack = 0.5f;
-    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
-           inner.x + inner.width <= outer.x + outer.width + slack &&
-           inner.y + inner.height <= outer.y + outer.height + slack;
 }
 
 struct Size {

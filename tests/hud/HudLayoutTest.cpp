@@ -25,9 +25,14 @@
 #include "core/EventKeys.h"
 #include "core/GameManager.h"
 #include "tests/app/ShippedGameTest.h"
+#include "tests/support/ScreenRects.h"
 #include "ui/UICreator.h"
 
 namespace {
+
+using rwtest::Describe;
+using rwtest::Inside;
+using rwtest::Overlap;
 
 class HudLayout : public rwtest::ShippedGameTest {
 protected:
@@ -65,19 +70,6 @@ private:
     bool _loaderHidden = false; // outlives the subscription: the fixture is torn down last
 };
 
-bool Overlap(const eng::Rect& a, const eng::Rect& b) {
-    const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-    const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-    return w > 0.5f && h > 0.5f;
-}
-
-bool Inside(const eng::Rect& inner, const eng::Rect& outer) {
-    constexpr float slack = 0.5f;
-    return inner.x >= outer.x - slack && inner.y >= outer.y - slack &&
-           inner.x + inner.width <= outer.x + outer.width + slack &&
-           inner.y + inner.height <= outer.y + outer.height + slack;
-}
-
 void ActiveTexts(const eng::GameObject& object, std::vector<eng::Text*>& out) {
     if (!object.activeInHierarchy()) {
         return;
@@ -88,11 +80,6 @@ void ActiveTexts(const eng::GameObject& object, std::vector<eng::Text*>& out) {
     for (const eng::GameObject* child : object.children()) {
         ActiveTexts(*child, out);
     }
-}
-
-std::string Describe(const eng::Rect& r) {
-    return std::to_string(static_cast<int>(r.x)) + "," + std::to_string(static_cast<int>(r.y)) + " " +
-           std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height));
 }
 
 struct Panel {

@@ -25,17 +25,11 @@ import struct
 import sys
 import wave
 
+from synth import lowpass
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "Sounds", "Weather")
 RATE = 22050
-
-
-def lowpass(samples, alpha):
-    out, y = [], 0.0
-    for s in samples:
-        y += alpha * (s - y)
-        out.append(y)
-    return out
 
 
 def noise(seed, seconds):
