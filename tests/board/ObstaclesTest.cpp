@@ -187,6 +187,13 @@ protected:
         data->Set(Keys::obstacleId, Gate);
         EventManager::Current().CallOnPlayObstacleUnlockAnimEvent(data);
     }
+    // The whole opening with the cogs: given, used on the gate, flown there, the sequence played.
+    void OpenGateWithCogs() {
+        Player().AddObstacleItem(ItemType::OB_cogs, 1);
+        UseItem("OB_cogs");
+        ItemArrives();
+        Wait(2.0f);
+    }
     void Hover(int x, int y) {
         Board().SetBoardValue(BoardValueType::BVT_OnCellMouseEnter, 0, 0, BoardPos{x, y});
         Wait(0.05f);
@@ -260,10 +267,7 @@ TEST_F(ObstaclesBoardTest, TheSecondAreasFrameShowsOnlyOnceTheGateOpens) {
     for (const auto& [x, y] : second) {
         EXPECT_FALSE(frameShown(x, y)) << x << "," << y;
     }
-    Player().AddObstacleItem(ItemType::OB_cogs, 1);
-    UseItem("OB_cogs");
-    ItemArrives();
-    Wait(2.0f);
+    OpenGateWithCogs();
     for (const auto& [x, y] : second) {
         EXPECT_TRUE(frameShown(x, y)) << x << "," << y;
     }
@@ -299,10 +303,7 @@ TEST_F(ObstaclesBoardTest, AMinigameTypeOpensAtOnceWhateverTheMinigameList) {
         bus.clear();
         SetUp();
         Player().MinigamesLevels = list;
-        Player().AddObstacleItem(ItemType::OB_cogs, 1);
-        UseItem("OB_cogs");
-        ItemArrives();
-        Wait(2.0f);
+        OpenGateWithCogs();
         ExpectOpened();
         EXPECT_EQ(Player().MinigamesLevels, list);
     }
@@ -379,10 +380,7 @@ TEST_F(ObstaclesBoardTest, HoveringTheLockedGateAsksForThePopupAndTheOpenedOneFo
     EXPECT_EQ(Bus("OnHideObstaclePopupEvent").size(), 1u);
     EXPECT_FALSE(obstacles->PopupVisible());
 
-    Player().AddObstacleItem(ItemType::OB_cogs, 1);
-    UseItem("OB_cogs");
-    ItemArrives();
-    Wait(2.0f);
+    OpenGateWithCogs();
     // Back in the first area, the opened gate offers the move button at its centre cell.
     Board().MoveCameraToArea(0, false, 0.0f);
     Wait(6.0f);
@@ -412,10 +410,7 @@ TEST_F(ObstaclesBoardTest, WhileATutorialBlocksTheObstaclesNoPopupOrMoveButtonSh
     Hover(10, 2);
     EXPECT_EQ(Bus("OnShowObstaclePopupEvent").size(), 1u);
 
-    Player().AddObstacleItem(ItemType::OB_cogs, 1);
-    UseItem("OB_cogs");
-    ItemArrives();
-    Wait(2.0f);
+    OpenGateWithCogs();
     Board().MoveCameraToArea(0, false, 0.0f);
     Wait(6.0f);
     blocked = true;
@@ -524,10 +519,7 @@ TEST_F(ObstaclesBoardTest, ThePadlockStandsOnTheMiddleOfTheGatesBody) {
 // the second one on the right, and back.
 TEST_F(ObstaclesBoardTest, TheMoveButtonPointsTowardTheAreaItMovesTo) {
     using ArrowType = rw::core::UIConsts::ArrowType;
-    Player().AddObstacleItem(ItemType::OB_cogs, 1);
-    UseItem("OB_cogs");
-    ItemArrives();
-    Wait(2.0f);
+    OpenGateWithCogs();
     auto& level = Board().MatchBoardData();
     ASSERT_EQ(level.ActiveArea, 1);
     EXPECT_EQ(ObstaclesStrategy::MoveTargetArea(level, Record()), 0);
