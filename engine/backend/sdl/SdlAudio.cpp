@@ -401,10 +401,10 @@ bool SdlAudio::Start() {
     }
     s.subsystem = true;
     // A driver that discards the sound is no device: the null device keeps the same times
-    // without decoding anything.
+    // without decoding anything. The disk driver keeps it, in a file.
     const char* driver = SDL_GetCurrentAudioDriver();
     const std::string driverName = driver ? driver : "";
-    if (driverName.empty() || driverName == "dummy" || driverName == "disk") {
+    if (driverName.empty() || driverName == "dummy") {
         Stop();
         Silent(driverName.empty() ? "no audio driver" : Cat("the \"", driverName, "\" driver"));
         return false;

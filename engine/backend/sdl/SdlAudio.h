@@ -4,9 +4,11 @@
 // SDL backend calls both from its Init and Shutdown, and passes the application's pause state
 // on every frame.
 //
-// No sound card, or SDL's "dummy" or "disk" driver (SDL_AUDIODRIVER=dummy), is not a failure:
-// one info line (NoDeviceText) is logged and a null device is installed, so the game starts and
-// runs silently and still keeps clip times.
+// No sound card, or SDL's "dummy" driver (SDL_AUDIODRIVER=dummy), is not a failure: one info
+// line (NoDeviceText) is logged and a null device is installed, so the game starts and runs
+// silently and still keeps clip times. SDL's "disk" driver is a real device: it writes what the
+// mixer outputs to SDL_DISKAUDIOFILE (44.1 kHz, 16-bit stereo), which is how the mix is checked
+// on a machine without a sound card.
 //
 // How voices map onto the mixer: every voice, music included, plays Mix_Chunks on mixer
 // channels; Mix_Music is not used. The game crossfades between two music emitters, which needs
