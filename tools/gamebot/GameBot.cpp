@@ -1357,11 +1357,12 @@ private:
         // "The last level was just won" is cleared at every scene load and read only in the
         // scene after the win; the game does not save for it, and a stored true is cleared by
         // the next launch's first scene. The tutorial director never saves: the records of the
-        // tutorials it has shown, and the slot machine it introduces, go out with the game's
-        // next save (the exit save too); the saved-and-read-back check still covers them.
+        // tutorials it has shown, the slot machine it introduces and the analytics event a
+        // tutorial's start sends, go out with the game's next save (the exit save too); the
+        // saved-and-read-back check still covers them.
         return Compare(state, eng::Prefs::GetString(rw::profile::Consts::APP_NAME),
                        "as the game stored it by itself, ",
-                       {"IsLevelWin", "tutorialsSavingData", "slotMachineIntroduced"});
+                       {"IsLevelWin", "tutorialsSavingData", "slotMachineIntroduced", "AnalyticEvents"});
     }
 
     bool Compare(const BotState& state, const std::string& text, const std::string& how,

@@ -625,6 +625,16 @@ std::vector<BotState> DefaultBotStates() {
                       .buttons = {"ButtonSkip"},
                       .interrupt = true});
 
+    // --- The castle switcher's hint (a castle just opened, or still locked): it closes on a tap
+    // anywhere, and until then its catcher lies over the whole menu.
+    states.push_back({.name = "castle_hint",
+                      .scene = "MainMenu",
+                      .shown = {"HintClicksCatcher"},
+                      .when = [](const BotView& view) { return view.OnTop("HintClicksCatcher"); },
+                      .action = BotAction::Press,
+                      .buttons = {"HintClicksCatcher"},
+                      .interrupt = true});
+
     // --- The tutorials, over any scene: their window (its button when it shows one, else a
     // tap on it), the button their arrow points at, and a pop-up that a tap takes away.
     // A window the start-up chain opened after the tutorial's (the next quest's offer) may lie
