@@ -1,7 +1,7 @@
 """The level HUD's small pictures, drawn with the board art's rasteriser: the power-up meter's
 bottle (its frame and dark glass, the liquid, the empty glass that covers the unfilled part, the
-level line and the rim drawn over them), the gold-tile icon of the goal-tiles notice and the spark
-of the score trail, under Sprites/UI/BoardHud/. From the repository root (or from anywhere):
+level line and the rim drawn over them), the gold-tile icon of the goal bar and of the goal-tiles
+notice, and the spark of the score trail, under Sprites/UI/BoardHud/. From the repository root (or from anywhere):
 
     python3 tools/boardart/boardhud.py            draw everything
     python3 tools/boardart/boardhud.py --check    compare what is shipped with what is drawn, and
@@ -123,6 +123,7 @@ IMAGES = {
                                                    "Meter/Bottle/Line", "Meter/Bottle/Rim"],
     "Prefabs/UI/match_3_main_menu/ResourcesDock": ["Coins/Back", "Coins/Front"],
     "Prefabs/UI/match_3_main_menu/ClearedTilesNotification": ["LevelTileIcon"],
+    "Prefabs/UI/match_3_main_menu/LevelCompletionBar": ["Badge"],
     "Prefabs/Match3/Board/Effects/ScroreTrail_particle": [""],
 }
 
