@@ -1,7 +1,8 @@
 """The level HUD's small pictures, drawn with the board art's rasteriser: the power-up meter's
 bottle (its frame and dark glass, the liquid, the empty glass that covers the unfilled part, the
 level line and the rim drawn over them), the gold-tile icon of the goal bar and of the goal-tiles
-notice, and the spark of the score trail, under Sprites/UI/BoardHud/. From the repository root (or from anywhere):
+notice, and the spark of the score trail, under Sprites/UI/BoardHud/. From the repository root (or
+from anywhere):
 
     python3 tools/boardart/boardhud.py            draw everything
     python3 tools/boardart/boardhud.py --check    compare what is shipped with what is drawn, and
