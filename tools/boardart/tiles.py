@@ -426,9 +426,15 @@ def background(number):
                 yb = base - amp * math.sin(x * freq + phase) - amp * 0.5 * math.sin(x * freq * 2.3 + phase * 2)
                 cv.paint(polygon([(x, yb - 28 + layer * 6), (x - 9, yb + 2), (x + 9, yb + 2)]), shade(col, -0.15))
     if kind in ("hills", "crags"):
+        # The background is drawn small and shown four times larger, square pixels and all: a
+        # star of a pixel or less turns into a grey block there, so each star is a whole bright
+        # pixel with a dimmer cross round it, which reads as a twinkle at that size.
         for _ in range(30):
-            cv.paint(circle(rng.uniform(0, BG_W), rng.uniform(0, BG_H * 0.45), rng.uniform(0.5, 1.2)),
-                     (1, 1, 0.9, 0.8))
+            x, y = int(rng.uniform(1, BG_W - 1)), int(rng.uniform(1, BG_H * 0.45))
+            big = rng.uniform(0.5, 1.2) > 0.85
+            for dx, dy in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+                cv.paint(box(x + dx + 0.5, y + dy + 0.5, 0.5, 0.5), (1, 1, 0.9, 0.55 if big else 0.3))
+            cv.paint(box(x + 0.5, y + 0.5, 0.5, 0.5), (1, 1, 0.92, 1))
     return cv
 
 
