@@ -127,6 +127,9 @@ void TutorialWindowController::Awake() {
     if (eng::GameObject* t = part("Form/Text")) {
         descriptionText = t->GetComponent<eng::Text>();
     }
+    if (eng::GameObject* t = part("Form/Tap")) {
+        _tap = eng::RectTransform::Of(*t);
+    }
     tapToContinueText = part("Form/TapToContinue");
     button = part("Form/Button");
     if (eng::GameObject* label = part("Form/Button/Label")) {
@@ -176,6 +179,13 @@ void TutorialWindowController::Show() {
     if (!rect) {
         done();
         return;
+    }
+    // The tap catcher rides on the panel, which stops at the screen's centre; it is sized from the
+    // canvas the window fills, so it covers a 4:3 screen's height and a wide screen's width too.
+    if (eng::RectTransform* tap = _tap.Get()) {
+        if (const eng::RectTransform* whole = eng::RectTransform::Of(gameObject())) {
+            tap->SetSizeDelta({whole->rect().width, whole->rect().height});
+        }
     }
     rect->SetAnchoredPosition3D(UIConsts::START_POSITION);
     eng::Tweens::Value<eng::Vec3>(UIConsts::START_POSITION, UIConsts::STOP_POSITION, UIConsts::SHOW_TWEEN_TIME,

@@ -8,7 +8,8 @@
 // bound by name in Awake: "Form" (the moving panel), "Form/Content" (the picture), "Form/Frame"
 // (the frame around the animated picture), "Form/Animated" (the animated picture with its
 // TutorFramedAnimator), "Form/Text", "Form/TapToContinue", "Form/Button" (with "Label"),
-// "Form/Tap" (a button over the whole panel: a tap closes) and "EffectImage" (the flying gem).
+// "Form/Tap" (a button over the whole screen, sized from the canvas on each showing: a tap
+// closes) and "EffectImage" (the flying gem).
 // The standard picture and text positions of the left-side layout come from the template.
 //
 // Timeline of one show:
@@ -150,6 +151,7 @@ private:
     eng::Routine ShowingFlagRoutine(bool value);
 
     eng::Handle<eng::RectTransform> _rectTransform;
+    eng::Handle<eng::RectTransform> _tap;
     eng::Handle<eng::GameObject> _animated;
     eng::Handle<eng::GameObject> _bubble;
     eng::Handle<eng::GameObject> _characterImage;

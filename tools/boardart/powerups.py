@@ -31,7 +31,7 @@ def boots():
     # two small wings at the heel: the boots carry the player further
     for k in range(3):
         c.shape(ellipse(26 - k * 3, 52 + k * 11, 14, 5), hex_rgb("#f5f0e0"), outline=INK, width=2)
-    save(c, "Boots")
+    return c
 
 
 def bomb():
@@ -44,7 +44,7 @@ def bomb():
     spark = polygon([(104, 2), (109, 11), (120, 12), (111, 18), (114, 28), (104, 21), (95, 27), (98, 17),
                      (90, 11), (100, 10)])
     c.shape(spark, hex_rgb("#ffd23a"), outline=hex_rgb("#e0561a"), width=2)
-    save(c, "Bomb")
+    return c
 
 
 def lightning():
@@ -52,7 +52,7 @@ def lightning():
     bolt = polygon([(72, 6), (30, 70), (58, 70), (42, 122), (98, 50), (68, 50), (88, 6)])
     c.shape(bolt, hex_rgb("#ffd83a"), outline=hex_rgb("#8a5a00"), width=3)
     c.paint(polygon([(74, 14), (44, 64), (56, 64)]), hex_rgb("#fff3b0", 0.85))
-    save(c, "Lightning")
+    return c
 
 
 def tornado():
@@ -63,7 +63,7 @@ def tornado():
         half = 46 - k * 7
         cx = 64 + math.sin(k * 0.9) * 8
         c.shape(ellipse(cx, y, half, 9), shade(grey, 0.15 * (k % 2)), outline=hex_rgb("#3c4a58"), width=2)
-    save(c, "Tornado")
+    return c
 
 
 def morningstar():
@@ -80,7 +80,7 @@ def morningstar():
     c.shape(union(*spikes), shade(metal, -0.2), outline=INK, width=2)
     c.shape(circle(76, 46, 24), metal, outline=INK, width=3)
     c.paint(circle(68, 38, 7), shade(metal, 0.5))
-    save(c, "Morningstar")
+    return c
 
 
 def fire():
@@ -91,7 +91,7 @@ def fire():
     inner = polygon([(64, 44), (80, 72), (84, 96), (70, 112), (56, 112), (44, 96), (48, 72)])
     c.paint(inner, hex_rgb("#ffc23a"))
     c.paint(ellipse(64, 100, 10, 12), hex_rgb("#fff1b0"))
-    save(c, "Fire")
+    return c
 
 
 def lock():
@@ -100,26 +100,25 @@ def lock():
     c.shape(box(64, 80, 34, 28, 6), hex_rgb("#d9a22a"), outline=INK, width=3)
     c.paint(circle(64, 76, 7), INK)
     c.paint(box(64, 88, 3, 9), INK)
-    save(c, "Lock")
+    return c
 
 
 def plus():
     c = Canvas(SIZE, SIZE, ss=3)
     c.shape(circle(64, 64, 52), hex_rgb("#3c9a4a"), outline=hex_rgb("#16401c"), width=4)
     c.paint(union(box(64, 64, 30, 9, 3), box(64, 64, 9, 30, 3)), hex_rgb("#ffffff"))
-    save(c, "Plus")
+    return c
+
+
+# Picture name -> its drawer; the tutorial pictures draw the same icons.
+ICONS = {"Boots": boots, "Bomb": bomb, "Lightning": lightning, "Tornado": tornado, "Morningstar": morningstar,
+         "Fire": fire, "Lock": lock, "Plus": plus}
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    boots()
-    bomb()
-    lightning()
-    tornado()
-    morningstar()
-    fire()
-    lock()
-    plus()
+    for name, draw in ICONS.items():
+        save(draw(), name)
     print("wrote the power-up pictures to", OUT)
 
 

@@ -23,7 +23,9 @@ import gemblockers  # noqa: E402
 import obstacles  # noqa: E402
 import pieces  # noqa: E402
 import portals  # noqa: E402
+import powerups  # noqa: E402
 import tiles  # noqa: E402
+import tutorialhand  # noqa: E402
 from raster import Canvas, box, circle, hex_rgb, polygon, ring, segment, subtract, union, write_png  # noqa: E402
 
 FOLDER = "Sprites/UI/Tutorials/"
@@ -35,9 +37,66 @@ WIDTH, HEIGHT = COLS * T + 2 * MARGIN, ROWS * T + 2 * MARGIN
 BACK = (0.20, 0.14, 0.10, 1.0)
 INK = hex_rgb("#2a1d14")
 
-# Chip kinds by name (the board's ChipType values).
+# The ordinary pieces are named by their part in a picture (FOOD is the kind lined up, HELMET the
+# one swapped away, the others the pieces around them); a pack draws them as the five kinds, and
+# its floor as the floor, of the chip set of the first level that shows the pack, so the player
+# meets on the board what the window showed. Special pieces keep their ChipType values.
 FOOD, WOOD, STONE, POTION, SHIELD, SKULL, HELMET = 1, 2, 3, 4, 5, 6, 8
 AMPHORA, BOMB, PORTAL_GEM, BLUE_KEY = 14, 15, 16, 17
+ROLE_COLUMN = {FOOD: 0, HELMET: 1, WOOD: 2, STONE: 3, POTION: 4, SHIELD: 2, SKULL: 3}
+HERE = os.path.dirname(os.path.abspath(__file__))
+SETS_IN_GROUP, SETS_GROUPS = 4, 6  # the board's default chip set: 4 x (level mod 6) for the first area
+
+
+def read_chips_sets():
+    """Every row of Consts::CHIPS_SETS: five chip kinds, the floor family, its variants, seamless."""
+    import re
+    with open(os.path.join(HERE, "..", "..", "profile", "Consts.h"), encoding="utf-8") as f:
+        text = f.read()
+    start = text.index("CHIPS_SETS")
+    block = text[start:text.index("}};", start)]
+    rows = re.findall(r"\{\s*(-?\d+(?:\s*,\s*-?\d+){7})\s*\}", block)
+    return [tuple(int(v) for v in row.split(",")) for row in rows]
+
+
+def pack_levels(assets):
+    """Pack name -> the first level whose board tutorials show it."""
+    levels = {}
+    path = os.path.join(assets, "Data", "Tutorials", "MainTutorialsData_GameBoard.json")
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+
+    def packs(node):
+        if isinstance(node, dict):
+            for key, value in node.items():
+                if key == "framesAnimationPackName":
+                    yield value
+                else:
+                    yield from packs(value)
+        elif isinstance(node, list):
+            for value in node:
+                yield from packs(value)
+
+    for tutorial in data["tutorials"]:
+        first = min((n for n in tutorial.get("levelNumbers", []) if n >= 1), default=None)
+        if first is None:
+            continue
+        for name in packs(tutorial):
+            levels[name] = min(first, levels.get(name, first))
+    return levels
+
+
+CHIPS_SETS = read_chips_sets()
+PALETTE = CHIPS_SETS[SETS_IN_GROUP]  # the chip set being drawn (level 1's until write() picks one)
+
+
+def use_level(level):
+    global PALETTE
+    PALETTE = CHIPS_SETS[SETS_IN_GROUP * (level % SETS_GROUPS)]
+
+
+def real_kind(kind):
+    return PALETTE[ROLE_COLUMN[kind]] if kind in ROLE_COLUMN else kind
 
 
 # ------------------------------------------------------------------ composing
@@ -140,6 +199,8 @@ class Art:
         return self._cache[key]
 
     def piece(self, kind):
+        kind = real_kind(kind)
+
         def draw():
             cv = Canvas(T, T, ss=3)
             pieces.PIECES[kind][1](cv, T)
@@ -157,16 +218,25 @@ def cell_xy(c, r):
     return MARGIN + c * T, MARGIN + r * T
 
 
+BACKGROUND = (WOOD, STONE, POTION)
+
+
 def base_kind(c, r):
-    """Background pieces that line up with nothing: every run of three differs."""
-    return (2 * c + 3 * r) % 5 + 2
-
-
-REFILL = (7, 8, 9, 10)  # kinds the small boards do not start with: new pieces read as new
+    """Background pieces that line up with nothing (every run of three differs) and never take the
+    kind lined up or the one swapped away."""
+    return BACKGROUND[(c + 2 * r) % 3]
 
 
 def refill(cell):
-    return REFILL[(cell[0] + cell[1]) % len(REFILL)]
+    """A new piece: another background kind than the one that stood there."""
+    return BACKGROUND[(cell[0] + 2 * cell[1] + 1) % 3]
+
+
+def floor_rows(c, r):
+    family, variants = PALETTE[5], max(1, PALETTE[6])
+    dark = (c + r) % 2 == 1
+    v = (3 * c + 7 * r) % variants
+    return ART.tile(("floor", family, dark, v), lambda: tiles.floor(family, dark, v))
 
 
 def board(kinds=None, floors=None, overlays=None, hidden=(), dim=False):
@@ -179,8 +249,7 @@ def board(kinds=None, floors=None, overlays=None, hidden=(), dim=False):
     for r in range(ROWS):
         for c in range(COLS):
             x, y = cell_xy(c, r)
-            light = (c + r) % 2 == 0
-            f.rect(x, y, x + T, y + T, (0.55, 0.47, 0.36, 1) if light else (0.47, 0.39, 0.30, 1))
+            f.over(floor_rows(c, r), x, y)
             if (c, r) in floors:
                 f.over(floors[(c, r)], x, y)
     for r in range(ROWS):
@@ -229,14 +298,8 @@ def swap_arrows(horizontal):
 
 
 def hand():
-    """A pointing finger, the tutorials' 'do this' mark."""
-    def draw():
-        c = Canvas(40, 52, ss=3)
-        skin, dark = hex_rgb("#f6d2a8"), hex_rgb("#3a2616")
-        shape = union(box(14, 12, 6, 12, 6), box(20, 34, 15, 14, 7), box(30, 26, 5, 7, 4))
-        c.shape(shape, skin, outline=dark, width=2)
-        return c
-    return ART.get("hand", draw)
+    """The power-up tutorial's pointing hand, the tutorials' 'do this' mark."""
+    return ART.get("hand", tutorialhand.hand, (43, 52))
 
 
 def tap_ring():
@@ -276,13 +339,9 @@ def gem_icon():
     return ART.get("gem", draw)
 
 
-def bolt():
-    def draw():
-        c = Canvas(40, 56, ss=3)
-        c.shape(polygon([(24, 2), (6, 32), (18, 32), (12, 54), (34, 20), (22, 20), (30, 2)]), hex_rgb("#ffe35a"),
-                outline=hex_rgb("#7a5a00"), width=2)
-        return c
-    return ART.get("bolt", draw)
+def power_up(name):
+    """A power-up as its dock slot shows it."""
+    return ART.get(("power_up", name), powerups.ICONS[name], (56, 56))
 
 
 def beam_rows(length):
@@ -690,12 +749,11 @@ def powerup_pack(symbol, blast):
 
 
 def powerup_bomb():
-    return powerup_pack(lambda: (resize(ART.piece(BOMB), T, T, 48, 48), 48, 48),
-                        [(c, r) for c in (1, 2, 3) for r in (0, 1, 2)])
+    return powerup_pack(lambda: power_up("Bomb"), [(c, r) for c in (1, 2, 3) for r in (0, 1, 2)])
 
 
 def powerup_lightning():
-    frames = powerup_pack(bolt, [(c, 1) for c in range(COLS)])
+    frames = powerup_pack(lambda: power_up("Lightning"), [(c, 1) for c in range(COLS)])
     f = board()
     f.over(beam_rows(COLS * T), MARGIN, MARGIN + T + T / 2 - 12)
     frames.insert(3, f)
@@ -826,7 +884,9 @@ PACKS = {
 def write(w):
     """Draws every pack and picture through the board art's writer and lists the packs."""
     entries = []
+    levels = pack_levels(w.root)
     for name, (draw, still) in PACKS.items():
+        use_level(levels.get(name, 1))
         frames = draw()
         assert 3 <= len(frames) <= 6, (name, len(frames))
         paths = []
