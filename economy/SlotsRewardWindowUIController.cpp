@@ -128,10 +128,42 @@ void SlotsRewardWindowUIController::SetSlot(int slot, DailyRewardType kind, int 
     }
 }
 
+void SlotsRewardWindowUIController::CentreShownSlots() {
+    auto rectOf = [](auto& handle) -> eng::RectTransform* {
+        auto* part = handle.Get();
+        return part ? part->gameObject().template GetComponent<eng::RectTransform>() : nullptr;
+    };
+    if (!_slotXRead) {
+        for (int k = 0; k < 3; ++k) {
+            if (eng::RectTransform* rect = rectOf(_icons[k])) {
+                _slotX[k] = rect->anchoredPosition().x;
+            }
+        }
+        _slotXRead = true;
+    }
+    float sum = 0;
+    int shown = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (_icons[k] && _icons[k]->gameObject().activeSelf()) {
+            sum += _slotX[k];
+            ++shown;
+        }
+    }
+    const float shift = shown > 0 ? -sum / static_cast<float>(shown) : 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        for (eng::RectTransform* rect : {rectOf(_icons[k]), rectOf(_texts[k])}) {
+            if (rect) {
+                rect->SetAnchoredPosition({_slotX[k] + shift, rect->anchoredPosition().y});
+            }
+        }
+    }
+}
+
 void SlotsRewardWindowUIController::UpdateDailyRewardInfo() {
     SetSlot(0, _reward.RewardType1, _reward.Amount1);
     SetSlot(1, _reward.RewardType2, _reward.Amount2);
     SetSlot(2, _reward.RewardType3, _reward.Amount3);
+    CentreShownSlots();
     if (eng::Text* title = _title.Get()) {
         title->text.clear();
     }
@@ -144,10 +176,12 @@ void SlotsRewardWindowUIController::UpdateStatisticWindowRewardInfo() {
             _hasReward = true;
         }
     }
-    // The main prize sits in the middle, the second one beside it.
+    // The main prize takes the larger middle slot, the second one the slot beside it; the two
+    // are then centred as a group.
     SetSlot(0, DailyRewardType::None, 0);
     SetSlot(1, _reward.RewardType2, _reward.Amount2);
     SetSlot(2, _reward.RewardType1, _reward.Amount1);
+    CentreShownSlots();
 }
 
 void SlotsRewardWindowUIController::CheckTypeReward() {

@@ -93,11 +93,15 @@ private:
     void CheckTypeReward();
     void ClaimReward();
     void SetSlot(int slot, DailyRewardType kind, int amount);
+    void CentreShownSlots();
     void ShowPrepared();
     void BindParts();
 
     eng::Handle<eng::UiImage> _icons[3];
     eng::Handle<eng::Text> _texts[3];
+    // The slots' places in the layout; the shown ones are centred as a group around them.
+    float _slotX[3] = {0, 0, 0};
+    bool _slotXRead = false;
     eng::Handle<eng::Text> _title;
     eng::Handle<eng::GameObject> _claimButton;
 

@@ -3,9 +3,12 @@
 // donkey bonus's integer maths, the daily gift's gates by level and its cycle, and the daily
 // quest reward that is never lost.
 
+#include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "economy/DailyRewardMechanics.h"
 #include "economy/DonkeyRewardScript.h"
@@ -107,6 +110,38 @@ TEST_F(Rewards, ARecordClaimCountsOnceAndCallsBackOnceWhenHidden) {
     ASSERT_TRUE(RunUntil([&] { return callbacks > 0; }, 120, "the callback"));
     Step(30);
     EXPECT_EQ(callbacks, 1);
+}
+
+TEST_F(Rewards, TheShownRewardsSitCentredInThePopUp) {
+    // One, two and three rewards: the icons that show, and their texts, are centred as a group.
+    const DailyRewardType none = DailyRewardType::None, gold = DailyRewardType::DRT_Gold;
+    const std::vector<std::array<DailyRewardType, 3>> cases = {
+        {gold, none, none}, {gold, gold, none}, {gold, none, gold}, {gold, gold, gold}};
+    for (const auto& kinds : cases) {
+        DailyReward reward;
+        reward.RewardType1 = kinds[0];
+        reward.RewardType2 = kinds[1];
+        reward.RewardType3 = kinds[2];
+        reward.Amount1 = reward.Amount2 = reward.Amount3 = 5;
+        Popup().ShowPopUp(reward, nullptr, false);
+        float sum = 0;
+        int shown = 0;
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE("slot " + std::to_string(k));
+            eng::GameObject* icon = Popup().gameObject().FindChild("Panel/Icon" + std::to_string(k));
+            eng::GameObject* text = Popup().gameObject().FindChild("Panel/Text" + std::to_string(k));
+            ASSERT_NE(icon, nullptr);
+            ASSERT_NE(text, nullptr);
+            const float x = icon->GetComponent<eng::RectTransform>()->anchoredPosition().x;
+            EXPECT_FLOAT_EQ(text->GetComponent<eng::RectTransform>()->anchoredPosition().x, x);
+            if (icon->activeSelf()) {
+                sum += x;
+                ++shown;
+            }
+        }
+        EXPECT_EQ(shown, static_cast<int>(std::count(kinds.begin(), kinds.end(), gold)));
+        EXPECT_NEAR(sum, 0.0f, 0.01f) << shown << " rewards";
+    }
 }
 
 TEST_F(Rewards, GoldFromGiftsAndChestsCountsForACollectGoldDailyQuest) {
