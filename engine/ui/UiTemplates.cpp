@@ -24,6 +24,24 @@ std::optional<RectOffset> ParseOffset(std::string_view text) {
     return RectOffset{parts[0], parts[1], parts[2], parts[3]};
 }
 
+// "left,bottom,right,top", none negative.
+std::optional<SpriteBorder> ParseBorder(std::string_view text) {
+    float parts[4];
+    for (int i = 0; i < 4; ++i) {
+        auto comma = text.find(',');
+        if ((i == 3) != (comma == std::string_view::npos)) {
+            return std::nullopt;
+        }
+        auto part = ParsePropertyText<float>(text.substr(0, comma));
+        if (!part || *part < 0) {
+            return std::nullopt;
+        }
+        parts[i] = *part;
+        text = i == 3 ? std::string_view{} : text.substr(comma + 1);
+    }
+    return SpriteBorder{parts[0], parts[1], parts[2], parts[3]};
+}
+
 // A reference to a component of type C on the target object; false when it has none.
 template <typename C, typename T> auto SetWith(void (T::*setter)(C*)) {
     return [setter](T& self, GameObject& target) {
@@ -228,6 +246,18 @@ void RegisterUiComponents(ComponentTypeRegistry& registry) {
         .Property("sprite",
                   [](UiImage& i, const PropertyValue& v) {
                       i.sprite = v.text().empty() ? Sprite{} : Sprite::FromTexture(v.text());
+                  })
+        // The 9-slice border of the sprite just set, "left,bottom,right,top" in its pixels: a
+        // whole-texture sprite has none of its own. Refused without a sprite, as it would be
+        // lost when the sprite comes.
+        .Property("border",
+                  [](UiImage& i, const PropertyValue& v) {
+                      auto b = ParseBorder(v.text());
+                      if (!b || !i.hasSprite()) {
+                          return false;
+                      }
+                      i.sprite.border = *b;
+                      return true;
                   })
         .Property("type", &UiImage::type)
         .Property("preserveAspect", &UiImage::preserveAspect)

@@ -580,6 +580,37 @@ TEST_F(UiTemplatesTest, WidgetPropertiesAndLinksReachTheirComponents) {
     EXPECT_EQ(apply->sizeDelta(), eng::Vec2(120, 40));
 }
 
+// A whole-texture sprite has no slices of its own: the template gives them after the sprite,
+// and a copy keeps them. Before any sprite they would be lost, so they are refused.
+TEST_F(UiTemplatesTest, ASlicedImageTakesItsBorderAfterItsSprite) {
+    eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
+    const std::string early = std::string(eng::Templates::BadValueText) + "'4,3,2,1' for 'Image.border'";
+    log.Expect(eng::LogLevel::Error, early);
+    auto tmpl = eng::Templates::Parse("Inline", R"(<template>
+        <object name="Panel">
+          <component type="Image" sprite="Sprites/UI/Skin/panel" border="12,16.5,12,8">
+            <property name="type" value="Sliced"/>
+          </component>
+          <object name="Early"><component type="Image" border="4,3,2,1" sprite="Sprites/UI/Skin/panel"/></object>
+        </object>
+    </template>)");
+    ASSERT_TRUE(tmpl);
+    eng::GameObject* panel = eng::Templates::Instantiate(*tmpl, canvasObject, registry);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(log.Count(early), 1);
+    eng::GameObject* copy = eng::Templates::Clone(*panel, canvasObject, registry);
+    for (eng::GameObject* o : {panel, copy}) {
+        auto* image = o->GetComponent<eng::UiImage>();
+        EXPECT_EQ(image->type, eng::UiImage::Type::Sliced);
+        EXPECT_EQ(image->sprite.border, (eng::SpriteBorder{12, 16.5f, 12, 8}));
+        EXPECT_TRUE(o->FindChild("Early")->GetComponent<eng::UiImage>()->sprite.border.IsZero());
+    }
+    const auto& setBorder = registry.Find("Image")->properties.at("border").set;
+    for (const char* bad : {"1,2,3", "1,2,3,4,5", "1,-2,3,4", "a,b,c,d"}) {
+        EXPECT_FALSE(setBorder(*panel->GetComponent<eng::UiImage>(), eng::PropertyValue(bad))) << bad;
+    }
+}
+
 TEST_F(UiTemplatesTest, RenderComponentsTakeTheirProperties) {
     auto tmpl = eng::Templates::Parse("Inline", R"(<template>
         <object name="Stage">
