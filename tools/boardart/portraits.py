@@ -59,8 +59,11 @@ def portrait(path, robe, skin, hair, gear):
         c.paint(circle(W / 2 + 22, 130, 6), outline)
         c.paint(box(W / 2, 165, 16, 3, 2), shade(skin_c, -0.4))
     if gear == "wizard":
-        c.shape(polygon([(W / 2 - 80, 88), (W / 2 + 80, 88), (W / 2 + 10, 0), (W / 2 - 6, 4)]), robe_c,
+        # the tip stays inside the picture, outline and all
+        c.shape(polygon([(W / 2 - 80, 88), (W / 2 + 80, 88), (W / 2 + 10, 12), (W / 2 - 6, 16)]), robe_c,
                 outline=outline, width=3)
+        c.paint(circle(W / 2 - 20, 62, 5), hex_rgb("#f2d04a"))
+        c.paint(circle(W / 2 + 22, 48, 4), hex_rgb("#f2d04a"))
         c.shape(union(ellipse(W / 2, 200, 40, 30), polygon([(W / 2 - 40, 195), (W / 2 + 40, 195), (W / 2, 262)])),
                 hair_c, outline=outline, width=2)
     elif gear == "beard":
