@@ -611,7 +611,8 @@ def big_block_pack(closed_draw, opened_draw, key, item_kind):
 
 
 def obstacle():
-    return big_block_pack(lambda: obstacles.lians(False), lambda: obstacles.lians(True), "lians", FOOD)
+    # the first obstacle a player meets (level 10's) is a rockfall
+    return big_block_pack(lambda: obstacles.rockfall(False), lambda: obstacles.rockfall(True), "rockfall", FOOD)
 
 
 def cave():
