@@ -203,7 +203,8 @@ enum class Scene { Menu, Board };
 struct WindowCase {
     const char* name;
     Scene scene;
-    // fnmatch pattern of the close or back button's object name; nullptr: the window has none.
+    // fnmatch pattern of the object name of the button that closes or leaves the window;
+    // nullptr: it closes otherwise (a tap beside it, the end of its display).
     const char* close;
     // Opens the window the game's way; its root, or nullptr when it did not open.
     eng::GameObject* (*open)();
@@ -395,7 +396,7 @@ const WindowCase kWindowList[] = {
          WindowLayout::Root().GameFlow->OpenPrefabCacheForm(FORM_ID::TROPHY_WINDOW, false);
          return WindowLayout::Form(FORM_ID::TROPHY_WINDOW);
      }},
-    {"Dialogue", Scene::Menu, nullptr,
+    {"Dialogue", Scene::Menu, "ButtonSkip",
      []() -> eng::GameObject* {
          rw::meta::DialoguesController& director = *WindowLayout::Root().dialoguesController.Get();
          if (!director.StartDialogue("Rivive_1")) {
@@ -414,7 +415,7 @@ const WindowCase kWindowList[] = {
          window->ShowQuest(root.Player().CurrentQuests.front(), 0, false);
          return &window->gameObject();
      }},
-    {"EventCastleReward", Scene::Menu, nullptr,
+    {"EventCastleReward", Scene::Menu, "ButtonClaim",
      []() -> eng::GameObject* {
          auto* popup = rw::castles::EventCastleRewardPopupScript::ShowCompletedEventCastleReward(
              WindowLayout::Root().GameFlow->GetUICanvasObject(), {});
@@ -423,12 +424,12 @@ const WindowCase kWindowList[] = {
     // It closes on a tap beside it.
     {"CastleRestore", Scene::Menu, nullptr,
      [] { return WindowLayout::ShowTemplate("RestorePopUp"); }},
-    {"StoryCharacter", Scene::Menu, nullptr,
+    {"StoryCharacter", Scene::Menu, "ButtonSkip",
      [] {
          WindowLayout::PressReplay("ButtonReplayStory");
          return WindowLayout::Form(FORM_ID::STORY_CHARACTER_WINDOW);
      }},
-    {"Outro", Scene::Menu, nullptr,
+    {"Outro", Scene::Menu, "ButtonOk",
      [] {
          WindowLayout::PressReplay("ButtonReplayOutro");
          return WindowLayout::Form(FORM_ID::OUTRO_WINDOW);
@@ -456,9 +457,9 @@ const WindowCase kWindowList[] = {
      }},
     {"FinishLevel", Scene::Board, "*Close*",
      [] { return WindowLayout::OpenForm(FORM_ID::FINISHLEVEL_WINDOW); }},
-    {"OneMoreMoves", Scene::Board, nullptr,
+    {"OneMoreMoves", Scene::Board, "ExitButton",
      [] { return WindowLayout::OpenForm(FORM_ID::RESURRECT_WINDOW); }},
-    {"CaveBattle", Scene::Board, nullptr,
+    {"CaveBattle", Scene::Board, "ButtonLeave",
      [] { return WindowLayout::OpenForm(FORM_ID::CAVE_BATTLE_WINDOW); }},
     {"Obstacle", Scene::Board, nullptr,
      []() -> eng::GameObject* {
