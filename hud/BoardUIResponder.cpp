@@ -26,13 +26,12 @@ void BoardUIResponder::OnDestroy() {
 
 void BoardUIResponder::AfterUIInitialized() {
     eng::RectTransform* rect = eng::RectTransform::Of(gameObject());
-    _visiblePosition = rect->anchoredPosition3D();
-    if (auto* safeArea = gameObject().GetComponent<ui::CheckScreenSafeArea>()) {
-        float aspect = 1;
-        const eng::Vec2 notch = safeArea->GetOffsetForNotchedScreen(rect->anchorMax().x, aspect);
-        _visiblePosition.x += notch.x;
-        _visiblePosition.y += notch.y;
+    // The notch offset is applied once, by the element's own safe-area check (now, if its Start
+    // has not come yet), so the visible place holds it exactly once.
+    if (auto* safeArea = gameObject().GetComponent<ui::CheckScreenSafeArea>(); safeArea && !safeArea->configured) {
+        safeArea->AdaptPosition();
     }
+    _visiblePosition = rect->anchoredPosition3D();
     // A piece leaves the screen through the edge its pivot hangs on.
     _notVisiblePosition = _visiblePosition;
     if (Movement == BoardUIResponderMovementType::VerticalMovement) {

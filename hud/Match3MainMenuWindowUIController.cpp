@@ -409,7 +409,7 @@ void Match3MainMenuWindowUIController::ButtonWinLevelOnClick() {
     eng::GameObject* summary =
         gm && gm->GameFlow ? gm->GameFlow->GetFormFromID(UIConsts::FORM_ID::STATISTIC_WINDOW) : nullptr;
     if (summary) {
-        if (auto* window = summary->GetComponentInChildren<ui::BaseUIController>()) {
+        if (auto* window = summary->GetComponentInChildren<ui::BaseUIController>(true)) {
             window->OpenForm(nullptr);
         }
     }

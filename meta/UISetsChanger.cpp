@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Tween.h"
+#include "ui/CheckScreenSafeArea.h"
 
 namespace rw::meta {
 
@@ -53,6 +54,11 @@ void UISetsChanger::Init() {
     if (!rect) {
         isInited = true;
         return;
+    }
+    // An edge element clears the notch first, once: its visible place then includes the offset,
+    // and its own Start finds it done.
+    if (auto* safeArea = gameObject().GetComponent<ui::CheckScreenSafeArea>(); safeArea && !safeArea->configured) {
+        safeArea->AdaptPosition();
     }
     _visiblePosition = rect->anchoredPosition3D();
     _notVisiblePosition = _visiblePosition;

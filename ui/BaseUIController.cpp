@@ -1,5 +1,6 @@
 #include "ui/BaseUIController.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -58,9 +59,15 @@ void BaseUIController::TryRescale() {
     eng::GameObject* parent = gameObject().parent();
     auto* parentRect = parent ? parent->GetComponent<eng::RectTransform>() : nullptr;
     if (parentRect) {
-        const float height = parentRect->rect().height;
-        if (height != 0) {
-            scale = BaseScale * height / UIConsts::DESIGN_RESOLUTION.y;
+        const eng::Rect parentArea = parentRect->rect();
+        if (parentArea.height != 0) {
+            scale = BaseScale * parentArea.height / UIConsts::DESIGN_RESOLUTION.y;
+            // A canvas taller than the design's shape (a 4:3 screen keeps the design's width and
+            // grows taller) would blow the window up past the screen's sides: it grows no wider
+            // than the canvas holds the design's width.
+            if (parentArea.width > 0) {
+                scale = std::min(scale, BaseScale * parentArea.width / UIConsts::DESIGN_RESOLUTION.x);
+            }
         }
     }
     transform().localScale = {scale, scale, 1};

@@ -1,7 +1,7 @@
 #pragma once
 // The base of every full window: the slide-in and slide-out with their sound, the events
 // raised when a window has opened and when it starts to close, its bookkeeping in the scene
-// and window flow, close-on-click-outside, rescaling to the canvas height, a sorting override
+// and window flow, close-on-click-outside, rescaling to the canvas, a sorting override
 // for windows that lie above the rest, and the notice to a waiting tutorial step.
 //
 // Life cycle:
@@ -66,7 +66,7 @@ public:
     bool ClickOutside = false;
     // The scale the window's layout gave it.
     float BaseScale = 1;
-    // Rescaled to the canvas height when it opens.
+    // Rescaled to the canvas height when it opens (no wider than the canvas's width allows).
     bool NeedRescale = true;
     // A template-cache window built with the scene's interface.
     bool autoCreating = true;

@@ -19,7 +19,8 @@ eng::RectTransform* CheckScreenSafeArea::m_RectTransform() {
 
 void CheckScreenSafeArea::AdaptPosition() {
     eng::RectTransform* rect = m_RectTransform();
-    if (!rect) {
+    // Once moved, an element stays: a manager that adapted it early must not see it moved twice.
+    if (!rect || configured) {
         return;
     }
     _offset = GetOffsetForNotchedScreen(rect->anchorMax().x, _aspectRatioMultiplier);

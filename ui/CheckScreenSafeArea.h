@@ -1,9 +1,9 @@
 #pragma once
 // Placed on a UI element that hugs a screen edge: when it first becomes active (Start, so the
 // window factory has placed it already) it moves sideways by half the width the safe area cuts
-// off, towards the screen's middle. Other components that manage such elements (HUD docks,
-// castle panels) ask GetOffsetForNotchedScreen for their own element and skip their offset
-// when configured is set.
+// off, towards the screen's middle, once (configured). Components that slide such elements in
+// and out (HUD docks, the menu's element sets) call AdaptPosition themselves before they take
+// the element's visible place, when its Start has not come yet, so the offset counts once.
 //
 // The safe rectangle is SafeArea::Current()'s; without one, or on a screen whose safe area
 // has no size, nothing moves.

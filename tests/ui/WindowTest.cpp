@@ -147,25 +147,30 @@ TEST_F(UiWindow, WindowDestroyedMidSlideStopsQuietly) {
     EXPECT_EQ(Count("opened event"), 0);
 }
 
-TEST_F(UiWindow, RescaleFollowsTheParentHeight) {
+TEST_F(UiWindow, RescaleFollowsTheParentHeightButNeverOutgrowsItsWidth) {
     struct Case {
         const char* what;
+        float parentWidth;
         float parentHeight; // < 0: no parent
         bool needRescale;
         float expected;
     };
     const Case cases[] = {
-        {"canvas of the design height", 1080, true, 0.8f},
-        {"half the design height", 540, true, 0.4f},
-        {"parent without height", 0, true, 1},
-        {"no parent", -1, true, 1},
-        {"rescaling off", 540, false, 3},
+        {"canvas of the design height", 1920, 1080, true, 0.8f},
+        {"a wide screen's canvas", 2560, 1080, true, 0.8f},
+        {"half the design height", 1920, 540, true, 0.4f},
+        {"a 4:3 screen's canvas, taller than the design", 1920, 1440, true, 0.8f},
+        {"a canvas narrower than the design", 960, 1080, true, 0.4f},
+        {"parent without width", 0, 1080, true, 0.8f},
+        {"parent without height", 1920, 0, true, 1},
+        {"no parent", 1920, -1, true, 1},
+        {"rescaling off", 1920, 540, false, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         eng::GameObject* parent = nullptr;
         if (c.parentHeight >= 0) {
-            parent = &Element("Parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {500, c.parentHeight})
+            parent = &Element("Parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {c.parentWidth, c.parentHeight})
                           ->gameObject();
         }
         eng::GameObject* o = engine().CreateGameObject("Window", parent);
