@@ -43,7 +43,6 @@ void TileAreaClip::Start() {
         border->sprite = cache->GetSprite(TopBorderSprite);
     }
     eng::SpriteRenderer* own = gameObject().GetComponent<eng::SpriteRenderer>();
-    myRenderer = own;
     if (!own) {
         return;
     }

@@ -44,7 +44,6 @@ private:
     void Apply(const Window& window);
 
     std::shared_ptr<eng::Material> _mat;
-    eng::Handle<eng::SpriteRenderer> myRenderer;
 };
 
 } // namespace rw::board
