@@ -307,6 +307,7 @@ TEST_F(ZonesInTheMenu, PanelShowsTheFinishedCastlesZonesAndTheRepairMendsOne) {
     const eng::Handle<eng::GameObject> point(piece->parent());
     const eng::Handle<eng::SpriteRenderer> picture(swing->gameObject().GetComponent<eng::SpriteRenderer>());
     ASSERT_TRUE(point.Get() && picture.Get());
+    EXPECT_TRUE(swing->gameObject().activeInHierarchy()) << "the hammer shows over the zone";
     EXPECT_TRUE(picture->sprite.texture.IsValid()) << "the swing's first picture";
     ASSERT_TRUE(RunUntil([&] { return picture->color.a < 0.01f; }, 4 * 60, "the hammer's fade"));
     EXPECT_EQ(swing->Plays(), 3);
