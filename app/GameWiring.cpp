@@ -565,7 +565,7 @@ void RegisterComponentTypes() {
         rw::castles::RegisterWeatherComponents(registry);
         rw::castles::RegisterPlayNextArrowComponents(registry);
     }
-    // The zones panel, the repair pop-up and the repair's hammer.
+    // The zones panel and the repair pop-up.
     if (!registry.Find("ZonesPanelScript")) {
         rw::castles::RegisterZoneRepairComponents(registry);
     }
@@ -595,7 +595,7 @@ void RegisterComponentTypes() {
     if (!registry.Find("TrailRenderer")) {
         rw::board::RegisterTrailComponents(registry);
     }
-    // The board's destroy animations, chip and obstacle animators.
+    // The board's destroy animations, chip and obstacle animators (the castle's repair hammer too).
     if (!registry.Find("FrameAnimator")) {
         rw::board::RegisterBoardAnimatorComponents(registry);
     }

@@ -1,6 +1,5 @@
 #include "castles/ZoneRepairTemplates.h"
 
-#include "castles/HammerAnim.h"
 #include "castles/RestorePopupScript.h"
 #include "castles/ZonesPanelScript.h"
 #include "engine/core/GameObject.h"
@@ -38,12 +37,6 @@ void RegisterZoneRepairComponents(eng::ComponentTypeRegistry& registry) {
         .Property("costToRepair", &RestorePopupScript::costToRepair)
         .Property("background", &RestorePopupScript::background)
         .Property("LIMIT", &RestorePopupScript::LIMIT);
-
-    registry.Register<HammerAnimation>("HammerAnimation")
-        .Property("framePrefix", &HammerAnimation::framePrefix)
-        .Property("frameCount", &HammerAnimation::frameCount)
-        .Property("frameTime", &HammerAnimation::frameTime)
-        .Property("loops", &HammerAnimation::loops);
 }
 
 } // namespace rw::castles

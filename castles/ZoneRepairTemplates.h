@@ -1,7 +1,7 @@
 #pragma once
-// The template components of the zones panel, the repair pop-up and the repair's hammer:
-// ZonesPanelScript, RestorePopupScript and HammerAnimation with the properties their shipped
-// templates set (docs/castles.md, "Zones and repair").
+// The template components of the zones panel and the repair pop-up: ZonesPanelScript and
+// RestorePopupScript with the properties their shipped templates set (the repair's hammer is
+// the board's HammerAnimController) (docs/castles.md, "Zones and repair").
 
 namespace eng {
 class ComponentTypeRegistry;

@@ -2,7 +2,7 @@
 
 #include "board/effects/ChipAnimators.h"
 #include "board/effects/PlayCountAnimators.h"
-#include "board/effects/TileAreaClip.h"
+#include "board/model/TileAreaClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
@@ -42,6 +42,18 @@ void FrameAnimator::Show(int frame) {
     }
 }
 
+void FrameAnimator::Restart() {
+    _time = 0;
+    _ended = false;
+    if (eng::SpriteRenderer* renderer = _renderer.Get()) {
+        renderer->SetEnabled(true);
+    } else if (eng::UiImage* image = _image.Get()) {
+        image->SetEnabled(true);
+    }
+    SetEnabled(true);
+    Show(0);
+}
+
 void FrameAnimator::Update() {
     if (_ended || frames.empty() || frameTime <= 0) {
         return;
@@ -55,7 +67,9 @@ void FrameAnimator::Update() {
     const int count = static_cast<int>(frames.size());
     if (frame >= count && !loop) {
         _ended = true;
-        if (eng::SpriteRenderer* renderer = _renderer.Get()) {
+        if (!hideAtEnd) {
+            Show(count - 1);
+        } else if (eng::SpriteRenderer* renderer = _renderer.Get()) {
             renderer->SetEnabled(false);
         } else if (eng::UiImage* image = _image.Get()) {
             image->SetEnabled(false);
@@ -87,7 +101,8 @@ template <typename T> void PlayCountProperties(eng::ComponentTypeRegistry::TypeB
         .Property("Count", &T::Count)
         .Property("Delay", &T::Delay)
         .Property("PlayOnStart", &T::PlayOnStart)
-        .Property("ClipLength", &T::ClipLength);
+        .Property("ClipLength", &T::ClipLength)
+        .Property("EmitTime", &T::EmitTime);
 }
 
 } // namespace
@@ -96,7 +111,8 @@ void RegisterBoardAnimatorComponents(eng::ComponentTypeRegistry& registry) {
     registry.Register<FrameAnimator>("FrameAnimator")
         .Property("frames", [](FrameAnimator& a, const eng::PropertyValue& v) { return a.SetFrames(v.text()); })
         .Property("frameTime", &FrameAnimator::frameTime)
-        .Property("loop", &FrameAnimator::loop);
+        .Property("loop", &FrameAnimator::loop)
+        .Property("hideAtEnd", &FrameAnimator::hideAtEnd);
     registry.Register<ChipAnimationController>("ChipAnimationController")
         .Reference("particleSystem", AddEmitter(&ChipAnimationController::_particleSystems));
     registry.Register<CrowHeadChanger>("CrowHeadChanger")

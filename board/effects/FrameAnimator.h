@@ -1,9 +1,10 @@
 #pragma once
 // A picture-by-picture animation: the sprite renderer on the same object (or, in an interface,
 // its image) shows `frames` one after the other, `frameTime` seconds each. A looping animation starts again
-// after its last picture; a one-shot one hides the picture after its last picture and stops
-// stepping (it costs nothing once it has ended). Template type "FrameAnimator": `frames` is a
-// ";"-separated list of texture paths.
+// after its last picture; a one-shot one hides the picture after its last picture (or holds it,
+// with `hideAtEnd` off) and stops stepping (it costs nothing once it has ended); Restart plays
+// it again from its first picture. Template type "FrameAnimator": `frames` is a ";"-separated
+// list of texture paths.
 
 #include <string_view>
 #include <vector>
@@ -25,8 +26,12 @@ public:
     std::vector<eng::Sprite> frames;
     float frameTime = 0.06f;
     bool loop = false;
+    bool hideAtEnd = true;
 
     bool SetFrames(std::string_view paths);
+    void Restart();
+    // Seconds of one play.
+    float Length() const { return frameTime * static_cast<float>(frames.size()); }
     int Frame() const { return _frame; }
     bool Ended() const { return _ended; }
 

@@ -7,6 +7,9 @@
 namespace rw::board {
 
 void PlayCountAnimator::Awake() {
+    if (!Anim) {
+        Anim = gameObject().GetComponent<FrameAnimator>();
+    }
     RegisterCall("Play", [this] { Play(); });
     RegisterCall("PlayAnim", [this] { PlayAnim(); });
     RegisterCall("EmitParticle", [this] { EmitParticle(); });
@@ -28,7 +31,16 @@ void PlayCountAnimator::Play() {
 void PlayCountAnimator::PlayAnim() {
     ++_plays;
     _clip.Kill();
-    _clip = eng::Tweens::DelayedCall(ClipLength, [this] { OnEndAnimation(); }).SetTarget(&gameObject());
+    _strike.Kill();
+    float length = ClipLength;
+    if (FrameAnimator* anim = Anim.Get()) {
+        anim->Restart();
+        length = anim->Length();
+    }
+    _clip = eng::Tweens::DelayedCall(length, [this] { OnEndAnimation(); }).SetTarget(&gameObject());
+    if (EmitTime >= 0) {
+        _strike = eng::Tweens::DelayedCall(EmitTime, [this] { EmitParticle(); }).SetTarget(&gameObject());
+    }
 }
 
 void PlayCountAnimator::EmitParticle() {

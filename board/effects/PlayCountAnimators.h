@@ -6,14 +6,17 @@
 // object's parent: the hammer 10 s after the fade (its dust still settling; its dust emitters
 // stop emitting at once), the unlock burst right after it.
 //
-// Our engine has no animation state machine: the clip is a timed play of ClipLength seconds
-// whose end calls OnEndAnimation, as a clip's end event would; a template may call Play,
-// PlayAnim, EmitParticle and OnEndAnimation by name as well. Every timer is a tween bound to
-// the component's object: they end with it.
+// Our engine has no animation state machine: "clip1" is the FrameAnimator on the same object
+// (`Anim`), restarted by each play and lasting its pictures' time, or, without one, a timed play
+// of ClipLength seconds. Its end calls OnEndAnimation, as a clip's end event would, and a
+// non-negative EmitTime (seconds into a play) calls EmitParticle, as a clip's strike event
+// would; a template may call Play, PlayAnim, EmitParticle and OnEndAnimation by name as well.
+// Every timer is a tween bound to the component's object: they end with it.
 
 #include <string>
 #include <vector>
 
+#include "board/effects/FrameAnimator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Tween.h"
@@ -30,8 +33,11 @@ public:
     int Count = 3;
     float Delay = 0.3f;
     bool PlayOnStart = true;
-    // Seconds of one play of the clip.
+    eng::Handle<FrameAnimator> Anim;
+    // Seconds of one play of the clip when there is no Anim.
     float ClipLength = 0.5f;
+    // Seconds into a play at which the bursts fire; negative: only when called.
+    float EmitTime = -1.0f;
     int _count = 0;
 
     void Play();
@@ -54,6 +60,7 @@ private:
 
     int _plays = 0;
     eng::Tween _clip;
+    eng::Tween _strike;
 };
 
 class HammerAnimController : public PlayCountAnimator {

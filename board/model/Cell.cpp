@@ -7,6 +7,7 @@
 
 #include "board/model/CellArt.h"
 #include "board/model/MatchConsts.h"
+#include "board/model/TileAreaClip.h"
 #include "core/MusicManager.h"
 #include "core/QAction.h"
 #include "engine/core/Engine.h"
@@ -249,19 +250,16 @@ void Cell::UpdateChainObject(rw::profile::MatchLevelData* board, bool playEffect
 void Cell::UpdateItemInRock() {
     DestroyArt(ItemInRockObject);
     if (HiddenItem != rw::profile::ItemType::None) {
-        // The rock's top and the item's picture under it are one piece of art: the holder is
-        // ItemInRockObject, so a refresh or a reveal removes both.
+        // The item's picture and the rock's rim over it are one piece of art: the holder is
+        // ItemInRockObject, so a refresh or a reveal removes both. Only the middle of the item
+        // shows through the rock: its window and the rim are the picture's TileAreaClip.
         eng::GameObject* holder = eng::Engine::Current().CreateGameObject("topBorder", &gameObject());
         holder->transform().localPosition = {0, 0, 0};
-        auto* top = holder->AddComponent<eng::SpriteRenderer>();
-        top->sortingLayerName = "Default";
-        top->sortingOrder = 1;
-        if (const MatchPrefabsCache* cache = CellArt::Cache())
-            top->sprite = cache->GetSprite("top_item_in_rock");
         if (eng::GameObject* picture = CellArt::InstantiateInventoryItem(HiddenItem, holder)) {
             if (auto* renderer = RendererOf(picture))
                 renderer->sortingLayerName = std::string(Consts::SORTING_BLOCKERS);
             picture->transform().localScale = {kItemPictureScale, kItemPictureScale, kItemPictureScale};
+            picture->AddComponent<TileAreaClip>();
         }
         ItemInRockObject = holder;
         if (CellType == CT::CT_ItemInRock && TileObject) {

@@ -22,6 +22,23 @@ bool Draws(const Component& c) {
     return c.isActiveAndEnabled();
 }
 
+// The part of the sprite's rect inside a clip-area material's texture window, in texture pixels;
+// false when none of it is.
+bool ClipAreaPart(const Material& m, const Sprite& s, Rect& part) {
+    const TextureInfo* info = Textures::Info(s.texture);
+    const float tw = info && info->width > 0 ? static_cast<float>(info->width) : s.rect.width;
+    const float th = info && info->height > 0 ? static_cast<float>(info->height) : s.rect.height;
+    const float x0 = std::max(s.rect.x, m.GetFloat("_MinX", 0) * tw);
+    const float x1 = std::min(s.rect.x + s.rect.width, m.GetFloat("_MaxX", 1) * tw);
+    const float y0 = std::max(s.rect.y, m.GetFloat("_MinY", 0) * th);
+    const float y1 = std::min(s.rect.y + s.rect.height, m.GetFloat("_MaxY", 1) * th);
+    if (x1 <= x0 || y1 <= y0) {
+        return false;
+    }
+    part = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 } // namespace
 
 // Creation orders are unique and only grow, so the list is sorted by them and a new member
@@ -366,6 +383,24 @@ void RenderSystem::BuildWorldSprites(DrawList& list, Vec2 screenSize) {
         quad.color = r.color;
         quad.flipX = flipX;
         quad.flipY = flipY;
+        if (r.material && r.material->shader == Material::ClipAreaShader) {
+            Rect part;
+            if (!ClipAreaPart(*r.material, sprite, part)) {
+                ++_lastCulledCount;
+                continue;
+            }
+            // The kept part's share of the picture, placed where it falls in the quad (a flip
+            // mirrors it); the pivot, and so the turn, stay where they were.
+            const float fx0 = (part.x - sprite.rect.x) / sprite.rect.width;
+            const float fx1 = (part.x + part.width - sprite.rect.x) / sprite.rect.width;
+            const float fy0 = (part.y - sprite.rect.y) / sprite.rect.height;
+            const float fy1 = (part.y + part.height - sprite.rect.y) / sprite.rect.height;
+            const float sx0 = flipX ? 1 - fx1 : fx0;
+            const float sy0 = flipY ? 1 - fy1 : fy0;
+            quad.src = part;
+            quad.dst = {quad.dst.x + sx0 * width, quad.dst.y + sy0 * height, (fx1 - fx0) * width,
+                        (fy1 - fy0) * height};
+        }
 
         Rect clip = screen;
         const SpriteMask* mask = nullptr;

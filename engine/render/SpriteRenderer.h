@@ -9,15 +9,19 @@
 // An outline (outlineWidth > 0, in the sprite's texture pixels, and a visible outlineColor) is
 // the sprite's silhouette in outlineColor drawn eight times around it, under the sprite.
 //
-// maskInteraction VisibleInsideMask clips the sprite to a SpriteMask (see SpriteMask.h).
+// maskInteraction VisibleInsideMask clips the sprite to a SpriteMask (see SpriteMask.h); a
+// material with the clip-area shader crops the sprite's own picture (see Material.h), inside
+// whatever mask clips it.
 // Subclasses overriding OnEnable/OnDisable must call these versions: they keep the render
 // system's list of renderers.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 
 namespace eng {
@@ -37,6 +41,7 @@ public:
     SpriteMaskInteraction maskInteraction = SpriteMaskInteraction::None;
     float outlineWidth = 0;
     Color outlineColor{1, 1, 1, 1};
+    std::shared_ptr<Material> material;
 
     // Increases with every renderer made: the last tie-breaker of the draw order.
     uint64_t creationOrder() const { return _creationOrder; }

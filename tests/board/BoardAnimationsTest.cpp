@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "board/actions/GetTileAction.h"
 #include "board/effects/ChipAnimators.h"
 #include "board/effects/FrameAnimator.h"
 #include "board/effects/PlayCountAnimators.h"
+#include "board/effects/TrailRenderer.h"
+#include "board/effects/UniqueTrailMaterial.h"
 #include "board/model/MatchPrefabsCache.h"
 #include "board/model/MatchPrefabsCacheSO.h"
 #include "core/GameManager.h"
@@ -149,24 +152,63 @@ TEST_F(BoardAnimations, CaveBottomShowsTheClosedChestUntilItIsOpened) {
     EXPECT_FALSE(chest->ChestOpened->activeSelf());
 }
 
-TEST_F(BoardAnimations, UnlockBurstsPlayOnceInTheDocksInterface) {
-    for (const char* name : {"Bonus_unlock_particle", "PowerUpSlotOpen_particle"}) {
+// The dock's unlock bursts ring out a few times, fade and take themselves away, before the dock
+// would remove them (3 s and 5 s), leaving the dock they were put in.
+TEST_F(BoardAnimations, UnlockBurstsPlayTheirCountFadeAndRemoveThemselves) {
+    for (const auto& [name, life] : {std::pair{"Bonus_unlock_particle", 3.0f}, std::pair{"PowerUpSlotOpen_particle", 5.0f}}) {
         SCOPED_TRACE(name);
         const MatchPrefabsCache::TemplatePtr burst = cache->GetParticle(name);
         ASSERT_NE(burst, nullptr);
-        eng::GameObject* object = eng::Templates::Instantiate(*burst, nullptr);
+        eng::GameObject* dock = engine().CreateGameObject("Dock");
+        eng::GameObject* object = eng::Templates::Instantiate(*burst, dock);
         ASSERT_NE(object, nullptr);
-        auto* image = object->GetComponent<eng::UiImage>();
-        auto* frames = object->GetComponent<FrameAnimator>();
-        ASSERT_TRUE(image && frames);
+        eng::GameObject* ring = object->FindChild("Burst");
+        ASSERT_NE(ring, nullptr);
+        auto* image = ring->GetComponent<eng::UiImage>();
+        auto* frames = ring->GetComponent<FrameAnimator>();
+        auto* anim = ring->GetComponent<rw::board::UnlockObstacleAnimController>();
+        ASSERT_TRUE(image && frames && anim);
         EXPECT_EQ(image->sprite.name, frames->frames.front().name);
-        const float length = frames->frameTime * static_cast<float>(frames->frames.size());
-        // The dock removes the first after 3 s and the second after 5 s.
-        EXPECT_LT(length, 3.0f);
-        Step(static_cast<int>(length * 60.0f) + 3);
-        EXPECT_TRUE(frames->Ended());
-        EXPECT_FALSE(image->enabled());
+        const eng::Handle<eng::GameObject> held(object);
+        const int count = anim->Count;
+        const float shown = static_cast<float>(count) * frames->Length();
+        int frame = 0;
+        while (held && frame < static_cast<int>(life * 60.0f)) {
+            Step();
+            ++frame;
+            if (held) {
+                EXPECT_LE(anim->Plays(), count);
+            }
+        }
+        EXPECT_FALSE(held) << "still there after " << life << " s";
+        EXPECT_GT(frame, static_cast<int>(shown * 60.0f)) << "every play shown";
+        EXPECT_FALSE(dock->IsDestroying());
+        engine().Destroy(dock);
+        Step();
     }
+}
+
+// The vein's flying sparks leave a trail each, from a copy of the template's look of their own:
+// a flight that tints its trail leaves the others as they were.
+TEST_F(BoardAnimations, FlyingVeinSparksDrawTrailsOfTheirOwn) {
+    eng::GameObject* first = cache->InstantiateBoardEffect("VeinFlyingParticle", nullptr);
+    eng::GameObject* second = cache->InstantiateBoardEffect("VeinFlyingParticle", nullptr);
+    ASSERT_TRUE(first && second);
+    auto* trail = first->GetComponent<rw::board::TrailRenderer>();
+    auto* own = first->GetComponent<rw::board::UniqueTrailMaterial>();
+    auto* other = second->GetComponent<rw::board::UniqueTrailMaterial>();
+    ASSERT_TRUE(trail && own && other);
+    ASSERT_TRUE(own->material() && other->material());
+    EXPECT_EQ(trail->material.get(), own->material());
+    EXPECT_NE(own->material(), other->material());
+    EXPECT_TRUE(own->material()->sprite.IsValid());
+    own->material()->color.a = 0;
+    EXPECT_GT(other->material()->color.a, 0.0f);
+    for (int i = 1; i <= 6; ++i) {
+        first->transform().localPosition = {0.1f * static_cast<float>(i), 0, 0};
+        Step();
+    }
+    EXPECT_GT(trail->PointCount(), 1u);
 }
 
 } // namespace

@@ -6,12 +6,11 @@
 #include "board/BoardShaker.h"
 #include "board/effects/ChipAnimators.h"
 #include "board/effects/PlayCountAnimators.h"
-#include "board/effects/TileAreaClip.h"
+#include "board/model/TileAreaClip.h"
 #include "board/effects/TrailRenderer.h"
 #include "board/effects/UniqueTrailMaterial.h"
 #include "engine/core/Templates.h"
 #include "engine/render/RenderTemplates.h"
-#include "engine/render/SpriteMask.h"
 #include "board/effects/MatchBoardTilesShining.h"
 #include "board/effects/WaveExploPostProcessing.h"
 #include "board/model/MatchPrefabsCache.h"
@@ -400,23 +399,24 @@ TEST_F(AnimatorsTest, TheRockWindowShowsTheItemsMiddleUntilShowAllOpensIt) {
     sprite->sprite = eng::Sprite::FromTexture(eng::Textures::Placeholder("rock_item_probe", 128, 128));
     auto* clip = item->AddComponent<rw::board::TileAreaClip>();
     Step(1);
-    for (float v : {clip->material()._MinX, clip->material()._MinY}) {
-        EXPECT_FLOAT_EQ(v, 0.28125f);
+    const eng::Material* mat = clip->material();
+    ASSERT_NE(mat, nullptr);
+    EXPECT_EQ(sprite->material.get(), mat) << "the item's renderer draws through the window";
+    EXPECT_EQ(mat->shader, eng::Material::ClipAreaShader);
+    for (const char* value : {"_MinX", "_MinY"}) {
+        EXPECT_FLOAT_EQ(mat->GetFloat(value), 0.28125f) << value;
     }
-    for (float v : {clip->material()._MaxX, clip->material()._MaxY}) {
-        EXPECT_FLOAT_EQ(v, 0.71875f);
+    for (const char* value : {"_MaxX", "_MaxY"}) {
+        EXPECT_FLOAT_EQ(mat->GetFloat(value), 0.71875f) << value;
     }
-    EXPECT_NE(item->FindChild(rw::board::TileAreaClip::TopBorderName), nullptr);
-    const eng::SpriteMask* mask = item->GetComponent<eng::SpriteMask>();
-    ASSERT_NE(mask, nullptr);
-    EXPECT_NEAR(mask->size.x, 0.56f, 1e-4f) << "a 56-pixel window";
-    EXPECT_NEAR(mask->offset.x, 0.0f, 1e-4f);
+    eng::GameObject* rim = item->FindChild(rw::board::TileAreaClip::TopBorderName);
+    ASSERT_NE(rim, nullptr);
+    EXPECT_EQ(rim->GetComponent<eng::SpriteRenderer>()->sortingLayerName, "Blockers");
 
     item->SendMessage("ShowAll");
     Step(14);
-    EXPECT_FLOAT_EQ(clip->material()._MinX, 0.0f);
-    EXPECT_FLOAT_EQ(clip->material()._MaxY, 1.0f);
-    EXPECT_NEAR(mask->size.y, 1.28f, 1e-4f);
+    EXPECT_FLOAT_EQ(mat->GetFloat("_MinX"), 0.0f);
+    EXPECT_FLOAT_EQ(mat->GetFloat("_MaxY"), 1.0f);
 }
 
 // Two flights made from one trail template: each gets its own copy of the look, so fading one

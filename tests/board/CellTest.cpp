@@ -11,6 +11,7 @@
 #include "board/model/CellGrid.h"
 #include "board/model/CellTremble.h"
 #include "board/model/MatchConsts.h"
+#include "board/model/TileAreaClip.h"
 #include "engine/core/Random.h"
 #include "engine/core/Tween.h"
 #include "profile/QuestsSO.h"
@@ -277,6 +278,7 @@ TEST_F(CellTest, BuriedItemArtIsOnePieceThatARefreshReplaces) {
     eng::GameObject* picture = cell.ItemInRockObject->children()[0];
     EXPECT_EQ(picture->transform().localScale, eng::Vec3(0.55f, 0.55f, 0.55f));
     EXPECT_EQ(picture->GetComponent<eng::SpriteRenderer>()->sortingLayerName, "Blockers");
+    EXPECT_NE(picture->GetComponent<rw::board::TileAreaClip>(), nullptr) << "only the item's middle shows";
     EXPECT_EQ(rock->layer, 9);
     EXPECT_EQ(cell.ItemInRockObject->layer, 9);
 

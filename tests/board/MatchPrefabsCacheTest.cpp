@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/effects/FrameAnimator.h"
+#include "board/effects/UniqueTrailMaterial.h"
 #include "board/model/Cell.h"
 #include "board/model/MatchConsts.h"
 #include "board/model/PortalSlots.h"
@@ -52,8 +53,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         eng::RegisterRenderComponents(registry);
-        // The shipped pieces and animations carry the board's animators.
+        // The shipped pieces and animations carry the board's animators and trails.
         rw::board::RegisterBoardAnimatorComponents(registry);
+        rw::board::RegisterTrailComponents(registry);
         _savedRoot = eng::Assets::Root();
         eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
         root = engine().CreateGameObject("GameManager")->AddComponent<rw::core::GameManager>();

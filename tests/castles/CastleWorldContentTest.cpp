@@ -135,9 +135,6 @@ TEST_F(CastleWorldContent, EveryEventCastleLoadsWithItsCatalogueAndEveryNamedPic
             pictures.push_back("castle" + std::to_string(id + 1) + "_" + zone);
         }
     }
-    for (int frame = 1; frame <= 6; ++frame) {
-        pictures.push_back("hammer_anim_" + std::to_string(frame));
-    }
     for (const char* name :
          {"trophy_empty", "trophy_filled", "weather_rain_drop", "weather_bolt", "weather_cloud"}) {
         pictures.push_back(name);

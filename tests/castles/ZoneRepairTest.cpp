@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/GameWiring.h"
+#include "board/effects/PlayCountAnimators.h"
 #include "castles/CastleProgress.h"
 #include "castles/CastleScene.h"
 #include "castles/CastlesUpgradesController.h"
@@ -26,6 +27,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -293,6 +295,25 @@ TEST_F(ZonesInTheMenu, PanelShowsTheFinishedCastlesZonesAndTheRepairMendsOne) {
     EXPECT_FALSE(RepairButton()->activeSelf());
     EXPECT_EQ(PopUp()->proc->text, "100%");
     EXPECT_TRUE(PopUp()->gameObject().activeInHierarchy()) << "the pop-up stays on the repaired zone";
+
+    // The hammer knocks three times over the mended zone, fades, and the piece goes by itself
+    // 10 s later, leaving the zone's decay point where it was.
+    auto* swing = engine().FindObjectOfType<rw::board::HammerAnimController>();
+    ASSERT_NE(swing, nullptr) << "the hammer carries its animator";
+    eng::GameObject* piece = swing->gameObject().parent();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->name(), "HammerAnim");
+    const eng::Handle<eng::GameObject> pieceHandle(piece);
+    const eng::Handle<eng::GameObject> point(piece->parent());
+    const eng::Handle<eng::SpriteRenderer> picture(swing->gameObject().GetComponent<eng::SpriteRenderer>());
+    ASSERT_TRUE(point.Get() && picture.Get());
+    EXPECT_TRUE(swing->gameObject().activeInHierarchy()) << "the hammer shows over the zone";
+    EXPECT_TRUE(picture->sprite.texture.IsValid()) << "the swing's first picture";
+    ASSERT_TRUE(RunUntil([&] { return picture->color.a < 0.01f; }, 4 * 60, "the hammer's fade"));
+    EXPECT_EQ(swing->Plays(), 3);
+    EXPECT_TRUE(pieceHandle.Get()) << "the dust settles first";
+    ASSERT_TRUE(RunUntil([&] { return !pieceHandle.Get(); }, 11 * 60, "the hammer's end"));
+    EXPECT_TRUE(point.Get());
 
     // Saved as a purchase is: the store holds the mended zone and the gold left.
     rw::profile::PlayerSettings stored;

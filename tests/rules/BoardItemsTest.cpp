@@ -7,8 +7,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <utility>
 
+#include "board/effects/ChipAnimators.h"
 #include "board/model/Mapweave.h"
+#include "board/model/MatchPrefabsCache.h"
+#include "board/model/MatchPrefabsCacheSO.h"
+#include "engine/core/Assets.h"
 #include "core/EventController.h"
 #include "core/EventKeys.h"
 #include "core/EventManager.h"
@@ -419,6 +424,47 @@ TEST_F(ItemFindTest, TheDockListIsSavedOnlyIntoASnapshot) {
     save();
     EXPECT_EQ(player().SavedLevelData.CollectedOBItems["OB_pickaxe"], 2);
     EXPECT_EQ(player().SavedLevelData.CollectedOBItems["OB_cogs"], 1);
+}
+
+// The animations option, switched during a level, reaches the pieces already on the board
+// through the board's event: the crows stop turning their heads, and start again.
+TEST_F(BoardItemsTest, TheAnimationsOptionReachesThePiecesOnTheBoard) {
+    struct AssetRoot {
+        std::string saved = eng::Assets::Root();
+        AssetRoot() { eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS); }
+        ~AssetRoot() { eng::Assets::SetRoot(saved); }
+    } shipped;
+    engine().CreateGameObject("MatchPrefabsCache")
+        ->AddComponent<rw::board::MatchPrefabsCache>(rw::board::MatchPrefabsCacheSO::Load());
+    player().ShowAnimations = true;
+    ItemsBoard({"1a2",
+                "a3a"},
+               {"...",
+                "..."});
+    Init();
+    std::vector<rw::board::CrowHeadChanger*> crows;
+    for (auto [x, y] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{2, 1}}) {
+        At(x, y).UpdateChipObject();
+        Frames(1);
+        ASSERT_TRUE(At(x, y).ChipObject);
+        auto* crow = At(x, y).ChipObject.Get()->GetComponent<rw::board::CrowHeadChanger>();
+        ASSERT_NE(crow, nullptr);
+        crows.push_back(crow);
+    }
+    auto optionSwitched = [&](bool shown) {
+        player().ShowAnimations = shown;
+        auto data = std::make_shared<rw::core::EventData>("OnUpdateAnimationsShowing");
+        data->Set(Keys::s, shown);
+        rw::core::EventManager::Current().CallOnUpdateAnimationsShowing(data);
+        Frames(1);
+    };
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        optionSwitched(shown);
+        for (const auto* crow : crows) {
+            EXPECT_EQ(crow->Routines(), shown ? 1 : 0);
+        }
+    }
 }
 
 } // namespace

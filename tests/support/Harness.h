@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/effects/FrameAnimator.h"
+#include "board/effects/UniqueTrailMaterial.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -34,6 +35,9 @@ inline void RegisterShippedComponentTypes() {
     }
     if (!types.Find("FrameAnimator")) {
         rw::board::RegisterBoardAnimatorComponents(types);
+    }
+    if (!types.Find("TrailRenderer")) {
+        rw::board::RegisterTrailComponents(types);
     }
 }
 

@@ -338,6 +338,16 @@ ANIMATIONS = {
 PREFABS = {
     "FreePowerupArrowNew": "arrow", "lantern_5_board": None,
 }
+# Board effects that fly over the board and leave a fading trail of their own sparks -> the
+# trail's tint. Each flight gets its own copy of the trail's look (UniqueTrailMaterial).
+TRAILS = {"VeinFlyingParticle": "1,0.85,0.35,0.8"}
+
+
+def trail_components(sprite, color, indent="  "):
+    return (indent + '  <component type="TrailRenderer" time="0.3" startWidth="0.8" endWidth="0.2"'
+            ' minVertexDistance="0.05" sortingLayerName="TopEffects" sortingOrder="9"/>\n'
+            + indent + '  <component type="UniqueTrailMaterial" sprite=%s color=%s/>\n'
+            % (quoteattr(sprite), quoteattr(color)))
 
 
 def effect_pictures():
@@ -369,6 +379,9 @@ def write_effects(w):
             body = obstacles.EFFECT_TEMPLATES[name]()
         elif name in veins.EFFECT_TEMPLATES:
             body = veins.EFFECT_TEMPLATES[name]()
+        elif name in TRAILS:
+            sprite = "Sprites/Board/Effects/" + key
+            body = sprite_object(name, sprite, "TopEffects", 10, children=trail_components(sprite, TRAILS[name]))
         else:
             body = (sprite_object(name, "Sprites/Board/Effects/" + key, "TopEffects", 10) if key else empty_object(name))
         w.template("Prefabs/Board/Animations/" + name, body, "Animations")

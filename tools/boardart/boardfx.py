@@ -272,9 +272,15 @@ def ring_burst(t, colour, size=128):
 UNLOCK_BURSTS = {"Bonus_unlock_particle": ("#ffd84a", 10, 0.08), "PowerUpSlotOpen_particle": ("#8ae8ff", 12, 0.09)}
 
 
+# Plays of an unlock burst: two rings 0.3 s apart and the fade end well inside the 3 s and 5 s
+# the dock gives its two bursts.
+UNLOCK_PLAYS = 2
+
+
 def write_unlock_bursts(w):
     """The power-up dock's unlock bursts, drawn in the dock's interface: an image that plays its
-    frames once. Listed as the cache's particles (the dock asks for them there)."""
+    frames UNLOCK_PLAYS times (an UnlockObstacleAnimController on the "Burst" child), fades and
+    removes the burst. Listed as the cache's particles (the dock asks for them there)."""
     for name, (colour, count, frame_time) in sorted(UNLOCK_BURSTS.items()):
         paths = []
         for i in range(count):
@@ -283,8 +289,12 @@ def write_unlock_bursts(w):
             paths.append(path)
         body = ('  <object name="%s" layer="5">\n' % name
                 + '    <component type="RectTransform" sizeDelta="160,160"/>\n'
-                + '    <component type="Image" sprite="%s" raycastTarget="false"/>\n' % paths[0]
-                + '    <component type="FrameAnimator" frames="%s" frameTime="%g"/>\n' % (";".join(paths), frame_time)
+                + '    <object name="Burst" layer="5">\n'
+                + '      <component type="RectTransform" sizeDelta="160,160"/>\n'
+                + '      <component type="Image" sprite="%s" raycastTarget="false"/>\n' % paths[0]
+                + '      <component type="FrameAnimator" frames="%s" frameTime="%g"/>\n' % (";".join(paths), frame_time)
+                + '      <component type="UnlockObstacleAnimController" Count="%d" Delay="0.3"/>\n' % UNLOCK_PLAYS
+                + "    </object>\n"
                 + "  </object>\n")
         w.template("Prefabs/Board/Particles/" + name, body, "Particles")
 

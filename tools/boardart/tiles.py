@@ -321,10 +321,13 @@ def rune_border(piece, second=False):
 
 
 def top_item_in_rock():
-    """The rock rim over a buried item's icon."""
+    """The rock rim over a buried item's icon, drawn at the icon's scale: its opening is a little
+    inside the 56-pixel middle of the icon that shows through the rock, so the window's edges
+    sit under the rim."""
     cv = Canvas(T, T, ss=3)
     rock = hex_rgb("#8f877a")
-    cv.shape(ring(31, 31, 24, 8), grad(rock, 4, 58, 0.3, -0.35), INK, 1.5)
+    frame = subtract(box(31, 31, 29, 29, 9), box(31, 31, 24, 24, 6))
+    cv.shape(frame, grad(rock, 4, 58, 0.3, -0.35), INK, 1.5)
     return cv
 
 

@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLayout.h"
@@ -90,6 +91,13 @@ protected:
 private:
     fs::path _savedRoot;
 };
+
+void ExpectRectNear(const eng::Rect& actual, const eng::Rect& expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
+    EXPECT_NEAR(actual.width, expected.width, 1e-3f) << what;
+    EXPECT_NEAR(actual.height, expected.height, 1e-3f) << what;
+}
 
 void ExpectNear(eng::Vec2 actual, eng::Vec2 expected, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, 1e-3f) << what;
@@ -328,6 +336,62 @@ TEST_F(Render, MaskedSpritesAreClippedToTheirMask) {
     mask->SetEnabled(false);
     eng::RenderSystem::Current().BuildFrame(list, {800, 600});
     EXPECT_EQ(QuadNames(list), (std::vector<std::string>{"plain"}));
+}
+
+// A clip-area material crops the sprite's picture to its texture window where that part of the
+// picture was (mirrored by a flip), still inside the mask that clips the sprite; a window that
+// misses the sprite leaves nothing to draw.
+TEST_F(Render, AClipAreaMaterialCropsTheSpriteToItsWindow) {
+    MakeCamera({0, 0, 0}, 3); // 100 px per unit, origin at (400, 300)
+    auto* item = MakeSprite("item", {0, 0, 0}); // 100 x 100, drawn at (350, 250)
+    auto mat = std::make_shared<eng::Material>(std::string(eng::Material::ClipAreaShader));
+    mat->SetFloat("_MinX", 0.2f);
+    mat->SetFloat("_MaxX", 0.6f);
+    mat->SetFloat("_MinY", 0.1f);
+    mat->SetFloat("_MaxY", 0.5f);
+    item->material = mat;
+    eng::DrawList list;
+    struct Case {
+        bool flipX, flipY;
+        eng::Rect dst;
+    };
+    for (const Case& c : {Case{false, false, {370, 260, 40, 40}}, Case{true, false, {390, 260, 40, 40}},
+                          Case{false, true, {370, 300, 40, 40}}}) {
+        SCOPED_TRACE(testing::Message() << c.flipX << c.flipY);
+        item->flipX = c.flipX;
+        item->flipY = c.flipY;
+        eng::RenderSystem::Current().BuildFrame(list, {800, 600});
+        const auto quads = Quads(list);
+        ASSERT_EQ(quads.size(), 1u);
+        ExpectRectNear(quads[0].src, {20, 10, 40, 40}, "src");
+        ExpectRectNear(quads[0].dst, c.dst, "dst");
+    }
+    item->flipX = item->flipY = false;
+
+    // A board's mask still clips the cropped picture.
+    eng::GameObject* board = engine().CreateGameObject("Board");
+    board->AddComponent<eng::SpriteMask>()->size = {1, 1};
+    item->transform().SetParent(&board->transform(), false);
+    item->maskInteraction = eng::SpriteMaskInteraction::VisibleInsideMask;
+    eng::RenderSystem::Current().BuildFrame(list, {800, 600});
+    ASSERT_EQ(Quads(list).size(), 1u);
+    ExpectRectNear(Quads(list)[0].dst, {370, 260, 40, 40}, "masked dst");
+    const auto clipped = std::count_if(list.commands().begin(), list.commands().end(), [](const auto& c) {
+        return std::holds_alternative<eng::PushClipCommand>(c);
+    });
+    EXPECT_EQ(clipped, 1);
+
+    // The window opened wide draws the whole sprite; one past its edge draws nothing.
+    mat->SetFloat("_MinX", 0);
+    mat->SetFloat("_MinY", 0);
+    mat->SetFloat("_MaxX", 1);
+    mat->SetFloat("_MaxY", 1);
+    eng::RenderSystem::Current().BuildFrame(list, {800, 600});
+    ExpectRectNear(Quads(list).at(0).dst, {350, 250, 100, 100}, "open dst");
+    mat->SetFloat("_MinX", 1.2f);
+    mat->SetFloat("_MaxX", 1.5f);
+    eng::RenderSystem::Current().BuildFrame(list, {800, 600});
+    EXPECT_TRUE(Quads(list).empty());
 }
 
 // ------------------------------------------------------------------ textures, atlases, PNG
