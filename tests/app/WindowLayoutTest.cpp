@@ -32,6 +32,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/services/StoreService.h"
+#include "hud/CaveBattleWindowUIController.h"
 #include "hud/RunningLevel.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -460,7 +461,14 @@ const WindowCase kWindowList[] = {
     {"OneMoreMoves", Scene::Board, "ExitButton",
      [] { return WindowLayout::OpenForm(FORM_ID::RESURRECT_WINDOW); }},
     {"CaveBattle", Scene::Board, "ButtonLeave",
-     [] { return WindowLayout::OpenForm(FORM_ID::CAVE_BATTLE_WINDOW); }},
+     []() -> eng::GameObject* {
+         // Filled as a cave's battle fills it: both fighters' portraits and the prize.
+         eng::GameObject* window = WindowLayout::OpenForm(FORM_ID::CAVE_BATTLE_WINDOW);
+         if (auto* inner = window ? window->GetComponentInChildren<rw::hud::CaveBattleInner>(true) : nullptr) {
+             inner->ShowBattle(200, 2);
+         }
+         return window;
+     }},
     {"Obstacle", Scene::Board, nullptr,
      []() -> eng::GameObject* {
          // A rock on the level that a pickaxe breaks.

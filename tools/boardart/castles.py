@@ -507,11 +507,13 @@ def ui_sprites():
             sprites[name] = "%s/Zones/%s" % (ui, name)
     for name in ("trophy_empty", "trophy_filled"):
         sprites[name] = "%s/Trophies/%s" % (ui, name)
-    for k in range(1, castles_ui.HAMMER_FRAMES + 1):
-        sprites["hammer_anim_%d" % k] = "%s/Hammer/hammer_anim_%d" % (ui, k)
     for name in ("rain_drop", "bolt", "cloud"):
         sprites["weather_" + name] = "%s/%s" % (castles_ui.WEATHER_DIR, name)
     return sprites
+
+
+def hammer_frame(k):
+    return "%s/Hammer/hammer_anim_%d" % (castles_ui.UI_DIR, k)
 
 
 def castle_sky(cid):
@@ -555,8 +557,9 @@ def write_ui_common(w):
     sprites = ui_sprites()
     w.png(sprites["trophy_empty"], castles_ui.trophy(False))
     w.png(sprites["trophy_filled"], castles_ui.trophy(True))
+    # The repair hammer's template names its frames by path: they are not in the scene's list.
     for k in range(1, castles_ui.HAMMER_FRAMES + 1):
-        w.png(sprites["hammer_anim_%d" % k], castles_ui.hammer(k - 1))
+        w.png(hammer_frame(k), castles_ui.hammer(k - 1))
     w.png(sprites["weather_rain_drop"], castles_ui.rain_drop())
     w.png(sprites["weather_bolt"], castles_ui.bolt())
     w.png(sprites["weather_cloud"], castles_ui.cloud())
