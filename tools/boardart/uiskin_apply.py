@@ -18,8 +18,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from uiskin import BORDERS, FOLDER  # noqa: E402
 
 ROOTS = ["assets/Prefabs/UI", "assets/UiXml"]
-# Templates other work owns: the currency dock, the tutorials, the daily gift and the extra-moves offer.
-KEEP_FILES = re.compile(r"ResourcesDock|Tutorial|DailyGift|daily|resurrect_window", re.I)
+# Templates left flat on purpose (none today).
+KEEP_FILES = re.compile(r"(?!)")
 KEEP_NAMES = re.compile(r"^(Icon.*|.*Image|.*Icon|Picture|.*Avatar|Giver|Cup|.*Character|Fill.*|Mask|Line|Handle|"
                         r"Check.*|.*Mark|Light\d*|Glow|Tick|Face|Bottle|Shaft|Bottom|Marker|Gauge\d*|Track|"
                         r".*Meter|Bar|Shade|.*Shade|Background|.*Background|Blocker|Backdrop|.*Fader|Veil|"
