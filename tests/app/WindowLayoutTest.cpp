@@ -152,6 +152,8 @@ void Collect(const eng::GameObject& object, const std::string& path, std::vector
         const std::optional<eng::Rect> ink = rect ? Clip(Ink(*text, *rect), clip) : std::nullopt;
         if (ink && text->enabled() && !text->text.empty() && text->color.a > 0) {
             out.push_back({path, *ink, true, false});
+            // A box too small for its text drops the last lines: "1 Bucket of" for a bucket of water.
+            EXPECT_EQ(text->VisibleText(), text->text) << path << " is cut off by its box";
         }
     } else if (const auto* graphic = object.GetComponent<eng::Graphic>();
                shown && graphic && graphic->enabled() && graphic->color.a > 0) {

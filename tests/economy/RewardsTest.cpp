@@ -113,10 +113,11 @@ TEST_F(Rewards, ARecordClaimCountsOnceAndCallsBackOnceWhenHidden) {
 }
 
 TEST_F(Rewards, TheShownRewardsSitCentredInThePopUp) {
-    // One, two and three rewards: the icons that show, and their texts, are centred as a group.
-    const DailyRewardType none = DailyRewardType::None, gold = DailyRewardType::DRT_Gold;
+    // One, two and three rewards: the icons that show, and their texts, are centred as a group,
+    // and the longest reward name keeps both its lines.
+    const DailyRewardType none = DailyRewardType::None, kind = DailyRewardType::DRT_BucketOfWater;
     const std::vector<std::array<DailyRewardType, 3>> cases = {
-        {gold, none, none}, {gold, gold, none}, {gold, none, gold}, {gold, gold, gold}};
+        {kind, none, none}, {kind, kind, none}, {kind, none, kind}, {kind, kind, kind}};
     for (const auto& kinds : cases) {
         DailyReward reward;
         reward.RewardType1 = kinds[0];
@@ -134,12 +135,14 @@ TEST_F(Rewards, TheShownRewardsSitCentredInThePopUp) {
             ASSERT_NE(text, nullptr);
             const float x = icon->GetComponent<eng::RectTransform>()->anchoredPosition().x;
             EXPECT_FLOAT_EQ(text->GetComponent<eng::RectTransform>()->anchoredPosition().x, x);
+            const auto* label = text->GetComponent<eng::Text>();
+            EXPECT_EQ(label->VisibleText(), label->text) << "cut off by its box";
             if (icon->activeSelf()) {
                 sum += x;
                 ++shown;
             }
         }
-        EXPECT_EQ(shown, static_cast<int>(std::count(kinds.begin(), kinds.end(), gold)));
+        EXPECT_EQ(shown, static_cast<int>(std::count(kinds.begin(), kinds.end(), kind)));
         EXPECT_NEAR(sum, 0.0f, 0.01f) << shown << " rewards";
     }
 }
