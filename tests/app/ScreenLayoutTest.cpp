@@ -112,6 +112,9 @@ void Collect(const eng::GameObject& object, const std::string& path, std::vector
         if (const auto* rect = object.GetComponent<eng::RectTransform>()) {
             out.push_back({path, rect->GetScreenRect()});
         }
+        if (const auto* text = object.GetComponent<eng::Text>()) {
+            EXPECT_EQ(text->VisibleText(), text->text) << path << " is cut off by its box";
+        }
     }
     for (const eng::GameObject* child : object.children()) {
         Collect(*child, path.empty() ? child->name() : path + "/" + child->name(), out);
