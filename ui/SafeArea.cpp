@@ -98,6 +98,10 @@ SafeArea::SafeArea() {
 
 void SafeArea::Initialization() {
     safeAreaSO = SafeAreaSO::Load(AssetPath);
+    ChooseRow();
+}
+
+void SafeArea::ChooseRow() {
     currentSafeAreaData = GetSafeAreaData();
     if (!currentSafeAreaData) {
         const eng::Rect platform = platformSafeArea();
@@ -122,6 +126,12 @@ std::optional<SafeAreaData> SafeArea::GetSafeAreaData() const {
 }
 
 eng::Rect SafeArea::SafeAreaRect() {
+    // A desktop window is resized (or opens at its final size only after start-up): a row
+    // chosen for another screen size says nothing about this one, so the choice is made again.
+    if (currentSafeAreaData && !(currentSafeAreaData->screenSize == eng::UiSystem::ScreenSize())) {
+        ChooseRow();
+        identifiedSafeArea = false;
+    }
     if (!identifiedSafeArea) {
         Refresh();
     }

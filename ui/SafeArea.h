@@ -99,6 +99,9 @@ public:
     void ApplySafeArea(eng::Rect r);
 
 private:
+    // The row for the screen's current size: the asset's, else the platform's report.
+    void ChooseRow();
+
     eng::Rect safeAreaRect;
     bool identifiedSafeArea = false;
 };

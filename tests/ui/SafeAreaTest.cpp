@@ -115,6 +115,28 @@ TEST_F(SafeArea, AssetRowForTheExactScreenSizeWinsOverThePlatform) {
     EXPECT_EQ(area->currentSafeAreaData->screenSize, (eng::Vec2{2401, 1080}));
 }
 
+TEST_F(SafeArea, AWindowResizedAfterStartUpChoosesItsRowAgain) {
+    // Started at the notched size, then the window is made 1920 x 1080: that size has no row,
+    // so the whole screen is safe and nothing at an edge moves.
+    WriteAsset(R"(<SafeAreaSO>
+  <SafeAreaData screenSize="2400,1080" safeAreaSize="2300,1080"/>
+</SafeAreaSO>)");
+    Area* area = MakeSafeArea({2400, 1080}, 2400);
+    EXPECT_EQ(area->SafeAreaRect(), (eng::Rect{0, 0, 2300, 1080}));
+    eng::UiSystem::SetScreenSize({1920, 1080});
+    area->platformSafeArea = [] { return eng::Rect{0, 0, 1920, 1080}; };
+    EXPECT_EQ(area->SafeAreaRect(), (eng::Rect{0, 0, 1920, 1080}));
+    auto* rect = Element("Dock", nullptr, {0, 0}, {0, 1}, {10, 20}, {100, 100});
+    auto* check = rect->gameObject().AddComponent<CheckScreenSafeArea>();
+    check->offsetType = SafeAreaOffsetType::Move_X;
+    Step();
+    EXPECT_FALSE(check->configured);
+    EXPECT_EQ(rect->anchoredPosition(), (eng::Vec2{10, 20}));
+    // And back at the notched size, its row again.
+    eng::UiSystem::SetScreenSize({2400, 1080});
+    EXPECT_EQ(area->SafeAreaRect(), (eng::Rect{0, 0, 2300, 1080}));
+}
+
 TEST_F(SafeArea, MalformedRowStopsTheTableButKeepsTheRowsBefore) {
     log.ExpectError("Data error in Data/SafeAreaData: row 1: safeAreaSize 'wide' is not width,height");
     WriteAsset(R"(<SafeAreaSO>
