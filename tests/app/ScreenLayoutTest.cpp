@@ -121,14 +121,8 @@ void Collect(const eng::GameObject& object, const std::string& path, std::vector
     }
 }
 
-struct Size {
-    int width;
-    int height;
-};
-
-std::string Name(const Size& s) {
-    return std::to_string(s.width) + "x" + std::to_string(s.height);
-}
+using Size = rwtest::ScreenSize;
+using rwtest::Name;
 
 class ScreenLayout : public rwtest::ShippedGameTest, public testing::WithParamInterface<Size> {
 protected:
@@ -241,13 +235,7 @@ TEST_P(ScreenLayout, TheMainMenusWindowsStayOnTheScreenAndClearOfEachOther) {
 TEST_P(ScreenLayout, TheBoardsWindowsStayOnTheScreenAndClearOfEachOther) {
     SavePlayer(12, true);
     StartInTheMainMenu();
-    Root().GameFlow->TransitToScene(UIConsts::SCENE_ID::MATCH3);
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            eng::GameObject* canvas = Root().GameFlow->GetUICanvas();
-            return engine().ActiveSceneName() == "GameBoardScene" && canvas && canvas->FindChild("match_3_main_menu");
-        },
-        300, "the board's interface"));
+    EnterTheBoard();
     // The battle overlay has put its pieces away and the HUD's docks have come in.
     Step(180);
     // The completion bar where it stands while a level's gold is left.

@@ -6,7 +6,9 @@
 #include <functional>
 
 #include "app/GameWiring.h"
+#include "core/GameFlow.h"
 #include "core/GameManager.h"
+#include "core/UIConsts.h"
 #include "meta/ChainController.h"
 #include "meta/DialoguesController.h"
 #include "meta/MainMenuUIController.h"
@@ -14,6 +16,7 @@
 #include "profile/UserData.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Prefs.h"
 #include "tests/support/Harness.h"
 #include "tutorials/TutorialData.h"
@@ -124,6 +127,17 @@ protected:
                        gm->mainMenuUIController && gm->dialoguesController && gm->ChainController->isWorking;
             },
             300, "the main menu's chain"));
+    }
+
+    // From the menu, goes to the level and runs until the board's interface is built.
+    void EnterTheBoard() {
+        Root().GameFlow->TransitToScene(rw::core::UIConsts::SCENE_ID::MATCH3);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                eng::GameObject* canvas = Root().GameFlow->GetUICanvas();
+                return engine().ActiveSceneName() == "GameBoardScene" && canvas && canvas->FindChild("match_3_main_menu");
+            },
+            300, "the board's interface"));
     }
 
     static rw::core::GameManager& Root() { return *rw::core::GameManager::Instance(); }

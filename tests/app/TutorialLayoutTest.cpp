@@ -28,14 +28,8 @@ using rw::castles::ButtonPlayNextArrowScript;
 using rwtest::Describe;
 using rwtest::Inside;
 
-struct Size {
-    int width;
-    int height;
-};
-
-std::string Name(const Size& s) {
-    return std::to_string(s.width) + "x" + std::to_string(s.height);
-}
+using Size = rwtest::ScreenSize;
+using rwtest::Name;
 
 class TutorialLayout : public rwtest::ShippedGameTest, public testing::WithParamInterface<Size> {
 protected:

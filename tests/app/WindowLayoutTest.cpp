@@ -192,14 +192,8 @@ bool IsOrIsUnder(const eng::GameObject* object, const eng::GameObject& ancestor)
     return false;
 }
 
-struct Size {
-    int width;
-    int height;
-};
-
-std::string Name(const Size& s) {
-    return std::to_string(s.width) + "x" + std::to_string(s.height);
-}
+using Size = rwtest::ScreenSize;
+using rwtest::Name;
 
 enum class Scene { Menu, Board };
 
@@ -276,13 +270,7 @@ public:
     void StartOnTheBoard() {
         SavePlayer(12, true);
         StartInTheMainMenu();
-        Root().GameFlow->TransitToScene(UIConsts::SCENE_ID::MATCH3);
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                eng::GameObject* canvas = Root().GameFlow->GetUICanvas();
-                return engine().ActiveSceneName() == "GameBoardScene" && canvas && canvas->FindChild("match_3_main_menu");
-            },
-            300, "the board's interface"));
+        EnterTheBoard();
         // The level's opening is over: the flow opens windows on the board from then on.
         ASSERT_TRUE(RunUntil([&] { return Root().hooks.levelIntroIsDone(); }, 600, "the level's opening"));
         Step(60);
@@ -542,13 +530,7 @@ TEST_P(EdgeElements, ClearTheNotchOnceAndStayPutWithoutOne) {
                                                            {"ButtonOptions", -180, -1},
                                                            {"CastlesToggle", -380, -1}});
 
-    Root().GameFlow->TransitToScene(UIConsts::SCENE_ID::MATCH3);
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            eng::GameObject* canvas = Root().GameFlow->GetUICanvas();
-            return engine().ActiveSceneName() == "GameBoardScene" && canvas && canvas->FindChild("match_3_main_menu");
-        },
-        300, "the board's interface"));
+    EnterTheBoard();
     Step(180);
     CheckEdges(*Root().GameFlow->GetUICanvas()->FindChild("match_3_main_menu"), {{"ScoreDock", 30, 1},
                                                                                  {"PowerUpsPanel", 315, 1},

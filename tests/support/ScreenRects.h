@@ -9,6 +9,16 @@
 
 namespace rwtest {
 
+// A window size the layout tests run at, and its name in a case's name ("1280x720").
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+inline std::string Name(const ScreenSize& s) {
+    return std::to_string(s.width) + "x" + std::to_string(s.height);
+}
+
 // Overlap deeper than half a pixel both ways.
 inline bool Overlap(const eng::Rect& a, const eng::Rect& b) {
     const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
