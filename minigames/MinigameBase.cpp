@@ -35,16 +35,6 @@ std::optional<EMinigameType> MinigameTypeFromInt(int value) {
     return static_cast<EMinigameType>(value);
 }
 
-MinigameBase::MinigameBase() {
-    RegisterCall("ReloadFromData", [this](const std::any& arg) {
-        ReloadFromData(arg.has_value() ? std::any_cast<int>(arg) : 0);
-    });
-    RegisterCall("RestartMinigame", [this] { RestartMinigame(); });
-    RegisterCall("SkipMinigame", [this] { SkipMinigame(); });
-    RegisterCall("OnClose", [this] { OnClose(); });
-    RegisterCall("OnPause", [this] { OnPause(); });
-}
-
 void MinigameBase::ReloadFromData(int /*level*/) {}
 void MinigameBase::RestartMinigame() {}
 void MinigameBase::SkipMinigame() { _skipped = true; }

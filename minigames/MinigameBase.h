@@ -61,8 +61,6 @@ public:
     static constexpr const char* SkippedSound = "minigame_skipped";
     static constexpr const char* WonLogLine = "Won minigame!";
 
-    MinigameBase();
-
     // Where the window puts its button group and its skip button for this board.
     eng::Vec2 ButtonsPos;
     eng::Vec2 SkipButtonPos;

@@ -447,7 +447,7 @@ bool MinigameWindow::OnBackKey() {
 }
 
 void MinigameWindow::Update() {
-    if (Active && !isHiding() && eng::Engine::Current().input().BackKeyDown()) {
+    if (!isHiding() && eng::Engine::Current().input().BackKeyDown()) {
         ButtonCloseOnClick();
     }
 }

@@ -306,6 +306,18 @@ TEST_F(MinigameWindowTest, AnOpeningWithoutAnObstacleNeverTouchesOrReportsTheLas
     EXPECT_EQ(Count("Event: OnCompletePuzzleEvent()"), 1) << "raised, without an id";
 }
 
+TEST_F(MinigameWindowTest, TheBackKeyClosesAsCancelledAndRestartReachesTheBoard) {
+    Open(EMinigameType::Pipes, 9);
+    Window().ButtonRestartOnClick();
+    EXPECT_EQ(Board()->restarts, 1);
+    engine().input().KeyDown(eng::Key::Escape);
+    Step();
+    engine().input().KeyUp(eng::Key::Escape);
+    ASSERT_TRUE(Hidden());
+    EXPECT_EQ(Count("Event: OnMinigameCanceled(id:9)"), 1);
+    EXPECT_EQ(Board()->closes, 1);
+}
+
 TEST_F(MinigameWindowTest, ContentThatFailsToLoadCompletesAsSolved) {
     missingContent.insert("InvisiblePaintingminigame");
     Obstacle(8);
