@@ -307,13 +307,14 @@ void MinigameWindow::SetupUI(EMinigameType type, int level) {
     }
     const bool painting = type == EMinigameType::InvisiblePainting;
     const float factor = painting ? 1.25f : 1.5f;
-    if (type == EMinigameType::Ruvureduv) {
-        if (eng::Transform* back = gameObject().transform().Find("MinigameButtons/InfoBack")) {
-            back->gameObject().SetActive(false);
+    // The merge game has no info, restart or skip; shown again for the next kind.
+    const bool merge = type == EMinigameType::Ruvureduv;
+    for (const char* path : {"MinigameButtons/InfoBack", "MinigameButtons/RestartBack"}) {
+        if (eng::Transform* back = gameObject().transform().Find(path)) {
+            back->gameObject().SetActive(!merge);
         }
-        if (eng::Transform* back = gameObject().transform().Find("MinigameButtons/RestartBack")) {
-            back->gameObject().SetActive(false);
-        }
+    }
+    if (merge) {
         SetActive(SkipMinigameButton.Get(), false);
     }
     float height = core::UIConsts::DESIGN_RESOLUTION.y;

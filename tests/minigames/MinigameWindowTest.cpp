@@ -355,6 +355,9 @@ TEST_F(MinigameWindowTest, ABoardThatNeedsConfirmationAsksAtEveryOpening) {
         EXPECT_EQ(Having("OnMinigameCanceled("), 1);
         EXPECT_EQ(Board()->closes, opening + 1);
     }
+    Open(EMinigameType::Gears, std::nullopt, 0);
+    EXPECT_TRUE(Window().SkipMinigameButton.Get()->activeSelf());
+    EXPECT_TRUE(Window().ButtonRestart.Get()->activeInHierarchy()) << "a puzzle after the merge game restarts";
 }
 
 TEST_F(MinigameWindowTest, ObstacleNamesPickTheirPuzzleAndAnUnknownKindIsRefused) {
