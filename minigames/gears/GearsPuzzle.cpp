@@ -90,7 +90,8 @@ void GearsPuzzle::InitGear(GearPiece& gear, const GearData& gd, bool editor) con
         }
     }
     gear.Scale = gd.Scale;
-    gear._radius = gd.Scale * WidthOf(gd.GearType) / 2.0f;
+    gear._width = WidthOf(gd.GearType);
+    gear.UpdateRadius();
     gear._rotation = gd.IsStart ? 1.0f : 0.0f;
 }
 
@@ -310,6 +311,33 @@ void GearsPuzzle::SkipMinigame() {
             gear.Position = gear.GoalPos;
         }
     }
+}
+
+void GearsPuzzle::ToStartMode() {
+    _isGoalMode = false;
+    for (GearPiece& gear : _gears) {
+        gear.GoalPos = gear.Position;
+        if (gear.IsFixed()) {
+            gear.StartPos = gear.Position;
+        }
+        gear.Position = gear.StartPos;
+    }
+}
+
+void GearsPuzzle::ToGoalMode() {
+    _isGoalMode = true;
+    for (GearPiece& gear : _gears) {
+        gear.StartPos = gear.Position;
+        gear.Position = gear.GoalPos;
+    }
+}
+
+GearPiece& GearsPuzzle::AddGear() {
+    GearPiece& gear = _gears.emplace_back();
+    gear.PinId = GearPiece::FixedPinId;
+    gear._width = WidthOf(0);
+    gear.UpdateRadius();
+    return gear;
 }
 
 std::optional<GearsLevelData> GearsPuzzle::SaveToData() {

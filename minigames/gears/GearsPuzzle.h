@@ -72,7 +72,30 @@ struct GearPiece {
     Vec2 _downPos;
     int PinId = -1;
 
+    // The picture's width at scale 1: the radius follows the scale.
+    float _width = 2.0f;
+
     bool IsFixed() const { return _isGoal || _isStart; }
+    void UpdateRadius() { _radius = Scale * _width / 2.0f; }
+    // Authoring: the scale in SCALE_STEP steps, kept within MIN_SCALE..MAX_SCALE.
+    void MakeSmaller() { SetScale(Scale - SCALE_STEP); }
+    void MakeBigger() { SetScale(Scale + SCALE_STEP); }
+    void MakeSmallest() { SetScale(MIN_SCALE); }
+    void MakeBiggest() { SetScale(MAX_SCALE); }
+    void SetScale(float scale) {
+        Scale = scale < MIN_SCALE ? MIN_SCALE : (scale > MAX_SCALE ? MAX_SCALE : scale);
+        UpdateRadius();
+    }
+    void SetGoal(bool goal) {
+        _isGoal = goal;
+        _rotation = 0.0f;
+    }
+    void SetStart(bool start) {
+        _isStart = start;
+        if (start) {
+            _rotation = 1.0f;
+        }
+    }
     bool IsRotation() const { return _rotation != 0.0f; }
     float GetRadius() const { return _radius; }
 };
@@ -137,6 +160,27 @@ public:
     // A paid skip: every gear slides to its solution in SKIP_MOVE_TIME; the board calls
     // `CheckWinCondition` SKIP_TEST_DELAY later, which then always reports the win.
     void SkipMinigame();
+
+    // Authoring: start mode shows every gear where it lies at the start (its present place
+    // becomes its solution; a fixed gear's start follows it), goal mode at its solution (its
+    // present place becomes its start).
+    void ToStartMode();
+    void ToGoalMode();
+    bool IsGoalMode() const { return _isGoalMode; }
+    // Authoring: a loose gear of type 0 at the origin, shown in the present mode.
+    GearPiece& AddGear();
+    void RemoveLastGear() {
+        if (!_gears.empty()) {
+            _gears.pop_back();
+        }
+    }
+    void ClearAll() {
+        _gears.clear();
+        _pins.clear();
+        _pins2.clear();
+    }
+    bool HasGears() const { return !_gears.empty(); }
+    void CreateExtraPinAtPos(Vec2 pos) { _pins.push_back(pos); }
 
     // Authoring: the level as the gears stand, written only while the win test holds; logs
     // "NO LEVEL DATA SELECTED !" or "LEVEL CANT BE COMPLETED!!!" otherwise.

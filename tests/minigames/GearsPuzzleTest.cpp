@@ -236,6 +236,42 @@ TEST(GearsPuzzle, SaveToDataWritesOnlyASolvableLayout) {
     log.CheckUnexpected();
 }
 
+TEST(GearsPuzzle, AuthoringScalesWithinBoundsAndSavesBothModesPositions) {
+    GearPiece gear;
+    gear._width = 100.0f;
+    struct Case {
+        void (GearPiece::*op)();
+        float from;
+        float scale;
+    };
+    const Case cases[] = {{&GearPiece::MakeSmaller, 0.12f, 0.1f}, {&GearPiece::MakeBigger, 0.98f, 1.0f},
+                          {&GearPiece::MakeBigger, 0.5f, 0.55f}, {&GearPiece::MakeSmallest, 0.7f, 0.1f},
+                          {&GearPiece::MakeBiggest, 0.2f, 1.0f}};
+    for (const Case& c : cases) {
+        gear.SetScale(c.from);
+        (gear.*c.op)();
+        EXPECT_FLOAT_EQ(gear.Scale, c.scale);
+        EXPECT_FLOAT_EQ(gear.GetRadius(), c.scale * 50.0f);
+    }
+
+    // Built from scratch: a start, a goal, and a loose gear moved to its start in start mode.
+    GearsPuzzle authoring(kWidths);
+    authoring.SetLevelData(GearsLevelData{});
+    authoring.AddGear().SetStart(true);
+    GearPiece& goal = authoring.AddGear();
+    goal.Position = {192, 0};
+    goal.SetGoal(true);
+    authoring.AddGear().Position = {96, 0};
+    authoring.CreateExtraPinAtPos({96, 0});
+    authoring.CreateExtraPinAtPos({300, 0});
+    authoring.ToStartMode();
+    authoring.Gears()[2].Position = {-200, -250};
+    authoring.ToGoalMode();
+    const auto saved = authoring.SaveToData();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(*saved, OneGap());
+}
+
 TEST(GearsPuzzle, AMalformedLevelFileIsReportedAndNotLoaded) {
     rwtest::LogCapture log;
     log.ExpectError("Gears levels 'bad.json' could not be read");
