@@ -200,7 +200,7 @@ GearDrop GearsPuzzle::TrySetToPin(int index) {
         const bool taken = std::any_of(_gears.begin(), _gears.end(),
                                        [&](const GearPiece& g) { return g.PinId == static_cast<int>(p); });
         if (taken) {
-            // The nearest-in-order pin decides: a second pin in reach is not tried.
+            // The first pin in reach decides, taken or not: a second pin in reach is not tried.
             drop.outcome = GearDrop::Outcome::PinTaken;
             drop.sound = GearsSound::Grab;
             return drop;
