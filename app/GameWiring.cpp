@@ -26,6 +26,7 @@
 #include "core/MusicManager.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIPrefabCache.h"
+#include "minigames/MinigamesModule.h"
 #include "online/KorvaneAnalyticsWrapper.h"
 #include "online/OnlineServices.h"
 #include "economy/CaveRewardOffer.h"
@@ -587,6 +588,8 @@ void RegisterComponentTypes() {
     }
     // The economy's windows and the currency panels the main menu's templates carry.
     rw::economy::RegisterEconomyModule();
+    // The minigame window, its skip window and the puzzles' boards.
+    rw::minigames::RegisterMinigamesModule();
     // The board tutorials' fader.
     if (!registry.Find("TutorialFaderBehaviour")) {
         rw::tutorials::RegisterTutorialFaderComponents(registry);

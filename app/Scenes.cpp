@@ -18,6 +18,7 @@
 #include "engine/ui/Canvas.h"
 #include "hud/HudModule.h"
 #include "meta/ChainController.h"
+#include "minigames/MinigamesModule.h"
 #include "profile/PlayerSettings.h"
 #include "tutorials/MainTutorialsManager.h"
 #include "ui/IntroScene.h"
@@ -77,6 +78,7 @@ void BuildBoardInterface(eng::Engine& e, bool hasInterfaceBuilder) {
     }
     rw::hud::RegisterHudModule();
     rw::economy::RegisterEconomyModule();
+    rw::minigames::RegisterMinigamesModule();
     const std::string cachePath =
         "Data/UIPrefabs/" + std::string(UIConsts::SceneName(UIConsts::SCENE_ID::MATCH3));
     if (eng::Assets::Exists(cachePath)) {

@@ -6,6 +6,8 @@
 
 #include "minigames/difference/DifferencePuzzle.h"
 #include "minigames/gears/GearsPuzzle.h"
+#include "minigames/MiniGamesLevelsContainer.h"
+#include "tests/support/OwnEngineTest.h"
 #include "tests/support/Harness.h"
 #include "tests/support/TestFiles.h"
 
@@ -101,6 +103,52 @@ TEST(PuzzleLevels, EachDifferenceLiesInsideBothPictures) {
             }
         }
     }
+}
+
+
+
+class LevelsContainer : public rwtest::OwnEngineTest {};
+
+TEST_F(LevelsContainer, HoldsEveryShippedLevelOfEachKind) {
+    const auto& shipped = rw::minigames::MiniGamesLevelsContainer::Shipped();
+    using rw::minigames::EMinigameType;
+    for (EMinigameType type : {EMinigameType::Pipes, EMinigameType::Difference, EMinigameType::Gears,
+                               EMinigameType::InvisiblePainting}) {
+        EXPECT_GE(shipped.LevelsCount(type), 6) << rw::minigames::MinigameTypeName(type);
+    }
+    EXPECT_EQ(shipped.LevelsCount(EMinigameType::Ruvureduv), 1);
+    EXPECT_EQ(shipped.LevelsCount(EMinigameType::None), 0);
+    for (const auto& level : shipped.pipesLevelData) {
+        EXPECT_TRUE(level);
+    }
+    for (const auto& level : shipped.paintingLevelsData) {
+        EXPECT_TRUE(level);
+    }
+}
+
+// A missing or broken level file leaves an empty entry, so the levels after it keep their
+// numbers (the boards show level 0 for an empty entry).
+TEST_F(LevelsContainer, AGapOrABrokenFileKeepsTheNumberingOfTheLevelsAfterIt) {
+    const fs::path root = temp->path() / "assets";
+    const fs::path pipes = root / "Data" / "Minigames" / "Pipes";
+    fs::create_directories(pipes);
+    const std::string level = R"({"Size": [3, 1], "Slots": [{"BoardPos": [0, 0], "SlotType": "Start"}]})";
+    rwtest::WriteFile(pipes / "level_00.json", level);
+    rwtest::WriteFile(pipes / "level_02.json", "{ not json");
+    rwtest::WriteFile(pipes / "level_03.json", level);
+    rwtest::WriteFile(pipes / "notes.json", level);
+    eng::Assets::SetRoot(root);
+    log.Expect(eng::LogLevel::Error, "level_02");
+    log.Expect(eng::LogLevel::Warning, "Asset not found");
+
+    rw::minigames::MiniGamesLevelsContainer container;
+    container.LoadShipped();
+    ASSERT_EQ(container.pipesLevelData.size(), 4u);
+    EXPECT_TRUE(container.pipesLevelData[0]);
+    EXPECT_FALSE(container.pipesLevelData[1]);
+    EXPECT_FALSE(container.pipesLevelData[2]);
+    EXPECT_TRUE(container.pipesLevelData[3]);
+    EXPECT_EQ(container.LevelsCount(rw::minigames::EMinigameType::Gears), 0);
 }
 
 } // namespace
