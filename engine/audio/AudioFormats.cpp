@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 namespace eng {
@@ -234,8 +235,9 @@ std::optional<AudioFileInfo> ReadAudioFileInfo(const std::filesystem::path& file
     if (!in) {
         return std::nullopt;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ReadAudioInfo(bytes);
+    std::ostringstream read;
+    read << in.rdbuf();
+    return ReadAudioInfo(std::move(read).str());
 }
 
 } // namespace eng

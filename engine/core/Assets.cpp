@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -114,7 +115,9 @@ const std::string* CachedText(std::string_view path) {
         Log::Error(Cat(Assets::ReadFailedText, path));
         return nullptr;
     }
-    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::ostringstream read;
+    read << in.rdbuf();
+    std::string text = std::move(read).str();
     return &cache.emplace(std::move(key), std::move(text)).first->second;
 }
 

@@ -309,10 +309,14 @@ std::optional<Image> DecodePng(const std::vector<uint8_t>& bytes, std::string* e
 std::optional<Image> LoadPng(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<uint8_t> bytes;
-    if (in) {
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(file, sizeError);
+    if (in && !sizeError) {
+        // One read of the known size: the game decodes hundreds of pictures at start-up.
+        bytes.resize(static_cast<size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    std::string error = in ? "" : "cannot be read";
+    std::string error = in && !sizeError ? "" : "cannot be read";
     std::optional<Image> image;
     if (error.empty()) {
         image = DecodePng(bytes, &error);

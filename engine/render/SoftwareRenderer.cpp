@@ -39,11 +39,14 @@ void Blend(Rgba& d, Px s) {
     }
     const float da = d.a / 255.0f;
     const float outA = s.a + da * (1 - s.a);
+    // Rounds a non-negative channel to the nearest byte, halves up, as lround does for these
+    // values, without its library call on every channel of every pixel.
+    auto byte = [](float v) { return static_cast<uint8_t>(std::min(v * 255.0f + 0.5f, 255.0f)); };
     auto ch = [&](float sc, uint8_t dc) {
         const float v = (sc * s.a + (dc / 255.0f) * da * (1 - s.a)) / outA;
-        return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        return byte(std::clamp(v, 0.0f, 1.0f));
     };
-    d = {ch(s.r, d.r), ch(s.g, d.g), ch(s.b, d.b), static_cast<uint8_t>(std::lround(outA * 255.0f))};
+    d = {ch(s.r, d.r), ch(s.g, d.g), ch(s.b, d.b), byte(outA)};
 }
 
 Px ToPx(const Rgba& c) {
