@@ -92,7 +92,7 @@ void Gear::OnPointerUp(eng::PointerEventData& data) {
 
 // ------------------------------------------------------------------ GearsBoard
 
-GearsBoard::GearsBoard() : _puzzle({}) {
+GearsBoard::GearsBoard() : _puzzle(std::vector<float>{}) {
     RegisterCall("CheckWinCondition", [this] { CheckWinCondition(); });
     RegisterCall("Win", [this] { OnWinMinigame(); });
 }
@@ -114,7 +114,8 @@ void GearsBoard::ReloadFromData(int level) {
     const bool won = _puzzle.ReloadFromData(levels.gearsLevelData, level);
     BuildObjects();
     // The background bed ends with a close; a board held for the next opening starts it again.
-    if (_initialized && !_backRoutine.IsRunning()) {
+    if (_backClosed) {
+        _backClosed = false;
         _backRoutine = StartCoroutine(BackgroundSound());
     }
     Loaded(won);
@@ -354,6 +355,7 @@ void GearsBoard::SkipMinigame() {
 void GearsBoard::OnClose() {
     core::MusicManager::StopAllSounds();
     _backRoutine.Stop();
+    _backClosed = true;
 }
 
 void GearsBoard::SetInput(bool on) {

@@ -122,6 +122,8 @@ private:
     std::vector<eng::Handle<eng::GameObject>> _pinsPool;
     bool _initialized = false;
     eng::RoutineHandle _backRoutine;
+    // OnClose ended the background sound; the next load starts it again.
+    bool _backClosed = false;
 };
 
 // The board's component types, once per registry.
