@@ -341,7 +341,22 @@ TEST_P(GearsSolverTest, SolvesTheShippedLevel) {
 INSTANTIATE_TEST_SUITE_P(EveryLevel, GearsSolverTest, ::testing::Range(0, 12));
 
 // Every shipped level stays on the screen at the window's scale; drawn for a look on request.
-class GearsLookTest : public GearsBoardTest, public ::testing::WithParamInterface<ScreenSize> {};
+class GearsLookTest : public GearsBoardTest, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    void Draw(const char* folder, const std::string& name, ScreenSize size) {
+        if (!folder) {
+            return;
+        }
+        eng::Canvas::ForceUpdateCanvases();
+        eng::SoftwareRenderer renderer(size.width, size.height);
+        eng::DrawList list;
+        eng::RenderSystem::Current().BuildFrame(list, renderer.size());
+        renderer.Render(list, {0.1f, 0.1f, 0.12f, 1});
+        const auto file = std::filesystem::path(folder) / ("gears_" + name + "_" + std::to_string(size.width) + "x" +
+                                                           std::to_string(size.height) + ".png");
+        EXPECT_TRUE(eng::WritePng(file, renderer.image())) << file;
+    }
+};
 
 TEST_P(GearsLookTest, EveryLevelFitsTheScreen) {
     const ScreenSize size = GetParam();
@@ -360,16 +375,14 @@ TEST_P(GearsLookTest, EveryLevelFitsTheScreen) {
         for (const auto& gear : board->Gears()) {
             EXPECT_TRUE(inside(gear.Get()->gameObject())) << "level " << level;
         }
-        if (folder) {
-            eng::SoftwareRenderer renderer(size.width, size.height);
-            eng::DrawList list;
-            eng::RenderSystem::Current().BuildFrame(list, renderer.size());
-            renderer.Render(list, {0.1f, 0.1f, 0.12f, 1});
-            const auto file = std::filesystem::path(folder) /
-                              ("gears_" + std::to_string(level) + "_" + std::to_string(size.width) + "x" +
-                               std::to_string(size.height) + ".png");
-            EXPECT_TRUE(eng::WritePng(file, renderer.image())) << file;
+        Draw(folder, std::to_string(level), size);
+        // Solved: every loose gear on its pin, the teeth in mesh.
+        board->SkipMinigame();
+        Step(40);
+        for (const auto& gear : board->Gears()) {
+            EXPECT_TRUE(inside(gear.Get()->gameObject())) << "level " << level << " solved";
         }
+        Draw(folder, std::to_string(level) + "_solved", size);
     }
 }
 
