@@ -19,7 +19,7 @@ OUT = Path(__file__).resolve().parents[2] / "assets/Data/Minigames/Gears/GearsLe
 GEAR_WIDTHS = [80, 110, 140, 180]
 OVERLAP = 7  # teeth overlap of meshing neighbours: the middle of the 2..12 band
 MESH_MIN, MESH_MAX = -12.0, -2.0
-AREA_X, CHAIN_Y, TRAY_ROWS, TRAY_WIDTH = 360, (20, 240), (-255, -160), 760
+AREA_X, CHAIN_Y, TRAY_ROWS, TRAY_WIDTH = 360, (20, 240), (-245, -160), 760
 PIN_REACH = 16
 
 # (loose gears on the main chain, loose gears on a second branch (0: none), decoy pins)
