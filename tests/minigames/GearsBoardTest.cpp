@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
+#include "core/BundlesManager.h"
 #include "engine/core/Assets.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
@@ -28,8 +30,6 @@ using rw::minigames::GearPiece;
 using rw::minigames::GearsBoard;
 using rw::minigames::MiniGamesLevelsContainer;
 using rw::minigames::MinigameBase;
-
-constexpr const char* BoardTemplate = "Bundles/gearsminigame/Gearsminigame";
 
 // Stands where the minigame window holds a board: it notes what the board calls on it.
 class Host final : public eng::Component {
@@ -86,9 +86,18 @@ protected:
             eng::Canvas::ForceUpdateCanvases();
             const float s = 1.5f * eng::RectTransform::Of(*canvas)->rect().height / 1080.0f;
             host->transform().localScale = eng::Vec3{s, s, 1};
-            eng::GameObject* object = eng::Templates::Instantiate(BoardTemplate, host, registry);
+            // Found as the window finds it: the type's bundle and its template of the same name.
+            auto asset = rw::core::BundlesManager::Instance()->LoadAsset<rw::core::BundleTemplate>(
+                "Gearsminigame", "Gearsminigame");
+            EXPECT_TRUE(RunUntil([&] { return asset.IsDone(); }, 20, "the bundle's template"));
+            std::shared_ptr<rw::core::BundleTemplate> tmpl = asset.IsFaulted() ? nullptr : asset.Result();
+            EXPECT_NE(tmpl, nullptr);
+            eng::GameObject* object = tmpl ? eng::Templates::Instantiate(tmpl->path, host, registry) : nullptr;
             board = object ? object->GetComponent<GearsBoard>() : nullptr;
             EXPECT_NE(board, nullptr);
+            if (!board) {
+                throw std::runtime_error("no gears board in the bundle's template");
+            }
             board->templateRegistry = &registry;
         }
         board->ReloadFromData(level);
