@@ -102,10 +102,15 @@ const eng::ComponentTypeRegistry& GearsBoard::Registry() const {
 }
 
 void GearsBoard::OnEnable() {
-    if (!_initialized) {
-        _initialized = true;
+    if (!_backRoutine.IsRunning()) {
         _backRoutine = StartCoroutine(BackgroundSound());
     }
+}
+
+void GearsBoard::OnDisable() {
+    // The window keeps the board, hidden, after a win as after a close: the bed ends with it
+    // and starts again when the board is shown for the next opening.
+    _backRoutine.Stop();
 }
 
 void GearsBoard::ReloadFromData(int level) {
@@ -113,11 +118,6 @@ void GearsBoard::ReloadFromData(int level) {
     _puzzle = GearsPuzzle(levels.gearWidths);
     const bool won = _puzzle.ReloadFromData(levels.gearsLevelData, level);
     BuildObjects();
-    // The background bed ends with a close; a board held for the next opening starts it again.
-    if (_backClosed) {
-        _backClosed = false;
-        _backRoutine = StartCoroutine(BackgroundSound());
-    }
     Loaded(won);
 }
 
@@ -355,7 +355,6 @@ void GearsBoard::SkipMinigame() {
 void GearsBoard::OnClose() {
     core::MusicManager::StopAllSounds();
     _backRoutine.Stop();
-    _backClosed = true;
 }
 
 void GearsBoard::SetInput(bool on) {

@@ -15,7 +15,8 @@
 // Timing: the win test after a pin and after a skip, and the win after the final sound, are
 // calls by name ("CheckWinCondition", "Win") scheduled on the board; a build cancels them, so a
 // test scheduled for the last level never runs on the next one. The background sound is a
-// waiting routine started when the board is first shown and ended by OnClose.
+// waiting routine that runs while the board is shown: OnClose ends it (and every sound), and so
+// does the hiding after a win, since the window keeps the board between openings.
 //
 // Input: pointer down and up reach the Gear under the finger (its picture is the hit area, on
 // for loose gears only); the board's Update moves a carried gear with the pointer and turns the
@@ -99,6 +100,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -120,10 +122,7 @@ private:
     std::vector<eng::Handle<Gear>> _gearsPool;
     std::vector<eng::Handle<eng::GameObject>> _pins;
     std::vector<eng::Handle<eng::GameObject>> _pinsPool;
-    bool _initialized = false;
     eng::RoutineHandle _backRoutine;
-    // OnClose ended the background sound; the next load starts it again.
-    bool _backClosed = false;
 };
 
 // The board's component types, once per registry.

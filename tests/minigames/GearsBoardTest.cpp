@@ -319,11 +319,13 @@ TEST_F(GearsBoardTest, AHeldBoardBuildsEveryLevelFromItsPools) {
     }
 }
 
-TEST_F(GearsBoardTest, CloseStopsTheBackgroundBedAndTheNextOpeningStartsItAgain) {
+TEST_F(GearsBoardTest, TheBackgroundBedStartsAgainWhenTheHeldBoardIsShownForTheNextOpening) {
     Load(0);
     EXPECT_EQ(Count("sound gears_back"), 1);
     board->OnClose();
+    host->SetActive(false);
     Step(2);
+    host->SetActive(true);
     Load(1);
     EXPECT_EQ(Count("sound gears_back"), 2);
 }
