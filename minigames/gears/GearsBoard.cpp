@@ -17,10 +17,13 @@ namespace rw::minigames {
 
 namespace {
 
-eng::Vec3 At(Vec2 p) { return eng::Vec3{p.x, p.y, 0}; }
+eng::Vec3 At(Vec2 p) {
+    return eng::Vec3{p.x, p.y, 0};
+}
 
 const std::string* SpriteOf(const std::vector<std::string>& sprites, int type) {
-    return type >= 0 && static_cast<size_t>(type) < sprites.size() ? &sprites[static_cast<size_t>(type)] : nullptr;
+    return type >= 0 && static_cast<size_t>(type) < sprites.size() ? &sprites[static_cast<size_t>(type)]
+                                                                   : nullptr;
 }
 
 void ShowSprite(eng::UiImage& image, const std::string* path) {
@@ -63,7 +66,8 @@ void Gear::InitGear(GearsBoard& board, int index) {
         image->raycastTarget = !piece.IsFixed();
     }
     if (eng::UiImage* mark = Mark.Get()) {
-        const std::string* sprite = piece._isStart ? &StartMarkSprite : (piece._isGoal ? &GoalMarkSprite : nullptr);
+        const std::string* sprite =
+            piece._isStart ? &StartMarkSprite : (piece._isGoal ? &GoalMarkSprite : nullptr);
         ShowSprite(*mark, sprite);
         mark->raycastTarget = false;
         mark->gameObject().SetActive(sprite != nullptr);
@@ -164,7 +168,7 @@ void GearsBoard::BuildObjects() {
         // The model has logged it; the board stays empty.
         return;
     }
-    // Fixed gears' pins first, so the snap pins of the level lie over them where both meet.
+    // The axles under the fixed gears, then the pins loose gears snap to.
     for (Vec2 p : _puzzle.FixedPins()) {
         CreatePin({p.x, p.y}, "pin");
     }
@@ -392,7 +396,8 @@ void RegisterGearsBoardComponents(eng::ComponentTypeRegistry& registry) {
     registry.Register<Gear>("Gear")
         .Property("AImage", &Gear::AImage)
         .Property("Mark", &Gear::Mark)
-        .Property("MovableSprites", [](Gear& g, const eng::PropertyValue& v) { return ParseList(g.MovableSprites, v); })
+        .Property("MovableSprites",
+                  [](Gear& g, const eng::PropertyValue& v) { return ParseList(g.MovableSprites, v); })
         .Property("ImmovableSprites",
                   [](Gear& g, const eng::PropertyValue& v) { return ParseList(g.ImmovableSprites, v); })
         .Property("StartMarkSprite", &Gear::StartMarkSprite)

@@ -5,9 +5,11 @@
 // bot's solver on every shipped level. With RUNEWICK_GEARS_FRAMES set to a folder, every
 // shipped level is also drawn there (gears_<level>_<w>x<h>.png) at three screen sizes.
 
-#include <gtest/gtest.h>
+#include "minigames/gears/GearsBoard.h"
+
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 
@@ -19,7 +21,6 @@
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "minigames/MiniGamesLevelsContainer.h"
-#include "minigames/gears/GearsBoard.h"
 #include "tests/economy/EconomyFixture.h"
 #include "tools/gamebot/minigames/GearsSolver.h"
 
@@ -28,8 +29,8 @@ namespace {
 using rw::minigames::Gear;
 using rw::minigames::GearPiece;
 using rw::minigames::GearsBoard;
-using rw::minigames::MiniGamesLevelsContainer;
 using rw::minigames::MinigameBase;
+using rw::minigames::MiniGamesLevelsContainer;
 
 // Stands where the minigame window holds a board: it notes what the board calls on it.
 class Host final : public eng::Component {
@@ -92,7 +93,8 @@ protected:
             EXPECT_TRUE(RunUntil([&] { return asset.IsDone(); }, 20, "the bundle's template"));
             std::shared_ptr<rw::core::BundleTemplate> tmpl = asset.IsFaulted() ? nullptr : asset.Result();
             EXPECT_NE(tmpl, nullptr);
-            eng::GameObject* object = tmpl ? eng::Templates::Instantiate(tmpl->path, host, registry) : nullptr;
+            eng::GameObject* object =
+                tmpl ? eng::Templates::Instantiate(tmpl->path, host, registry) : nullptr;
             board = object ? object->GetComponent<GearsBoard>() : nullptr;
             EXPECT_NE(board, nullptr);
             if (!board) {
@@ -363,8 +365,9 @@ protected:
         eng::DrawList list;
         eng::RenderSystem::Current().BuildFrame(list, renderer.size());
         renderer.Render(list, {0.1f, 0.1f, 0.12f, 1});
-        const auto file = std::filesystem::path(folder) / ("gears_" + name + "_" + std::to_string(size.width) + "x" +
-                                                           std::to_string(size.height) + ".png");
+        const auto file =
+            std::filesystem::path(folder) /
+            ("gears_" + name + "_" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png");
         EXPECT_TRUE(eng::WritePng(file, renderer.image())) << file;
     }
 };
@@ -398,9 +401,11 @@ TEST_P(GearsLookTest, EveryLevelFitsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GearsLookTest,
-                         ::testing::Values(ScreenSize{1920, 1080}, ScreenSize{1280, 720}, ScreenSize{1024, 768}),
+                         ::testing::Values(ScreenSize{1920, 1080}, ScreenSize{1280, 720},
+                                           ScreenSize{1024, 768}),
                          [](const auto& info) {
-                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
                          });
 
 } // namespace

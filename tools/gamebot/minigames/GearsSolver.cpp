@@ -17,7 +17,9 @@ constexpr int MoveFrames = 6;
 // After the release: the slide onto the pin (at most 0.16 s) and the win test 0.05 s later.
 constexpr int SettleFrames = 20;
 
-eng::Vec2 Read(const nlohmann::json& p) { return {p.at(0).get<float>(), p.at(1).get<float>()}; }
+eng::Vec2 Read(const nlohmann::json& p) {
+    return {p.at(0).get<float>(), p.at(1).get<float>()};
+}
 
 const eng::Canvas* RootCanvas(const eng::GameObject& object) {
     const eng::Canvas* found = nullptr;
@@ -55,7 +57,8 @@ bool GearsSolver::Begin(eng::GameObject& boardRoot, int level) {
         return false;
     }
     // An empty entry shows level 0.
-    const nlohmann::json& data = levels[static_cast<size_t>(level)].is_null() ? levels[0] : levels[static_cast<size_t>(level)];
+    const nlohmann::json& data =
+        levels[static_cast<size_t>(level)].is_null() ? levels[0] : levels[static_cast<size_t>(level)];
     std::vector<eng::GameObject*> used;
     auto toScreen = [&](eng::Vec2 local) {
         const eng::Vec3 world = container->transform().TransformPoint({local.x, local.y, 0});
@@ -72,7 +75,8 @@ bool GearsSolver::Begin(eng::GameObject& boardRoot, int level) {
         for (int i = 0; i < container->transform().childCount() && !found; ++i) {
             eng::GameObject& child = container->transform().GetChild(i)->gameObject();
             const eng::Vec3 p = child.transform().localPosition;
-            if (child.activeSelf() && child.name() == "gear" && std::hypot(p.x - startPos.x, p.y - startPos.y) < 1.0f &&
+            if (child.activeSelf() && child.name() == "gear" &&
+                std::hypot(p.x - startPos.x, p.y - startPos.y) < 1.0f &&
                 std::find(used.begin(), used.end(), &child) == used.end()) {
                 found = &child;
             }
@@ -98,7 +102,8 @@ bool GearsSolver::Step(eng::Engine& engine) {
         input.PointerDown(0, drag.from);
     } else if (_frame <= MoveFrames) {
         const float t = static_cast<float>(_frame) / MoveFrames;
-        input.PointerMove({drag.from.x + (drag.to.x - drag.from.x) * t, drag.from.y + (drag.to.y - drag.from.y) * t});
+        input.PointerMove(
+            {drag.from.x + (drag.to.x - drag.from.x) * t, drag.from.y + (drag.to.y - drag.from.y) * t});
     } else if (_frame == MoveFrames + 1) {
         input.PointerUp(0, drag.to);
     } else if (_frame >= MoveFrames + 1 + SettleFrames) {
