@@ -19,7 +19,7 @@ OUT = Path(__file__).resolve().parents[2] / "assets/Data/Minigames/Gears/GearsLe
 GEAR_WIDTHS = [80, 110, 140, 180]
 OVERLAP = 7  # teeth overlap of meshing neighbours: the middle of the 2..12 band
 MESH_MIN, MESH_MAX = -12.0, -2.0
-AREA_X, CHAIN_Y, TRAY_ROWS, TRAY_WIDTH = 360, (20, 240), (-255, -160), 760
+AREA_X, CHAIN_Y, TRAY_ROWS, TRAY_WIDTH = 360, (20, 240), (-245, -160), 760
 PIN_REACH = 16
 
 # (loose gears on the main chain, loose gears on a second branch (0: none), decoy pins)
@@ -125,13 +125,35 @@ def level_json(n, main, branch, decoys):
     if sum(2 * radius(g["type"]) + 10 for g in tray) > TRAY_WIDTH:
         half = (len(tray) + 1) // 2
         rows = [tray[:half], tray[half:]]
-    for row, y in zip(rows, TRAY_ROWS):
+    placed = []
+    for k, (row, y) in enumerate(zip(rows, TRAY_ROWS)):
         width = sum(2 * radius(g["type"]) + 10 for g in row)
         assert width <= TRAY_WIDTH, f"level {n}: the tray is too wide"
-        x = -width / 2
-        for g in row:
-            g["startPos"] = (round(x + radius(g["type"])), y)
-            x += 2 * radius(g["type"]) + 10
+        if k == 0:
+            x = -width / 2
+            for g in row:
+                g["startPos"] = (round(x + radius(g["type"])), y)
+                x += 2 * radius(g["type"]) + 10
+        else:
+            # The upper row is nearer than a big gear's width: each of its gears takes the first
+            # place from the left that clears every gear already in the tray, then the row is
+            # centred where that keeps it clear.
+            for g in row:
+                r = radius(g["type"])
+                x = -TRAY_WIDTH / 2 + r
+                while any(math.dist((x, y), o["startPos"]) < r + radius(o["type"]) + 6 for o in placed):
+                    x += 1
+                assert x + r <= TRAY_WIDTH / 2, f"level {n}: the tray's upper row is too wide"
+                g["startPos"] = (round(x), y)
+                placed.append(g)
+            for shift in range(int((TRAY_WIDTH / 2 - max(g["startPos"][0] + radius(g["type"]) for g in row)) / 2), 0, -1):
+                moved = [(g["startPos"][0] + shift, y) for g in row]
+                if all(math.dist(m, o["startPos"]) >= radius(g["type"]) + radius(o["type"]) + 6
+                       for m, g in zip(moved, row) for o in placed if o not in row):
+                    for m, g in zip(moved, row):
+                        g["startPos"] = m
+                    break
+        placed.extend(g for g in row if g not in placed)
     out = []
     for g in gears:
         entry = {"FinalPos": list(g["pos"]), "GearType": g["type"]}

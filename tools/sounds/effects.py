@@ -124,6 +124,19 @@ def ratchet(rng, clicks=6, gap=0.06, pitch=1800, peak=0.55):
     return finish(out, peak)
 
 
+def clockwork_bed(rng, seconds=4.0, step=0.25):
+    """A soft, seamless loop: tick and tock on the beat, a quiet ratchet every bar, a low hiss.
+    Every event wraps round the end, so the loop has no seam."""
+    out = silence(seconds)
+    for k in range(int(seconds / step)):
+        mix(out, click(rng, 1250 if k % 2 == 0 else 980, 0.012), k * step, 0.45 if k % 2 == 0 else 0.3, wrap=True)
+    for bar in range(int(seconds)):
+        for j in range(3):
+            mix(out, click(rng, 2100 + 90 * j, 0.008), bar + 0.6 + j * 0.035, 0.12, wrap=True)
+    mix(out, lowpass(noise(rng, seconds), 0.05), 0, 0.08)
+    return finish(out, 0.35)
+
+
 def bubbles(rng, seconds=1.2, count=14, peak=0.5):
     out = silence(seconds + 0.2)
     for _ in range(count):
@@ -291,7 +304,7 @@ EFFECTS = {
     "level_summary_counting": lambda rng: ratchet(rng, 10, 0.045, 2100, 0.45),
     "gears_grab": lambda rng: finish(mix(click(rng, 900), clank(rng, 0.2, 520), 0.02, 0.5)),
     "gears_pin": lambda rng: finish(mix(clank(rng, 0.3, 700), thump(160, 0.1, 0.03), 0, 0.6)),
-    "gears_back": lambda rng: finish(mix(ratchet(rng, 4, 0.05, 900), whoosh(rng, 0.25, False, 0.4), 0, 0.5)),
+    "gears_back": clockwork_bed,
     "gears_final": lambda rng: finish(mix(ratchet(rng, 10, 0.05, 1000), chime([72, 79, 84, 88], 0.09, 0.6), 0.5, 0.8)),
     "pipes_rotate": lambda rng: finish(mix(ratchet(rng, 3, 0.04, 700), thump(120, 0.12, 0.03), 0.12, 0.6), 0.5),
     "pipes_water": lambda rng: bubbles(rng, 1.2, 16),
