@@ -385,6 +385,10 @@ void PipesBoard::OnSlotBeginDrag(PipeSlot& slot) {
     if (_completed || !_model.OnBeginDrag(slot.X, slot.Y)) {
         return;
     }
+    // A slide from the last drop that is still under way would pull the piece from the finger.
+    if (eng::GameObject* pipe = slot.PipeObject.Get()) {
+        eng::Tweens::Kill(pipe);
+    }
     // In front of every other cell, so that the piece passes over the others' pieces.
     slot.gameObject().transform().SetAsLastSibling();
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BundlesManager.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
@@ -100,7 +101,14 @@ protected:
         rect->SetSizeDelta({0, 0});
         host->transform().localScale = {1.5f, 1.5f, 1};
         window = host->AddComponent<StandInWindow>();
-        eng::GameObject* object = eng::Templates::Instantiate("Bundles/pipesminigame/Pipesminigame", host);
+        // The window's road to its content: the template of the type's name from the bundle of
+        // the same name.
+        rw::core::BundlesManager* bundles = rw::core::BundlesManager::Instance();
+        ASSERT_NE(bundles, nullptr);
+        auto content = bundles->LoadAsset<rw::core::BundleTemplate>("Pipesminigame", "Pipesminigame");
+        ASSERT_TRUE(RunUntil([&] { return content.IsDone(); }, 20, "the bundle", kDt));
+        ASSERT_NE(content.Result(), nullptr);
+        eng::GameObject* object = content.Result()->Instantiate(host);
         ASSERT_NE(object, nullptr);
         board = object->GetComponent<PipesBoard>();
         ASSERT_NE(board, nullptr);
