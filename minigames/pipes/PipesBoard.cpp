@@ -300,14 +300,6 @@ void PipesBoard::ShowSlot(PipeSlot& slot) {
     pipe->transform().localRotation = data->Angle;
 }
 
-bool PipesBoard::CheckWinCondition() {
-    if (!_model.CheckWinCondition()) {
-        return false;
-    }
-    WinReached();
-    return true;
-}
-
 void PipesBoard::WinReached() {
     if (_winPending) {
         return;

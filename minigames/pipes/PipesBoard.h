@@ -103,7 +103,6 @@ public:
 
     // Builds LevelData anew: new turns and a new scatter.
     void ReloadFromData();
-    bool CheckWinCondition();
 
     const PipesModel& model() const { return _model; }
     PipeSlot* SlotAt(int x, int y) const;
