@@ -452,6 +452,51 @@ TEST_F(PipesBoardTest, MissingLevelsFallBackToLevelZero) {
     ASSERT_TRUE(RunUntil([this] { return window->wins.size() == 1; }, 200, "the empty board's win", kDt));
 }
 
+// The pictures open where the rules do: drawn at their angles, with the frame and the cell
+// backgrounds hidden, every piece shows pipe just inside the middle of each edge it opens
+// toward, and nothing at the others (the biggest level, at its random turns, four times).
+TEST_F(PipesBoardTest, PicturesOpenWhereTheMatrixOpens) {
+    using rw::minigames::PipeDirection;
+    Load(9);
+    int checked = 0;
+    for (int round = 0; round < 4; ++round) {
+        board->RestartMinigame();
+        Step(1, kDt);
+        board->Frame->SetActive(false);
+        board->SlotsBackContainer->SetActive(false);
+        eng::Canvas::ForceUpdateCanvases();
+        eng::SoftwareRenderer renderer(1920, 1080);
+        eng::DrawList list;
+        eng::RenderSystem::Current().BuildFrame(list, renderer.size());
+        renderer.Render(list, {0, 0, 0, 1});
+        const eng::Image& image = renderer.image();
+        for (const auto& data : board->model().Slots()) {
+            if (!data.HasPipe) {
+                continue;
+            }
+            const eng::Rect r = eng::RectTransform::Of(*Cell(data.X, data.Y))->GetScreenRect();
+            const float inset = 4;
+            const std::pair<PipeDirection, eng::Vec2> edges[] = {
+                {PipeDirection::Right, {r.x + r.width - inset, r.y + r.height / 2}},
+                {PipeDirection::Left, {r.x + inset, r.y + r.height / 2}},
+                {PipeDirection::Up, {r.x + r.width / 2, r.y + inset}},
+                {PipeDirection::Down, {r.x + r.width / 2, r.y + r.height - inset}},
+            };
+            for (const auto& [direction, at] : edges) {
+                const eng::Rgba& pixel = image.At(static_cast<int>(at.x), static_cast<int>(at.y));
+                const bool drawn = pixel.r + pixel.g + pixel.b > 60;
+                EXPECT_EQ(drawn, rw::minigames::CheckMatrix(data.Matrix, direction))
+                    << PipeSlotTypeName(data.SlotType) << " at " << data.Angle << " degrees, cell [" << data.X << ","
+                    << data.Y << "], side " << static_cast<int>(direction);
+                ++checked;
+            }
+        }
+        board->Frame->SetActive(true);
+        board->SlotsBackContainer->SetActive(true);
+    }
+    EXPECT_GT(checked, 4 * 4 * 20);
+}
+
 // Looks: each shipped level drawn at the three screen sizes inside a 1920x1080 design canvas,
 // the board wholly on the screen. RUNEWICK_LAYOUT_FRAMES set to a folder writes the frames there
 // (pipes_level_NN_<w>x<h>.png).
