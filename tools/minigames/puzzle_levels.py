@@ -3,8 +3,10 @@
 
 Nonogram pictures are drawn below as text; each must have exactly one solution from its clues
 (checked by a line solver with backtracking), or the generator refuses it. Pipe boards are a
-random path from the start to the end through the middle columns, with some pieces marked to
-be scattered into the tray columns at load, so that no board starts solved.
+random path from the start to the end through the middle columns, on the later boards with
+detours (second ways between two cells of the path, whose ends are Triple pieces and which make
+a Cross where they run straight across a Line), with some pieces marked to be scattered into
+the tray columns at load, so that no board starts solved.
 
   puzzle_levels.py          write the levels
   puzzle_levels.py --check  fail when the written levels differ from what this would write
