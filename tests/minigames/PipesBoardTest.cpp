@@ -227,10 +227,23 @@ protected:
 // Every shipped level, loaded through the board and won through the pointer by the bot's solver:
 // the water plays, the window's buttons go inert at once, and the win reaches the window once,
 // two seconds later, with the board as its argument.
+// One case per shipped level file, counted without the engine (the cases are made before any
+// test runs).
+int ShippedLevelFiles() {
+    int count = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(RUNEWICK_SOURCE_ASSETS) / "Data/Minigames/Pipes")) {
+        count += entry.path().extension() == ".json" && entry.path().filename().string().rfind("level_", 0) == 0;
+    }
+    return count;
+}
+
 class PipesBoardLevels : public PipesBoardTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PipesBoardLevels, SolverWinsTheShippedLevelThroughThePointer) {
     const int level = GetParam();
+    ASSERT_EQ(rw::minigames::MiniGamesLevelsContainer::Shipped().pipesLevelData.size(),
+              static_cast<size_t>(ShippedLevelFiles()));
     Load(level);
     ASSERT_FALSE(board->model().Completed()) << "level " << level << " starts solved";
     ASSERT_TRUE(Solve(level)) << "the solver gave up on level " << level;
@@ -256,9 +269,7 @@ TEST_P(PipesBoardLevels, SolverWinsTheShippedLevelThroughThePointer) {
     EXPECT_EQ(window->wins.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, PipesBoardLevels,
-                         ::testing::Range(0, static_cast<int>(
-                                                 rw::minigames::MiniGamesLevelsContainer::Shipped().pipesLevelData.size())));
+INSTANTIATE_TEST_SUITE_P(Shipped, PipesBoardLevels, ::testing::Range(0, ShippedLevelFiles()));
 
 // The cells are where the grid puts them, named by place; drop cells show their place dimmed.
 TEST_F(PipesBoardTest, CellsSitOnTheGridAndDropCellsAreMarked) {
