@@ -224,9 +224,6 @@ protected:
     std::vector<std::string> sounds;
 };
 
-// Every shipped level, loaded through the board and won through the pointer by the bot's solver:
-// the water plays, the window's buttons go inert at once, and the win reaches the window once,
-// two seconds later, with the board as its argument.
 // One case per shipped level file, counted without the engine (the cases are made before any
 // test runs).
 int ShippedLevelFiles() {
@@ -238,6 +235,9 @@ int ShippedLevelFiles() {
     return count;
 }
 
+// Every shipped level, loaded through the board and won through the pointer by the bot's solver:
+// the water plays, the window's buttons go inert at once, and the win reaches the window once,
+// two seconds later, with the board as its argument.
 class PipesBoardLevels : public PipesBoardTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(PipesBoardLevels, SolverWinsTheShippedLevelThroughThePointer) {
