@@ -2,6 +2,7 @@
 
 #include "engine/core/Templates.h"
 #include "minigames/gears/GearsBoard.h"
+#include "minigames/pipes/PipesBoard.h"
 
 namespace rw::minigames {
 
@@ -11,6 +12,7 @@ void RegisterMinigamesModule() {
 
     // the puzzles' boards, one call each
     RegisterGearsBoardComponents(registry);
+    RegisterPipesBoardComponents(registry);
 }
 
 } // namespace rw::minigames

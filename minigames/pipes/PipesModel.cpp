@@ -87,7 +87,7 @@ void PipesModel::ReloadFromData(const PipesLevelData& level, eng::Random& random
 void PipesModel::RestartMinigame(eng::Random& random) {
     Build();
     static constexpr float kAngles[] = {-90.0f, -180.0f, -270.0f, 0.0f};
-    for (PipeSlot& slot : _slots) {
+    for (PipeCell& slot : _slots) {
         if (IsMovableKind(slot.SlotType) && slot.HasPipe) {
             slot.Angle = kAngles[random.Range(0, 4)];
             UpdateMatrix(slot);
@@ -117,7 +117,7 @@ void PipesModel::Build() {
     }
     for (int x = 0; x < sizeX; ++x) {
         for (int y = 0; y < sizeY; ++y) {
-            PipeSlot slot;
+            PipeCell slot;
             slot.X = x;
             slot.Y = y;
             UpdateSlot(slot);
@@ -139,7 +139,7 @@ void PipesModel::Build() {
         }
     }
     for (size_t k = 0; k < _slots.size(); ++k) {
-        PipeSlot& slot = _slots[k];
+        PipeCell& slot = _slots[k];
         const bool edgeColumn = slot.X == 0 || slot.X == sizeX - 1;
         const bool innerRow = slot.Y > 0 && slot.Y < sizeY - 1;
         if (slot.SlotType == PipeSlotType::Empty || (slot.SlotType == PipeSlotType::Locked && edgeColumn && innerRow)) {
@@ -151,7 +151,7 @@ void PipesModel::Build() {
     }
 }
 
-void PipesModel::UpdateSlot(PipeSlot& slot) {
+void PipesModel::UpdateSlot(PipeCell& slot) {
     slot.HasPipe = false;
     slot.Angle = 0.0f;
     slot.Matrix = PipeMatrix{};
@@ -168,7 +168,7 @@ void PipesModel::UpdateSlot(PipeSlot& slot) {
     }
 }
 
-void PipesModel::UpdateMatrix(PipeSlot& slot) {
+void PipesModel::UpdateMatrix(PipeCell& slot) {
     const int turns = UpdateMatrixTurns(slot.Angle);
     for (int k = 0; k < turns; ++k) {
         slot.Matrix = RotateMatrix(slot.Matrix);
@@ -187,7 +187,7 @@ void PipesModel::Scatter(eng::Random& random) {
             return;
         }
         const size_t pick = static_cast<size_t>(random.Range(0, static_cast<int>(candidates.size())));
-        PipeSlot& source = _slots[k];
+        PipeCell& source = _slots[k];
         source.Dragable = true;
         SwapSlotPipe(_slots[candidates[pick]], source);
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(pick));
@@ -196,7 +196,7 @@ void PipesModel::Scatter(eng::Random& random) {
     }
 }
 
-void PipesModel::SwapSlotPipe(PipeSlot& target, PipeSlot& source) {
+void PipesModel::SwapSlotPipe(PipeCell& target, PipeCell& source) {
     if (&target == &source) {
         return;
     }
@@ -208,17 +208,17 @@ void PipesModel::SwapSlotPipe(PipeSlot& target, PipeSlot& source) {
     UpdateSlot(source);
 }
 
-PipeSlot* PipesModel::MutableSlot(int x, int y) {
+PipeCell* PipesModel::MutableSlot(int x, int y) {
     if (x < 0 || y < 0 || x >= _level.SizeX || y >= _level.SizeY) {
         return nullptr;
     }
     return &_slots[static_cast<size_t>(x * _level.SizeY + y)];
 }
 
-const PipeSlot* PipesModel::Slot(int x, int y) const { return const_cast<PipesModel*>(this)->MutableSlot(x, y); }
+const PipeCell* PipesModel::Slot(int x, int y) const { return const_cast<PipesModel*>(this)->MutableSlot(x, y); }
 
 bool PipesModel::OnPointerClick(int x, int y) {
-    PipeSlot* slot = MutableSlot(x, y);
+    PipeCell* slot = MutableSlot(x, y);
     if (_completed || !slot || !slot->Interactable || !slot->HasPipe || slot->_isRotating || slot->_dragging) {
         return false;
     }
@@ -227,7 +227,7 @@ bool PipesModel::OnPointerClick(int x, int y) {
 }
 
 bool PipesModel::EndRotation(int x, int y) {
-    PipeSlot* slot = MutableSlot(x, y);
+    PipeCell* slot = MutableSlot(x, y);
     if (!slot || !slot->_isRotating) {
         return false;
     }
@@ -238,7 +238,7 @@ bool PipesModel::EndRotation(int x, int y) {
 }
 
 bool PipesModel::OnBeginDrag(int x, int y) {
-    PipeSlot* slot = MutableSlot(x, y);
+    PipeCell* slot = MutableSlot(x, y);
     if (_completed || !slot || slot->_isRotating || slot->_dragging) {
         return false;
     }
@@ -249,8 +249,8 @@ bool PipesModel::OnBeginDrag(int x, int y) {
     return true;
 }
 
-const PipeSlot* PipesModel::OnEndDrag(int x, int y, float px, float py) {
-    PipeSlot* dragged = MutableSlot(x, y);
+const PipeCell* PipesModel::OnEndDrag(int x, int y, float px, float py) {
+    PipeCell* dragged = MutableSlot(x, y);
     if (!dragged || !dragged->_dragging) {
         return nullptr;
     }
@@ -258,9 +258,9 @@ const PipeSlot* PipesModel::OnEndDrag(int x, int y, float px, float py) {
     if (_completed) {
         return dragged;
     }
-    PipeSlot* best = dragged;
+    PipeCell* best = dragged;
     float bestDistance = 99999.0f;
-    auto consider = [&](PipeSlot& candidate) {
+    auto consider = [&](PipeCell& candidate) {
         const float dx = static_cast<float>(candidate.X) - px;
         const float dy = static_cast<float>(candidate.Y) - py;
         const float distance = std::sqrt(dx * dx + dy * dy);
@@ -280,7 +280,7 @@ const PipeSlot* PipesModel::OnEndDrag(int x, int y, float px, float py) {
     return best;
 }
 
-bool PipesModel::Passes(const PipeSlot& slot, PipeDirection direction) const {
+bool PipesModel::Passes(const PipeCell& slot, PipeDirection direction) const {
     if (slot.SlotType == PipeSlotType::Empty || slot.SlotType == PipeSlotType::Locked || !slot.HasPipe) {
         return true;
     }
@@ -288,7 +288,7 @@ bool PipesModel::Passes(const PipeSlot& slot, PipeDirection direction) const {
         return true;
     }
     const Offset o = OffsetOf(direction);
-    const PipeSlot* neighbour = Slot(slot.X + o.dx, slot.Y + o.dy);
+    const PipeCell* neighbour = Slot(slot.X + o.dx, slot.Y + o.dy);
     return neighbour && neighbour->HasPipe && CheckMatrix(neighbour->Matrix, Opposite(direction));
 }
 
@@ -296,7 +296,7 @@ bool PipesModel::CheckWinCondition() {
     if (_completed) {
         return false;
     }
-    for (const PipeSlot& slot : _slots) {
+    for (const PipeCell& slot : _slots) {
         for (const PipeDirection direction :
              {PipeDirection::Up, PipeDirection::Down, PipeDirection::Left, PipeDirection::Right}) {
             if (!Passes(slot, direction)) {

@@ -32,7 +32,7 @@ PipeMatrix RotateMatrix(const PipeMatrix& matrix);
 int UpdateMatrixTurns(float angleDegrees);
 bool CheckMatrix(const PipeMatrix& matrix, PipeDirection direction);
 
-struct PipeSlot {
+struct PipeCell {
     int X = 0;
     int Y = 0;
     PipeSlotType SlotType = PipeSlotType::Empty;
@@ -66,31 +66,31 @@ public:
     // The drag of cell (x, y) ends with the piece at board point (px, py), in cell units where
     // cell (i, j) has its centre at (i, j). The piece lands in the nearest free drop cell, or back
     // in its own cell when that is nearest; then the win test. Returns the cell it landed in.
-    const PipeSlot* OnEndDrag(int x, int y, float px, float py);
+    const PipeCell* OnEndDrag(int x, int y, float px, float py);
     // The leak test over every cell; true when it won just now.
     bool CheckWinCondition();
 
     // Moves source's piece into target (the target keeps its own Interactable and Dragable).
-    void SwapSlotPipe(PipeSlot& target, PipeSlot& source);
+    void SwapSlotPipe(PipeCell& target, PipeCell& source);
 
-    const PipeSlot* Slot(int x, int y) const;
+    const PipeCell* Slot(int x, int y) const;
     int SizeX() const { return _level.SizeX; }
     int SizeY() const { return _level.SizeY; }
     bool Completed() const { return _completed; }
     bool Skipped() const { return _skipped; }
     // The cells in build order: column by column, each from row 0 down.
-    const std::vector<PipeSlot>& Slots() const { return _slots; }
+    const std::vector<PipeCell>& Slots() const { return _slots; }
 
 private:
     void Build();
-    void UpdateSlot(PipeSlot& slot);
-    void UpdateMatrix(PipeSlot& slot);
+    void UpdateSlot(PipeCell& slot);
+    void UpdateMatrix(PipeCell& slot);
     void Scatter(eng::Random& random);
-    PipeSlot* MutableSlot(int x, int y);
-    bool Passes(const PipeSlot& slot, PipeDirection direction) const;
+    PipeCell* MutableSlot(int x, int y);
+    bool Passes(const PipeCell& slot, PipeDirection direction) const;
 
     PipesLevelData _level;
-    std::vector<PipeSlot> _slots;
+    std::vector<PipeCell> _slots;
     std::vector<size_t> _poolSlots;  // indexes into _slots
     bool _completed = false;
     bool _skipped = false;

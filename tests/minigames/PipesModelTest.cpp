@@ -294,7 +294,7 @@ TEST_F(Pipes, ShippedLevelsAreSolvedByTheirOwnLayout) {
                 continue;
             }
             // The trays (the first and last columns) hold only scattered pieces.
-            const rw::minigames::PipeSlot* loose = nullptr;
+            const rw::minigames::PipeCell* loose = nullptr;
             for (const auto& slot : model.Slots()) {
                 if (!loose && (slot.X == 0 || slot.X == level->SizeX - 1) && slot.SlotType == entry.SlotType) {
                     loose = &slot;

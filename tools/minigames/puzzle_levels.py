@@ -3,8 +3,10 @@
 
 Nonogram pictures are drawn below as text; each must have exactly one solution from its clues
 (checked by a line solver with backtracking), or the generator refuses it. Pipe boards are a
-random path from the start to the end through the middle columns, with some pieces marked to
-be scattered into the tray columns at load, so that no board starts solved.
+random path from the start to the end through the middle columns, on the later boards with
+detours (second ways between two cells of the path, whose ends are Triple pieces and which make
+a Cross where they run straight across a Line), with some pieces marked to be scattered into
+the tray columns at load, so that no board starts solved.
 
   puzzle_levels.py          write the levels
   puzzle_levels.py --check  fail when the written levels differ from what this would write
@@ -172,7 +174,8 @@ def nonogram_levels():
 
 # The pieces' openings, as the game turns them: base openings, and one clockwise quarter turn
 # maps above -> right -> below -> left -> above.
-BASE = {"Start": {"R"}, "End": {"L"}, "Line": {"U", "D"}, "Corner": {"D", "L"}}
+BASE = {"Start": {"R"}, "End": {"L"}, "Line": {"U", "D"}, "Corner": {"D", "L"},
+        "Cross": {"R", "L", "U", "D"}, "Triple": {"U", "D", "L"}}
 CLOCKWISE = {"U": "R", "R": "D", "D": "L", "L": "U"}
 STEP = {"R": (1, 0), "L": (-1, 0), "U": (0, -1), "D": (0, 1)}
 OPPOSITE = {"R": "L", "L": "R", "U": "D", "D": "U"}
@@ -225,27 +228,86 @@ def direction(a, b):
     raise ValueError((a, b))
 
 
-# (middle columns, rows, shortest path, scattered pieces), easiest first.
-PIPE_SIZES = [(3, 3, 5, 1), (3, 3, 6, 1), (4, 3, 7, 2), (4, 4, 8, 2), (4, 4, 10, 2),
-              (5, 4, 10, 3), (5, 4, 12, 3), (5, 5, 13, 4), (6, 5, 15, 4), (6, 6, 18, 5)]
+def kind_of(ends):
+    if len(ends) == 4:
+        return "Cross"
+    if len(ends) == 3:
+        return "Triple"
+    return "Line" if ends in ({"U", "D"}, {"L", "R"}) else "Corner"
+
+
+def add_detour(rng, width, height, network, fixed, want_cross):
+    """A second way between two cells of the network, through free cells of the middle columns:
+    each of its two ends becomes a Triple; where it runs straight across a Line it makes a
+    Cross. False when no such way was found (the network is left as it was)."""
+    middle = [c for c, ends in network.items() if c not in fixed and len(ends) == 2]
+    for _ in range(4000):
+        a = rng.choice(middle)
+        sides = [d for d in "RLUD" if d not in network[a]]
+        first = rng.choice(sides)
+        walk, seen, crossed = [a], {a}, []
+        d = first
+        while True:
+            x, y = walk[-1]
+            cell = (x + STEP[d][0], y + STEP[d][1])
+            if not (1 <= cell[0] <= width - 2 and 0 <= cell[1] < height) or cell in seen:
+                break
+            ends = network.get(cell)
+            if ends is None:
+                walk.append(cell)
+                seen.add(cell)
+            elif (cell not in fixed and len(ends) == 2 and kind_of(ends) == "Line"
+                  and OPPOSITE[d] not in ends and len(walk) > 1 and rng.random() < 0.7):
+                # Straight across a line: the detour goes on in the same direction.
+                walk.append(cell)
+                seen.add(cell)
+                crossed.append(cell)
+                continue
+            elif cell not in fixed and len(ends) == 2 and OPPOSITE[d] not in ends and len(walk) > 2:
+                walk.append(cell)
+                if want_cross and not crossed:
+                    break
+                for k in range(len(walk) - 1):
+                    here, there = walk[k], walk[k + 1]
+                    step = direction(here, there)
+                    network.setdefault(here, set()).add(step)
+                    network.setdefault(there, set()).add(OPPOSITE[step])
+                return True
+            else:
+                break
+            d = rng.choice([n for n in "RLUD" if n != OPPOSITE[d]])
+    return False
+
+
+# (middle columns, rows, shortest path, scattered pieces, detours, a detour must cross the
+# path), easiest first. The detours of the later boards bring the Triple and Cross pieces.
+PIPE_SIZES = [(3, 3, 5, 1, 0, False), (3, 3, 6, 1, 0, False), (4, 3, 7, 2, 0, False), (4, 4, 8, 2, 0, False),
+              (4, 4, 10, 2, 0, False), (5, 4, 10, 3, 0, False), (5, 4, 9, 3, 1, False), (5, 5, 10, 4, 1, True),
+              (6, 5, 12, 4, 2, False), (6, 6, 14, 5, 2, True)]
 
 
 def pipes_levels():
     rng = random.Random(39)
     levels = []
-    for inner, height, min_length, removable in PIPE_SIZES:
+    for inner, height, min_length, removable, detours, want_cross in PIPE_SIZES:
         width = inner + 2
         path = random_path(rng, width, height, min_length)
-        kinds = {}
+        network = {}
         for k, cell in enumerate(path):
-            if k == 0:
-                kinds[cell] = ("Start", {direction(cell, path[1])})
-            elif k == len(path) - 1:
-                kinds[cell] = ("End", {direction(cell, path[-2])})
-            else:
-                ends = {direction(cell, path[k - 1]), direction(cell, path[k + 1])}
-                kinds[cell] = ("Line" if ends in ({"U", "D"}, {"L", "R"}) else "Corner", ends)
-        middle = path[1:-1]
+            ends = set()
+            if k > 0:
+                ends.add(direction(cell, path[k - 1]))
+            if k < len(path) - 1:
+                ends.add(direction(cell, path[k + 1]))
+            network[cell] = ends
+        fixed = {path[0], path[-1]}
+        for n in range(detours):
+            if not add_detour(rng, width, height, network, fixed, want_cross and n == 0):
+                raise SystemExit("no detour found for a %dx%d board" % (width, height))
+        kinds = {}
+        for cell, ends in network.items():
+            kinds[cell] = ("Start" if cell == path[0] else "End" if cell == path[-1] else kind_of(ends), ends)
+        middle = sorted(c for c in network if c not in fixed)
         scattered = set(rng.sample(middle, min(removable, len(middle))))
         slots = []
         for x in range(width):

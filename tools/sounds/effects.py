@@ -307,7 +307,9 @@ EFFECTS = {
     "gears_back": clockwork_bed,
     "gears_final": lambda rng: finish(mix(ratchet(rng, 10, 0.05, 1000), chime([72, 79, 84, 88], 0.09, 0.6), 0.5, 0.8)),
     "pipes_rotate": lambda rng: finish(mix(ratchet(rng, 3, 0.04, 700), thump(120, 0.12, 0.03), 0.12, 0.6), 0.5),
-    "pipes_water": lambda rng: bubbles(rng, 1.2, 16),
+    # Water let into the pipes: a rushing stream that swells and fades, with bubbles in it.
+    "pipes_water": lambda rng: finish(mix(window(lowpass(noise(rng, 1.8), 0.16), 0.25), bubbles(rng, 1.5, 22, 0.5),
+                                          0.1, 0.7), 0.55),
     "firework_shoot": lambda rng: finish(mix(highpass(tone(900, 0.8, ((1, 1.0),), attack=0.05, decay=0.6, glide_to=2400), 0.9),
                                               shape(lowpass(noise(rng, 0.8), 0.3), 0.01, 0.4), 0, 0.3), 0.5),
     "weather_wind": lambda rng: gust(rng, 3.0, 0.45),
