@@ -1,6 +1,7 @@
 #include "minigames/MinigamesModule.h"
 
 #include "engine/core/Templates.h"
+#include "minigames/nonogram/InvisiblePaintingBoard.h"
 
 namespace rw::minigames {
 
@@ -9,6 +10,7 @@ void RegisterMinigamesModule() {
     // the window and its skip window
 
     // the puzzles' boards, one call each
+    RegisterInvisiblePaintingBoardComponents(registry);
 }
 
 } // namespace rw::minigames

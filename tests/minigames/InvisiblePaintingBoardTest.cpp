@@ -1,0 +1,306 @@
+// The nonogram board over its shipped template and levels, played through pointer events at
+// screen points under a stand-in for the window: what a finger's presses and drags mark, the
+// clue looks they bring, the win reaching the parent once, the reveal, restart, skip, a board
+// reused for level after level without growing its pools, and the bot's solver painting every
+// shipped level. The marks' rules themselves are the model's tests.
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Assets.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiTemplates.h"
+#include "minigames/MiniGamesLevelsContainer.h"
+#include "minigames/nonogram/InvisiblePaintingBoard.h"
+#include "tests/support/Harness.h"
+#include "tools/gamebot/minigames/InvisiblePaintingSolver.h"
+#include "ui/WindowFlow.h"
+
+namespace {
+
+using rw::minigames::InvisiblePaintingBoard;
+using rw::minigames::InvisiblePaintingDigitSlot;
+using rw::minigames::InvisiblePaintingFieldSlot;
+using rw::minigames::MinigameBase;
+
+constexpr const char* BoardTemplate = "Bundles/invisiblepaintingminigame/InvisiblePaintingminigame";
+
+// Stands in for the minigame window: answers the two calls a board makes on its parent.
+class Host : public eng::Component {
+public:
+    int wins = 0;
+    int disables = 0;
+
+protected:
+    void Awake() override {
+        RegisterCall("OnWinMinigame", [this](const std::any&) { ++wins; });
+        RegisterCall("DisableUI", [this](const std::any&) { ++disables; });
+    }
+};
+
+class InvisiblePaintingBoardTest : public rwtest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        MinigameBase::ResetCompleted();
+        _savedRoot = eng::Assets::Root();
+        UseAssets(RUNEWICK_SOURCE_ASSETS);
+        eng::UiSystem::SetScreenSize({1920, 1080});
+        eng::RegisterUiComponents(registry);
+        rw::minigames::RegisterInvisiblePaintingBoardComponents(registry);
+        rw::ui::SetUiSoundPlayer([this](std::string_view name) { sounds.emplace_back(name); });
+        eng::GameObject* canvas = engine().CreateGameObject("UICanvas");
+        canvas->AddComponent<eng::Canvas>();
+        auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
+        scaler->uiScaleMode = eng::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {1920, 1080};
+        scaler->matchWidthOrHeight = 1;
+        canvas->AddComponent<eng::GraphicRaycaster>();
+        engine().CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
+        eng::GameObject* window = engine().CreateGameObject("minigame_window", canvas);
+        eng::RectTransform::Of(*window);
+        // The window's scale for this board at 1080 lines.
+        window->transform().localScale = eng::Vec3{1.25f, 1.25f, 1};
+        host = window->AddComponent<Host>();
+        eng::GameObject* object = eng::Templates::Instantiate(BoardTemplate, window, registry);
+        ASSERT_NE(object, nullptr);
+        board = object->GetComponent<InvisiblePaintingBoard>();
+        ASSERT_NE(board, nullptr);
+        board->templateRegistry = &registry;
+    }
+
+    void TearDown() override {
+        rw::ui::SetUiSoundPlayer(nullptr);
+        MinigameBase::ResetCompleted();
+        EngineTest::TearDown();
+        UseAssets(_savedRoot);
+    }
+
+    static void UseAssets(const std::filesystem::path& path) {
+        eng::Assets::SetRoot(path);
+        eng::Assets::ClearCache();
+        eng::Templates::ClearCache();
+    }
+
+    void Load(int level) {
+        board->ReloadFromData(level);
+        Step(2);
+    }
+    eng::Vec2 Centre(const eng::GameObject& object) {
+        eng::Canvas::ForceUpdateCanvases();
+        const eng::Rect r = eng::RectTransform::Of(const_cast<eng::GameObject&>(object))->GetScreenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    eng::Vec2 CellPoint(int i, int j) { return Centre(board->FieldSlotAt(i, j)->gameObject()); }
+    // A press on the first cell, a slide over the others (one per frame), a lift on the last.
+    void Stroke(const std::vector<std::pair<int, int>>& cells) {
+        engine().input().PointerDown(0, CellPoint(cells.front().first, cells.front().second));
+        Step();
+        for (size_t k = 1; k < cells.size(); ++k) {
+            engine().input().PointerMove(CellPoint(cells[k].first, cells[k].second));
+            Step();
+        }
+        engine().input().PointerUp(0, CellPoint(cells.back().first, cells.back().second));
+        Step();
+    }
+    void Tap(int i, int j) { Stroke({{i, j}}); }
+    bool Marked(int i, int j) { return board->FieldSlotAt(i, j)->Checked; }
+    // Cells marked by the player, column by column.
+    std::string Marks() {
+        std::string out;
+        for (int i = 0; i < board->FIELD_SIZE; ++i) {
+            for (int j = 0; j < board->FIELD_SIZE; ++j) {
+                out += Marked(i, j) ? '#' : '.';
+            }
+            out += ' ';
+        }
+        return out;
+    }
+    const eng::Sprite& RowDigitSprite(int k, int j) { return board->RowDigitAt(k, j)->Digit.Get()->sprite; }
+    // Plays the level with the bot's solver, one finger action a frame.
+    bool Solve(int level) {
+        rw::gamebot::InvisiblePaintingSolver solver;
+        if (!solver.Load(RUNEWICK_SOURCE_ASSETS, level)) {
+            ADD_FAILURE() << solver.error();
+            return false;
+        }
+        struct Finger {
+            eng::Engine& engine;
+            void Down(eng::Vec2 p) { engine.input().PointerDown(0, p); }
+            void Move(eng::Vec2 p) { engine.input().PointerMove(p); }
+            void Up(eng::Vec2 p) { engine.input().PointerUp(0, p); }
+        } finger{engine()};
+        const int before = host->wins;
+        for (int frame = 0; frame < 3000 && host->wins == before; ++frame) {
+            eng::Canvas::ForceUpdateCanvases();
+            solver.Step(board->gameObject(), finger);
+            Step();
+        }
+        return host->wins == before + 1;
+    }
+
+    eng::ComponentTypeRegistry registry;
+    Host* host = nullptr;
+    InvisiblePaintingBoard* board = nullptr;
+    std::vector<std::string> sounds;
+
+private:
+    std::filesystem::path _savedRoot;
+};
+
+// Level 0, the cup (5 x 5, two clue places):  #.#.#  #####  #####  .###.  ..#..  (rows 0..4)
+TEST_F(InvisiblePaintingBoardTest, ADragPaintsItsStartingRowAndTheCluesShowHowTheLineStands) {
+    Load(0);
+    ASSERT_EQ(board->FIELD_SIZE, 5);
+    ASSERT_EQ(board->Model().RowClues(1), (std::vector<int>{0, 5}));
+    const eng::Sprite notYet = RowDigitSprite(1, 1);
+    EXPECT_EQ(notYet.texture, board->NotEnoughDigits[5].texture);
+
+    // Row 1 painted whole by one stroke that then wanders down into row 2: only row 1 paints.
+    Stroke({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}, {3, 2}});
+    EXPECT_EQ(Marks(), ".#... .#... .#... .#... .#... ");
+    EXPECT_EQ(RowDigitSprite(1, 1).texture, board->CorrectDigits[5].texture);
+    InvisiblePaintingDigitSlot* clue = board->RowDigitAt(1, 1);
+    EXPECT_TRUE(clue->Highlight.Get()->gameObject().activeSelf()) << "a line that comes right flashes";
+    Step(20);
+    EXPECT_FALSE(clue->Highlight.Get()->gameObject().activeSelf()) << "the flash ends after 0.2 s";
+    EXPECT_FALSE(board->RowDigitAt(0, 1)->Digit.Get()->gameObject().activeSelf()) << "a 0 place shows nothing";
+
+    // A press on a marked cell unmarks, and its drag unmarks only along the same row.
+    Stroke({{2, 1}, {3, 1}, {3, 0}});
+    EXPECT_EQ(Marks(), ".#... .#... ..... ..... .#... ");
+    EXPECT_EQ(RowDigitSprite(1, 1).texture, board->NotEnoughDigits[1].texture) << "the 1 1 0 row still wants more";
+
+    // Row 4 wants a single cell; two marks there are too many.
+    Stroke({{1, 4}, {2, 4}});
+    EXPECT_EQ(RowDigitSprite(1, 4).texture, board->ToManyDigits[1].texture);
+    EXPECT_EQ(host->wins, 0);
+    EXPECT_TRUE(sounds.empty()) << "the board plays no sound of its own";
+}
+
+TEST_F(InvisiblePaintingBoardTest, TheWinComesOnTheLiftOnceAndRevealsThePicture) {
+    Load(0);
+    const char* rows[] = {"#.#.#", "#####", "#####", ".###.", "..#.."};
+    // Everything but the last cell, then a press on it that the test holds down.
+    for (int j = 0; j < 5; ++j) {
+        for (int i = 0; i < 5; ++i) {
+            if (rows[j][i] == '#' && !(i == 2 && j == 4)) {
+                Tap(i, j);
+            }
+        }
+    }
+    engine().input().PointerDown(0, CellPoint(2, 4));
+    Step(3);
+    EXPECT_TRUE(Marked(2, 4));
+    EXPECT_EQ(host->wins, 0) << "no win while the finger is down";
+    engine().input().PointerUp(0, CellPoint(2, 4));
+    Step();
+    EXPECT_EQ(host->wins, 1);
+    EXPECT_TRUE(MinigameBase::_completed);
+    Step(30);
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_FLOAT_EQ(board->RowDigitAt(1, j)->Digit.Get()->color.a, 0) << "row clues fade away";
+        for (int i = 0; i < 5; ++i) {
+            InvisiblePaintingFieldSlot* cell = board->FieldSlotAt(i, j);
+            const bool picture = rows[j][i] == '#';
+            EXPECT_FLOAT_EQ(cell->Back.Get()->color.a, picture ? 1 : 0) << i << "," << j;
+            EXPECT_EQ(cell->Checkmark.Get()->activeSelf(), picture) << i << "," << j;
+        }
+    }
+    // Input after the win changes nothing and never wins twice.
+    Tap(1, 0);
+    Step(5);
+    EXPECT_FALSE(Marked(1, 0));
+    EXPECT_EQ(host->wins, 1);
+    EXPECT_EQ(sounds, std::vector<std::string>{MinigameBase::CompletedSound});
+}
+
+TEST_F(InvisiblePaintingBoardTest, RestartClearsTheMarksAndUndoesTheReveal) {
+    Load(1);
+    ASSERT_TRUE(Solve(1));
+    Step(30);
+    board->RestartMinigame();
+    Step(15);
+    EXPECT_FALSE(MinigameBase::_completed);
+    EXPECT_EQ(Marks(), "..... ..... ..... ..... ..... ");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FLOAT_EQ(board->FieldSlotAt(i, 0)->Back.Get()->color.a, 1);
+        EXPECT_FALSE(board->FieldSlotAt(i, 0)->Checkmark.Get()->activeSelf());
+    }
+    for (int j = 0; j < 5; ++j) {
+        InvisiblePaintingDigitSlot* clue = board->RowDigitAt(0, j);
+        EXPECT_FLOAT_EQ(clue->Digit.Get()->color.a, 1);
+        EXPECT_EQ(clue->Digit.Get()->gameObject().activeSelf(), clue->Number != 0);
+    }
+    ASSERT_TRUE(Solve(1)) << "the restarted level plays to a win again";
+    EXPECT_EQ(host->wins, 2);
+}
+
+TEST_F(InvisiblePaintingBoardTest, TheSkipPaintsThePictureAndWinsAtOnce) {
+    Load(3);
+    Tap(0, 0);
+    board->SkipMinigame();
+    EXPECT_EQ(host->wins, 1);
+    EXPECT_TRUE(board->_skipped);
+    Step(30);
+    const rw::minigames::InvisiblePaintingModel& model = board->Model();
+    for (int i = 0; i < board->FIELD_SIZE; ++i) {
+        for (int j = 0; j < board->FIELD_SIZE; ++j) {
+            EXPECT_EQ(board->FieldSlotAt(i, j)->Checkmark.Get()->activeSelf(), model.IsPicture(i, j)) << i << "," << j;
+        }
+    }
+    EXPECT_EQ(sounds, std::vector<std::string>{MinigameBase::SkippedSound});
+}
+
+// One board for level after level: grids of the same size are reused in place, another size
+// draws from the pools first, and pieces are only created for the largest level's needs.
+TEST_F(InvisiblePaintingBoardTest, ABoardReusedForOtherLevelsKeepsItsPiecesPooled) {
+    auto activeNamed = [this](const std::string& name) {
+        int n = 0;
+        for (eng::GameObject* child : board->gameObject().children()) {
+            n += child->name() == name && child->activeSelf() ? 1 : 0;
+        }
+        return n;
+    };
+    Load(0); // 5 x 5, D 2
+    const int small = board->CreatedPieces();
+    EXPECT_EQ(small, 25 + 2 * 5 * 2);
+    InvisiblePaintingFieldSlot* first = board->FieldSlotAt(0, 0);
+    Load(2); // 5 x 5, D 2 again
+    EXPECT_EQ(board->FieldSlotAt(0, 0), first) << "same sizes: the pieces stay in place";
+    EXPECT_EQ(board->CreatedPieces(), small);
+    Load(9); // 10 x 10, D 4
+    EXPECT_EQ(board->CreatedPieces(), 100 + 2 * 10 * 4);
+    EXPECT_EQ(activeNamed("slot"), 100);
+    EXPECT_EQ(activeNamed("digit"), 80);
+    Load(4); // 7 x 7, D 2
+    Load(9);
+    EXPECT_EQ(board->CreatedPieces(), 180) << "the pools serve every later level";
+    Load(0);
+    EXPECT_EQ(activeNamed("slot"), 25);
+    EXPECT_EQ(activeNamed("digit"), 20);
+    EXPECT_EQ(host->wins, 0);
+}
+
+TEST_F(InvisiblePaintingBoardTest, ALevelOutsideTheListShowsLevelZeroWithAWarning) {
+    log.ExpectWarning(InvisiblePaintingBoard::NoSuchLevelText);
+    Load(999);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "nonogram: no level 999"));
+    EXPECT_EQ(board->FIELD_SIZE, 5);
+    EXPECT_EQ(board->Model().RowClues(1), (std::vector<int>{0, 5}));
+}
+
+TEST_F(InvisiblePaintingBoardTest, TheBotsSolverPaintsEveryShippedLevel) {
+    const int levels = rw::minigames::MiniGamesLevelsContainer::Shipped().LevelsCount(
+        rw::minigames::EMinigameType::InvisiblePainting);
+    ASSERT_EQ(levels, 10);
+    for (int level = 0; level < levels; ++level) {
+        Load(level);
+        EXPECT_TRUE(Solve(level)) << "level " << level;
+        Step(30);
+    }
+}
+
+} // namespace
