@@ -1,5 +1,7 @@
 #include "minigames/nonogram/InvisiblePaintingBoard.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -7,6 +9,8 @@
 #include "minigames/MiniGamesLevelsContainer.h"
 
 namespace rw::minigames {
+
+void InvisiblePaintingBoard::Awake() { _baseScale = transform().localScale.x; }
 
 void InvisiblePaintingBoard::ReloadFromData(int level) {
     _completed = false;
@@ -117,9 +121,14 @@ void InvisiblePaintingBoard::BuildGrids() {
             }
         }
     }
+    float zoom = 1;
+    if (FitPlaces > 0 && n + d > 0) {
+        zoom = std::clamp(static_cast<float>(FitPlaces) / static_cast<float>(n + d), 1.0f, std::max(1.0f, MaxZoom));
+    }
+    transform().localScale = eng::Vec3{_baseScale * zoom, _baseScale * zoom, 1};
     if (eng::GameObject* frame = gameObject().FindChild("Frame")) {
         if (eng::RectTransform* rect = eng::RectTransform::Of(*frame)) {
-            const float side = static_cast<float>((n + d) * SLOTS_DX_DY + SLOTS_DX_DY / 2);
+            const float side = static_cast<float>((n + d) * SLOTS_DX_DY + 2 * FrameMargin);
             rect->SetAnchoredPosition({static_cast<float>(CenterX + LevelData.Dx),
                                        static_cast<float>(CenterY - LevelData.Dy)});
             rect->SetSizeDelta({side, side});
@@ -300,10 +309,10 @@ namespace {
 
 // A number look: asset paths separated by ';', entry n showing the number n; "-" leaves an
 // entry without a picture (the number 0 is never shown).
-bool ParseLook(std::vector<eng::Sprite>& look, const eng::PropertyValue& value) {
+bool ParseLook(std::vector<eng::Sprite>& look, float pixelsPerUnit, const eng::PropertyValue& value) {
     look.clear();
     for (std::string_view path : eng::SplitPropertyList(value.text(), ';')) {
-        look.push_back(path == "-" ? eng::Sprite{} : eng::Sprite::FromTexture(path));
+        look.push_back(path == "-" ? eng::Sprite{} : eng::Sprite::FromTexture(path, pixelsPerUnit));
     }
     return true;
 }
@@ -321,12 +330,15 @@ void RegisterInvisiblePaintingBoardComponents(eng::ComponentTypeRegistry& regist
         .Property("SkipButtonPos", &InvisiblePaintingBoard::SkipButtonPos)
         .Property("FieldSlotTemplate", &InvisiblePaintingBoard::FieldSlotTemplate)
         .Property("DigitSlotTemplate", &InvisiblePaintingBoard::DigitSlotTemplate)
+        .Property("NumberPixelsPerUnit", &InvisiblePaintingBoard::NumberPixelsPerUnit)
+        .Property("FitPlaces", &InvisiblePaintingBoard::FitPlaces)
+        .Property("MaxZoom", &InvisiblePaintingBoard::MaxZoom)
         .Property("NotEnoughDigits",
-                  [](InvisiblePaintingBoard& b, const eng::PropertyValue& v) { return ParseLook(b.NotEnoughDigits, v); })
+                  [](InvisiblePaintingBoard& b, const eng::PropertyValue& v) { return ParseLook(b.NotEnoughDigits, b.NumberPixelsPerUnit, v); })
         .Property("ToManyDigits",
-                  [](InvisiblePaintingBoard& b, const eng::PropertyValue& v) { return ParseLook(b.ToManyDigits, v); })
+                  [](InvisiblePaintingBoard& b, const eng::PropertyValue& v) { return ParseLook(b.ToManyDigits, b.NumberPixelsPerUnit, v); })
         .Property("CorrectDigits",
-                  [](InvisiblePaintingBoard& b, const eng::PropertyValue& v) { return ParseLook(b.CorrectDigits, v); });
+                  [](InvisiblePaintingBoard& b, const eng::PropertyValue& v) { return ParseLook(b.CorrectDigits, b.NumberPixelsPerUnit, v); });
     registry.Register<InvisiblePaintingFieldSlot>("InvisiblePaintingFieldSlot")
         .Property("Back", &InvisiblePaintingFieldSlot::Back)
         .Property("Checkmark", &InvisiblePaintingFieldSlot::Checkmark);

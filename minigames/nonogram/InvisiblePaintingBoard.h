@@ -12,7 +12,9 @@
 // the cell [i, j] stands at (X0 + 60 i, Y0 - 60 j), row j's clue place k at
 // (X0 + 60 (k - D), Y0 - 60 j) and column i's clue place k at (X0 + 60 i, Y0 + 60 (D - k)):
 // the block of N + D places each way is centred on (CenterX + Dx, CenterY - Dy). The "Frame"
-// child, when the template has one, is sized to that block.
+// child, when the template has one, is sized to that block. A small field is zoomed up (the
+// board's own scale, FitPlaces and MaxZoom), so that a 5 x 5 picture is not played on a
+// corner of the window with cells too small for a finger.
 //
 // Pools: the cells and clue places of the grids now built stay children of the board; a level
 // of another N or D deactivates them all into their pools (_field_slots_pool,
@@ -40,6 +42,8 @@ namespace rw::minigames {
 class InvisiblePaintingBoard : public MinigameBase {
 public:
     static constexpr int SLOTS_DX_DY = 60;
+    // The frame's rim stands this far outside the block of places.
+    static constexpr int FrameMargin = 24;
     // Log line (warning), followed by the level number, when a level lies outside the list.
     static constexpr const char* NoSuchLevelText = "nonogram: no level ";
 
@@ -54,6 +58,13 @@ public:
     // The pieces' templates, by asset path.
     std::string FieldSlotTemplate;
     std::string DigitSlotTemplate;
+    // The number pictures' pixels per canvas unit times 100 (drawn larger than shown, for the
+    // zoom below); set before the looks.
+    float NumberPixelsPerUnit = eng::Sprite::kDefaultPixelsPerUnit;
+    // A field of fewer places a side (N + D) than FitPlaces is zoomed up to fill as much room,
+    // by at most MaxZoom; 0 keeps every field at the template's scale.
+    int FitPlaces = 0;
+    float MaxZoom = 1;
     // The registry the pieces are built with (the global one unless a test sets its own).
     const eng::ComponentTypeRegistry* templateRegistry = nullptr;
 
@@ -82,6 +93,9 @@ public:
     // Pieces created so far, in use or pooled.
     int CreatedPieces() const { return _created; }
 
+protected:
+    void Awake() override;
+
 private:
     void BuildGrids();
     void PlaceAt(eng::GameObject& piece, int x, int y) const;
@@ -101,6 +115,7 @@ private:
     std::vector<eng::Handle<InvisiblePaintingFieldSlot>> _field_slots_pool;
     std::vector<eng::Handle<InvisiblePaintingDigitSlot>> _digit_slots_pool;
     int _created = 0;
+    float _baseScale = 1; // the template's scale, before the zoom
 };
 
 // Registers the board's and its pieces' component types (once per registry).

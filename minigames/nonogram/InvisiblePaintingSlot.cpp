@@ -98,6 +98,10 @@ void InvisiblePaintingFieldSlot::OnPointerUp(eng::PointerEventData& /*data*/) {
 
 void InvisiblePaintingDigitSlot::SetNumber(int number) {
     Number = number;
+    if (eng::UiImage* back = Back.Get()) {
+        eng::Tweens::Kill(back);
+        back->color.a = 1;
+    }
     if (eng::UiImage* digit = Digit.Get()) {
         eng::Tweens::Kill(digit);
         digit->color.a = 1;
@@ -139,6 +143,10 @@ void InvisiblePaintingDigitSlot::Hide() {
     }
     if (eng::UiImage* digit = Digit.Get()) {
         FadeOut(*digit, 1.0f, DIGIT_HIDE_TIME);
+    }
+    // The place's back goes with its number, so that the picture stands alone on the frame.
+    if (eng::UiImage* back = Back.Get()) {
+        FadeOut(*back, 1.0f, DIGIT_HIDE_TIME);
     }
 }
 

@@ -79,7 +79,7 @@ public:
     void SetNumber(int number) override;
     // Shows the number in one of the three looks; a correct line also flashes its highlight.
     void UpdateNumber(const std::vector<eng::Sprite>& look, bool isCorrect) override;
-    // The final animation: the highlight goes at once and the number fades away.
+    // The final animation: the highlight goes at once; the number and the back fade away.
     void Hide() override;
 };
 

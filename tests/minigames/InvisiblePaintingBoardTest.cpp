@@ -4,12 +4,18 @@
 // reused for level after level without growing its pools, and the bot's solver painting every
 // shipped level. The marks' rules themselves are the model's tests.
 
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Assets.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTemplates.h"
 #include "minigames/MiniGamesLevelsContainer.h"
@@ -59,7 +65,7 @@ protected:
         scaler->matchWidthOrHeight = 1;
         canvas->AddComponent<eng::GraphicRaycaster>();
         engine().CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
-        eng::GameObject* window = engine().CreateGameObject("minigame_window", canvas);
+            eng::GameObject* window = engine().CreateGameObject("minigame_window", canvas);
         eng::RectTransform::Of(*window);
         // The window's scale for this board at 1080 lines.
         window->transform().localScale = eng::Vec3{1.25f, 1.25f, 1};
@@ -72,6 +78,7 @@ protected:
     }
 
     void TearDown() override {
+        eng::UiSystem::SetScreenSize(eng::UiSystem::kDefaultScreenSize);
         rw::ui::SetUiSoundPlayer(nullptr);
         MinigameBase::ResetCompleted();
         EngineTest::TearDown();
@@ -141,6 +148,20 @@ protected:
         return host->wins == before + 1;
     }
 
+    // With RUNEWICK_LAYOUT_FRAMES set to a folder, draws the screen there.
+    void Draw(int width, int height, const char* name) {
+        const char* folder = std::getenv("RUNEWICK_LAYOUT_FRAMES");
+        if (!folder) {
+            return;
+        }
+        eng::Canvas::ForceUpdateCanvases();
+        eng::SoftwareRenderer renderer(width, height);
+        eng::DrawList list;
+        eng::RenderSystem::Current().BuildFrame(list, renderer.size());
+        renderer.Render(list, {0.12f, 0.1f, 0.14f, 1});
+        EXPECT_TRUE(eng::WritePng(std::filesystem::path(folder) / name, renderer.image()));
+    }
+
     eng::ComponentTypeRegistry registry;
     Host* host = nullptr;
     InvisiblePaintingBoard* board = nullptr;
@@ -150,28 +171,27 @@ private:
     std::filesystem::path _savedRoot;
 };
 
-// Level 0, the cup (5 x 5, two clue places):  #.#.#  #####  #####  .###.  ..#..  (rows 0..4)
+// Level 0, the cup (5 x 5, two clue places), rows 0..4:  #####  #...#  #####  .###.  ..#..
 TEST_F(InvisiblePaintingBoardTest, ADragPaintsItsStartingRowAndTheCluesShowHowTheLineStands) {
     Load(0);
     ASSERT_EQ(board->FIELD_SIZE, 5);
-    ASSERT_EQ(board->Model().RowClues(1), (std::vector<int>{0, 5}));
-    const eng::Sprite notYet = RowDigitSprite(1, 1);
-    EXPECT_EQ(notYet.texture, board->NotEnoughDigits[5].texture);
+    ASSERT_EQ(board->Model().RowClues(0), (std::vector<int>{0, 5}));
+    EXPECT_EQ(RowDigitSprite(1, 0).texture, board->NotEnoughDigits[5].texture);
 
-    // Row 1 painted whole by one stroke that then wanders down into row 2: only row 1 paints.
-    Stroke({{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}, {3, 2}});
-    EXPECT_EQ(Marks(), ".#... .#... .#... .#... .#... ");
-    EXPECT_EQ(RowDigitSprite(1, 1).texture, board->CorrectDigits[5].texture);
-    InvisiblePaintingDigitSlot* clue = board->RowDigitAt(1, 1);
+    // Row 0 painted whole by one stroke that then wanders down into row 1: only row 0 paints.
+    Stroke({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {4, 1}, {3, 1}});
+    EXPECT_EQ(Marks(), "#.... #.... #.... #.... #.... ");
+    EXPECT_EQ(RowDigitSprite(1, 0).texture, board->CorrectDigits[5].texture);
+    InvisiblePaintingDigitSlot* clue = board->RowDigitAt(1, 0);
     EXPECT_TRUE(clue->Highlight.Get()->gameObject().activeSelf()) << "a line that comes right flashes";
     Step(20);
     EXPECT_FALSE(clue->Highlight.Get()->gameObject().activeSelf()) << "the flash ends after 0.2 s";
-    EXPECT_FALSE(board->RowDigitAt(0, 1)->Digit.Get()->gameObject().activeSelf()) << "a 0 place shows nothing";
+    EXPECT_FALSE(board->RowDigitAt(0, 0)->Digit.Get()->gameObject().activeSelf()) << "a 0 place shows nothing";
 
     // A press on a marked cell unmarks, and its drag unmarks only along the same row.
-    Stroke({{2, 1}, {3, 1}, {3, 0}});
-    EXPECT_EQ(Marks(), ".#... .#... ..... ..... .#... ");
-    EXPECT_EQ(RowDigitSprite(1, 1).texture, board->NotEnoughDigits[1].texture) << "the 1 1 0 row still wants more";
+    Stroke({{2, 0}, {3, 0}, {3, 1}});
+    EXPECT_EQ(Marks(), "#.... #.... ..... ..... #.... ");
+    EXPECT_EQ(RowDigitSprite(1, 0).texture, board->NotEnoughDigits[5].texture) << "runs 2 1 against 5";
 
     // Row 4 wants a single cell; two marks there are too many.
     Stroke({{1, 4}, {2, 4}});
@@ -182,7 +202,7 @@ TEST_F(InvisiblePaintingBoardTest, ADragPaintsItsStartingRowAndTheCluesShowHowTh
 
 TEST_F(InvisiblePaintingBoardTest, TheWinComesOnTheLiftOnceAndRevealsThePicture) {
     Load(0);
-    const char* rows[] = {"#.#.#", "#####", "#####", ".###.", "..#.."};
+    const char* rows[] = {"#####", "#...#", "#####", ".###.", "..#.."};
     // Everything but the last cell, then a press on it that the test holds down.
     for (int j = 0; j < 5; ++j) {
         for (int i = 0; i < 5; ++i) {
@@ -210,9 +230,9 @@ TEST_F(InvisiblePaintingBoardTest, TheWinComesOnTheLiftOnceAndRevealsThePicture)
         }
     }
     // Input after the win changes nothing and never wins twice.
-    Tap(1, 0);
+    Tap(1, 1);
     Step(5);
-    EXPECT_FALSE(Marked(1, 0));
+    EXPECT_FALSE(Marked(1, 1));
     EXPECT_EQ(host->wins, 1);
     EXPECT_EQ(sounds, std::vector<std::string>{MinigameBase::CompletedSound});
 }
@@ -289,7 +309,7 @@ TEST_F(InvisiblePaintingBoardTest, ALevelOutsideTheListShowsLevelZeroWithAWarnin
     Load(999);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "nonogram: no level 999"));
     EXPECT_EQ(board->FIELD_SIZE, 5);
-    EXPECT_EQ(board->Model().RowClues(1), (std::vector<int>{0, 5}));
+    EXPECT_EQ(board->Model().RowClues(1), (std::vector<int>{1, 1}));
 }
 
 TEST_F(InvisiblePaintingBoardTest, TheBotsSolverPaintsEveryShippedLevel) {
@@ -301,6 +321,70 @@ TEST_F(InvisiblePaintingBoardTest, TheBotsSolverPaintsEveryShippedLevel) {
         EXPECT_TRUE(Solve(level)) << "level " << level;
         Step(30);
     }
+}
+
+// Every level at the sizes the game is played at, inside the window's scale and beside
+// stand-ins for the window's button group and skip button: the whole board stays on the
+// screen and clear of both. With RUNEWICK_LAYOUT_FRAMES set to a folder each level is drawn
+// there half played (nonogram_level_NN_WxH.png), so its three clue looks show.
+TEST_F(InvisiblePaintingBoardTest, EveryLevelFitsTheScreenBesideTheWindowsButtons) {
+    struct Size {
+        int width, height;
+    };
+    eng::GameObject* window = &host->gameObject();
+    auto standIn = [&](const char* name, eng::Vec2 at, eng::Vec2 size) {
+        eng::GameObject* o = engine().CreateGameObject(name, window);
+        eng::RectTransform::Of(*o)->SetSizeDelta(size);
+        eng::RectTransform::Of(*o)->SetAnchoredPosition(at);
+        o->AddComponent<eng::UiImage>()->color = {0.35f, 0.35f, 0.4f, 1};
+        return eng::RectTransform::Of(*o);
+    };
+    // The window's button group (three round buttons in a column, at its 1.2 scale for this
+    // board) and its skip button.
+    eng::RectTransform* buttons = standIn("ButtonsStandIn", board->ButtonsPos, {130, 400});
+    eng::RectTransform* skip = standIn("SkipStandIn", board->SkipButtonPos, {220, 90});
+    for (const Size size : {Size{1920, 1080}, Size{1280, 720}, Size{1024, 768}}) {
+        eng::UiSystem::SetScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+        const eng::Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
+        for (int level = 0; level < 10; ++level) {
+            Load(level);
+            // The top rows as the picture has them, one wrong mark below: all three looks.
+            const auto& model = board->Model();
+            for (int j = 0; j < board->FIELD_SIZE / 2; ++j) {
+                for (int i = 0; i < board->FIELD_SIZE; ++i) {
+                    if (model.IsPicture(i, j)) {
+                        Tap(i, j);
+                    }
+                }
+            }
+            Tap(0, board->FIELD_SIZE - 1);
+            Step(20);
+            eng::Canvas::ForceUpdateCanvases();
+            const eng::Rect group = buttons->GetScreenRect();
+            const eng::Rect skipRect = skip->GetScreenRect();
+            for (eng::GameObject* child : board->gameObject().children()) {
+                if (!child->activeSelf()) {
+                    continue;
+                }
+                const eng::Rect r = eng::RectTransform::Of(*child)->GetScreenRect();
+                const bool inside = r.x >= screen.x && r.y >= screen.y && r.x + r.width <= screen.width &&
+                                    r.y + r.height <= screen.height;
+                auto clear = [&](const eng::Rect& b) {
+                    return r.x + r.width <= b.x || b.x + b.width <= r.x || r.y + r.height <= b.y || b.y + b.height <= r.y;
+                };
+                EXPECT_TRUE(inside && clear(group) && clear(skipRect))
+                    << "level " << level << " at " << size.width << "x" << size.height << ": " << child->name()
+                    << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+            }
+            char name[64];
+            std::snprintf(name, sizeof name, "nonogram_level_%02d_%dx%d.png", level, size.width, size.height);
+            Draw(size.width, size.height, name);
+        }
+    }
+    // The reveal after a skip: the picture alone on its frame.
+    board->SkipMinigame();
+    Step(30);
+    Draw(1024, 768, "nonogram_level_09_revealed_1024x768.png");
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 assets/Bundles/invisiblepaintingminigame/: the cell's back, the painted mark (a square of paint
 that joins its neighbours into one picture), the clue place's back and its flash, the frame
 behind the whole block, and the clue numbers 1 to 10 in the three looks (dark ink: not yet,
-red: too many marks, green: the line is right). The numbers are drawn as brush strokes, 48
-pixels high, so they stay readable at the window's smallest scale. From anywhere:
+red: too many marks, green: the line is right). Everything is drawn at 1.5 times its size on
+the board (a number 72 pixels high for a 48-unit place), since the board zooms small fields up
+by as much. The numbers are brush strokes, readable at the window's smallest scale. From
+anywhere:
 
     python3 tools/boardart/minigame_nonogram.py            draw everything
     python3 tools/boardart/minigame_nonogram.py --check    compare what is shipped with what is drawn
@@ -31,27 +33,31 @@ LOOKS = {
 PAPER = hex_rgb("#f3e6c8")
 PAINT = hex_rgb("#2d4a7a")
 WOOD = hex_rgb("#8a5a32")
-GLYPH_H = 48
+GLYPH_H = 72
+# Pixels per board unit of every picture here.
+K = 1.5
 
 
 def cell_back():
-    c = Canvas(58, 58)
-    c.paint(box(29, 29, 29, 29, 5), mix(PAPER, (0, 0, 0, 1), 0.22))
-    c.paint(box(29, 29, 27, 27, 4), lambda x, y: mix(PAPER, (1, 1, 1, 1), 0.25 * (1 - y / 58)))
+    s = 87
+    c = Canvas(s, s)
+    c.paint(box(s / 2, s / 2, s / 2, s / 2, 5 * K), mix(PAPER, (0, 0, 0, 1), 0.22))
+    c.paint(box(s / 2, s / 2, s / 2 - 2 * K, s / 2 - 2 * K, 4 * K),
+            lambda x, y: mix(PAPER, (1, 1, 1, 1), 0.25 * (1 - y / s)))
     return c
 
 
 def cell_mark():
     """Edge to edge, so a row of marks reads as one stroke of paint."""
-    c = Canvas(60, 60, ss=2)
-    grain = value_noise(7, 9)
-    c.paint(box(30, 30, 30, 30), lambda x, y: mix(PAINT, mix(PAINT, (1, 1, 1, 1), 0.25), grain(x, y) * 0.6))
+    c = Canvas(90, 90, ss=2)
+    grain = value_noise(7, 9 * K)
+    c.paint(box(45, 45, 45, 45), lambda x, y: mix(PAINT, mix(PAINT, (1, 1, 1, 1), 0.25), grain(x, y) * 0.6))
     return c
 
 
 def clue_back():
-    c = Canvas(58, 58)
-    c.paint(box(29, 29, 28, 28, 6), with_alpha(mix(PAPER, WOOD, 0.18), 0.75))
+    c = Canvas(87, 87)
+    c.paint(box(43.5, 43.5, 42, 42, 6 * K), with_alpha(mix(PAPER, WOOD, 0.18), 0.75))
     return c
 
 
@@ -60,9 +66,9 @@ def with_alpha(color, a):
 
 
 def highlight():
-    c = Canvas(60, 60)
+    c = Canvas(90, 90)
     gold = hex_rgb("#ffe58a")
-    c.paint(box(30, 30, 30, 30, 10), lambda x, y: with_alpha(gold, max(0.0, 1 - math.hypot(x - 30, y - 30) / 42)))
+    c.paint(box(45, 45, 45, 45, 10 * K), lambda x, y: with_alpha(gold, max(0.0, 1 - math.hypot(x - 45, y - 45) / 63)))
     return c
 
 
@@ -102,13 +108,13 @@ GLYPH_W = 0.62  # width of a digit per unit of height
 
 
 def number(text, color):
-    pad = 5
+    pad = 5 * K
     inner = GLYPH_H - 2 * pad
     advance = inner * GLYPH_W
     gap = inner * 0.18
     width = int(math.ceil(2 * pad + len(text) * advance + (len(text) - 1) * gap))
-    c = Canvas(width, GLYPH_H, ss=3)
-    radius = 3.6
+    c = Canvas(width, GLYPH_H, ss=2)
+    radius = 3.6 * K
     strokes = []
     for n, ch in enumerate(text):
         ox = pad + n * (advance + gap)
@@ -117,7 +123,7 @@ def number(text, color):
             strokes += [segment(x1, y1, x2, y2, radius) for (x1, y1), (x2, y2) in zip(pts, pts[1:])]
     ink = union(*strokes)
     # a pale halo keeps the number clear of the paper and of the flash behind it
-    c.paint(lambda x, y: ink(x, y) - 1.6, with_alpha(PAPER, 0.85))
+    c.paint(lambda x, y: ink(x, y) - 1.6 * K, with_alpha(PAPER, 0.85))
     c.paint(ink, lambda x, y: mix(color, (0, 0, 0, 1), 0.15 * y / GLYPH_H))
     return c
 
