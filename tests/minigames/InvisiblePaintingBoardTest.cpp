@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/BundlesManager.h"
 #include "engine/core/Assets.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
@@ -19,6 +20,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiTemplates.h"
 #include "minigames/MiniGamesLevelsContainer.h"
+#include "minigames/MinigamesModule.h"
 #include "minigames/nonogram/InvisiblePaintingBoard.h"
 #include "tests/support/Harness.h"
 #include "tools/gamebot/minigames/InvisiblePaintingSolver.h"
@@ -302,6 +304,36 @@ TEST_F(InvisiblePaintingBoardTest, ABoardReusedForOtherLevelsKeepsItsPiecesPoole
     EXPECT_EQ(activeNamed("slot"), 25);
     EXPECT_EQ(activeNamed("digit"), 20);
     EXPECT_EQ(host->wins, 0);
+}
+
+// The road the window takes: the bundle named after the kind, its template of the same name,
+// built with the game's own registry.
+TEST_F(InvisiblePaintingBoardTest, TheBundleGivesTheBoardTheWindowAsksFor) {
+    rwtest::RegisterShippedComponentTypes();
+    rw::minigames::RegisterMinigamesModule();
+    const std::string name = "InvisiblePaintingminigame";
+    auto task = rw::core::BundlesManager::Instance()->LoadAsset<rw::core::BundleTemplate>(name, name);
+    ASSERT_TRUE(RunUntil([&] { return task.IsDone(); }, 20, "the bundle"));
+    ASSERT_FALSE(task.IsFaulted());
+    ASSERT_NE(task.Result(), nullptr);
+    eng::GameObject* object = task.Result()->Instantiate(&host->gameObject());
+    ASSERT_NE(object, nullptr);
+    auto* other = object->GetComponent<InvisiblePaintingBoard>();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->CorrectDigits.size(), 11u) << "a picture for every number up to 10";
+    other->ReloadFromData(9);
+    EXPECT_EQ(other->CreatedPieces(), 180);
+    EXPECT_NE(other->FieldSlotAt(9, 9), nullptr);
+}
+
+TEST_F(InvisiblePaintingBoardTest, AnEmptyPictureIsWonAsItLoads) {
+    board->LevelData = {};
+    board->LevelData.FieldSize = 3;
+    board->LevelData.DigitsSize = 1;
+    board->ReloadFromData();
+    board->CheckWinCondition();
+    EXPECT_EQ(host->wins, 1);
+    EXPECT_FALSE(board->RowDigitAt(0, 0)->Digit.Get()->gameObject().activeSelf()) << "its clue places hold 0";
 }
 
 TEST_F(InvisiblePaintingBoardTest, ALevelOutsideTheListShowsLevelZeroWithAWarning) {
