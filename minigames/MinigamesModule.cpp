@@ -2,6 +2,7 @@
 
 #include "engine/core/Templates.h"
 #include "minigames/gears/GearsBoard.h"
+#include "minigames/nonogram/InvisiblePaintingBoard.h"
 #include "minigames/pipes/PipesBoard.h"
 
 namespace rw::minigames {
@@ -13,6 +14,7 @@ void RegisterMinigamesModule() {
     // the puzzles' boards, one call each
     RegisterGearsBoardComponents(registry);
     RegisterPipesBoardComponents(registry);
+    RegisterInvisiblePaintingBoardComponents(registry);
 }
 
 } // namespace rw::minigames
