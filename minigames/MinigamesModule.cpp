@@ -1,14 +1,16 @@
 #include "minigames/MinigamesModule.h"
 
 #include "engine/core/Templates.h"
+#include "minigames/difference/DifferenceBoard.h"
 
 namespace rw::minigames {
 
 void RegisterMinigamesModule() {
-    [[maybe_unused]] eng::ComponentTypeRegistry& registry = eng::ComponentTypeRegistry::Global();
+    eng::ComponentTypeRegistry& registry = eng::ComponentTypeRegistry::Global();
     // the window and its skip window
 
     // the puzzles' boards, one call each
+    RegisterDifferenceBoardComponents(registry);
 }
 
 } // namespace rw::minigames
