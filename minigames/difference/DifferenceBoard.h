@@ -81,7 +81,7 @@ public:
     static constexpr float EffectLife = 3.0f;
     static constexpr float FadeTime = 0.25f;
 
-    std::array<eng::Vec2, 2> PicturesPoses{eng::Vec2{-220, 0}, eng::Vec2{220, 0}};
+    std::array<eng::Vec2, 2> PicturesPoses{eng::Vec2{-222, 0}, eng::Vec2{222, 0}};
     std::string EffectTemplate;
     eng::Handle<eng::Text> ItemsFounded;
     eng::Handle<eng::GameObject> NumbersPlate, Frame, Divider;

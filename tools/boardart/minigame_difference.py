@@ -23,7 +23,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 BUNDLE = os.path.join(ROOT, "assets", "Bundles", "differenceminigame")
 LEVELS = os.path.join(ROOT, "assets", "Data", "Minigames", "Difference", "DifferenceLevels.json")
 PIC_W, PIC_H = 400, 300
-POSES = [[-215, 0], [215, 0]]
+POSES = [[-222, 0], [222, 0]]
 K = 1.5  # pixels per picture unit
 INK = hex_rgb("#3a2618")
 WHITE = (1, 1, 1, 1)
@@ -149,7 +149,7 @@ def bird(c, w, h, color="#4a6fb8"):
     c.shape(polygon([(cx + s * 0.7, cy - s * 0.25), (cx + s * 0.95, cy - s * 0.15), (cx + s * 0.7, cy - s * 0.08)]),
             H("#f0a020"), INK, 1)
     c.shape(polygon([(cx - s * 0.2, cy - s * 0.1), (cx + s * 0.25, cy - s * 0.05), (cx - s * 0.05, cy - s * 0.62)]),
-            H(color) if False else shade(H(color), -0.2), INK, 1)
+            shade(H(color), -0.2), INK, 1)
     c.paint(circle(cx + s * 0.56, cy - s * 0.25, max(1.0, s * 0.06)), INK)
 
 
@@ -173,8 +173,6 @@ def barrel(c, w, h):
 def crate(c, w, h, color="#b88a4e"):
     sh(c, box(w / 2, h / 2, w * 0.46, h * 0.46, 1.5), H(color), (0, 0, w, h))
     c.paint(segment(w * 0.12, h * 0.12, w * 0.88, h * 0.88, max(1.2, w * 0.04)), shade(H(color), -0.25))
-    c.paint(ring(w / 2, h / 2, 0, 0) if False else box(w / 2, h / 2, w * 0.38, h * 0.38),
-            lambda x, y: (0, 0, 0, 0))
     for y in (0.1, 0.9):
         c.paint(box(w / 2, h * y, w * 0.44, max(1.0, h * 0.05)), shade(H(color), -0.3))
 
@@ -318,8 +316,7 @@ def anchor(c, w, h):
 def rope_coil(c, w, h):
     col = H("#c8a060")
     for k in range(3):
-        c.shape(ring(w / 2, h * 0.6 - k * h * 0.1, w * (0.42 - 0.1 * k), max(1.5, h * 0.12)) if False else
-                ring(w / 2, h * 0.55, w * (0.42 - 0.12 * k), max(1.5, h * 0.11)), shade(col, -0.08 * k), INK, 0.8)
+        c.shape(ring(w / 2, h * 0.55, w * (0.42 - 0.12 * k), max(1.5, h * 0.11)), shade(col, -0.08 * k), INK, 0.8)
 
 
 def gull(c, w, h):
@@ -544,8 +541,8 @@ def globe(c, w, h):
 
 
 def quill(c, w, h):
-    c.shape(ellipse(w * 0.6, h * 0.4, w * 0.14, h * 0.38), H("#f4f0e8"), H("#8a8a90"), 1)
-    c.paint(segment(w * 0.62, h * 0.1, w * 0.4, h * 0.98, max(0.7, w * 0.03)), H("#8a8a90"))
+    c.shape(ellipse(w * 0.6, h * 0.4, w * 0.24, h * 0.38), vgrad(H("#ffffff"), H("#d8d0c0"), 0, h), H("#6a6a70"), 1.2)
+    c.paint(segment(w * 0.66, h * 0.08, w * 0.4, h * 0.98, max(0.9, w * 0.05)), H("#6a6a70"))
 
 
 def watering_can(c, w, h, color="#5a8a4a"):
@@ -573,10 +570,6 @@ def lamp_post(c, w, h):
     c.shape(box(w / 2, h * 0.97, w * 0.25, h * 0.03), H("#3a3a44"), INK, 0.8)
     sh(c, box(w / 2, h * 0.18, w * 0.28, h * 0.1, 2), H("#ffe080"), (0, h * 0.05, w, h * 0.3))
     c.shape(polygon([(w * 0.15, h * 0.08), (w * 0.85, h * 0.08), (w / 2, 0)]), H("#3a3a44"), INK, 0.8)
-
-
-def owl_small(c, w, h):
-    owl(c, w, h)
 
 
 def cart(c, w, h):
@@ -721,6 +714,7 @@ def orchard_back():
 def garden_back():
     c = back_canvas()
     sky(c, "#9cd0f4", "#e8f4fa", 150)
+    tree(c, 300, 50, 28, leaves="#5a9a3a")
     bricks(c, 0, 90, 400, 160, "#c8866a", "#a8705a", 46, 14)
     c.paint(box(U(200), U(92), U(200), U(3)), H("#8a5a48"))
     ground(c, "#86c060", "#5e9a40", 160, 5)
@@ -728,7 +722,6 @@ def garden_back():
             INK, 1)
     for x in (40, 330):
         c.shape(ellipse(U(x), U(250), U(50), U(18)), H("#6a4a30"), INK, 1)
-    c.shape(box(U(200), U(70), U(22), U(20), 3), H("#a8a8b0"), INK, 1.2)
     return c
 
 
@@ -823,7 +816,9 @@ def tower_back():
     for x, y in ((130, 50), (152, 75), (138, 110)):
         c.paint(circle(U(x), U(y), U(1.5)), H("#fff8d0"))
     planks(c, 0, 230, 400, 300, "#6a4a30", True, 16)
-    c.shape(box(U(230), U(206), U(40), U(24), 2), H("#7a5030"), INK, 1.5)
+    for x in (200, 260):
+        c.shape(box(U(x), U(214), U(3), U(16)), H("#5a3a20"), INK, 1)
+    c.shape(box(U(230), U(196), U(42), U(5), 2), lit(H("#8a5a30"), U(188), U(191), U(272), U(201)), INK, 1.5)
     return c
 
 
@@ -865,7 +860,7 @@ SCENES = [
     ("market", market_back, [
         ("bunting", bunting, [110, 105, 180, 30], {}),
         ("melon", melon, [40, 150, 60, 48], {}),
-        ("scale", scale, [260, 130, 70, 70], {}),
+        ("scale", scale, [266, 138, 64, 62], {}),
         ("cat", cat, [320, 230, 55, 55], {}),
         ("coin_purse", purse, [130, 240, 40, 44], {}),
         ("lantern", lantern, [20, 5, 30, 50], {}),
@@ -911,7 +906,7 @@ SCENES = [
         ("book_red", book_upright, [100, 118, 10, 40], {"color": "#a83a3a"}),
         ("scroll", scroll, [300, 136, 40, 24], {}),
         ("candle", candle, [360, 50, 14, 30], {}),
-        ("quill", quill, [30, 130, 14, 30], {}),
+        ("quill", quill, [28, 126, 20, 34], {}),
         ("book_stack", book_stack, [140, 210, 34, 30], {}),
         ("mug", mug, [250, 222, 20, 18], {"color": "#8a6a4a"}),
         ("spider", spider, [360, 170, 14, 20], {}),
@@ -919,10 +914,10 @@ SCENES = [
     ("tower_room", tower_back, [
         ("book_stack", book_stack, [20, 200, 50, 60], {}),
         ("crystal", crystal, [225, 166, 18, 28], {}),
-        ("star_chart", scroll, [260, 30, 90, 50], {}),
-        ("broom", ladder if False else quill, [350, 150, 20, 80], {}),
+        ("scroll", scroll, [260, 30, 90, 50], {}),
+        ("quill", quill, [350, 150, 20, 80], {}),
         ("potion_green", bottle, [110, 210, 18, 28], {}),
-        ("candle_pair", candle, [190, 244, 14, 30], {}),
+        ("candle", candle, [190, 244, 14, 30], {}),
         ("spider", spider, [40, 20, 20, 24], {}),
         ("mirror", mirror, [290, 110, 40, 56], {}),
         ("moon", moon, [150, 35, 14, 14], {}),
@@ -952,10 +947,10 @@ def item_canvas(rect, drawer, options):
 # ================================================================== board parts
 
 def frame():
-    """One picture's wooden frame, open in the middle: 428 x 328 units."""
-    w, h = int(428 * K), int(328 * K)
+    """One picture's wooden frame, open in the middle: 420 x 320 units."""
+    w, h = int(420 * K), int(320 * K)
     c = Picture(w, h, ss=2)
-    border = U(14)
+    border = U(10)
     shape = subtract(box(w / 2, h / 2, w / 2 - 1, h / 2 - 1, U(6)), box(w / 2, h / 2, w / 2 - border, h / 2 - border, 2))
     c.shape(shape, lit(H("#a8703a"), 0, 0, w, h), outline=INK, width=2)
     c.paint(subtract(box(w / 2, h / 2, w / 2 - border + 2, h / 2 - border + 2), box(w / 2, h / 2, w / 2 - border, h / 2 - border)),
@@ -1041,6 +1036,15 @@ def main(argv):
     only = [a for a in argv if not a.startswith("--")]
     pics = {n: drawn(d) for n, d in pictures().items() if not only or any(o in n for o in only)}
     code = write_or_check(pics, lambda name: BUNDLE, "minigame_difference", check)
+    if not only:
+        # A picture the tool no longer draws is a leftover of a renamed or removed item.
+        for name in sorted(os.listdir(BUNDLE)):
+            if name.endswith(".png") and name[:-4] not in pics:
+                if check:
+                    print("minigame_difference: %s is not drawn by the tool" % name, file=sys.stderr)
+                    code = 1
+                else:
+                    os.remove(os.path.join(BUNDLE, name))
     text = levels_text()
     if check:
         with open(LEVELS) as f:
