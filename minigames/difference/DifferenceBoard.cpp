@@ -172,6 +172,12 @@ void DifferenceBoard::ReloadFromData(int level) {
                                    ": the board stays as it was"));
         return;
     }
+    for (const auto& effect : _effects) {
+        if (eng::GameObject* o = effect.Get()) {
+            eng::Engine::Current().Destroy(o);
+        }
+    }
+    _effects.clear();
     for (int p = 0; p < 2; ++p) {
         PicturesPoses[p] = eng::Vec2{file.PicturesPoses[p][0], file.PicturesPoses[p][1]};
     }
@@ -323,6 +329,8 @@ void DifferenceBoard::PlayEffect(int picture, eng::Vec2 at) {
             }
         }).SetTarget(effect);
     }
+    std::erase_if(_effects, [](const eng::Handle<eng::GameObject>& e) { return !e.Get(); });
+    _effects.push_back(effect);
     eng::Handle<eng::GameObject> weak = effect;
     eng::Tweens::DelayedCall(EffectLife, [weak] {
         if (eng::GameObject* o = weak.Get()) {

@@ -10,7 +10,7 @@
 // `DifferenceUIButton`. Item objects are pooled per picture: a later load reuses them by index
 // and deactivates the ones its picture does not need, so loads never add objects beyond the
 // largest picture. The find effect is made from `EffectTemplate` in the picture that shows the
-// item and destroyed 3 s later. The decoration (`Divider`, `Frame`, `NumbersPlate`, the counter
+// item and destroyed 3 s later, or at the next load. The decoration (`Divider`, `Frame`, `NumbersPlate`, the counter
 // `ItemsFounded`) is brought in front of the pictures on every load.
 //
 // A tap reaches the board by name: the item's button calls `DifferenceUIButton::OnClick`, which
@@ -118,6 +118,8 @@ private:
     std::array<std::vector<eng::Handle<DifferenceUIButton>>, 2> _items;
     std::array<std::vector<eng::Handle<DifferenceUIButton>>, 2> _pool;
     std::array<eng::Handle<eng::GameObject>, 2> _levelObjs;
+    // The effects still playing: a load clears them with the picture they belonged to.
+    std::vector<eng::Handle<eng::GameObject>> _effects;
     bool _initialized = false;
     float _pictureWidth = 0, _pictureHeight = 0;
 };

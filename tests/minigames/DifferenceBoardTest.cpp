@@ -201,6 +201,10 @@ TEST_F(DifferenceBoardTest, ATapOnEitherCopyFindsTheItemOnce) {
     EXPECT_EQ(window->wins, 0);
     Step(3 * 60);
     EXPECT_EQ(Effects(0) + Effects(1), 0) << "the effects are destroyed after 3 s";
+    // An effect still playing goes with its picture when the board loads the next one.
+    TapItem(0, 2);
+    Load(1);
+    EXPECT_EQ(Effects(0) + Effects(1), 0);
 }
 
 // The last find wins once; taps after it do nothing; a restart shows every item again with the
@@ -308,8 +312,9 @@ TEST_F(DifferenceBoardTest, TheBotSolvesEveryShippedPicture) {
     EXPECT_TRUE(solver.Solve(engine(), finger));
 }
 
-// Every picture at the screen sizes the game is played at: the pictures, their frames and the
-// counter plate lie on the screen, and the two copies do not overlap.
+// Every picture at the screen sizes the game is played at, one find made: the pictures, their
+// frames, the counter plate and the find's effect lie on the screen, and the two copies do not
+// overlap.
 TEST_F(DifferenceBoardTest, EveryPictureFitsTheScreenAtEverySize) {
     const char* folder = std::getenv("RUNEWICK_LAYOUT_FRAMES");
     for (const rwtest::ScreenSize size : {rwtest::ScreenSize{1920, 1080}, rwtest::ScreenSize{1280, 720},
@@ -318,6 +323,9 @@ TEST_F(DifferenceBoardTest, EveryPictureFitsTheScreenAtEverySize) {
         const eng::Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
         for (int level = 0; level < Levels(); ++level) {
             Load(level);
+            // One find, drawn while its effect plays.
+            TapItem(ShownCopy(0), 0);
+            Step(8);
             eng::Canvas::ForceUpdateCanvases();
             const std::string where = rwtest::Name(size) + " level " + std::to_string(level);
             std::vector<eng::Rect> rects;
@@ -329,6 +337,9 @@ TEST_F(DifferenceBoardTest, EveryPictureFitsTheScreenAtEverySize) {
                     << where << ": " << path << " at " << rwtest::Describe(rects.back()) << " leaves the screen";
             }
             EXPECT_FALSE(rwtest::Overlap(rects[0], rects[1])) << where;
+            eng::GameObject* effect = board->PictureObject(ShownCopy(0))->FindChild("DifferenceFoundEffect");
+            ASSERT_NE(effect, nullptr) << where;
+            EXPECT_TRUE(rwtest::Inside(eng::RectTransform::Of(*effect)->GetScreenRect(), screen)) << where;
             if (folder) {
                 eng::SoftwareRenderer renderer(size.width, size.height);
                 eng::DrawList list;
