@@ -36,9 +36,6 @@ void DifferenceUIButton::Awake() {
     AName = gameObject().name();
     _image = gameObject().GetComponent<eng::UiImage>();
     _btn = gameObject().GetComponent<eng::Button>();
-    if (eng::UiImage* image = _image.Get()) {
-        _sprite = image->sprite;
-    }
     Hook();
 }
 
@@ -63,7 +60,6 @@ void DifferenceUIButton::Reset(const std::string& name, const eng::Sprite& sprit
     StopCoroutine(_fade);
     gameObject().SetName(name);
     AName = name;
-    _sprite = sprite;
     if (eng::UiImage* image = _image.Get()) {
         image->sprite = sprite;
         image->color = eng::Color{1, 1, 1, 1};

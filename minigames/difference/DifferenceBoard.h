@@ -69,7 +69,6 @@ private:
     bool _invisible = false;
     eng::Handle<eng::UiImage> _image;
     eng::Handle<eng::Button> _btn;
-    eng::Sprite _sprite;
     eng::RoutineHandle _fade;
     bool _hooked = false;
 };

@@ -131,8 +131,8 @@ protected:
         engine().input().PointerUp(0, at);
         Step(1);
     }
-    static eng::Vec2 Centre(const eng::GameObject& o) {
-        const eng::Rect r = eng::RectTransform::Of(const_cast<eng::GameObject&>(o))->GetScreenRect();
+    static eng::Vec2 Centre(eng::GameObject& o) {
+        const eng::Rect r = eng::RectTransform::Of(o)->GetScreenRect();
         return {r.x + r.width / 2, r.y + r.height / 2};
     }
     DifferenceUIButton& Item(int picture, size_t k) { return *board->Items(picture)[k].Get(); }
@@ -190,6 +190,7 @@ TEST_F(DifferenceBoardTest, ATapOnEitherCopyFindsTheItemOnce) {
         EXPECT_FALSE(Item(0, k).IsActive());
         EXPECT_FALSE(Item(1, k).IsActive());
         EXPECT_EQ(Effects(shown), effects + 1) << "the effect plays where the item shows";
+        EXPECT_GT(Alpha(shown, k), 0.5f) << "the fade takes a quarter second";
         Step(20); // a third of a second
         EXPECT_FLOAT_EQ(Alpha(shown, k), 0.0f) << "the shown copy fades out";
         // A second tap on either copy of a found item does nothing.
