@@ -164,8 +164,8 @@ void DifferenceBoard::ReloadFromData(int level) {
         }
     }
     if (level < 0 || static_cast<size_t>(level) >= file.DifferenceLevels.size()) {
-        eng::Log::Warning(eng::Cat("[Difference] no picture for level ", level, " of ", file.DifferenceLevels.size(),
-                                   ": the board stays as it was"));
+        eng::Log::Warning(eng::Cat("[Difference] no picture for level ", level, " of ",
+                                   file.DifferenceLevels.size(), ": the board stays as it was"));
         return;
     }
     for (const auto& effect : _effects) {
@@ -250,7 +250,8 @@ void DifferenceBoard::Build(const DifferencePicture& picture) {
             auto* rect = eng::RectTransform::Of(o);
             rect->SetSizeDelta({data.Rect.w, data.Rect.h});
             // The file's rectangles count from the picture's top-left corner, y down.
-            rect->SetAnchoredPosition({data.Rect.x + data.Rect.w / 2 - w / 2, h / 2 - (data.Rect.y + data.Rect.h / 2)});
+            rect->SetAnchoredPosition(
+                {data.Rect.x + data.Rect.w / 2 - w / 2, h / 2 - (data.Rect.y + data.Rect.h / 2)});
             _items[p].push_back(item);
         }
         for (size_t k = picture.Items.size(); k < _pool[p].size(); ++k) {
@@ -373,7 +374,8 @@ void RegisterDifferenceBoardComponents(eng::ComponentTypeRegistry& registry) {
         .Property("NumbersPlate", &DifferenceBoard::NumbersPlate)
         .Property("Frame", &DifferenceBoard::Frame)
         .Property("Divider", &DifferenceBoard::Divider);
-    registry.Register<DifferenceUIButton>("DifferenceUIButton").Property("CascadeLevel", &DifferenceUIButton::CascadeLevel);
+    registry.Register<DifferenceUIButton>("DifferenceUIButton")
+        .Property("CascadeLevel", &DifferenceUIButton::CascadeLevel);
 }
 
 } // namespace rw::minigames

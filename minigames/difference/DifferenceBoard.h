@@ -10,8 +10,8 @@
 // `DifferenceUIButton`. Item objects are pooled per picture: a later load reuses them by index
 // and deactivates the ones its picture does not need, so loads never add objects beyond the
 // largest picture. The find effect is made from `EffectTemplate` in the picture that shows the
-// item and destroyed 3 s later, or at the next load. The decoration (`Divider`, `Frame`, `NumbersPlate`, the counter
-// `ItemsFounded`) is brought in front of the pictures on every load.
+// item and destroyed 3 s later, or at the next load. The decoration (`Divider`, `Frame`, `NumbersPlate`, the
+// counter `ItemsFounded`) is brought in front of the pictures on every load.
 //
 // A tap reaches the board by name: the item's button calls `DifferenceUIButton::OnClick`, which
 // sends "OnClickItem" with the item's name `CascadeLevel` parents up (the board). Main thread.

@@ -5,20 +5,22 @@
 // every shipped picture. With RUNEWICK_LAYOUT_FRAMES set to a folder, the layout case writes
 // each picture at each screen size there (difference_<picture>_<w>x<h>.png).
 
-#include <gtest/gtest.h>
+#include "minigames/difference/DifferenceBoard.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTemplates.h"
-#include "engine/render/DrawList.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -28,7 +30,6 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTemplates.h"
 #include "minigames/MiniGamesLevelsContainer.h"
-#include "minigames/difference/DifferenceBoard.h"
 #include "tests/support/Harness.h"
 #include "tests/support/ScreenRects.h"
 #include "tools/gamebot/minigames/DifferenceSolver.h"
@@ -140,7 +141,9 @@ protected:
     void TapItem(int picture, size_t k) { TapAt(Centre(Item(picture, k).gameObject())); }
     // The copy of item k that the player sees (the other one is the hidden copy).
     int ShownCopy(size_t k) { return Item(0, k).IsVisible() ? 0 : 1; }
-    float Alpha(int picture, size_t k) { return Item(picture, k).gameObject().GetComponent<eng::UiImage>()->color.a; }
+    float Alpha(int picture, size_t k) {
+        return Item(picture, k).gameObject().GetComponent<eng::UiImage>()->color.a;
+    }
     std::string Counter() { return board->ItemsFounded.Get()->text; }
     int Sounds(const std::string& name) const {
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
@@ -160,7 +163,9 @@ protected:
         }
         return n;
     }
-    int Levels() const { return rw::minigames::MiniGamesLevelsContainer::Shipped().differenceMinigGameLevelsAmount; }
+    int Levels() const {
+        return rw::minigames::MiniGamesLevelsContainer::Shipped().differenceMinigGameLevelsAmount;
+    }
 
     eng::ComponentTypeRegistry registry;
     eng::Random random;
@@ -273,7 +278,8 @@ TEST_F(DifferenceBoardTest, OneBoardServesEveryLevelWithoutGrowing) {
             }
         }
         for (eng::GameObject* front : {board->Divider.Get(), board->Frame.Get(), board->NumbersPlate.Get()}) {
-            EXPECT_LT(board->PictureObject(1)->transform().GetSiblingIndex(), front->transform().GetSiblingIndex())
+            EXPECT_LT(board->PictureObject(1)->transform().GetSiblingIndex(),
+                      front->transform().GetSiblingIndex())
                 << front->name() << " stays in front of the pictures";
         }
     }
@@ -291,9 +297,9 @@ TEST_F(DifferenceBoardTest, OneBoardServesEveryLevelWithoutGrowing) {
     log.ExpectWarning("[Difference] no picture for level");
     Load(Levels());
     EXPECT_EQ(Counter(), before);
-    EXPECT_EQ(board->Puzzle().Picture()->Name, rw::minigames::MiniGamesLevelsContainer::Shipped()
-                                                    .differencePictures.DifferenceLevels[0]
-                                                    ->Name);
+    EXPECT_EQ(
+        board->Puzzle().Picture()->Name,
+        rw::minigames::MiniGamesLevelsContainer::Shipped().differencePictures.DifferenceLevels[0]->Name);
 }
 
 // The bot's solver, which knows only the level file and what the screen shows, wins every shipped
@@ -318,8 +324,8 @@ TEST_F(DifferenceBoardTest, TheBotSolvesEveryShippedPicture) {
 // overlap.
 TEST_F(DifferenceBoardTest, EveryPictureFitsTheScreenAtEverySize) {
     const char* folder = std::getenv("RUNEWICK_LAYOUT_FRAMES");
-    for (const rwtest::ScreenSize size : {rwtest::ScreenSize{1920, 1080}, rwtest::ScreenSize{1280, 720},
-                                          rwtest::ScreenSize{1024, 768}}) {
+    for (const rwtest::ScreenSize size :
+         {rwtest::ScreenSize{1920, 1080}, rwtest::ScreenSize{1280, 720}, rwtest::ScreenSize{1024, 768}}) {
         Screen({static_cast<float>(size.width), static_cast<float>(size.height)});
         const eng::Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
         for (int level = 0; level < Levels(); ++level) {
@@ -330,12 +336,14 @@ TEST_F(DifferenceBoardTest, EveryPictureFitsTheScreenAtEverySize) {
             eng::Canvas::ForceUpdateCanvases();
             const std::string where = rwtest::Name(size) + " level " + std::to_string(level);
             std::vector<eng::Rect> rects;
-            for (const char* path : {"Picture_0", "Picture_1", "Frame/FrameLeft", "Frame/FrameRight", "NumbersPlate"}) {
+            for (const char* path :
+                 {"Picture_0", "Picture_1", "Frame/FrameLeft", "Frame/FrameRight", "NumbersPlate"}) {
                 eng::GameObject* part = board->gameObject().FindChild(path);
                 ASSERT_NE(part, nullptr) << path;
                 rects.push_back(eng::RectTransform::Of(*part)->GetScreenRect());
                 EXPECT_TRUE(rwtest::Inside(rects.back(), screen))
-                    << where << ": " << path << " at " << rwtest::Describe(rects.back()) << " leaves the screen";
+                    << where << ": " << path << " at " << rwtest::Describe(rects.back())
+                    << " leaves the screen";
             }
             EXPECT_FALSE(rwtest::Overlap(rects[0], rects[1])) << where;
             eng::GameObject* effect = board->PictureObject(ShownCopy(0))->FindChild("DifferenceFoundEffect");
@@ -346,8 +354,9 @@ TEST_F(DifferenceBoardTest, EveryPictureFitsTheScreenAtEverySize) {
                 eng::DrawList list;
                 eng::RenderSystem::Current().BuildFrame(list, renderer.size());
                 renderer.Render(list, {0.1f, 0.08f, 0.12f, 1});
-                const auto file = std::filesystem::path(folder) /
-                                  ("difference_" + board->Puzzle().Picture()->Name + "_" + rwtest::Name(size) + ".png");
+                const auto file =
+                    std::filesystem::path(folder) /
+                    ("difference_" + board->Puzzle().Picture()->Name + "_" + rwtest::Name(size) + ".png");
                 EXPECT_TRUE(eng::WritePng(file, renderer.image())) << file;
             }
         }

@@ -52,8 +52,8 @@ bool DifferenceSolver::LoadLevels(const std::string& jsonText) {
         if (level.is_object()) {
             for (const auto& item : level["Items"]) {
                 const auto& r = item["Rect"];
-                picture.items.push_back({item["Name"].get<std::string>(), r[0].get<float>(), r[1].get<float>(),
-                                         r[2].get<float>(), r[3].get<float>()});
+                picture.items.push_back({item["Name"].get<std::string>(), r[0].get<float>(),
+                                         r[1].get<float>(), r[2].get<float>(), r[3].get<float>()});
             }
         }
         _pictures.push_back(std::move(picture));
@@ -78,7 +78,8 @@ bool DifferenceSolver::Step(eng::Engine& engine, Finger& finger) {
         return false;
     }
     int found = 0, all = 0;
-    if (std::sscanf(counter->GetComponent<eng::Text>()->text.c_str(), "%d / %d", &found, &all) != 2 || found >= all) {
+    if (std::sscanf(counter->GetComponent<eng::Text>()->text.c_str(), "%d / %d", &found, &all) != 2 ||
+        found >= all) {
         return false;
     }
     if (found == 0) {
@@ -111,7 +112,8 @@ bool DifferenceSolver::Step(eng::Engine& engine, Finger& finger) {
         }
         eng::GameObject* copy = (_taps++ % 2 == 0) ? left : right;
         const eng::Rect r = eng::RectTransform::Of(*copy)->GetScreenRect();
-        const eng::Vec2 at{r.x + (item.x + item.w / 2) / _width * r.width, r.y + (item.y + item.h / 2) / _height * r.height};
+        const eng::Vec2 at{r.x + (item.x + item.w / 2) / _width * r.width,
+                           r.y + (item.y + item.h / 2) / _height * r.height};
         _tapped.insert(item.name);
         finger.Tap(at);
         return true;
@@ -129,8 +131,8 @@ bool DifferenceSolver::Solve(eng::Engine& engine, Finger& finger, int maxTaps) {
     eng::GameObject* counter = board ? board->FindChild("NumbersPlate/ItemsFounded") : nullptr;
     int found = 0, all = 0;
     return counter && counter->GetComponent<eng::Text>() &&
-           std::sscanf(counter->GetComponent<eng::Text>()->text.c_str(), "%d / %d", &found, &all) == 2 && all > 0 &&
-           found == all;
+           std::sscanf(counter->GetComponent<eng::Text>()->text.c_str(), "%d / %d", &found, &all) == 2 &&
+           all > 0 && found == all;
 }
 
 } // namespace rw::gamebot
