@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from raster import (Canvas, box, circle, ellipse, hex_rgb, mix, polygon, regular, ring, segment,  # noqa: E402
+from raster import (Canvas, box, circle, ellipse, hex_rgb, mix, polygon, ring, segment,  # noqa: E402
                     shade, subtract, union, value_noise, write_or_check)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -676,9 +676,11 @@ def bricks(c, x0, y0, x1, y1, color, mortar, bw=40, bh=18):
 
 
 def shelf(c, x0, x1, y, color="#8a5a30"):
-    c.shape(box(U((x0 + x1) / 2), U(y + 4), U((x1 - x0) / 2), U(4), 2), vgrad(shade(H(color), 0.15), H(color), U(y), U(y + 8)),
+    c.shape(box(U((x0 + x1) / 2), U(y + 4), U((x1 - x0) / 2), U(4), 2),
+            vgrad(shade(H(color), 0.15), H(color), U(y), U(y + 8)),
             outline=INK, width=1.5, bbox=(U(x0) - 3, U(y) - 3, U(x1) + 3, U(y + 8) + 3))
-    c.paint(box(U((x0 + x1) / 2), U(y + 11), U((x1 - x0) / 2), U(3)), H("#000000", 0.18), (U(x0), U(y + 8), U(x1), U(y + 14)))
+    c.paint(box(U((x0 + x1) / 2), U(y + 11), U((x1 - x0) / 2), U(3)), H("#000000", 0.18),
+            (U(x0), U(y + 8), U(x1), U(y + 14)))
 
 
 def tree(c, x, y, r, trunk="#7a5030", leaves="#4a8a34"):
@@ -772,7 +774,8 @@ def bakery_back():
     c = back_canvas()
     bricks(c, 0, 0, 400, 190, "#e8d0b0", "#c8b090", 60, 22)
     c.shape(union(box(U(290), U(110), U(60), U(60)), circle(U(290), U(60), U(60))), H("#a86a4a"), INK, 2)
-    c.paint(union(box(U(290), U(125), U(36), U(45)), circle(U(290), U(90), U(36))), vgrad(H("#ff9a30"), H("#3a1a10"), U(60), U(170)))
+    c.paint(union(box(U(290), U(125), U(36), U(45)), circle(U(290), U(90), U(36))),
+            vgrad(H("#ff9a30"), H("#3a1a10"), U(60), U(170)))
     planks(c, 0, 190, 400, 300, "#c89a5a", True, 18)
     c.shape(box(U(200), U(192), U(200), U(4)), H("#8a5a30"), INK, 1)
     return c
@@ -811,7 +814,8 @@ def library_back():
 def tower_back():
     c = back_canvas()
     bricks(c, 0, 0, 400, 230, "#8a8a9a", "#6a6a78", 44, 20)
-    c.shape(union(box(U(140), U(95), U(30), U(45)), circle(U(140), U(50), U(30))), vgrad(H("#2a2a5a"), H("#4a4a8a"), U(20), U(140)),
+    c.shape(union(box(U(140), U(95), U(30), U(45)), circle(U(140), U(50), U(30))),
+            vgrad(H("#2a2a5a"), H("#4a4a8a"), U(20), U(140)),
             INK, 2)
     for x, y in ((130, 50), (152, 75), (138, 110)):
         c.paint(circle(U(x), U(y), U(1.5)), H("#fff8d0"))
@@ -951,9 +955,11 @@ def frame():
     w, h = int(420 * K), int(320 * K)
     c = Picture(w, h, ss=2)
     border = U(10)
-    shape = subtract(box(w / 2, h / 2, w / 2 - 1, h / 2 - 1, U(6)), box(w / 2, h / 2, w / 2 - border, h / 2 - border, 2))
+    shape = subtract(box(w / 2, h / 2, w / 2 - 1, h / 2 - 1, U(6)),
+                     box(w / 2, h / 2, w / 2 - border, h / 2 - border, 2))
     c.shape(shape, lit(H("#a8703a"), 0, 0, w, h), outline=INK, width=2)
-    c.paint(subtract(box(w / 2, h / 2, w / 2 - border + 2, h / 2 - border + 2), box(w / 2, h / 2, w / 2 - border, h / 2 - border)),
+    c.paint(subtract(box(w / 2, h / 2, w / 2 - border + 2, h / 2 - border + 2),
+                     box(w / 2, h / 2, w / 2 - border, h / 2 - border)),
             H("#5a3818"))
     for x, y in ((border / 2, border / 2), (w - border / 2, border / 2), (border / 2, h - border / 2),
                  (w - border / 2, h - border / 2)):
