@@ -1,6 +1,7 @@
 #include "minigames/MinigamesModule.h"
 
 #include "engine/core/Templates.h"
+#include "minigames/difference/DifferenceBoard.h"
 #include "minigames/gears/GearsBoard.h"
 #include "minigames/nonogram/InvisiblePaintingBoard.h"
 #include "minigames/pipes/PipesBoard.h"
@@ -15,6 +16,7 @@ void RegisterMinigamesModule() {
     RegisterGearsBoardComponents(registry);
     RegisterPipesBoardComponents(registry);
     RegisterInvisiblePaintingBoardComponents(registry);
+    RegisterDifferenceBoardComponents(registry);
 }
 
 } // namespace rw::minigames
