@@ -9,7 +9,14 @@ set(_runewick_long_tests
   "Gamebot.RepairsADecayedZoneThroughTheZonesPanel"
   "Levels/GamebotLevel.WinsTheLevelThroughItsStates/AWinCountedAtItsSummary"
   "Gamebot.ANewPlayerWinsTheFirstLevelThroughTheInterfaceAndTheProfileRoundTrips"
-  "Windows/WindowLayout.StaysOnTheScreenWithItsTextsClearAndItsCloseButtonReachable/LevelSummary_1280x720")
+  "Windows/WindowLayout.StaysOnTheScreenWithItsTextsClearAndItsCloseButtonReachable/LevelSummary_1280x720"
+  "InvisiblePaintingBoardTest.EveryLevelFitsTheScreenBesideTheWindowsButtons"
+  # the picture checks redraw every picture, some on several cores
+  "difference_art_check"
+  "pipes_art_check"
+  "gears_art_check"
+  "reward_art_check"
+  "story_art_check")
 foreach(_test IN LISTS _runewick_long_tests)
   set_tests_properties("${_test}" PROPERTIES COST 900)
 endforeach()

@@ -344,16 +344,18 @@ TEST_F(InvisiblePaintingBoardTest, ALevelOutsideTheListShowsLevelZeroWithAWarnin
     EXPECT_EQ(board->Model().RowClues(1), (std::vector<int>{1, 1}));
 }
 
-TEST_F(InvisiblePaintingBoardTest, TheBotsSolverPaintsEveryShippedLevel) {
-    const int levels = rw::minigames::MiniGamesLevelsContainer::Shipped().LevelsCount(
-        rw::minigames::EMinigameType::InvisiblePainting);
-    ASSERT_EQ(levels, 10);
-    for (int level = 0; level < levels; ++level) {
-        Load(level);
-        EXPECT_TRUE(Solve(level)) << "level " << level;
-        Step(30);
-    }
+// One case per shipped level, so that the levels are solved side by side.
+class PaintingSolverLevels : public InvisiblePaintingBoardTest, public testing::WithParamInterface<int> {};
+
+TEST_P(PaintingSolverLevels, TheBotsSolverPaintsTheShippedLevel) {
+    const int level = GetParam();
+    ASSERT_LT(level, rw::minigames::MiniGamesLevelsContainer::Shipped().LevelsCount(
+                         rw::minigames::EMinigameType::InvisiblePainting));
+    Load(level);
+    EXPECT_TRUE(Solve(level)) << "level " << level;
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, PaintingSolverLevels, testing::Range(0, 10));
 
 // Every level at the sizes the game is played at, inside the window's scale and beside
 // stand-ins for the window's button group and skip button: the whole board stays on the
