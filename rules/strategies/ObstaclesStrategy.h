@@ -58,7 +58,8 @@ class ObstaclesStrategy : public rw::board::IBoardStrategy {
 public:
     using Obstacle = rw::profile::ObstacleUnlockingData;
 
-    static constexpr int MINIGAME_WINDOW = 16;
+    // Raised as the form id type every window request carries (its readers take it as such).
+    static constexpr rw::core::UIConsts::FORM_ID MINIGAME_WINDOW = rw::core::UIConsts::FORM_ID::MINIGAME_WINDOW;
     static constexpr int PortalIdBase = 1000;
     static constexpr std::string_view LockTemplate = "ObstacleLock";
     static constexpr std::string_view OpenedAtlas = "obstacles_sheet_1_fixed";

@@ -105,8 +105,9 @@ protected:
         window->unloadBundle = [](const std::string&) {};
         object->SetActive(false);
         EventManager::OnOpenFormNeededEvent += rw::core::MethodContainer(this, [this](const EventDataPtr& data) {
+            // Read as every window request's reader reads it: a form id.
             if (data && data->Has(Keys::form) &&
-                data->Get<int>(Keys::form) == static_cast<int>(rw::core::UIConsts::FORM_ID::MINIGAME_WINDOW)) {
+                data->Get<rw::core::UIConsts::FORM_ID>(Keys::form) == rw::core::UIConsts::FORM_ID::MINIGAME_WINDOW) {
                 openings.push_back(data);
                 ASSERT_TRUE(window->OpenForm(data));
                 window->gameObject().SetActive(true);

@@ -576,9 +576,15 @@ std::string BotView::ShopButton() const {
 }
 
 rw::minigames::MinigameWindow* BotView::Minigame() const {
+    // The board scene builds the window with the scene: it is on the screen only while the
+    // flow holds it open.
+    rw::core::GameManager* gm = Root(_engine);
+    if (!gm || !gm->GameFlow ||
+        !gm->GameFlow->ContainsWindowInTheOpenedList(core::UIConsts::FORM_ID::MINIGAME_WINDOW)) {
+        return nullptr;
+    }
     eng::GameObject* shown = Shown(core::UIConsts::FormName(core::UIConsts::FORM_ID::MINIGAME_WINDOW));
-    auto* window = shown ? shown->GetComponent<rw::minigames::MinigameWindow>() : nullptr;
-    return window && !window->isHiding() ? window : nullptr;
+    return shown ? shown->GetComponent<rw::minigames::MinigameWindow>() : nullptr;
 }
 
 bool BotView::MinigameTakesInput() const {
@@ -1037,14 +1043,12 @@ std::vector<BotState> DefaultBotStates() {
                       .seconds = 15.0f});
     states.push_back({.name = "minigame",
                       .scene = "GameBoardScene",
-                      .shown = {"minigame_window"},
                       .when = [](const BotView& view) { return view.MinigameTakesInput(); },
                       .action = BotAction::PlayMinigame,
                       .next = afterMinigame,
                       .seconds = 30.0f});
     states.push_back({.name = "minigame_busy",
                       .scene = "GameBoardScene",
-                      .shown = {"minigame_window"},
                       .when = [](const BotView& view) { return view.Minigame() != nullptr; },
                       .action = BotAction::Wait,
                       .next = afterMinigame,
