@@ -230,7 +230,9 @@ eng::Routine MinigameWindow::CreateMinigame(EMinigameType type, int level) {
         }
         if (!board) {
             if (hud::MinigameInfoShower* info = InfoTrigger.Get()) {
+                // Shown, so the player sees why the puzzle opens without being played.
                 info->SetText(NotLoadedText);
+                info->ShowPopup();
             }
             SetObstacleBlocked(false);
             _finishing = true;
@@ -256,12 +258,10 @@ void MinigameWindow::SetUIState(bool on) {
     SetActive(ButtonClose.Get(), on);
     SetActive(ButtonInfo.Get(), on);
     SetActive(ButtonRestart.Get(), on);
+    // The explanation's panel starts closed either way: it opens by itself only at a kind's
+    // first level on the board (SetupUI), or on the info button.
     if (hud::MinigameInfoShower* info = InfoTrigger.Get()) {
-        if (on) {
-            info->ShowPopupForce();
-        } else {
-            info->HidePopupForce();
-        }
+        info->HidePopupForce();
     }
     if (hud::PopupTrigger* close = CloseTrigger.Get()) {
         close->SetEnabled(on);
