@@ -28,6 +28,11 @@ void RegisterEndWindowsComponents(eng::ComponentTypeRegistry& registry) {
                       }
                       return on.has_value();
                   })
+        .Property("textId",
+                  [](PopupTrigger& t, const eng::PropertyValue& v) {
+                      t.SetTextId(v.text());
+                      return true;
+                  })
         .Property("popupTemplate", [](PopupTrigger& t, const eng::PropertyValue& v) {
             t.popupTemplate = eng::Templates::Load(v.text());
             return t.popupTemplate != nullptr;

@@ -120,6 +120,7 @@ Match3MainMenuWindowUIController::Match3MainMenuWindowUIController() {
 #if RUNEWICK_DEV_TOOLS
     RegisterCall("ButtonSelectLevelOnClick", [this] { ButtonSelectLevelOnClick(); });
     RegisterCall("ButtonWinLevelOnClick", [this] { ButtonWinLevelOnClick(); });
+    RegisterCall("ButtonTestMinigamesOnClick", [this] { ButtonTestMinigamesOnClick(); });
 #endif
 }
 
@@ -198,6 +199,9 @@ void Match3MainMenuWindowUIController::Start() {
         core::MusicManager::PlayMatch3Tracks();
     }
 #if RUNEWICK_DEV_TOOLS
+    if (eng::GameObject* tests = gameObject().FindChild("ButtonTestMinigames")) {
+        tests->SetActive(core::KorvaneAnalyticsWrapper::IsCheatEnabled());
+    }
     if (core::KorvaneAnalyticsWrapper::IsCheatEnabled()) {
         if (eng::GameObject* panel = gameObject().FindChild(CheatPanelName)) {
             _cheatPanel = panel;
@@ -283,7 +287,7 @@ void Match3MainMenuWindowUIController::BindChildren() {
     eng::GameObject& root = gameObject();
 #if !RUNEWICK_DEV_TOOLS
     // The developer shortcuts exist in developer builds only.
-    for (const char* name : {"ButtonSelectLevel", "ButtonWinLevel"}) {
+    for (const char* name : {"ButtonSelectLevel", "ButtonWinLevel", "ButtonTestMinigames"}) {
         if (eng::GameObject* dev = root.FindChild(name)) {
             eng::Engine::Current().Destroy(dev);
         }
@@ -399,6 +403,16 @@ void Match3MainMenuWindowUIController::ButtonSelectLevelOnClick() {
     SaveProfile();
     if (core::GameManager* gm = Root(); gm && gm->GameFlow) {
         gm->GameFlow->TransitToScene(UIConsts::SCENE_ID::DEBUG_LEVELLIST);
+    }
+}
+
+void Match3MainMenuWindowUIController::ButtonTestMinigamesOnClick() {
+    if (!core::KorvaneAnalyticsWrapper::IsCheatEnabled()) {
+        return;
+    }
+    SaveProfile();
+    if (core::GameManager* gm = Root(); gm && gm->GameFlow) {
+        gm->GameFlow->TransitToScene(UIConsts::SCENE_ID::TEST_MINIGAMES_SCENE);
     }
 }
 

@@ -77,6 +77,8 @@ public:
 #if RUNEWICK_DEV_TOOLS
     void ButtonSelectLevelOnClick();
     void ButtonWinLevelOnClick();
+    // The test minigames scene; its button shows only while cheats are on.
+    void ButtonTestMinigamesOnClick();
 #endif
 
     // --- event handlers

@@ -1,5 +1,6 @@
 #include "minigames/MinigameWindow.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "board/LevelSession.h"
@@ -229,7 +230,9 @@ eng::Routine MinigameWindow::CreateMinigame(EMinigameType type, int level) {
         }
         if (!board) {
             if (hud::MinigameInfoShower* info = InfoTrigger.Get()) {
+                // Shown, so the player sees why the puzzle opens without being played.
                 info->SetText(NotLoadedText);
+                info->ShowPopup();
             }
             SetObstacleBlocked(false);
             _finishing = true;
@@ -255,12 +258,10 @@ void MinigameWindow::SetUIState(bool on) {
     SetActive(ButtonClose.Get(), on);
     SetActive(ButtonInfo.Get(), on);
     SetActive(ButtonRestart.Get(), on);
+    // The explanation's panel starts closed either way: it opens by itself only at a kind's
+    // first level on the board (SetupUI), or on the info button.
     if (hud::MinigameInfoShower* info = InfoTrigger.Get()) {
-        if (on) {
-            info->ShowPopupForce();
-        } else {
-            info->HidePopupForce();
-        }
+        info->HidePopupForce();
     }
     if (hud::PopupTrigger* close = CloseTrigger.Get()) {
         close->SetEnabled(on);
@@ -289,6 +290,8 @@ void MinigameWindow::SetupUI(EMinigameType type, int level) {
     SetButtonsInteractable(true);
     if (eng::GameObject* skip = SkipMinigameButton.Get(); skip && board) {
         skip->transform().localPosition = eng::Vec3{board->SkipButtonPos.x, board->SkipButtonPos.y, 0};
+        // Over the board, which was placed last.
+        skip->transform().SetAsLastSibling();
     }
     hud::MinigameInfoShower* info = InfoTrigger.Get();
     if (info) {
@@ -317,13 +320,17 @@ void MinigameWindow::SetupUI(EMinigameType type, int level) {
     if (merge) {
         SetActive(SkipMinigameButton.Get(), false);
     }
-    float height = core::UIConsts::DESIGN_RESOLUTION.y;
+    // The factor of the design height, but never past the design width: the taller canvas of a
+    // 4:3 screen keeps the board inside the sides, as the windows' rescale does.
+    float fit = 1.0f;
     if (eng::Transform* parent = gameObject().transform().parent()) {
         if (auto* rect = parent->gameObject().GetComponent<eng::RectTransform>()) {
-            height = rect->rect().height;
+            const eng::Rect area = rect->rect();
+            fit = std::min(area.height / core::UIConsts::DESIGN_RESOLUTION.y,
+                           area.width / core::UIConsts::DESIGN_RESOLUTION.x);
         }
     }
-    const float s = factor * height / core::UIConsts::DESIGN_RESOLUTION.y;
+    const float s = factor * fit;
     gameObject().transform().localScale = eng::Vec3{s, s, 1};
     if (painting) {
         if (eng::GameObject* group = buttonsTransf.Get()) {

@@ -29,6 +29,7 @@
 // cell whose layer registered no obstacle, an item name no item kind has (the obstacle gets
 // no padlock and cannot be opened with an item), an obstacle that joins no area.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -57,7 +58,8 @@ class ObstaclesStrategy : public rw::board::IBoardStrategy {
 public:
     using Obstacle = rw::profile::ObstacleUnlockingData;
 
-    static constexpr int MINIGAME_WINDOW = 16;
+    // Raised as the form id type every window request carries (its readers take it as such).
+    static constexpr rw::core::UIConsts::FORM_ID MINIGAME_WINDOW = rw::core::UIConsts::FORM_ID::MINIGAME_WINDOW;
     static constexpr int PortalIdBase = 1000;
     static constexpr std::string_view LockTemplate = "ObstacleLock";
     static constexpr std::string_view OpenedAtlas = "obstacles_sheet_1_fixed";
@@ -127,9 +129,11 @@ public:
     void UnlockObstacleNeeded(int id, bool moveCamera, bool showArea);
     void UnlockObstacle(int id, bool moveCamera);
     void SkipObstacle(int id);
-    // The index of the last level of a minigame kind; -2 for a kind without levels. The
-    // minigames are not built yet, so every kind has none.
+    // The index of the last level of a minigame kind (its level count - 1); -2 for a kind
+    // without a level list. The lists belong to the minigames, above the rules: their module
+    // sets MinigameLevelsCount (kind -> level count) at start-up; unset, every kind has none.
     static int GetMinigameLevelsCount(int kind);
+    static inline std::function<int(int kind)> MinigameLevelsCount;
     // The minigame kind of an obstacle type: pipes 0, spot the difference 1, gears 2,
     // nonogram 3, none -1.
     static int GetMinigameTypeByObstacle(const std::string& type);

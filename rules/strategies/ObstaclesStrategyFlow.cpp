@@ -275,8 +275,12 @@ void ObstaclesStrategy::SetMinigameLevel(int kind, int level) {
     }
 }
 
-int ObstaclesStrategy::GetMinigameLevelsCount(int) {
-    return -2;
+int ObstaclesStrategy::GetMinigameLevelsCount(int kind) {
+    // Pipes, spot the difference, gears, nonogram and spell tracing have level lists.
+    if (kind < 0 || kind > 4 || !MinigameLevelsCount) {
+        return -2;
+    }
+    return MinigameLevelsCount(kind) - 1;
 }
 
 int ObstaclesStrategy::GetMinigameTypeByObstacle(const std::string& type) {

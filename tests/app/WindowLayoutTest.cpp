@@ -42,6 +42,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "meta/DialoguesController.h"
+#include "minigames/MinigameBase.h"
+#include "minigames/MinigameSkipWindowUIController.h"
+#include "minigames/MinigameWindow.h"
+#include "engine/ui/UiImage.h"
 #include "meta/SimpleDialogueWindow.h"
 #include "meta/UISetsChangerReplayOutro.h"
 #include "meta/quests/QuestController.h"
@@ -364,6 +368,34 @@ TEST_P(WindowLayout, StaysOnTheScreenWithItsTextsClearAndItsCloseButtonReachable
     DrawFrame();
 }
 
+// The minigame window over a stand-in board of the design size the boards are made for, at a
+// kind's first level (its explanation shows), with the board's button places.
+eng::GameObject* OpenMinigameWindow() {
+    eng::GameObject* form = WindowLayout::Form(FORM_ID::MINIGAME_WINDOW);
+    auto* window = form ? form->GetComponent<rw::minigames::MinigameWindow>() : nullptr;
+    if (!window) {
+        return nullptr;
+    }
+    window->loadBoard = [](const std::string& name, eng::GameObject* parent) {
+        rw::core::AssetTask<eng::GameObject*> task;
+        eng::GameObject* board = eng::Engine::Current().CreateGameObject(name, parent);
+        board->AddComponent<eng::RectTransform>()->SetSizeDelta({1000, 600});
+        board->AddComponent<eng::UiImage>()->color = {0.93f, 0.86f, 0.70f, 1};
+        auto* base = board->AddComponent<rw::minigames::MinigameBase>();
+        base->ButtonsPos = {560, 120};
+        base->SkipButtonPos = {470, -250};
+        task.SetResult(board);
+        return task;
+    };
+    window->unloadBundle = [](const std::string&) {};
+    auto data = std::make_shared<rw::core::EventData>("OnOpenFormNeededEvent");
+    data->Set(EventKeys::form, FORM_ID::MINIGAME_WINDOW)
+        .Set(EventKeys::type, static_cast<int>(rw::minigames::EMinigameType::Gears))
+        .Set(EventKeys::level, 0);
+    rw::core::EventManager::Current().CallOnOpenFormNeededEvent(data);
+    return form;
+}
+
 const WindowCase kWindowList[] = {
     {"Shop", Scene::Menu, "ButtonClose", [] { return WindowLayout::OpenForm(FORM_ID::SHOP); }},
     {"Options", Scene::Menu, "ButtonClose",
@@ -458,6 +490,18 @@ const WindowCase kWindowList[] = {
              inner->ShowBattle(200, 2);
          }
          return window;
+     }},
+    {"Minigame", Scene::Board, "ButtonClose", [] { return OpenMinigameWindow(); }},
+    {"MinigameSkip", Scene::Board, "ButtonExit",
+     []() -> eng::GameObject* {
+         eng::GameObject* form = OpenMinigameWindow();
+         auto* window = form ? form->GetComponent<rw::minigames::MinigameWindow>() : nullptr;
+         if (!window) {
+             return nullptr;
+         }
+         window->ButtonSkipMinigameOnClick();
+         auto* skip = eng::Engine::Current().FindObjectOfType<rw::minigames::MinigameSkipWindowUIController>();
+         return skip ? &skip->gameObject() : nullptr;
      }},
     {"Obstacle", Scene::Board, nullptr,
      []() -> eng::GameObject* {

@@ -293,8 +293,10 @@ TEST_F(ObstaclesBoardTest, AnItemOpensTheGateAndTheCameraMovesIntoTheArea) {
     EXPECT_EQ(opened.rect.y, closed.rect.y);
 }
 
-// The gate's type has a minigame (gears); none is built, so whatever the player's minigame
-// list holds, no level is left and the gate opens at once, leaving the list as it was.
+// The gate's type has a minigame (gears); the board harness has no minigame window (its
+// obstacles know of no puzzle level), so whatever the player's minigame list holds, no level
+// is left and the gate opens at once, leaving the list as it was. The road to the puzzle is
+// tests/minigames/MinigameRoadTest.cpp.
 TEST_F(ObstaclesBoardTest, AMinigameTypeOpensAtOnceWhateverTheMinigameList) {
     const std::vector<std::vector<int>> lists = {{}, {0}, {0, 0, 0, 0, 0}, {3, 3, 99, 3, 3}};
     for (const auto& list : lists) {

@@ -20,6 +20,7 @@
 #include "hud/Match3MainMenuWindowUIController.h"
 #include "hud/MovesCounter.h"
 #include "hud/ObstacleUnlockingItemsDock.h"
+#include "online/KorvaneAnalyticsWrapper.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
 #include "core/EventKeys.h"
@@ -121,6 +122,7 @@ TEST_F(HudLayout, PanelsStayApartAndTextsInsideThemAtBothWindowSizes) {
                   {"CaveBackButton", true},
                   {"ButtonSelectLevel", true},
                   {"ButtonWinLevel", true},
+                  {"ButtonTestMinigames", true},
                   {"RightUIPanel/Top/GoldDock", false},
                   {"GemDock", false},
                   {"ResourcesDock", false},
@@ -183,6 +185,32 @@ TEST_F(HudLayout, PanelsStayApartAndTextsInsideThemAtBothWindowSizes) {
 // (the canvas scaled as the scene's interface builder scales it), each column's pieces keep
 // out of that room and the widest of them reaches its edge, so the board is neither covered
 // nor set off the room's true middle.
+// The developer shortcut to the test minigames scene is there only while cheats are on (and
+// destroyed in a player's build).
+class HudDeveloperButtons : public HudLayout, public testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override {
+        rw::core::KorvaneAnalyticsWrapper::SetCheatModeSource(nullptr);
+        HudLayout::TearDown();
+    }
+};
+
+TEST_P(HudDeveloperButtons, TheTestMinigamesButtonShowsOnlyWhileCheatsAreOn) {
+    const bool cheats = GetParam();
+    rw::core::KorvaneAnalyticsWrapper::SetCheatModeSource([cheats] { return cheats; });
+    eng::GameObject* hud = StartOnTheBoard();
+    ASSERT_NE(hud, nullptr);
+    eng::GameObject* button = hud->FindChild("ButtonTestMinigames");
+#if RUNEWICK_DEV_TOOLS
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->activeInHierarchy(), cheats);
+#else
+    EXPECT_EQ(button, nullptr);
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Cheats, HudDeveloperButtons, testing::Bool());
+
 TEST_F(HudLayout, TheSideColumnsEndWhereTheBoardsRoomBegins) {
     eng::GameObject* hud = StartOnTheBoard();
     ASSERT_NE(hud, nullptr);

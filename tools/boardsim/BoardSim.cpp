@@ -28,6 +28,7 @@
 #include "board/powerups/PowerUpsBase.h"
 #include "core/EventManager.h"
 #include "core/GameManager.h"
+#include "rules/strategies/ObstaclesStrategy.h"
 #include "core/UIConsts.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Clock.h"
@@ -684,6 +685,9 @@ struct BoardSim::Impl {
 
         // The board's art comes from templates whose component types the game registers at start.
         rw::app::RegisterComponentTypes();
+        // No window opens on the simulated board, so its puzzle obstacles know of no puzzle level
+        // and open as their item lands.
+        rw::rules::ObstaclesStrategy::MinigameLevelsCount = nullptr;
 
         // The root object as the start point makes it, with the game's data and a new player.
         eng::GameObject* rootGo = engine.CreateGameObject("GameManager");

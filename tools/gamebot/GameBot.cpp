@@ -45,6 +45,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "minigames/MinigameWindow.h"
 #include "profile/Consts.h"
 #include "profile/PlayerSettings.h"
 #include "profile/StandaloneSavedData.h"
@@ -262,6 +263,16 @@ private:
                     Line("level " + std::to_string(_level) + ": fired the " + _options.powerUp);
                 }
             }));
+        // The puzzles' bookkeeping: an opening with a board, a granted skip, the completion.
+        rw::core::EventManager::OnMinigameCreated += rw::core::MethodContainer(
+            this, std::function<void(const rw::core::EventDataPtr&)>(
+                      [this](const rw::core::EventDataPtr&) { OnMinigameOpened(); }));
+        rw::core::EventManager::OnConfirmSkipPuzzleEvent += rw::core::MethodContainer(
+            this, std::function<void(const rw::core::EventDataPtr&)>(
+                      [this](const rw::core::EventDataPtr&) { _minigameSkipped = true; }));
+        rw::core::EventManager::OnCompletePuzzleEvent += rw::core::MethodContainer(
+            this, std::function<void(const rw::core::EventDataPtr&)>(
+                      [this](const rw::core::EventDataPtr&) { OnMinigameCompleted(); }));
         _subscribed = true;
 
         _step = _options.fast ? LevelPlayOptions::FastFrameStep : SlowFrameStep;
@@ -319,6 +330,9 @@ private:
                 [](const rw::core::EventDataPtr&) {};
             rw::core::EventManager::OnUsedMove -= rw::core::MethodContainer(this, none);
             rw::core::EventManager::OnPowerUpUsedEvent -= rw::core::MethodContainer(this, none);
+            rw::core::EventManager::OnMinigameCreated -= rw::core::MethodContainer(this, none);
+            rw::core::EventManager::OnConfirmSkipPuzzleEvent -= rw::core::MethodContainer(this, none);
+            rw::core::EventManager::OnCompletePuzzleEvent -= rw::core::MethodContainer(this, none);
             _subscribed = false;
         }
         if (_engine) {
@@ -842,8 +856,121 @@ private:
             return FirePowerUp(state);
         case BotAction::Tap:
             return TapPoint(state);
+        case BotAction::PlayMinigame:
+            return PlayMinigame(state);
         }
         return nullptr;
+    }
+
+    // --- The obstacle puzzles
+
+    rw::minigames::MinigameWindow* MinigameWindowObject() const {
+        return _engine ? _engine->FindObjectOfType<rw::minigames::MinigameWindow>(true) : nullptr;
+    }
+
+    // A board is placed: a new opening, with a fresh solver.
+    void OnMinigameOpened() {
+        rw::minigames::MinigameWindow* window = MinigameWindowObject();
+        if (!window) {
+            return;
+        }
+        _minigameKind = window->MinigameType;
+        _minigameSkipped = false;
+        _solver.reset();
+        _solverMade = false;
+        ++_result.minigames[_minigameKind].played;
+        Line("level " + std::to_string(_level) + ": minigame " +
+             std::string(rw::minigames::MinigameTypeName(_minigameKind)) + " level " + std::to_string(window->_level) +
+             " opened");
+    }
+
+    void OnMinigameCompleted() {
+        rw::minigames::MinigameWindow* window = MinigameWindowObject();
+        if (!window) {
+            return;
+        }
+        const rw::minigames::EMinigameType kind = window->MinigameType;
+        MinigameCounts& counts = _result.minigames[kind];
+        const std::string name(rw::minigames::MinigameTypeName(kind));
+        if (!window->_minigame.Get()) {
+            // The content did not load: the window opened the obstacle as solved.
+            ++counts.played;
+            ++counts.skipped;
+            Line("level " + std::to_string(_level) + ": minigame " + name + " has no content; opened as solved");
+        } else if (_minigameSkipped) {
+            ++counts.skipped;
+            Line("level " + std::to_string(_level) + ": minigame " + name + " skipped");
+        } else {
+            ++counts.won;
+            Line("level " + std::to_string(_level) + ": minigame " + name + " won");
+        }
+        _minigameSkipped = false;
+        _solver.reset();
+        _solverMade = false;
+    }
+
+    // The finger a solver plays with: the same scripted pointer the presses and moves use.
+    class Finger final : public MinigameFinger {
+    public:
+        explicit Finger(Bot& bot) : _bot(bot) {}
+        bool Tap(eng::Vec2 at) override {
+            _bot.Tap(at);
+            return Wait(3);
+        }
+        bool Drag(eng::Vec2 from, eng::Vec2 to, int frames) override {
+            frames = std::max(frames, 2);
+            const long long first = _bot._engine->time().frameCount + 1;
+            eng::InputScript script;
+            script.PointerMove(first, from).PointerDown(first, from);
+            for (int k = 1; k <= frames; ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(frames);
+                script.PointerMove(first + k, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            }
+            script.PointerUp(first + frames + 1, to);
+            _bot._backend->SetScript(std::move(script));
+            return Wait(frames + 3);
+        }
+        bool Wait(int frames) override {
+            for (int k = 0; k < frames; ++k) {
+                if (!_bot.Frame()) {
+                    return false;
+                }
+            }
+            return true;
+        }
+
+    private:
+        Bot& _bot;
+    };
+
+    // One step of the kind's solver, or the skip button when there is none (or the run skips
+    // every puzzle, or the solver gave up on this one).
+    const BotState* PlayMinigame(const BotState& state) {
+        rw::minigames::MinigameWindow* window = _view->Minigame();
+        rw::minigames::MinigameBase* board = window ? window->_minigame.Get() : nullptr;
+        if (!board) {
+            return WaitFor(state.next, state.seconds, state.name, "");
+        }
+        const std::string name(rw::minigames::MinigameTypeName(window->MinigameType));
+        if (!_solverMade) {
+            _solverMade = true;
+            _solver = _options.skipMinigames ? nullptr : MakeMinigameSolver(window->MinigameType);
+            Line("level " + std::to_string(_level) + ": minigame " + name +
+                 (_options.skipMinigames ? ": skipped (--skip-minigames)"
+                                         : _solver ? ": played by its solver" : ": no solver yet; skipped"));
+        }
+        if (_solver) {
+            Finger finger(*this);
+            if (_solver->Step(*window, *board, finger)) {
+                return WaitFor(state.next, state.seconds, state.name, "minigame " + name + ": ");
+            }
+            Line("level " + std::to_string(_level) + ": the " + name + " solver gave up; skipped");
+            _solver.reset();
+        }
+        BotState skip = state;
+        skip.action = BotAction::Press;
+        skip.buttons = {"ButtonSkipMinigame"};
+        return Press(skip);
     }
 
     // The button to press on this visit, as the row names it.
@@ -1206,7 +1333,8 @@ private:
             if (!Frame()) {
                 return nullptr;
             }
-            if (_view->Board() != board) {
+            if (_view->Board() != board || _view->Minigame()) {
+                // Another board, or the obstacle's puzzle opened first: its rows take over.
                 return WaitFor(state.next, state.seconds, state.name, "level " + std::to_string(_level) + ": ");
             }
             if (board->MatchBoardData().ActiveArea == area) {
@@ -1451,6 +1579,11 @@ private:
     int _levelMoves = 0;
     long long _levelFrames = 0;
     int _idleSwaps = 0;
+    // The puzzle open now: its kind, whether its skip was granted, its solver.
+    rw::minigames::EMinigameType _minigameKind = rw::minigames::EMinigameType::None;
+    bool _minigameSkipped = false;
+    std::unique_ptr<MinigameSolver> _solver;
+    bool _solverMade = false;
     // Frames waited on a cleared area for its obstacle's item (ObstacleMove).
     int _awaitedItemFrames = 0;
     bool _movesCount = false;
@@ -1487,6 +1620,14 @@ std::string GameBotResult::Summary() const {
             ", frames " +
             std::to_string(frames) + ", game time " + Fixed(gameSeconds, 1) + " s, wall time " +
             Fixed(wallSeconds, 1) + " s";
+    text += "\nminigames:";
+    for (rw::minigames::EMinigameType kind : BotMinigameKinds) {
+        auto it = minigames.find(kind);
+        const MinigameCounts counts = it == minigames.end() ? MinigameCounts{} : it->second;
+        text += " " + std::string(rw::minigames::MinigameTypeName(kind)) + " played " + std::to_string(counts.played) +
+                " won " + std::to_string(counts.won) + " skipped " + std::to_string(counts.skipped) + ";";
+    }
+    text.pop_back();
     if (!missingArtSeen.empty()) {
         text += "\nmissing art: " + std::to_string(missingArtSeen.size()) +
                 " names seen, all on the known-missing list:";
@@ -1538,7 +1679,7 @@ const char* const UsageText =
     "               [--assets DIR] [--log FILE] [--verbose] [--until-castle N]\n"
     "               [--power-up bomb|lightning] [--gold N] [--start-date YYYY-MM-DD]\n"
     "               [--days-per-level F] [--until-event-castle] [--restored-castles N]\n"
-    "               [--check-every N] [--known-missing-art FILE]\n"
+    "               [--check-every N] [--known-missing-art FILE] [--skip-minigames]\n"
     "Plays the game headless through its interface from a fresh profile and reports where it\n"
     "stopped and why (docs/gamebot.md). Exit code 0: done (or, with --allow-pending, stopped where\n"
     "the game is not built yet); 1: stopped; 2: bad command line.\n";
@@ -1682,6 +1823,8 @@ int GameBotMain(int argc, char** argv) {
                 if (!(options.daysPerLevel >= 0 && options.daysPerLevel <= 366)) {
                     return usage("--days-per-level needs 0 to 366 days");
                 }
+            } else if (arg == "--skip-minigames") {
+                options.skipMinigames = true;
             } else if (arg == "--until-event-castle") {
                 options.untilEventCastle = true;
             } else if (arg == "--power-up") {

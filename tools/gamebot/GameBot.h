@@ -32,11 +32,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "tools/gamebot/GameBotStates.h"
+#include "tools/gamebot/MinigameSolvers.h"
 
 namespace eng {
 class Engine;
@@ -84,6 +86,9 @@ struct GameBotOptions {
     // "bomb" or "lightning": once per attempt of a level whose dock has that power-up unlocked,
     // after the first move, the bot buys one when none is owned and fires it; empty: never.
     std::string powerUp;
+    // Every puzzle that opens from an obstacle is skipped through the minigame window's skip
+    // button (gems, or the stand-in ad when they are short), solver or not.
+    bool skipMinigames = false;
     // A stop at a state whose possible next states are all pending ends the run as done.
     bool allowPending = false;
     // At a settled row after a level, the game's own store must equal memory (off: only the
@@ -142,6 +147,8 @@ struct GameBotResult {
     int packsBought = 0;
     int powerUpsFired = 0;
     int goldLeft = 0;
+    // The obstacle puzzles of the run, per kind (BotMinigameKinds).
+    std::map<rw::minigames::EMinigameType, MinigameCounts> minigames;
     // Entries of the known-missing art the game warned about.
     std::set<std::string> missingArtSeen;
     long long frames = 0;

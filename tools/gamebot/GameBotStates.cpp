@@ -33,6 +33,8 @@
 #include "economy/ShopPurchase.h"
 #include "economy/ShopUIController.h"
 #include "hud/PowerupBuyWindowUIController.h"
+#include "minigames/MinigameSkipWindowUIController.h"
+#include "minigames/MinigameWindow.h"
 #include "profile/BoardRecords.h"
 #include "profile/Consts.h"
 #include "profile/UserData.h"
@@ -556,9 +558,12 @@ std::string BotView::ShopButton() const {
     }
     const std::string root = shop->gameObject().name();
     const auto* window = _engine.FindObjectOfType<rw::hud::PowerupBuyWindowUIController>(true);
-    const int price = window ? window->GetPowerupPrice() : 0;
+    // A skip of a puzzle short of gems sends the player here too, while its window waits below.
+    const bool forSkip = Minigame() != nullptr;
+    const int price = forSkip ? rw::minigames::MinigameSkipWindowUIController::CurrentPrice()
+                              : (window ? window->GetPowerupPrice() : 0);
     rw::economy::ItemSlotUIController* pack = shop->GetStoreSlotGameObjectByType("bag_of_gems");
-    if (pack && window && gm->Player().Gem < price) {
+    if (pack && (window || forSkip) && gm->Player().Gem < price) {
         // The slot's path below the shop.
         std::string path = pack->gameObject().name();
         for (eng::Transform* up = pack->transform().parent(); up && &up->gameObject() != &shop->gameObject();
@@ -568,6 +573,42 @@ std::string BotView::ShopButton() const {
         return root + "/" + path;
     }
     return root + "/ButtonClose";
+}
+
+rw::minigames::MinigameWindow* BotView::Minigame() const {
+    // The board scene builds the window with the scene: it is on the screen only while the
+    // flow holds it open.
+    rw::core::GameManager* gm = Root(_engine);
+    if (!gm || !gm->GameFlow ||
+        !gm->GameFlow->ContainsWindowInTheOpenedList(core::UIConsts::FORM_ID::MINIGAME_WINDOW)) {
+        return nullptr;
+    }
+    eng::GameObject* shown = Shown(core::UIConsts::FormName(core::UIConsts::FORM_ID::MINIGAME_WINDOW));
+    return shown ? shown->GetComponent<rw::minigames::MinigameWindow>() : nullptr;
+}
+
+bool BotView::MinigameTakesInput() const {
+    rw::minigames::MinigameWindow* window = Minigame();
+    if (!window || !window->_minigame.Get() || rw::minigames::MinigameBase::_completed) {
+        return false;
+    }
+    eng::GameObject* skip = window->SkipMinigameButton.Get();
+    auto* button = skip && skip->activeInHierarchy() ? skip->GetComponent<eng::Selectable>() : nullptr;
+    return button && button->IsInteractable();
+}
+
+std::string BotView::MinigameSkipButton() const {
+    const auto* skip = _engine.FindObjectOfType<rw::minigames::MinigameSkipWindowUIController>(false);
+    rw::core::GameManager* gm = Root(_engine);
+    if (!skip || !gm || !skip->gameObject().activeInHierarchy() || skip->isHiding()) {
+        return {};
+    }
+    if (gm->Player().Gem >= skip->SKIP_MINIGAME_PRICE) {
+        return "ButtonBuySkip";
+    }
+    eng::GameObject* ad = skip->_watchAdButton.Get();
+    auto* adButton = ad ? ad->GetComponent<eng::Selectable>() : nullptr;
+    return adButton && adButton->IsInteractable() && !skip->AdPending() ? "ButtonWatchAd" : "ButtonBuySkip";
 }
 
 namespace {
@@ -986,6 +1027,32 @@ std::vector<BotState> DefaultBotStates() {
                       .point = [](const BotView& view) { return view.TutorialObstacleAway(); },
                       .next = {"level"},
                       .seconds = 10.0f});
+    // The minigame window over the board (an obstacle's puzzle): the skip window first, over
+    // it; then the board while it takes input (the kind's solver, or the skip button); then the
+    // window while it loads, plays its win or slides out.
+    const std::vector<std::string> afterMinigame = {
+        "minigame", "minigame_busy", "minigame_skip", "shop", "level", "level_finishing", "level_won",
+        "finishlevel", "level_lost", "extra_moves", "summary", "tutorial_obstacle"};
+    states.push_back({.name = "minigame_skip",
+                      .scene = "GameBoardScene",
+                      .shown = {"MinigameSkipWindow"},
+                      .when = [](const BotView& view) { return !view.MinigameSkipButton().empty(); },
+                      .action = BotAction::Press,
+                      .choose = [](const BotView& view) { return view.MinigameSkipButton(); },
+                      .next = afterMinigame,
+                      .seconds = 15.0f});
+    states.push_back({.name = "minigame",
+                      .scene = "GameBoardScene",
+                      .when = [](const BotView& view) { return view.MinigameTakesInput(); },
+                      .action = BotAction::PlayMinigame,
+                      .next = afterMinigame,
+                      .seconds = 30.0f});
+    states.push_back({.name = "minigame_busy",
+                      .scene = "GameBoardScene",
+                      .when = [](const BotView& view) { return view.Minigame() != nullptr; },
+                      .action = BotAction::Wait,
+                      .next = afterMinigame,
+                      .seconds = 15.0f});
     // With --power-up: once per attempt, after the first move, the power-up is bought when none
     // is owned (the dock's "+" opens the buy window), armed from its slot and fired on the cell
     // it takes most from.
@@ -1004,7 +1071,8 @@ std::vector<BotState> DefaultBotStates() {
                       .when = [](const BotView& view) { return !view.ShopButton().empty(); },
                       .action = BotAction::Press,
                       .choose = [](const BotView& view) { return view.ShopButton(); },
-                      .next = {"store_purchase", "shop_reward", "shop", "powerup_buy", "powerup_slot", "level"}});
+                      .next = {"store_purchase", "shop_reward", "shop", "powerup_buy", "powerup_slot", "level",
+                               "minigame", "minigame_busy"}});
     states.push_back({.name = "powerup_armed",
                       .scene = "GameBoardScene",
                       .when = [](const BotView& view) { return view.BoardAtRest() && view.PowerUpArmed(); },
@@ -1040,7 +1108,7 @@ std::vector<BotState> DefaultBotStates() {
          // A battle won by the move may open its summary at once.
          .next = {"level", "finishlevel", "level_finishing", "level_won", "level_lost", "extra_moves",
                   "powerup_slot", "powerup_armed", "battle_intro", "battle_confirm", "battle_turn",
-                  "cave_finished", "summary", "tutorial_obstacle"},
+                  "cave_finished", "summary", "tutorial_obstacle", "minigame", "minigame_busy"},
          .seconds = 30.0f});
     // Wherever the main menu may follow, its quest rows and a dialogue over it may too, and its
     // castle rows but in the castle and quest rows themselves: they come before it.

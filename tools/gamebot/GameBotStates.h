@@ -38,6 +38,10 @@ namespace rw::board {
 class MatchBoard;
 }
 
+namespace rw::minigames {
+class MinigameWindow;
+}
+
 #include "engine/core/Math.h"
 #include "profile/BoardRecords.h"
 
@@ -110,6 +114,15 @@ public:
     std::optional<eng::Vec2> TutorialObstacleAway() const;
     // The power-up a power-up tutorial teaches now (as the profile numbers it); 0: none.
     int TutorialPowerUp() const;
+    // The minigame window, while it is on the screen; null otherwise.
+    rw::minigames::MinigameWindow* Minigame() const;
+    // The window holds a board that takes the player's input: placed, not solved or skipped,
+    // and its skip button interactable (the window's UI is on).
+    bool MinigameTakesInput() const;
+    // The skip window's button to press: skip for gems while they pay for it, else watch the
+    // ad while its button takes taps, else skip for gems all the same (the shop opens for
+    // gems); empty while no skip window is shown.
+    std::string MinigameSkipButton() const;
     // The quest window is out with a quest waiting for the accept, still.
     bool QuestOffered() const;
     // A quest's window moves, its claim's check mark plays or its reward flies: taps wait.
@@ -154,7 +167,9 @@ std::optional<eng::Vec2> BoardCellPoint(const rw::board::MatchBoard& board, rw::
 // for a name the bot does not aim.
 int BotPowerUpKind(const std::string& name);
 
-enum class BotAction { Press, PlayLevel, Wait, FirePowerUp, Tap };
+// PlayMinigame: one step of the kind's solver on the minigame window's board, or, with no
+// solver (or --skip-minigames), a press of the window's skip button.
+enum class BotAction { Press, PlayLevel, Wait, FirePowerUp, Tap, PlayMinigame };
 // Counted when the row is entered (once per attempt of a level).
 enum class BotOutcome { None, Won, Lost };
 

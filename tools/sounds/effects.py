@@ -239,6 +239,9 @@ EFFECTS = {
     "piece_pop": lambda rng: pop(520, 0.1, 1.5, 0.5),
     "collect_item": lambda rng: chime([84, 88, 91], 0.05, 0.3),
     "difference_collect": lambda rng: chime([81, 88], 0.07, 0.3),
+    # a solved puzzle: a rising fanfare with a sparkle; a skipped one: a plain two-note close
+    "minigame_completed": lambda rng: finish(mix(chime([72, 76, 79, 84, 88], 0.08, 0.7), sparkle(rng, 0.9, 10, 84, 100), 0.35, 0.4)),
+    "minigame_skipped": lambda rng: chime([76, 84], 0.1, 0.45),
     "star1": lambda rng: chime([76, 83], 0.06, 0.5),
     "star2": lambda rng: chime([79, 86], 0.06, 0.5),
     "star3": lambda rng: chime([83, 91], 0.06, 0.55),

@@ -43,7 +43,7 @@ BOARD = {
 MINIGAMES = {
     "gears_back", "gears_final", "gears_grab", "gears_pin", "pipes_rotate", "pipes_water",
     "difference_collect", "slot_machine_level_pull", "slow_machine_coin_drop", "slow_machine_slot_stop",
-    "spellcasting_back", "spellcasting_cast", "rockpile_pickaxe",
+    "spellcasting_back", "spellcasting_cast", "rockpile_pickaxe", "minigame_completed", "minigame_skipped",
 } | {"rockpile_pickaxe0%d" % k for k in range(1, 5)}
 CASTLE = {
     "building", "castles_switch", "chains_upgrades", "firework_shoot", "weather_wind", "outro_0",
