@@ -64,6 +64,10 @@ public:
     // Where the window puts its button group and its skip button for this board.
     eng::Vec2 ButtonsPos;
     eng::Vec2 SkipButtonPos;
+    // The board's own scale in the window, set where the window places it: a board drawn in
+    // finer units than the window's room takes less, and its buttons' places stay in the
+    // window's units.
+    float ContentScale = 1.0f;
     static bool _completed;
     bool _skipped = false;
     // The window asks the player before closing this board.

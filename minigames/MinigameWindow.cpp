@@ -242,7 +242,9 @@ eng::Routine MinigameWindow::CreateMinigame(EMinigameType type, int level) {
         board->transform().SetParent(&gameObject().transform(), false);
         board->transform().SetAsLastSibling();
         board->transform().localPosition = eng::Vec3{0, 0, 0};
-        board->transform().localScale = eng::Vec3::One();
+        const MinigameBase* placed = board->GetComponent<MinigameBase>();
+        const float scale = placed ? placed->ContentScale : 1.0f;
+        board->transform().localScale = eng::Vec3{scale, scale, 1};
         _minigameObj = board;
     }
     _minigame = _minigameObj.Get()->GetComponent<MinigameBase>();

@@ -368,6 +368,7 @@ void RegisterDifferenceBoardComponents(eng::ComponentTypeRegistry& registry) {
     }
     registry.Register<DifferenceBoard>("DifferenceBoard")
         .Property("ButtonsPos", &DifferenceBoard::ButtonsPos)
+        .Property("ContentScale", &DifferenceBoard::ContentScale)
         .Property("SkipButtonPos", &DifferenceBoard::SkipButtonPos)
         .Property("EffectTemplate", &DifferenceBoard::EffectTemplate)
         .Property("ItemsFounded", &DifferenceBoard::ItemsFounded)

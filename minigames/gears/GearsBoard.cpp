@@ -387,6 +387,7 @@ void RegisterGearsBoardComponents(eng::ComponentTypeRegistry& registry) {
     }
     registry.Register<GearsBoard>("GearsBoard")
         .Property("ButtonsPos", &MinigameBase::ButtonsPos)
+        .Property("ContentScale", &MinigameBase::ContentScale)
         .Property("SkipButtonPos", &MinigameBase::SkipButtonPos)
         .Property("_needClosingConfirm", &MinigameBase::_needClosingConfirm)
         .Property("GearsContainer", &GearsBoard::GearsContainer)

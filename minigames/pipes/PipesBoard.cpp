@@ -452,6 +452,7 @@ void RegisterPipesBoardComponents(eng::ComponentTypeRegistry& registry) {
     }
     registry.Register<PipesBoard>("PipesBoard")
         .Property("ButtonsPos", &PipesBoard::ButtonsPos)
+        .Property("ContentScale", &PipesBoard::ContentScale)
         .Property("SkipButtonPos", &PipesBoard::SkipButtonPos)
         .Property("SlotsContainer", &PipesBoard::SlotsContainer)
         .Property("SlotsBackContainer", &PipesBoard::SlotsBackContainer)

@@ -84,6 +84,8 @@ struct MeantOverlap {
 
 const MeantOverlap kMeantOverlaps[] = {
     {"LevelSummary", "*/ATextRim", "*/AText", "a badge letter's rim is the same letter drawn behind it, a little offset"},
+    {"Minigame*", "MinigameButtons/InfoPopup*", "*minigame/*",
+     "a kind's first puzzle opens with its explanation over the board, until the player closes it"},
 };
 
 bool Meant(const std::string& window, const Element& a, const Element& b) {
@@ -368,30 +370,34 @@ TEST_P(WindowLayout, StaysOnTheScreenWithItsTextsClearAndItsCloseButtonReachable
     DrawFrame();
 }
 
-// The minigame window over a stand-in board of the design size the boards are made for, at a
-// kind's first level (its explanation shows), with the board's button places.
-eng::GameObject* OpenMinigameWindow() {
+// The minigame window over a puzzle's own board, loaded from its bundle as an obstacle opens
+// it, with the board's button places; at a kind's first level its explanation shows.
+// With a stand-in the board is there at once (the skip window's case presses the skip button
+// in the same frame).
+eng::GameObject* OpenMinigameWindow(rw::minigames::EMinigameType type, int level, bool standIn = false) {
     eng::GameObject* form = WindowLayout::Form(FORM_ID::MINIGAME_WINDOW);
     auto* window = form ? form->GetComponent<rw::minigames::MinigameWindow>() : nullptr;
     if (!window) {
         return nullptr;
     }
-    window->loadBoard = [](const std::string& name, eng::GameObject* parent) {
-        rw::core::AssetTask<eng::GameObject*> task;
-        eng::GameObject* board = eng::Engine::Current().CreateGameObject(name, parent);
-        board->AddComponent<eng::RectTransform>()->SetSizeDelta({1000, 600});
-        board->AddComponent<eng::UiImage>()->color = {0.93f, 0.86f, 0.70f, 1};
-        auto* base = board->AddComponent<rw::minigames::MinigameBase>();
-        base->ButtonsPos = {560, 120};
-        base->SkipButtonPos = {470, -250};
-        task.SetResult(board);
-        return task;
-    };
-    window->unloadBundle = [](const std::string&) {};
+    if (standIn) {
+        window->loadBoard = [](const std::string& name, eng::GameObject* parent) {
+            rw::core::AssetTask<eng::GameObject*> task;
+            eng::GameObject* board = eng::Engine::Current().CreateGameObject(name, parent);
+            board->AddComponent<eng::RectTransform>()->SetSizeDelta({640, 500});
+            board->AddComponent<eng::UiImage>()->color = {0.93f, 0.86f, 0.70f, 1};
+            auto* base = board->AddComponent<rw::minigames::MinigameBase>();
+            base->ButtonsPos = {400, 40};
+            base->SkipButtonPos = {250, -300};
+            task.SetResult(board);
+            return task;
+        };
+        window->unloadBundle = [](const std::string&) {};
+    }
     auto data = std::make_shared<rw::core::EventData>("OnOpenFormNeededEvent");
     data->Set(EventKeys::form, FORM_ID::MINIGAME_WINDOW)
-        .Set(EventKeys::type, static_cast<int>(rw::minigames::EMinigameType::Gears))
-        .Set(EventKeys::level, 0);
+        .Set(EventKeys::type, static_cast<int>(type))
+        .Set(EventKeys::level, level);
     rw::core::EventManager::Current().CallOnOpenFormNeededEvent(data);
     return form;
 }
@@ -491,10 +497,17 @@ const WindowCase kWindowList[] = {
          }
          return window;
      }},
-    {"Minigame", Scene::Board, "ButtonClose", [] { return OpenMinigameWindow(); }},
+    {"MinigamePipes", Scene::Board, "ButtonClose",
+     [] { return OpenMinigameWindow(rw::minigames::EMinigameType::Pipes, 1); }},
+    {"MinigameDifference", Scene::Board, "ButtonClose",
+     [] { return OpenMinigameWindow(rw::minigames::EMinigameType::Difference, 1); }},
+    {"MinigameGears", Scene::Board, "ButtonClose",
+     [] { return OpenMinigameWindow(rw::minigames::EMinigameType::Gears, 0); }},
+    {"MinigamePainting", Scene::Board, "ButtonClose",
+     [] { return OpenMinigameWindow(rw::minigames::EMinigameType::InvisiblePainting, 1); }},
     {"MinigameSkip", Scene::Board, "ButtonExit",
      []() -> eng::GameObject* {
-         eng::GameObject* form = OpenMinigameWindow();
+         eng::GameObject* form = OpenMinigameWindow(rw::minigames::EMinigameType::Gears, 0, true);
          auto* window = form ? form->GetComponent<rw::minigames::MinigameWindow>() : nullptr;
          if (!window) {
              return nullptr;
