@@ -967,10 +967,8 @@ private:
             Line("level " + std::to_string(_level) + ": the " + name + " solver gave up; skipped");
             _solver.reset();
         }
-        BotState skip = state;
-        skip.action = BotAction::Press;
-        skip.buttons = {"ButtonSkipMinigame"};
-        return Press(skip);
+        // The row names the skip button as the one it presses.
+        return Press(state);
     }
 
     // The button to press on this visit, as the row names it.

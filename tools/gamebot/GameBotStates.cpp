@@ -576,15 +576,11 @@ std::string BotView::ShopButton() const {
 }
 
 rw::minigames::MinigameWindow* BotView::Minigame() const {
-    // The board scene builds the window with the scene: it is on the screen only while the
-    // flow holds it open.
-    rw::core::GameManager* gm = Root(_engine);
-    if (!gm || !gm->GameFlow ||
-        !gm->GameFlow->ContainsWindowInTheOpenedList(core::UIConsts::FORM_ID::MINIGAME_WINDOW)) {
-        return nullptr;
-    }
+    // The board scene builds the window parked with the scene: it is on the screen only from
+    // an opening until it has hidden.
     eng::GameObject* shown = Shown(core::UIConsts::FormName(core::UIConsts::FORM_ID::MINIGAME_WINDOW));
-    return shown ? shown->GetComponent<rw::minigames::MinigameWindow>() : nullptr;
+    auto* window = shown ? shown->GetComponent<rw::minigames::MinigameWindow>() : nullptr;
+    return window && window->IsOpen() ? window : nullptr;
 }
 
 bool BotView::MinigameTakesInput() const {
@@ -600,7 +596,8 @@ bool BotView::MinigameTakesInput() const {
 std::string BotView::MinigameSkipButton() const {
     const auto* skip = _engine.FindObjectOfType<rw::minigames::MinigameSkipWindowUIController>(false);
     rw::core::GameManager* gm = Root(_engine);
-    if (!skip || !gm || !skip->gameObject().activeInHierarchy() || skip->isHiding()) {
+    // Sliding in or not: the press waits until its button stands still.
+    if (!skip || !gm || !skip->gameObject().activeInHierarchy() || skip->Granted()) {
         return {};
     }
     if (gm->Player().Gem >= skip->SKIP_MINIGAME_PRICE) {
@@ -1045,6 +1042,7 @@ std::vector<BotState> DefaultBotStates() {
                       .scene = "GameBoardScene",
                       .when = [](const BotView& view) { return view.MinigameTakesInput(); },
                       .action = BotAction::PlayMinigame,
+                      .buttons = {"ButtonSkipMinigame"},
                       .next = afterMinigame,
                       .seconds = 30.0f});
     states.push_back({.name = "minigame_busy",
