@@ -1029,14 +1029,22 @@ std::vector<BotState> DefaultBotStates() {
     // window while it loads, plays its win or slides out.
     const std::vector<std::string> afterMinigame = {
         "minigame", "minigame_busy", "minigame_skip", "shop", "level", "level_finishing", "level_won",
-        "finishlevel", "level_lost", "extra_moves", "summary", "tutorial_obstacle"};
+        "finishlevel", "level_lost", "extra_moves", "summary", "tutorial_obstacle", "battle_intro", "battle_turn",
+        "battle_confirm", "cave_finished"};
+    // A wait (or a press) goes on until the game shows something else: a row that lists itself
+    // would end its step at once, and the window's own delays would never play out.
+    const auto besides = [&afterMinigame](const char* self) {
+        std::vector<std::string> next = afterMinigame;
+        std::erase(next, self);
+        return next;
+    };
     states.push_back({.name = "minigame_skip",
                       .scene = "GameBoardScene",
                       .shown = {"MinigameSkipWindow"},
                       .when = [](const BotView& view) { return !view.MinigameSkipButton().empty(); },
                       .action = BotAction::Press,
                       .choose = [](const BotView& view) { return view.MinigameSkipButton(); },
-                      .next = afterMinigame,
+                      .next = besides("minigame_skip"),
                       .seconds = 15.0f});
     states.push_back({.name = "minigame",
                       .scene = "GameBoardScene",
@@ -1049,7 +1057,7 @@ std::vector<BotState> DefaultBotStates() {
                       .scene = "GameBoardScene",
                       .when = [](const BotView& view) { return view.Minigame() != nullptr; },
                       .action = BotAction::Wait,
-                      .next = afterMinigame,
+                      .next = besides("minigame_busy"),
                       .seconds = 15.0f});
     // With --power-up: once per attempt, after the first move, the power-up is bought when none
     // is owned (the dock's "+" opens the buy window), armed from its slot and fired on the cell
