@@ -178,6 +178,7 @@ bool MinigameWindow::OpenForm(const core::EventDataPtr& data) {
     // finishes within the start, and must find the block there to clear it.
     SetObstacleBlocked(true);
     _opening += 1;
+    _open = true;
     StartCoroutine(CreateMinigame(*type, level));
     if (player && player->CurrentLevelNumber == 7) {
         player->AddAnalyticsEvent(profile::AnalyticsEvent::yy_0007_040_minigame);
@@ -485,6 +486,7 @@ void MinigameWindow::OnClosingConfirmed(const core::EventDataPtr& data) {
 }
 
 void MinigameWindow::OnHided() {
+    _open = false;
     const std::string bundle = ContentName(MinigameType);
     if (unloadBundle) {
         unloadBundle(bundle);

@@ -101,6 +101,9 @@ public:
     static std::string ContentName(EMinigameType type);
 
     bool HasObstacle() const { return _hasObstacle; }
+    // From an opening until the window has hidden (the board scene builds the window parked,
+    // before any opening).
+    bool IsOpen() const { return _open; }
 
 protected:
     void Awake() override;
@@ -124,6 +127,7 @@ private:
     void OnClosingConfirmed(const core::EventDataPtr& data);
 
     bool _hasObstacle = false;
+    bool _open = false;
     // Set from a win, a skip or a failed load until the next opening: the close button and
     // a second completion do nothing then.
     bool _finishing = false;

@@ -961,16 +961,22 @@ private:
         }
         if (_solver) {
             Finger finger(*this);
+            // A kind's first puzzle opens with its explanation over the board: closed first.
+            if (eng::GameObject* close = window->gameObject().FindChild("MinigameButtons/InfoPopup/CloseInfo");
+                close && close->activeInHierarchy()) {
+                const eng::Rect r = eng::RectTransform::Of(*close)->GetScreenRect();
+                if (!finger.Tap(Centre(r)) || !finger.Wait(FramesFor(0.5f))) {
+                    return nullptr;
+                }
+            }
             if (_solver->Step(*window, *board, finger)) {
                 return WaitFor(state.next, state.seconds, state.name, "minigame " + name + ": ");
             }
             Line("level " + std::to_string(_level) + ": the " + name + " solver gave up; skipped");
             _solver.reset();
         }
-        BotState skip = state;
-        skip.action = BotAction::Press;
-        skip.buttons = {"ButtonSkipMinigame"};
-        return Press(skip);
+        // The row names the skip button as the one it presses.
+        return Press(state);
     }
 
     // The button to press on this visit, as the row names it.

@@ -576,15 +576,11 @@ std::string BotView::ShopButton() const {
 }
 
 rw::minigames::MinigameWindow* BotView::Minigame() const {
-    // The board scene builds the window with the scene: it is on the screen only while the
-    // flow holds it open.
-    rw::core::GameManager* gm = Root(_engine);
-    if (!gm || !gm->GameFlow ||
-        !gm->GameFlow->ContainsWindowInTheOpenedList(core::UIConsts::FORM_ID::MINIGAME_WINDOW)) {
-        return nullptr;
-    }
+    // The board scene builds the window parked with the scene: it is on the screen only from
+    // an opening until it has hidden.
     eng::GameObject* shown = Shown(core::UIConsts::FormName(core::UIConsts::FORM_ID::MINIGAME_WINDOW));
-    return shown ? shown->GetComponent<rw::minigames::MinigameWindow>() : nullptr;
+    auto* window = shown ? shown->GetComponent<rw::minigames::MinigameWindow>() : nullptr;
+    return window && window->IsOpen() ? window : nullptr;
 }
 
 bool BotView::MinigameTakesInput() const {
@@ -600,7 +596,8 @@ bool BotView::MinigameTakesInput() const {
 std::string BotView::MinigameSkipButton() const {
     const auto* skip = _engine.FindObjectOfType<rw::minigames::MinigameSkipWindowUIController>(false);
     rw::core::GameManager* gm = Root(_engine);
-    if (!skip || !gm || !skip->gameObject().activeInHierarchy() || skip->isHiding()) {
+    // Sliding in or not: the press waits until its button stands still.
+    if (!skip || !gm || !skip->gameObject().activeInHierarchy() || skip->Granted()) {
         return {};
     }
     if (gm->Player().Gem >= skip->SKIP_MINIGAME_PRICE) {
@@ -1032,26 +1029,35 @@ std::vector<BotState> DefaultBotStates() {
     // window while it loads, plays its win or slides out.
     const std::vector<std::string> afterMinigame = {
         "minigame", "minigame_busy", "minigame_skip", "shop", "level", "level_finishing", "level_won",
-        "finishlevel", "level_lost", "extra_moves", "summary", "tutorial_obstacle"};
+        "finishlevel", "level_lost", "extra_moves", "summary", "tutorial_obstacle", "battle_intro", "battle_turn",
+        "battle_confirm", "cave_finished"};
+    // A wait (or a press) goes on until the game shows something else: a row that lists itself
+    // would end its step at once, and the window's own delays would never play out.
+    const auto besides = [&afterMinigame](const char* self) {
+        std::vector<std::string> next = afterMinigame;
+        std::erase(next, self);
+        return next;
+    };
     states.push_back({.name = "minigame_skip",
                       .scene = "GameBoardScene",
                       .shown = {"MinigameSkipWindow"},
                       .when = [](const BotView& view) { return !view.MinigameSkipButton().empty(); },
                       .action = BotAction::Press,
                       .choose = [](const BotView& view) { return view.MinigameSkipButton(); },
-                      .next = afterMinigame,
+                      .next = besides("minigame_skip"),
                       .seconds = 15.0f});
     states.push_back({.name = "minigame",
                       .scene = "GameBoardScene",
                       .when = [](const BotView& view) { return view.MinigameTakesInput(); },
                       .action = BotAction::PlayMinigame,
+                      .buttons = {"ButtonSkipMinigame"},
                       .next = afterMinigame,
                       .seconds = 30.0f});
     states.push_back({.name = "minigame_busy",
                       .scene = "GameBoardScene",
                       .when = [](const BotView& view) { return view.Minigame() != nullptr; },
                       .action = BotAction::Wait,
-                      .next = afterMinigame,
+                      .next = besides("minigame_busy"),
                       .seconds = 15.0f});
     // With --power-up: once per attempt, after the first move, the power-up is bought when none
     // is owned (the dock's "+" opens the buy window), armed from its slot and fired on the cell
