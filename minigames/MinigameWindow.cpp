@@ -110,6 +110,9 @@ void MinigameWindow::Awake() {
     EventManager::OnRuvureduvWindowClosingConfirmed +=
         core::MethodContainer(this, &MinigameWindow::OnClosingConfirmed);
     SetUIState(false);
+    // Parked, the window is a screen height above its place, which a narrow screen's scaling
+    // does not wholly clear: its full-screen dim back shows only while it is open.
+    ShowDimBack(false);
 }
 
 void MinigameWindow::OnDestroy() {
@@ -179,6 +182,7 @@ bool MinigameWindow::OpenForm(const core::EventDataPtr& data) {
     SetObstacleBlocked(true);
     _opening += 1;
     _open = true;
+    ShowDimBack(true);
     StartCoroutine(CreateMinigame(*type, level));
     if (player && player->CurrentLevelNumber == 7) {
         player->AddAnalyticsEvent(profile::AnalyticsEvent::yy_0007_040_minigame);
@@ -458,7 +462,8 @@ bool MinigameWindow::OnBackKey() {
 }
 
 void MinigameWindow::Update() {
-    if (!isHiding() && eng::Engine::Current().input().BackKeyDown()) {
+    // Parked before its first opening or after hiding, the window leaves the key to the others.
+    if (_open && !isHiding() && eng::Engine::Current().input().BackKeyDown()) {
         ButtonCloseOnClick();
     }
 }
@@ -478,6 +483,12 @@ void MinigameWindow::OnSkipedPuzzleMessageShowed(const core::EventDataPtr& /*dat
     }
 }
 
+void MinigameWindow::ShowDimBack(bool on) {
+    if (eng::GameObject* back = gameObject().FindChild("MinigameWindowFon")) {
+        back->SetActive(on);
+    }
+}
+
 void MinigameWindow::OnClosingConfirmed(const core::EventDataPtr& data) {
     if (data && data->Has(Keys::closeWindow) && data->Get<bool>(Keys::closeWindow)) {
         _closingConfirmed = true;
@@ -487,6 +498,7 @@ void MinigameWindow::OnClosingConfirmed(const core::EventDataPtr& data) {
 
 void MinigameWindow::OnHided() {
     _open = false;
+    ShowDimBack(false);
     const std::string bundle = ContentName(MinigameType);
     if (unloadBundle) {
         unloadBundle(bundle);

@@ -124,6 +124,7 @@ private:
 
     void OnConfirmSkipPuzzle(const core::EventDataPtr& data);
     void OnSkipedPuzzleMessageShowed(const core::EventDataPtr& data);
+    void ShowDimBack(bool on);
     void OnClosingConfirmed(const core::EventDataPtr& data);
 
     bool _hasObstacle = false;

@@ -4,6 +4,7 @@
 // once and late, restart and reuse with pooled objects, the skip, and bad level lists.
 // The rules themselves are PipesModelTest's.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <any>
 #include <cmath>
@@ -83,7 +84,12 @@ protected:
     // window scales a board: 1.5 x H / 1080 with H the canvas height (always 1080 here).
     void Screen(rwtest::ScreenSize size) {
         eng::UiSystem::SetScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+        // As the window scales itself: 1.5 of the design height, kept within the design width.
+        const float fit = std::min(1.0f, 1080.0f * static_cast<float>(size.width) / static_cast<float>(size.height) / 1920.0f);
         if (canvas) {
+            if (eng::GameObject* host = canvas->FindChild("minigame_window")) {
+                host->transform().localScale = {1.5f * fit, 1.5f * fit, 1};
+            }
             return;
         }
         canvas = engine().CreateGameObject("UICanvas");
@@ -99,7 +105,7 @@ protected:
         eng::RectTransform* rect = eng::RectTransform::Of(*host);
         rect->SetAnchors({0, 0}, {1, 1});
         rect->SetSizeDelta({0, 0});
-        host->transform().localScale = {1.5f, 1.5f, 1};
+        host->transform().localScale = {1.5f * fit, 1.5f * fit, 1};
         window = host->AddComponent<StandInWindow>();
         // The window's road to its content: the template of the type's name from the bundle of
         // the same name.
@@ -111,6 +117,10 @@ protected:
         eng::GameObject* object = content.Result()->Instantiate(host);
         ASSERT_NE(object, nullptr);
         board = object->GetComponent<PipesBoard>();
+        // The window gives the board its own scale where it places it.
+        if (board) {
+            object->transform().localScale = {board->ContentScale, board->ContentScale, 1};
+        }
         ASSERT_NE(board, nullptr);
         board->random = &random;
         Step(1, kDt);
