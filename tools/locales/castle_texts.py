@@ -13,16 +13,13 @@ keeps them), the month names (the id of February is "Fabruary"), the switcher's,
 zones' and repair pop-up's texts and the donkey hint. Only these ids are touched.
 """
 
-import json
 import os
 import sys
 
 sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
-LOCALES = os.path.join(REPO, "assets", "Data", "Locales")
-sys.path.insert(0, os.path.join(REPO, "tools", "boardart"))
+import locale_files  # noqa: E402
 
+sys.path.insert(0, os.path.join(locale_files.REPO, "tools", "boardart"))
 from castles import EVENT_MONTHS, EVENT_THEMES  # noqa: E402
 
 ANCHOR = "CastleNotification_2"  # new ids are inserted after this one
@@ -501,35 +498,13 @@ def texts_of(language):
     return pairs
 
 
-def languages():
-    return sorted(f[:-5] for f in os.listdir(LOCALES) if f.endswith(".json"))
-
-
-def load(language):
-    path = os.path.join(LOCALES, language + ".json")
-    with open(path, encoding="utf-8") as f:
-        return path, json.load(f)
-
-
 def write(language):
-    path, data = load(language)
-    keys, values = data["Texts"]["keys"], data["Texts"]["values"]
-    at = keys.index(ANCHOR) + 1 if ANCHOR in keys else len(keys)
-    for key, text in texts_of(language):
-        if key in keys:
-            values[keys.index(key)] = text
-            at = keys.index(key) + 1
-        else:
-            keys.insert(at, key)
-            values.insert(at, text)
-            at += 1
-    with open(path, "w", encoding="utf-8", newline="\n") as f:
-        f.write(json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+    locale_files.write(language, texts_of(language), ANCHOR)
 
 
 def check():
     problems = []
-    found = languages()
+    found = locale_files.languages()
     for language in sorted(set(found) | set(TEXTS)):
         if language not in TEXTS:
             problems.append("%s: no castle texts in tools/locales/castle_texts.py" % language)
@@ -537,8 +512,7 @@ def check():
         if language not in found:
             problems.append("%s: no locale file" % language)
             continue
-        _, data = load(language)
-        table = dict(zip(data["Texts"]["keys"], data["Texts"]["values"]))
+        table = locale_files.table(language)
         for key, text in texts_of(language):
             if table.get(key) != text:
                 problems.append("%s: %s %s (run tools/locales/castle_texts.py)" % (
@@ -558,7 +532,7 @@ def main(argv):
         return 0
     if "--check" in argv:
         return check()
-    for language in languages():
+    for language in locale_files.languages():
         if language in TEXTS:
             write(language)
     return check()
