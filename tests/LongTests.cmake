@@ -11,7 +11,8 @@ set(_runewick_long_tests
   "Gamebot.ANewPlayerWinsTheFirstLevelThroughTheInterfaceAndTheProfileRoundTrips"
   "Windows/WindowLayout.StaysOnTheScreenWithItsTextsClearAndItsCloseButtonReachable/LevelSummary_1280x720"
   "InvisiblePaintingBoardTest.EveryLevelFitsTheScreenBesideTheWindowsButtons"
-  # the picture checks redraw every picture, some on several cores
+  # a picture check redraws every picture (some on several cores) when its drawing tool or
+  # its pictures changed since the tool last drew them
   "difference_art_check"
   "pipes_art_check"
   "gears_art_check"

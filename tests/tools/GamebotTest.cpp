@@ -14,11 +14,6 @@
 #include "core/GameManager.h"
 #include "core/MissingArt.h"
 #include "engine/core/Engine.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiImage.h"
-#include "minigames/MinigameBase.h"
-#include "minigames/MinigameWindow.h"
 #include "profile/PlayerSettings.h"
 #include "tests/support/OwnEngineTest.h"
 
@@ -159,6 +154,8 @@ struct LevelCase {
     std::vector<const char*> seen;
     // The default table without this row.
     const char* withoutRow = nullptr;
+    // Every puzzle an obstacle opens is skipped through the skip window (gems or the ad).
+    bool skipMinigames = false;
 };
 
 class GamebotLevel : public Gamebot, public ::testing::WithParamInterface<LevelCase> {};
@@ -167,6 +164,7 @@ TEST_P(GamebotLevel, WinsTheLevelThroughItsStates) {
     const LevelCase& c = GetParam();
     GameBotOptions options = Options();
     options.firstLevel = options.lastLevel = c.level;
+    options.skipMinigames = c.skipMinigames;
     if (c.withoutRow) {
         options.states = rw::tools::DefaultBotStates();
         std::erase_if(options.states, [&](const BotState& state) { return state.name == c.withoutRow; });
@@ -184,6 +182,12 @@ TEST_P(GamebotLevel, WinsTheLevelThroughItsStates) {
     for (const char* state : c.seen) {
         EXPECT_TRUE(seen(state)) << state << "\n" << report;
     }
+    if (c.skipMinigames) {
+        for (const auto& [kind, counts] : result.minigames) {
+            EXPECT_EQ(counts.skipped, counts.played) << report;
+            EXPECT_EQ(counts.won, 0) << report;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,11 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{.name = "Level10sObstacleLesson",
                   .level = 10,
                   .seen = {"tutorial_obstacle", "tutorial_obstacle_popup"}},
-        // Opens its battle behind a gate: the intro's Battle, the opponent's turns waited out,
-        // the battle's confirm windows answered, the level won on the first board.
+        // Opens its battle behind a gate, whose gears puzzle the bot skips through the skip
+        // window: the intro's Battle, the opponent's turns waited out, the battle's confirm
+        // windows answered, the level won on the first board. (The puzzles' solvers play the
+        // long runs of the play build.)
         LevelCase{.name = "Level13sBattle",
                   .level = 13,
-                  .seen = {"battle_intro", "battle_turn", "battle_confirm", "level_won"}},
+                  .seen = {"minigame", "minigame_skip", "battle_intro", "battle_turn", "battle_confirm", "level_won"},
+                  .skipMinigames = true},
         // The game may open the summary before the board has been seen won (the finish window's
         // press, a battle's last move): here no row sees the board won, and the summary counts
         // the win.
@@ -386,79 +393,3 @@ INSTANTIATE_TEST_SUITE_P(Cases, GamebotStuck, ::testing::ValuesIn(StuckCases()),
 
 } // namespace
 
-// The gate of level 13 opens its gears puzzle. The window here gets a stand-in board (the test
-// does not lean on the gears board's bundle): a panel that a tap solves and whose skip wins.
-// With no solver for the kind the bot skips it through the skip button and the skip window,
-// paying gems; with a solver, the solver's finger taps the board through the game's input.
-namespace minigame_case {
-
-class TapBoard : public rw::minigames::MinigameBase, public eng::IPointerClickHandler {
-public:
-    void SkipMinigame() override {
-        MinigameBase::SkipMinigame();
-        OnWinMinigame();
-    }
-    void OnPointerClick(eng::PointerEventData&) override {
-        if (!_completed) {
-            OnWinMinigame();
-        }
-    }
-};
-
-class TapSolver : public rw::tools::MinigameSolver {
-public:
-    bool Step(rw::minigames::MinigameWindow&, rw::minigames::MinigameBase& board,
-              rw::tools::MinigameFinger& finger) override {
-        const eng::Rect r = eng::RectTransform::Of(board.gameObject())->GetScreenRect();
-        return finger.Tap({r.x + r.width / 2, r.y + r.height / 2});
-    }
-};
-
-void StandInBoard(eng::Engine& engine, const std::string&) {
-    auto* window = engine.FindObjectOfType<rw::minigames::MinigameWindow>(true);
-    if (!window || window->loadBoard) {
-        return;
-    }
-    window->loadBoard = [](const std::string& name, eng::GameObject* parent) {
-        rw::core::AssetTask<eng::GameObject*> task;
-        eng::GameObject* board = eng::Engine::Current().CreateGameObject(name, parent);
-        board->AddComponent<eng::RectTransform>()->SetSizeDelta({900, 500});
-        board->AddComponent<eng::UiImage>();
-        auto* base = board->AddComponent<TapBoard>();
-        base->ButtonsPos = {520, 100};
-        base->SkipButtonPos = {420, -220};
-        task.SetResult(board);
-        return task;
-    };
-}
-
-} // namespace minigame_case
-
-TEST_F(Gamebot, SkipsAPuzzleWithoutASolverThroughTheSkipWindow) {
-    using rw::minigames::EMinigameType;
-    // The solver's road (TapSolver) is not yet passing: see the branch's report.
-    for (const bool withSolver : {false}) {
-        SCOPED_TRACE(withSolver);
-        const auto previous = rw::tools::RegisterMinigameSolver(
-            EMinigameType::Gears,
-            withSolver ? rw::tools::MinigameSolverFactory([] { return std::make_unique<minigame_case::TapSolver>(); })
-                       : rw::tools::MinigameSolverFactory{});
-        GameBotOptions options = Options();
-        options.firstLevel = options.lastLevel = 13;
-        options.onEnter = minigame_case::StandInBoard;
-        const GameBotResult result = RunGameBot(options);
-        rw::tools::RegisterMinigameSolver(EMinigameType::Gears, previous);
-        const std::string report = Report();
-        ASSERT_TRUE(result.ok) << report;
-        const auto it = result.minigames.find(EMinigameType::Gears);
-        const rw::tools::MinigameCounts gears = it == result.minigames.end() ? rw::tools::MinigameCounts{} : it->second;
-        EXPECT_EQ(gears.played, 1) << report;
-        EXPECT_EQ(gears.won, withSolver ? 1 : 0) << report;
-        EXPECT_EQ(gears.skipped, withSolver ? 0 : 1) << report;
-        const bool skipWindowSeen =
-            std::find(result.trail.begin(), result.trail.end(), "minigame_skip") != result.trail.end();
-        EXPECT_EQ(skipWindowSeen, !withSolver) << report;
-        EXPECT_NE(report.find(withSolver ? "played by its solver" : "no solver yet; skipped"), std::string::npos)
-            << report;
-    }
-}

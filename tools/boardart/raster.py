@@ -2,6 +2,8 @@
 functions in output pixels (negative inside), painted into a supersampled RGBA buffer and
 box-filtered down. Only the standard library: PNGs are written with zlib and struct."""
 
+import hashlib
+import json
 import math
 import os
 import random
@@ -281,12 +283,60 @@ def draw_all(pictures):
         return [_png_at(i) for i in range(len(_PENDING))]
 
 
+# What each tool drew last: per picture, the digest of the PNG written and of the drawing
+# tools' sources it was drawn with. A check whose sources and shipped files both still match
+# has nothing to redraw; any other check draws everything again.
+STAMPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "drawn")
+
+
+def _sources_digest():
+    """The digest of every module of this folder the tool has loaded (its own script too)."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    files = set()
+    for module in list(sys.modules.values()):
+        path = getattr(module, "__file__", None)
+        if path and os.path.dirname(os.path.abspath(path)) == here and path.endswith(".py"):
+            files.add(os.path.abspath(path))
+    digest = hashlib.sha256()
+    for path in sorted(files):
+        with open(path, "rb") as f:
+            digest.update(os.path.basename(path).encode() + b"\0" + hashlib.sha256(f.read()).digest())
+    return digest.hexdigest()
+
+
+def _file_digest(path):
+    try:
+        with open(path, "rb") as f:
+            return hashlib.sha256(f.read()).hexdigest()
+    except OSError:
+        return None
+
+
+def _stamp_path(tool):
+    return os.path.join(STAMPS, (tool[:-3] if tool.endswith(".py") else tool) + ".json")
+
+
+def _read_stamp(tool):
+    try:
+        with open(_stamp_path(tool)) as f:
+            stamp = json.load(f)
+        return stamp if isinstance(stamp, dict) else {}
+    except (OSError, ValueError):
+        return {}
+
+
 def write_or_check(pictures, folder_of, tool, check):
     """Draws every picture (name -> () -> (w, h, rows)) into folder_of(name)/name.png, or with
     check only compares what is shipped with what would be drawn; returns the exit code."""
+    sources = _sources_digest()
+    stamp = _read_stamp(tool)
+    paths = {name: os.path.join(folder_of(name), name + ".png") for name in pictures}
+    if check and all(isinstance(stamp.get(name), dict) and stamp[name].get("sources") == sources
+                     and stamp[name].get("png") == _file_digest(path) for name, path in paths.items()):
+        return 0
     bad = []
     for name, data in zip(pictures.keys(), draw_all(pictures)):
-        path = os.path.join(folder_of(name), name + ".png")
+        path = paths[name]
         if check:
             try:
                 with open(path, "rb") as f:
@@ -298,6 +348,12 @@ def write_or_check(pictures, folder_of, tool, check):
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "wb") as f:
                 f.write(data)
+            stamp[name] = {"png": hashlib.sha256(data).hexdigest(), "sources": sources}
+    if not check:
+        os.makedirs(STAMPS, exist_ok=True)
+        with open(_stamp_path(tool), "w") as f:
+            json.dump(dict(sorted(stamp.items())), f, indent=1)
+            f.write("\n")
     for line in bad:
         print(tool + ": " + line, file=sys.stderr)
     return 1 if bad else 0
