@@ -194,16 +194,31 @@ eng::GameObject* QuestWindowUIController::UiCanvas() const {
 }
 
 void QuestWindowUIController::ShowQuest(const Quest& quest, float positionY, bool isCompleted) {
-    _quest = quest;
+    // The same request again while it is on the screen (a tab set up and the offer made in one
+    // frame) is already answered; queued, it would bring the window back once the player has
+    // answered it.
+    if ((_isShowing || _isAnim) && _shownQuest == quest.QuestData.Name && _shownCompleted == isCompleted) {
+        return;
+    }
     gameObject().SetActive(true);
     _showRoutine.Stop();
-    _showRoutine = StartCoroutine(ShowRoutine(positionY, isCompleted));
+    _showRoutine = StartCoroutine(ShowRoutine(quest, positionY, isCompleted));
 }
 
-eng::Routine QuestWindowUIController::ShowRoutine(float positionY, bool isCompleted) {
-    co_await eng::WaitUntil{[this] { return !_isShowing; }};
+eng::Routine QuestWindowUIController::ShowRoutine(Quest quest, float positionY, bool isCompleted) {
+    // A request made while another quest slides in or is out waits for the window to be back:
+    // taken at once, it would retitle the window in front of the player and lose its claim
+    // (the menu offers a new quest and claims a finished one in the same frame).
+    co_await eng::WaitUntil{[this] { return !_isShowing && !_isAnim; }};
+    const Quest* current = FindCurrent(quest.QuestData.Name);
+    if (isCompleted && !current) {
+        co_return; // claimed while it waited
+    }
+    _quest = std::move(quest);
+    _shownQuest = _quest.QuestData.Name;
+    _shownCompleted = isCompleted;
     // The profile's copy is the one with the progress made since the request.
-    if (const Quest* current = FindCurrent(_quest.QuestData.Name)) {
+    if (current) {
         _quest = *current;
     }
     ClearRequirmentContainer();

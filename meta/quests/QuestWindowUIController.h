@@ -99,6 +99,9 @@ public:
     bool _isShowing = false;
     bool _isAnim = false;
     bool _rewardPopupShowing = false;
+    // What the window shows, or shows last: the quest and whether it came to be claimed.
+    std::optional<rw::profile::QuestsSO::QuestName> _shownQuest;
+    bool _shownCompleted = false;
     eng::Handle<QuestController> _questController;
     bool _doubleReward = false;
 
@@ -135,7 +138,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    eng::Routine ShowRoutine(float positionY, bool isCompleted);
+    eng::Routine ShowRoutine(Quest quest, float positionY, bool isCompleted);
     eng::Routine PlayCompleteAnim();
     eng::RectTransform* MyRectTransform();
     eng::GameObject* UiCanvas() const;

@@ -260,11 +260,19 @@ public:
         StartInTheMainMenu();
         ASSERT_TRUE(RunUntil([&] { return !Root().ChainController->isWorking; }, 600, "the menu's chain"));
         Step(60);
-        // The chain offers this level's quest: the player takes it, as the quest case shows.
-        if (rw::meta::QuestWindowUIController* quest = QuestWindow(); quest && quest->gameObject().activeSelf()) {
-            ASSERT_TRUE(RunUntil([&] { return quest->IsShowing(); }, 120, "the quest window"));
+        // The chain offers this level's quests, one after the other: the player takes them, as
+        // the quest case shows.
+        rw::meta::QuestWindowUIController* quest = QuestWindow();
+        for (int offers = 0; quest && quest->gameObject().activeSelf() && offers < 8; ++offers) {
+            for (int frame = 0; frame < 120 && !quest->IsShowing(); ++frame) {
+                Step();
+            }
+            if (!quest->IsShowing()) {
+                break;
+            }
             quest->AcceptOnClick();
             ASSERT_TRUE(RunUntil([&] { return !quest->IsShowing(); }, 120, "the quest window to slide out"));
+            Step(5);
         }
     }
 
@@ -441,6 +449,8 @@ const WindowCase kWindowList[] = {
          if (!window || root.Player().CurrentQuests.empty()) {
              return nullptr;
          }
+         // Shown as offered, with its accept button.
+         root.Player().CurrentQuests.front().Accepted = false;
          window->ShowQuest(root.Player().CurrentQuests.front(), 0, false);
          return &window->gameObject();
      }},

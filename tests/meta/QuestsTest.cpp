@@ -200,7 +200,6 @@ TEST_F(Quests, APreQuestDialogueHoldsTheOfferUntilItEndsAndTheNextUntilTheAccept
 
     Quest* first = Current(Name::QuestTitle_1);
     ASSERT_NE(first, nullptr);
-    first->Accepted = true;
     first->QuestData.dialogue = DialoguesNames::none;
     // A second quest given with a pre-quest dialogue the director has not shown.
     Player().CurrentLevelNumber = 6;
@@ -209,15 +208,17 @@ TEST_F(Quests, APreQuestDialogueHoldsTheOfferUntilItEndsAndTheNextUntilTheAccept
     ASSERT_NE(second, nullptr);
     dialogues->unshown.insert(second->QuestData.dialogue);
     const DialoguesNames due = second->QuestData.dialogue;
-    Controller()->OnQuestAccepted(Name::QuestTitle_1);
+    ASSERT_TRUE(RunUntil([] { return Window().IsShowing(); }, 120, "the first offer"));
+    Window().AcceptOnClick();
     ASSERT_EQ(dialogues->started, std::vector<DialoguesNames>{due});
     EXPECT_TRUE(Controller()->startedPreQuestDialogue);
     EXPECT_EQ(Controller()->Tabs().size(), 1u) << "no tab before the dialogue ends";
 
     FakeDialogues::Finish();
     ASSERT_EQ(Controller()->Tabs().size(), 2u);
-    ASSERT_TRUE(RunUntil([] { return Window().IsShowing(); }, 120, "the window"));
-    EXPECT_EQ(Window().ShownQuest().QuestData.Name, Name::QuestTitle_2);
+    ASSERT_TRUE(RunUntil(
+        [] { return Window().IsShowing() && Window().ShownQuest().QuestData.Name == Name::QuestTitle_2; }, 120,
+        "the second offer"));
     EXPECT_TRUE(Controller()->notAccepted) << "the next chain run offers nothing until the accept";
     Window().AcceptOnClick();
     EXPECT_FALSE(Controller()->notAccepted);
@@ -249,6 +250,44 @@ TEST_F(Quests, TheOfferKeepsItsAmountAsANumberAndADoubledClaimIsGrantedTwice) {
     popup->ClaimReward();
     ASSERT_TRUE(RunUntil([] { return Controller()->Tabs().empty(); }, 400, "the tab's removal"));
     EXPECT_EQ(Player().Gold, gold + 3000);
+}
+
+// A quest offered on an earlier visit and not yet accepted gets its tab, and the window, when
+// the menu comes back; a finished quest is claimed in the same frame. The offer slides in
+// first, and the claim waits for it to be answered instead of retitling it (which left the
+// finished quest on the screen with no way to claim it).
+TEST_F(Quests, AClaimDueWhileANewQuestIsOfferedWaitsForTheOfferAndIsPaid) {
+    AcceptTheFirstQuest();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(Player().AddQuest(Name::QuestTitle_2, false));
+    Current(Name::QuestTitle_2)->QuestData.dialogue = DialoguesNames::none;
+    Current(Name::QuestTitle_2)->isAlreadyShown = true;
+    Quest::OnQuestUpdateEvent(Req::CompleteLevels, 5);
+    ASSERT_TRUE(Quest::IsComplete(*Current(Name::QuestTitle_1)));
+    const int gold = Player().Gold;
+    const int reward = Current(Name::QuestTitle_1)->QuestData.RewardAmount;
+
+    GameManager::Instance()->ChainController->InitStartQueue(true);
+    ASSERT_TRUE(RunUntil([] { return Window().IsShowing(); }, 300, "the offer's window"));
+    Step(30);
+    EXPECT_EQ(Window().ShownQuest().QuestData.Name, Name::QuestTitle_2);
+    EXPECT_EQ(Find<DoubleQuestRewardOfferWindow>(), nullptr) << "the claim waits for the offer";
+    Window().AcceptOnClick();
+
+    ASSERT_TRUE(RunUntil([&] { return Find<DoubleQuestRewardOfferWindow>() != nullptr; }, 300, "the claim's offer"));
+    EXPECT_EQ(Window().ShownQuest().QuestData.Name, Name::QuestTitle_1);
+    Find<DoubleQuestRewardOfferWindow>()->NoThanksButtonOnClick();
+    ASSERT_TRUE(RunUntil([&] { return Find<rw::ui::RewardWithCallback>() != nullptr; }, 120, "the reward pop-up"));
+    rw::ui::RewardWithCallback* popup = Find<rw::ui::RewardWithCallback>();
+    ASSERT_TRUE(RunUntil([&] { return popup->shown(); }, 60, "the pop-up to show"));
+    Step(30);
+    popup->ClaimReward();
+    ASSERT_TRUE(RunUntil([] { return Current(Name::QuestTitle_1) == nullptr; }, 400, "the claim"));
+    EXPECT_EQ(Player().Gold, gold + reward);
+    ASSERT_NE(Current(Name::QuestTitle_2), nullptr);
+    EXPECT_TRUE(Current(Name::QuestTitle_2)->Accepted);
 }
 
 TEST_F(Quests, RemovingATabMovesTheOnesBelowUpAndBlocksInputOnlyWhenSomeMove) {
