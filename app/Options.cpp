@@ -83,6 +83,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
             o.windowWidth = w;
             o.windowHeight = h;
             o.windowSizeGiven = true;
+        } else if (arg == "--cheats") {
+#if RUNEWICK_DEV_TOOLS
+            o.cheats = true;
+#else
+            result.error = "--cheats exists only in developer builds";
+            return result;
+#endif
         } else {
             result.error = "unknown option '" + arg + "'";
             return result;
@@ -98,7 +105,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args) {
 }
 
 std::string Usage() {
-    return "Usage: runewick [options]\n"
+    std::string usage = "Usage: runewick [options]\n"
            "  --help          show this help and exit\n"
            "  --version       print the version and exit\n"
            "  --headless      run without a window: fixed 1/60 s steps, input from --script;\n"
@@ -108,6 +115,10 @@ std::string Usage() {
            "  --window WxH    open the window at W x H pixels (default 1280x720)\n"
            "  --script FILE   headless input, one event per line, e.g. \"12 key down Escape\",\n"
            "                  \"30 pointer down 100 200\", \"40 focus lost\", \"90 quit\"\n";
+#if RUNEWICK_DEV_TOOLS
+    usage += "  --cheats        developer cheat mode, switched on as each board starts\n";
+#endif
+    return usage;
 }
 
 AssetRoot ChooseAssetRoot(const Options& options, const char* argv0) {

@@ -18,6 +18,7 @@ struct Options {
     int windowWidth = 1280; // the window's first size, in pixels (--window)
     int windowHeight = 720;
     bool windowSizeGiven = false; // the headless backend has no window to size
+    bool cheats = false;          // developer builds: each board scene switches cheat mode on
 };
 
 struct ParsedOptions {

@@ -7,6 +7,7 @@
 
 #include "app/GameWiring.h"
 #include "app/Options.h"
+#include "core/MatchCheats.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Assets.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     {
         eng::Engine engine;
         engine.targetFrameRate = 60;
+        rw::core::MatchCheats::RunsInEditor = options.cheats;
         rw::app::StartGame(engine);
         eng::Runner runner(engine, *backend);
         runner.Run(options.frames);

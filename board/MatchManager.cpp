@@ -5,6 +5,7 @@
 #include "core/EventManager.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
+#include "core/MatchCheats.h"
 #include "core/ProjectCoreHelper.h"
 #include "core/UIConsts.h"
 #include "engine/core/Engine.h"
@@ -62,6 +63,7 @@ void MatchManager::ResetBoardFactory() {
 // --- life cycle
 
 void MatchManager::Awake() {
+    rw::core::MatchCheats::OnBoardSceneStarted();
     _isLoading = true;
     _mapInitialized = false;
     _reloaded = false;

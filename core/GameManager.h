@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "core/GameFlow.h"
+#include "core/MatchCheats.h"
 #include "core/Singleton.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -124,7 +125,7 @@ public:
         // Ads.
         std::function<bool()> isInterstitialShowing = [] { return false; };
         // Developer cheats (the class-wide cheat flag of the board tools).
-        std::function<void(bool)> setCheatEnabled = [](bool) {};
+        std::function<void(bool)> setCheatEnabled = [](bool on) { MatchCheats::IsCheatEnabled = on; };
         // Scene controllers the flow asks before opening a window.
         std::function<bool()> levelIntroIsDone = [] { return true; };
         std::function<bool()> allowOpenWindowByTutorials = [] { return true; };

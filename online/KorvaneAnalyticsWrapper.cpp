@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/GameManager.h"
+#include "core/MatchCheats.h"
 #include "online/AnalyticsHolder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -281,7 +282,7 @@ void KorvaneAnalyticsWrapper::SetCheatModeSource(std::function<bool()> isCheatEn
 
 bool KorvaneAnalyticsWrapper::IsCheatEnabled() {
     const auto& source = S().isCheatEnabled;
-    return source && source();
+    return source ? source() : MatchCheats::IsCheatEnabled;
 }
 
 void KorvaneAnalyticsWrapper::SimpleProgression(std::string_view id, bool /*flag*/) {

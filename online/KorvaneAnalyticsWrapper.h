@@ -107,8 +107,8 @@ public:
     // A dependency check found the platform unavailable: no fetch will come in this run.
     static void PlatformUnavailable(eng::services::DependencyStatus status);
 
-    // The developer cheat mode, read at each event; unset reads as off. The owner of the
-    // cheat flag sets it (per engine).
+    // The developer cheat mode, read at each event; unset reads the process's cheat switch
+    // (MatchCheats). Tests set their own.
     static void SetCheatModeSource(std::function<bool()> isCheatEnabled);
     static bool IsCheatEnabled();
 };

@@ -28,6 +28,14 @@ TEST(AppOptions, GoodCommandLines) {
     EXPECT_TRUE(ParseOptions({"--version"}).options.version);
     EXPECT_EQ(ParseOptions({"--frames", "5", "--frames", "7"}).options.frames, 7) << "the last one counts";
 
+#if RUNEWICK_DEV_TOOLS
+    EXPECT_FALSE(none.options.cheats);
+    EXPECT_TRUE(ParseOptions({"--cheats"}).options.cheats);
+    EXPECT_NE(rw::app::Usage().find("--cheats"), std::string::npos);
+#else
+    EXPECT_FALSE(ParseOptions({"--cheats"}).ok()) << "a player's build has no cheats";
+#endif
+
     EXPECT_EQ(none.options.windowWidth, 1280);
     EXPECT_EQ(none.options.windowHeight, 720);
     auto window = ParseOptions({"--window", "1920x1080"});

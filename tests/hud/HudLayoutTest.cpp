@@ -25,6 +25,7 @@
 #include "profile/UserData.h"
 #include "core/EventKeys.h"
 #include "core/GameManager.h"
+#include "core/MatchCheats.h"
 #include "tests/app/ShippedGameTest.h"
 #include "tests/support/ScreenRects.h"
 #include "ui/UICreator.h"
@@ -186,20 +187,24 @@ TEST_F(HudLayout, PanelsStayApartAndTextsInsideThemAtBothWindowSizes) {
 // out of that room and the widest of them reaches its edge, so the board is neither covered
 // nor set off the room's true middle.
 // The developer shortcut to the test minigames scene is there only while cheats are on (and
-// destroyed in a player's build).
+// destroyed in a player's build). A developer build started with --cheats has them switched
+// on by the board scene, after the start point has cleared them.
 class HudDeveloperButtons : public HudLayout, public testing::WithParamInterface<bool> {
 protected:
     void TearDown() override {
-        rw::core::KorvaneAnalyticsWrapper::SetCheatModeSource(nullptr);
+        rw::core::MatchCheats::RunsInEditor = false;
+        rw::core::MatchCheats::IsCheatEnabled = false;
         HudLayout::TearDown();
     }
 };
 
 TEST_P(HudDeveloperButtons, TheTestMinigamesButtonShowsOnlyWhileCheatsAreOn) {
     const bool cheats = GetParam();
-    rw::core::KorvaneAnalyticsWrapper::SetCheatModeSource([cheats] { return cheats; });
+    rw::core::MatchCheats::IsCheatEnabled = true; // left on by an earlier run: the start clears it
+    rw::core::MatchCheats::RunsInEditor = cheats;
     eng::GameObject* hud = StartOnTheBoard();
     ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(rw::core::KorvaneAnalyticsWrapper::IsCheatEnabled(), cheats);
     eng::GameObject* button = hud->FindChild("ButtonTestMinigames");
 #if RUNEWICK_DEV_TOOLS
     ASSERT_NE(button, nullptr);
