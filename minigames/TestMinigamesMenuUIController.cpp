@@ -6,6 +6,7 @@
 #include "core/EventManager.h"
 #include "core/GameFlow.h"
 #include "core/GameManager.h"
+#include "engine/ui/RectTransform.h"
 
 namespace rw::minigames {
 
@@ -23,6 +24,18 @@ void TestMinigamesMenuUIController::OpenMinigame(EMinigameType mgType, int level
         .Set(Keys::type, static_cast<int>(mgType))
         .Set(Keys::level, level);
     core::EventManager::Current().CallOnOpenFormNeededEvent(data);
+}
+
+void TestMinigamesMenuUIController::Start() {
+    core::EventManager::Current().CallOnHideLoaderEvent(nullptr);
+}
+
+void TestMinigamesMenuUIController::Show() {
+    eng::RectTransform::Of(gameObject())->SetAnchoredPosition3D(UIConsts::STOP_POSITION);
+}
+
+void TestMinigamesMenuUIController::Hide() {
+    eng::RectTransform::Of(gameObject())->SetAnchoredPosition3D(UIConsts::START_POSITION);
 }
 
 void TestMinigamesMenuUIController::ButtonExitOnClick() {

@@ -18,6 +18,14 @@ public:
     // Opens the minigame window on the kind and level, outside any board.
     void OpenMinigame(EMinigameType mgType, int level);
     void ButtonExitOnClick();
+
+    // The scene's background window stands in place at once, without a slide.
+    void Show() override;
+    void Hide() override;
+
+protected:
+    // The scene is ready once its window starts: the loading overlay goes.
+    void Start() override;
 };
 
 } // namespace rw::minigames

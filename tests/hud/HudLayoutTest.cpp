@@ -12,6 +12,7 @@
 #include "core/EventManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Templates.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,8 @@
 #include "hud/Match3MainMenuWindowUIController.h"
 #include "hud/MovesCounter.h"
 #include "hud/ObstacleUnlockingItemsDock.h"
+#include "minigames/MinigameWindow.h"
+#include "minigames/MinigamesList.h"
 #include "online/KorvaneAnalyticsWrapper.h"
 #include "profile/GameData.h"
 #include "profile/UserData.h"
@@ -66,10 +69,11 @@ protected:
         eng::Canvas::ForceUpdateCanvases();
     }
 
+    bool _loaderHidden = false; // outlives the subscription: the fixture is torn down last
+
 private:
     rw::ui::UICreator* _creator = nullptr;
     eng::CanvasScaler* _scaler = nullptr;
-    bool _loaderHidden = false; // outlives the subscription: the fixture is torn down last
 };
 
 void ActiveTexts(const eng::GameObject& object, std::vector<eng::Text*>& out) {
@@ -209,6 +213,34 @@ TEST_P(HudDeveloperButtons, TheTestMinigamesButtonShowsOnlyWhileCheatsAreOn) {
 #if RUNEWICK_DEV_TOOLS
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->activeInHierarchy(), cheats);
+    if (!cheats) {
+        return;
+    }
+    // It leads to the test scene, whose list opens a puzzle in the minigame window. (Every
+    // scene change of the first level leads back to its board: the player is past it here.)
+    Root().Player().CurrentLevelNumber = 2;
+    _loaderHidden = false;
+    button->GetComponent<eng::Button>()->Press();
+    ASSERT_TRUE(RunUntil([&] { return engine().ActiveSceneName() == "TestMinigamesScene" && _loaderHidden; }, 600,
+                         "the test minigames scene, its loader gone"));
+    auto* list = engine().FindObjectOfType<rw::minigames::MinigamesList>();
+    ASSERT_NE(list, nullptr);
+    Step(2);
+    rw::minigames::MinigameSelectionButton* gears = nullptr;
+    for (const auto& entry : list->_buttons) {
+        if (entry->_minigameType == rw::minigames::EMinigameType::Gears && !gears) {
+            gears = entry.Get();
+        }
+    }
+    ASSERT_NE(gears, nullptr);
+    gears->Btn->Press();
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            auto* window = engine().FindObjectOfType<rw::minigames::MinigameWindow>();
+            auto* board = engine().FindObjectOfType<rw::minigames::MinigameBase>();
+            return window && window->IsOpen() && board && board->gameObject().activeInHierarchy();
+        },
+        600, "the gears puzzle in the minigame window"));
 #else
     EXPECT_EQ(button, nullptr);
 #endif
