@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -59,6 +60,14 @@ namespace rw::tools {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Set by SIGINT or SIGTERM (the program's handlers): the run stops at its next frame and the
+// game quits as a player's closing would, saving the level in play with it.
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void OnInterrupt(int) {
+    g_interrupted = 1;
+}
 
 using rw::board::BoardPos;
 using rw::board::Cell;
@@ -416,6 +425,9 @@ private:
 
     // One frame of the game's loop; false when the game quit.
     bool Frame() {
+        if (g_interrupted) {
+            return Stop(_current ? _current->name : "start", "interrupted; the game quit and saved as on closing");
+        }
         if (!_runner->Frame()) {
             return Stop(_current ? _current->name : "start", "the game quit");
         }
@@ -971,6 +983,9 @@ private:
             }
             if (_solver->Step(*window, *board, finger)) {
                 return WaitFor(state.next, state.seconds, state.name, "minigame " + name + ": ");
+            }
+            if (_stopped) {
+                return nullptr; // the run ended under the solver's finger (the game quit, an interrupt)
             }
             Line("level " + std::to_string(_level) + ": the " + name + " solver gave up; skipped");
             _solver.reset();
@@ -1688,7 +1703,8 @@ const char* const UsageText =
     "               [--check-every N] [--known-missing-art FILE] [--skip-minigames]\n"
     "Plays the game headless through its interface from a fresh profile and reports where it\n"
     "stopped and why (docs/gamebot.md). Exit code 0: done (or, with --allow-pending, stopped where\n"
-    "the game is not built yet); 1: stopped; 2: bad command line.\n";
+    "the game is not built yet); 1: stopped; 2: bad command line. Interrupted (Ctrl-C, SIGTERM),\n"
+    "it stops at the next frame and the game quits as on closing, saving the level in play.\n";
 
 // "YYYY-MM-DD", a day that exists (years 2000 to 2999).
 bool ParseDate(const std::string& text, int& year, int& month, int& day) {
@@ -1893,6 +1909,8 @@ int GameBotMain(int argc, char** argv) {
         return 2;
     }
     options.onLine = [](const std::string& line) { std::cout << line << "\n" << std::flush; };
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
     const GameBotResult result = RunGameBot(options);
     eng::Log::SetFile("");
     return result.ok ? 0 : 1;
