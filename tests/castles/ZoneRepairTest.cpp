@@ -214,18 +214,19 @@ protected:
             600, "the main menu's chain"));
         ASSERT_TRUE(RunUntil([] { return !GameManager::Instance()->ChainController->isWorking; }, 1200,
                              "the chain's end"));
-        // The quest the menu offers at this level is taken, as a player would, so no pop-up
-        // stands over the castle.
+        // The quests the menu offers at this level, one after the other, are taken as a player
+        // would, until no pop-up has stood over the castle for half a second.
+        int clear = 0;
         ASSERT_TRUE(RunUntil(
             [&] {
                 auto* quests = engine().FindObjectOfType<rw::meta::QuestWindowUIController>();
                 if (quests && quests->IsShowing() && !quests->_isAnim) {
                     quests->AcceptOnClick();
                 }
-                return !GameManager::Instance()->GameFlow->IsActivePopUp();
+                clear = GameManager::Instance()->GameFlow->IsActivePopUp() ? 0 : clear + 1;
+                return clear >= 30;
             },
-            600, "no pop-up over the castle"));
-        Step(30);
+            900, "no pop-up over the castle"));
     }
 
     static rw::profile::UserData& Player() { return GameManager::Instance()->Player(); }
