@@ -11,26 +11,24 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Assets.h"
 #include "engine/core/Random.h"
-#include "engine/core/Templates.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTemplates.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiTemplates.h"
 #include "minigames/MiniGamesLevelsContainer.h"
 #include "tests/support/Harness.h"
+#include "tests/support/MinigameHost.h"
 #include "tests/support/ScreenRects.h"
 #include "tools/gamebot/minigames/DifferenceSolver.h"
 #include "ui/WindowFlow.h"
@@ -41,75 +39,27 @@ using rw::minigames::DifferenceBoard;
 using rw::minigames::DifferenceUIButton;
 using rw::minigames::MinigameBase;
 
-constexpr const char* kBoardTemplate = "Bundles/differenceminigame/Differenceminigame";
-
-// The window's side of the contract: it counts the wins and UI switches-off the board asks for.
-class StandInWindow : public eng::Component {
-public:
-    int wins = 0;
-    MinigameBase* winner = nullptr;
-
-protected:
-    void Awake() override {
-        RegisterCall("OnWinMinigame", [this](const std::any& arg) {
-            ++wins;
-            if (const auto* board = std::any_cast<MinigameBase*>(&arg)) {
-                winner = *board;
-            }
-        });
-        RegisterCall("DisableUI", [] {});
-    }
-};
-
 class DifferenceBoardTest : public rwtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        _savedRoot = eng::Assets::Root();
-        eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-        eng::Assets::ClearCache();
-        eng::Templates::ClearCache();
+        host.emplace(engine());
         eng::RegisterRenderComponents(registry);
         eng::RegisterUiComponents(registry);
         rw::minigames::RegisterDifferenceBoardComponents(registry);
         rw::ui::SetUiSoundPlayer([this](std::string_view name) { sounds.emplace_back(name); });
-        MinigameBase::ResetCompleted();
         random.Seed(7);
-        Screen({1920, 1080});
-        canvas = engine().CreateGameObject("UICanvas");
-        canvas->AddComponent<eng::Canvas>();
-        auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
-        scaler->uiScaleMode = eng::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-        scaler->referenceResolution = {1920, 1080};
-        scaler->matchWidthOrHeight = 1;
-        canvas->AddComponent<eng::GraphicRaycaster>();
-        engine().CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
-        eng::GameObject* host = engine().CreateGameObject("minigame_window", canvas);
-        host->AddComponent<eng::RectTransform>();
-        // The window shows every board but the nonogram at 1.5 x canvas height / 1080.
-        host->transform().localScale = eng::Vec3{1.5f, 1.5f, 1};
-        window = host->AddComponent<StandInWindow>();
-        eng::GameObject* object = eng::Templates::Instantiate(kBoardTemplate, host, registry);
-        ASSERT_NE(object, nullptr);
-        board = object->GetComponent<DifferenceBoard>();
+        window = &host->window();
+        board = host->MakeBoard<DifferenceBoard>("Differenceminigame", &registry);
         ASSERT_NE(board, nullptr);
-        board->templateRegistry = &registry;
         board->random = &random;
         Step(1);
     }
 
     void TearDown() override {
-        MinigameBase::ResetCompleted();
         rw::ui::SetUiSoundPlayer(nullptr);
+        host.reset();
         EngineTest::TearDown();
-        eng::Assets::SetRoot(_savedRoot);
-        eng::Assets::ClearCache();
-        eng::Templates::ClearCache();
-    }
-
-    static void Screen(eng::Vec2 size) {
-        eng::UiSystem::SetScreenSize(size);
-        eng::Canvas::ForceUpdateCanvases();
     }
 
     void Load(int level) {
@@ -169,13 +119,10 @@ protected:
 
     eng::ComponentTypeRegistry registry;
     eng::Random random;
-    eng::GameObject* canvas = nullptr;
-    StandInWindow* window = nullptr;
+    std::optional<rwtest::MinigameHost> host;
+    rwtest::StandInMinigameWindow* window = nullptr;
     DifferenceBoard* board = nullptr;
     std::vector<std::string> sounds;
-
-private:
-    std::filesystem::path _savedRoot;
 };
 
 // A tap on either copy finds the item once: both copies stop taking taps, the shown copy fades
@@ -204,7 +151,7 @@ TEST_F(DifferenceBoardTest, ATapOnEitherCopyFindsTheItemOnce) {
         EXPECT_EQ(Counter(), std::to_string(k + 1) + " / " + std::to_string(all));
     }
     EXPECT_EQ(Sounds(DifferenceBoard::CollectSound), 2);
-    EXPECT_EQ(window->wins, 0);
+    EXPECT_EQ(window->wins.size(), 0u);
     Step(3 * 60);
     EXPECT_EQ(Effects(0) + Effects(1), 0) << "the effects are destroyed after 3 s";
     // An effect still playing goes with its picture when the board loads the next one.
@@ -223,8 +170,8 @@ TEST_F(DifferenceBoardTest, TheLastFindWinsOnceAndARestartPlaysTheSamePictureAga
         hidden.push_back(!Item(0, k).IsVisible());
         TapItem(static_cast<int>(k % 2), k);
     }
-    EXPECT_EQ(window->wins, 1);
-    EXPECT_EQ(window->winner, board);
+    EXPECT_EQ(window->wins.size(), 1u);
+    EXPECT_EQ(window->LastWinner(), board);
     EXPECT_TRUE(MinigameBase::_completed);
     EXPECT_EQ(Sounds(MinigameBase::CompletedSound), 1);
     board->RestartMinigame();
@@ -239,9 +186,9 @@ TEST_F(DifferenceBoardTest, TheLastFindWinsOnceAndARestartPlaysTheSamePictureAga
     for (size_t k = 0; k < all; ++k) {
         TapItem(1, k);
     }
-    EXPECT_EQ(window->wins, 2);
+    EXPECT_EQ(window->wins.size(), 2u);
     TapItem(0, 0);
-    EXPECT_EQ(window->wins, 2);
+    EXPECT_EQ(window->wins.size(), 2u);
 }
 
 // A skip wins at once with the skipped sound and leaves the pictures as they were; the next load
@@ -249,7 +196,7 @@ TEST_F(DifferenceBoardTest, TheLastFindWinsOnceAndARestartPlaysTheSamePictureAga
 TEST_F(DifferenceBoardTest, ASkipWinsAtOnceAndTapsAfterItDoNothing) {
     Load(2);
     board->SkipMinigame();
-    EXPECT_EQ(window->wins, 1);
+    EXPECT_EQ(window->wins.size(), 1u);
     EXPECT_EQ(Sounds(MinigameBase::SkippedSound), 1);
     TapItem(0, 0);
     EXPECT_EQ(Counter(), "0 / " + std::to_string(board->Items(0).size()));
@@ -257,7 +204,7 @@ TEST_F(DifferenceBoardTest, ASkipWinsAtOnceAndTapsAfterItDoNothing) {
     for (size_t k = 0; k < board->Items(0).size(); ++k) {
         TapItem(0, k);
     }
-    EXPECT_EQ(window->wins, 2);
+    EXPECT_EQ(window->wins.size(), 2u);
     EXPECT_EQ(Sounds(MinigameBase::CompletedSound), 1);
 }
 
@@ -310,9 +257,9 @@ TEST_F(DifferenceBoardTest, TheBotSolvesEveryShippedPicture) {
     ASSERT_TRUE(solver.LoadShippedLevels());
     for (int level = 0; level < Levels(); ++level) {
         Load(level);
-        const int wins = window->wins;
+        const size_t wins = window->wins.size();
         EXPECT_TRUE(solver.Solve(engine(), finger)) << "level " << level << ": " << Counter();
-        EXPECT_EQ(window->wins, wins + 1) << "level " << level;
+        EXPECT_EQ(window->wins.size(), wins + 1) << "level " << level;
         EXPECT_FALSE(solver.Step(engine(), finger)) << "nothing is left to tap";
     }
     board->RestartMinigame();
@@ -326,7 +273,7 @@ TEST_F(DifferenceBoardTest, EveryPictureFitsTheScreenAtEverySize) {
     const char* folder = std::getenv("RUNEWICK_LAYOUT_FRAMES");
     for (const rwtest::ScreenSize size :
          {rwtest::ScreenSize{1920, 1080}, rwtest::ScreenSize{1280, 720}, rwtest::ScreenSize{1024, 768}}) {
-        Screen({static_cast<float>(size.width), static_cast<float>(size.height)});
+        host->Screen(size);
         const eng::Rect screen{0, 0, static_cast<float>(size.width), static_cast<float>(size.height)};
         for (int level = 0; level < Levels(); ++level) {
             Load(level);

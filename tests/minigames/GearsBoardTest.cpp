@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "core/BundlesManager.h"
 #include "engine/core/Assets.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "minigames/MiniGamesLevelsContainer.h"
 #include "tests/economy/EconomyFixture.h"
+#include "tests/support/MinigameHost.h"
 #include "tools/gamebot/minigames/GearsSolver.h"
 
 namespace {
@@ -32,75 +33,29 @@ using rw::minigames::GearsBoard;
 using rw::minigames::MinigameBase;
 using rw::minigames::MiniGamesLevelsContainer;
 
-// Stands where the minigame window holds a board: it notes what the board calls on it.
-class Host final : public eng::Component {
-public:
-    explicit Host(std::vector<std::string>* timeline) {
-        RegisterCall("OnWinMinigame", [timeline](const std::any& arg) {
-            const bool board = std::any_cast<MinigameBase*>(&arg) != nullptr;
-            timeline->push_back(board ? "host OnWinMinigame" : "host OnWinMinigame without the board");
-        });
-        RegisterCall("DisableUI", [timeline] { timeline->push_back("host DisableUI"); });
-    }
-};
-
-struct ScreenSize {
-    int width, height;
-};
+using rwtest::ScreenSize;
 
 class GearsBoardTest : public rwtest::EconomyFixture {
 protected:
     void SetUp() override {
         EconomyFixture::SetUp();
-        MinigameBase::ResetCompleted();
+        // On the economy's canvas, which already holds the shipped assets.
+        host.emplace(engine(), rwtest::MinigameHostOptions{.canvas = canvas, .shippedAssets = false});
+        host->window().onCall = [this](const std::string& call) { Note("host " + call); };
         rw::minigames::RegisterGearsBoardComponents(registry);
-        UseScreen({1920, 1080});
     }
     void TearDown() override {
-        MinigameBase::ResetCompleted();
-        eng::UiSystem::SetScreenSize(eng::UiSystem::kDefaultScreenSize);
+        host.reset();
         EconomyFixture::TearDown();
     }
 
-    void UseScreen(ScreenSize size) {
-        eng::UiSystem::SetScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
-        if (!canvas->GetComponent<eng::CanvasScaler>()) {
-            auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
-            scaler->uiScaleMode = eng::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-            scaler->referenceResolution = {1920, 1080};
-            scaler->matchWidthOrHeight = 1;
-            canvas->AddComponent<eng::GraphicRaycaster>();
-            engine().CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
-        }
-        eng::Canvas::ForceUpdateCanvases();
-    }
-
-    // The board as the window makes it: a child of the host, which is scaled like the window
-    // (1.5 x the canvas height / 1080), then loaded with `level`.
+    // The board as the window makes it, made on the first load, then loaded with `level`.
     GearsBoard& Load(int level) {
         if (!board) {
-            host = engine().CreateGameObject("minigame_window", canvas);
-            auto* rect = eng::RectTransform::Of(*host);
-            rect->SetAnchors({0, 0}, {1, 1});
-            rect->SetSizeDelta({0, 0});
-            host->AddComponent<Host>(&timeline);
-            eng::Canvas::ForceUpdateCanvases();
-            const float s = 1.5f * eng::RectTransform::Of(*canvas)->rect().height / 1080.0f;
-            host->transform().localScale = eng::Vec3{s, s, 1};
-            // Found as the window finds it: the type's bundle and its template of the same name.
-            auto asset = rw::core::BundlesManager::Instance()->LoadAsset<rw::core::BundleTemplate>(
-                "Gearsminigame", "Gearsminigame");
-            EXPECT_TRUE(RunUntil([&] { return asset.IsDone(); }, 20, "the bundle's template"));
-            std::shared_ptr<rw::core::BundleTemplate> tmpl = asset.IsFaulted() ? nullptr : asset.Result();
-            EXPECT_NE(tmpl, nullptr);
-            eng::GameObject* object =
-                tmpl ? eng::Templates::Instantiate(tmpl->path, host, registry) : nullptr;
-            board = object ? object->GetComponent<GearsBoard>() : nullptr;
-            EXPECT_NE(board, nullptr);
+            board = host->MakeBoard<GearsBoard>("Gearsminigame", &registry);
             if (!board) {
                 throw std::runtime_error("no gears board in the bundle's template");
             }
-            board->templateRegistry = &registry;
         }
         board->ReloadFromData(level);
         Step(2);
@@ -121,7 +76,7 @@ protected:
     // A point of the gear container, in screen pixels.
     eng::Vec2 Screen(rw::minigames::Vec2 local) {
         const eng::Vec3 world = Container()->transform().TransformPoint({local.x, local.y, 0});
-        return eng::RectTransformUtility::WorldToScreenPoint(canvas->GetComponent<eng::Canvas>(), world);
+        return eng::RectTransformUtility::WorldToScreenPoint(host->canvas().GetComponent<eng::Canvas>(), world);
     }
     eng::Vec2 PicturePlace(size_t i) {
         const eng::Vec3 p = board->Gears()[i].Get()->transform().localPosition;
@@ -158,7 +113,7 @@ protected:
         Step(10);
     }
 
-    eng::GameObject* host = nullptr;
+    std::optional<rwtest::MinigameHost> host;
     GearsBoard* board = nullptr;
 };
 
@@ -325,9 +280,9 @@ TEST_F(GearsBoardTest, TheBackgroundBedStartsAgainWhenTheHeldBoardIsShownForTheN
     Load(0);
     EXPECT_EQ(Count("sound gears_back"), 1);
     board->OnClose();
-    host->SetActive(false);
+    host->window().gameObject().SetActive(false);
     Step(2);
-    host->SetActive(true);
+    host->window().gameObject().SetActive(true);
     Load(1);
     EXPECT_EQ(Count("sound gears_back"), 2);
 }
@@ -374,7 +329,7 @@ protected:
 
 TEST_P(GearsLookTest, EveryLevelFitsTheScreen) {
     const ScreenSize size = GetParam();
-    UseScreen(size);
+    host->Screen(size);
     const char* folder = std::getenv("RUNEWICK_GEARS_FRAMES");
     const size_t count = MiniGamesLevelsContainer::Shipped().gearsLevelData.size();
     for (size_t level = 0; level < count; ++level) {

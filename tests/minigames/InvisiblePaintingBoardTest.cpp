@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/BundlesManager.h"
-#include "engine/core/Assets.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -23,6 +23,7 @@
 #include "minigames/MinigamesModule.h"
 #include "minigames/nonogram/InvisiblePaintingBoard.h"
 #include "tests/support/Harness.h"
+#include "tests/support/MinigameHost.h"
 #include "tools/gamebot/minigames/InvisiblePaintingSolver.h"
 #include "ui/WindowFlow.h"
 
@@ -33,64 +34,24 @@ using rw::minigames::InvisiblePaintingDigitSlot;
 using rw::minigames::InvisiblePaintingFieldSlot;
 using rw::minigames::MinigameBase;
 
-constexpr const char* BoardTemplate = "Bundles/invisiblepaintingminigame/InvisiblePaintingminigame";
-
-// Stands in for the minigame window: answers the two calls a board makes on its parent.
-class Host : public eng::Component {
-public:
-    int wins = 0;
-    int disables = 0;
-
-protected:
-    void Awake() override {
-        RegisterCall("OnWinMinigame", [this](const std::any&) { ++wins; });
-        RegisterCall("DisableUI", [this](const std::any&) { ++disables; });
-    }
-};
-
 class InvisiblePaintingBoardTest : public rwtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        MinigameBase::ResetCompleted();
-        _savedRoot = eng::Assets::Root();
-        UseAssets(RUNEWICK_SOURCE_ASSETS);
-        eng::UiSystem::SetScreenSize({1920, 1080});
+        // The window's scale for this board.
+        host.emplace(engine(), rwtest::MinigameHostOptions{.windowScale = 1.25f});
         eng::RegisterUiComponents(registry);
         rw::minigames::RegisterInvisiblePaintingBoardComponents(registry);
         rw::ui::SetUiSoundPlayer([this](std::string_view name) { sounds.emplace_back(name); });
-        eng::GameObject* canvas = engine().CreateGameObject("UICanvas");
-        canvas->AddComponent<eng::Canvas>();
-        auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
-        scaler->uiScaleMode = eng::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-        scaler->referenceResolution = {1920, 1080};
-        scaler->matchWidthOrHeight = 1;
-        canvas->AddComponent<eng::GraphicRaycaster>();
-        engine().CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
-            eng::GameObject* window = engine().CreateGameObject("minigame_window", canvas);
-        eng::RectTransform::Of(*window);
-        // The window's scale for this board at 1080 lines.
-        window->transform().localScale = eng::Vec3{1.25f, 1.25f, 1};
-        host = window->AddComponent<Host>();
-        eng::GameObject* object = eng::Templates::Instantiate(BoardTemplate, window, registry);
-        ASSERT_NE(object, nullptr);
-        board = object->GetComponent<InvisiblePaintingBoard>();
+        window = &host->window();
+        board = host->MakeBoard<InvisiblePaintingBoard>("InvisiblePaintingminigame", &registry);
         ASSERT_NE(board, nullptr);
-        board->templateRegistry = &registry;
     }
 
     void TearDown() override {
-        eng::UiSystem::SetScreenSize(eng::UiSystem::kDefaultScreenSize);
         rw::ui::SetUiSoundPlayer(nullptr);
-        MinigameBase::ResetCompleted();
+        host.reset();
         EngineTest::TearDown();
-        UseAssets(_savedRoot);
-    }
-
-    static void UseAssets(const std::filesystem::path& path) {
-        eng::Assets::SetRoot(path);
-        eng::Assets::ClearCache();
-        eng::Templates::ClearCache();
     }
 
     void Load(int level) {
@@ -141,13 +102,13 @@ protected:
             void Move(eng::Vec2 p) { engine.input().PointerMove(p); }
             void Up(eng::Vec2 p) { engine.input().PointerUp(0, p); }
         } finger{engine()};
-        const int before = host->wins;
-        for (int frame = 0; frame < 3000 && host->wins == before; ++frame) {
+        const size_t before = window->wins.size();
+        for (int frame = 0; frame < 3000 && window->wins.size() == before; ++frame) {
             eng::Canvas::ForceUpdateCanvases();
             solver.Step(board->gameObject(), finger);
             Step();
         }
-        return host->wins == before + 1;
+        return window->wins.size() == before + 1;
     }
 
     // With RUNEWICK_LAYOUT_FRAMES set to a folder, draws the screen there.
@@ -165,12 +126,10 @@ protected:
     }
 
     eng::ComponentTypeRegistry registry;
-    Host* host = nullptr;
+    std::optional<rwtest::MinigameHost> host;
+    rwtest::StandInMinigameWindow* window = nullptr;
     InvisiblePaintingBoard* board = nullptr;
     std::vector<std::string> sounds;
-
-private:
-    std::filesystem::path _savedRoot;
 };
 
 // Level 0, the cup (5 x 5, two clue places), rows 0..4:  #####  #...#  #####  .###.  ..#..
@@ -198,7 +157,7 @@ TEST_F(InvisiblePaintingBoardTest, ADragPaintsItsStartingRowAndTheCluesShowHowTh
     // Row 4 wants a single cell; two marks there are too many.
     Stroke({{1, 4}, {2, 4}});
     EXPECT_EQ(RowDigitSprite(1, 4).texture, board->ToManyDigits[1].texture);
-    EXPECT_EQ(host->wins, 0);
+    EXPECT_EQ(window->wins.size(), 0u);
     EXPECT_TRUE(sounds.empty()) << "the board plays no sound of its own";
 }
 
@@ -216,10 +175,10 @@ TEST_F(InvisiblePaintingBoardTest, TheWinComesOnTheLiftOnceAndRevealsThePicture)
     engine().input().PointerDown(0, CellPoint(2, 4));
     Step(3);
     EXPECT_TRUE(Marked(2, 4));
-    EXPECT_EQ(host->wins, 0) << "no win while the finger is down";
+    EXPECT_EQ(window->wins.size(), 0u) << "no win while the finger is down";
     engine().input().PointerUp(0, CellPoint(2, 4));
     Step();
-    EXPECT_EQ(host->wins, 1);
+    EXPECT_EQ(window->wins.size(), 1u);
     EXPECT_TRUE(MinigameBase::_completed);
     Step(30);
     for (int j = 0; j < 5; ++j) {
@@ -235,7 +194,7 @@ TEST_F(InvisiblePaintingBoardTest, TheWinComesOnTheLiftOnceAndRevealsThePicture)
     Tap(1, 1);
     Step(5);
     EXPECT_FALSE(Marked(1, 1));
-    EXPECT_EQ(host->wins, 1);
+    EXPECT_EQ(window->wins.size(), 1u);
     EXPECT_EQ(sounds, std::vector<std::string>{MinigameBase::CompletedSound});
 }
 
@@ -257,14 +216,14 @@ TEST_F(InvisiblePaintingBoardTest, RestartClearsTheMarksAndUndoesTheReveal) {
         EXPECT_EQ(clue->Digit.Get()->gameObject().activeSelf(), clue->Number != 0);
     }
     ASSERT_TRUE(Solve(1)) << "the restarted level plays to a win again";
-    EXPECT_EQ(host->wins, 2);
+    EXPECT_EQ(window->wins.size(), 2u);
 }
 
 TEST_F(InvisiblePaintingBoardTest, TheSkipPaintsThePictureAndWinsAtOnce) {
     Load(3);
     Tap(0, 0);
     board->SkipMinigame();
-    EXPECT_EQ(host->wins, 1);
+    EXPECT_EQ(window->wins.size(), 1u);
     EXPECT_TRUE(board->_skipped);
     Step(30);
     const rw::minigames::InvisiblePaintingModel& model = board->Model();
@@ -303,7 +262,7 @@ TEST_F(InvisiblePaintingBoardTest, ABoardReusedForOtherLevelsKeepsItsPiecesPoole
     Load(0);
     EXPECT_EQ(activeNamed("slot"), 25);
     EXPECT_EQ(activeNamed("digit"), 20);
-    EXPECT_EQ(host->wins, 0);
+    EXPECT_EQ(window->wins.size(), 0u);
 }
 
 // The road the window takes: the bundle named after the kind, its template of the same name,
@@ -316,7 +275,7 @@ TEST_F(InvisiblePaintingBoardTest, TheBundleGivesTheBoardTheWindowAsksFor) {
     ASSERT_TRUE(RunUntil([&] { return task.IsDone(); }, 20, "the bundle"));
     ASSERT_FALSE(task.IsFaulted());
     ASSERT_NE(task.Result(), nullptr);
-    eng::GameObject* object = task.Result()->Instantiate(&host->gameObject());
+    eng::GameObject* object = task.Result()->Instantiate(&window->gameObject());
     ASSERT_NE(object, nullptr);
     auto* other = object->GetComponent<InvisiblePaintingBoard>();
     ASSERT_NE(other, nullptr);
@@ -332,7 +291,7 @@ TEST_F(InvisiblePaintingBoardTest, AnEmptyPictureIsWonAsItLoads) {
     board->LevelData.DigitsSize = 1;
     board->ReloadFromData();
     board->CheckWinCondition();
-    EXPECT_EQ(host->wins, 1);
+    EXPECT_EQ(window->wins.size(), 1u);
     EXPECT_FALSE(board->RowDigitAt(0, 0)->Digit.Get()->gameObject().activeSelf()) << "its clue places hold 0";
 }
 
@@ -365,9 +324,8 @@ TEST_F(InvisiblePaintingBoardTest, EveryLevelFitsTheScreenBesideTheWindowsButton
     struct Size {
         int width, height;
     };
-    eng::GameObject* window = &host->gameObject();
     auto standIn = [&](const char* name, eng::Vec2 at, eng::Vec2 size) {
-        eng::GameObject* o = engine().CreateGameObject(name, window);
+        eng::GameObject* o = engine().CreateGameObject(name, &window->gameObject());
         eng::RectTransform::Of(*o)->SetSizeDelta(size);
         eng::RectTransform::Of(*o)->SetAnchoredPosition(at);
         o->AddComponent<eng::UiImage>()->color = {0.35f, 0.35f, 0.4f, 1};

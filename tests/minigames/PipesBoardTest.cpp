@@ -4,33 +4,28 @@
 // once and late, restart and reuse with pooled objects, the skip, and bad level lists.
 // The rules themselves are PipesModelTest's.
 
-#include <algorithm>
 #include <gtest/gtest.h>
-#include <any>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "core/BundlesManager.h"
-#include "engine/core/Assets.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/render/Image.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SoftwareRenderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "minigames/MiniGamesLevelsContainer.h"
 #include "minigames/MinigamesModule.h"
 #include "minigames/pipes/PipesBoard.h"
 #include "tests/support/Harness.h"
+#include "tests/support/MinigameHost.h"
 #include "tests/support/ScreenRects.h"
 #include "tools/gamebot/minigames/PipesSolver.h"
 #include "ui/WindowFlow.h"
@@ -46,84 +41,25 @@ using rw::minigames::PipeSlotType;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// What the minigame window answers by name, counted.
-class StandInWindow : public eng::Component {
-public:
-    void Awake() override {
-        RegisterCall("OnWinMinigame", [this](const std::any& board) {
-            wins.push_back(eng::Time::time());
-            boards.push_back(std::any_cast<MinigameBase*>(board));
-        });
-        RegisterCall("DisableUI", [this] { ++disables; });
-    }
-    std::vector<double> wins;
-    std::vector<MinigameBase*> boards;
-    int disables = 0;
-};
-
 class PipesBoardTest : public rwtest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        eng::Assets::SetRoot(RUNEWICK_SOURCE_ASSETS);
-        eng::Assets::ClearCache();
-        eng::Templates::ClearCache();
+        // The window as it scales itself on a 4:3 screen, and as it places this board.
+        host.emplace(engine(), rwtest::MinigameHostOptions{.keepWithinDesignWidth = true, .contentScale = true});
         rwtest::RegisterShippedComponentTypes();
         rw::minigames::RegisterMinigamesModule();
-        MinigameBase::ResetCompleted();
         rw::ui::SetUiSoundPlayer([this](std::string_view name) { sounds.emplace_back(name); });
-        Screen({1920, 1080});
-    }
-    void TearDown() override {
-        rw::ui::SetUiSoundPlayer(nullptr);
-        MinigameBase::ResetCompleted();
-        EngineTest::TearDown();
-    }
-
-    // A 1920x1080 design canvas matched on height, and the board under a host scaled like the
-    // window scales a board: 1.5 x H / 1080 with H the canvas height (always 1080 here).
-    void Screen(rwtest::ScreenSize size) {
-        eng::UiSystem::SetScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
-        // As the window scales itself: 1.5 of the design height, kept within the design width.
-        const float fit = std::min(1.0f, 1080.0f * static_cast<float>(size.width) / static_cast<float>(size.height) / 1920.0f);
-        if (canvas) {
-            if (eng::GameObject* host = canvas->FindChild("minigame_window")) {
-                host->transform().localScale = {1.5f * fit, 1.5f * fit, 1};
-            }
-            return;
-        }
-        canvas = engine().CreateGameObject("UICanvas");
-        canvas->AddComponent<eng::Canvas>();
-        auto* scaler = canvas->AddComponent<eng::CanvasScaler>();
-        scaler->uiScaleMode = eng::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-        scaler->referenceResolution = {1920, 1080};
-        scaler->screenMatchMode = eng::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-        scaler->matchWidthOrHeight = 1;
-        canvas->AddComponent<eng::GraphicRaycaster>();
-        engine().CreateGameObject("EventSystem")->AddComponent<eng::EventSystem>();
-        eng::GameObject* host = engine().CreateGameObject("minigame_window", canvas);
-        eng::RectTransform* rect = eng::RectTransform::Of(*host);
-        rect->SetAnchors({0, 0}, {1, 1});
-        rect->SetSizeDelta({0, 0});
-        host->transform().localScale = {1.5f * fit, 1.5f * fit, 1};
-        window = host->AddComponent<StandInWindow>();
-        // The window's road to its content: the template of the type's name from the bundle of
-        // the same name.
-        rw::core::BundlesManager* bundles = rw::core::BundlesManager::Instance();
-        ASSERT_NE(bundles, nullptr);
-        auto content = bundles->LoadAsset<rw::core::BundleTemplate>("Pipesminigame", "Pipesminigame");
-        ASSERT_TRUE(RunUntil([&] { return content.IsDone(); }, 20, "the bundle", kDt));
-        ASSERT_NE(content.Result(), nullptr);
-        eng::GameObject* object = content.Result()->Instantiate(host);
-        ASSERT_NE(object, nullptr);
-        board = object->GetComponent<PipesBoard>();
-        // The window gives the board its own scale where it places it.
-        if (board) {
-            object->transform().localScale = {board->ContentScale, board->ContentScale, 1};
-        }
+        window = &host->window();
+        board = host->MakeBoard<PipesBoard>("Pipesminigame");
         ASSERT_NE(board, nullptr);
         board->random = &random;
         Step(1, kDt);
+    }
+    void TearDown() override {
+        rw::ui::SetUiSoundPlayer(nullptr);
+        host.reset();
+        EngineTest::TearDown();
     }
 
     void Load(int level) {
@@ -228,8 +164,8 @@ protected:
     }
 
     eng::Random random{39};
-    eng::GameObject* canvas = nullptr;
-    StandInWindow* window = nullptr;
+    std::optional<rwtest::MinigameHost> host;
+    rwtest::StandInMinigameWindow* window = nullptr;
     PipesBoard* board = nullptr;
     std::vector<std::string> sounds;
 };
@@ -264,8 +200,8 @@ TEST_P(PipesBoardLevels, SolverWinsTheShippedLevelThroughThePointer) {
     EXPECT_TRUE(window->wins.empty()) << "the win is reported 2 s after the water, not at once";
     const double wonAt = eng::Time::time();
     ASSERT_TRUE(RunUntil([this] { return !window->wins.empty(); }, 200, "the win report", kDt));
-    EXPECT_NEAR(window->wins[0] - wonAt, PipesBoard::WinDelaySeconds, 0.1);
-    EXPECT_EQ(window->boards[0], board);
+    EXPECT_NEAR(window->wins[0].time - wonAt, PipesBoard::WinDelaySeconds, 0.1);
+    EXPECT_EQ(window->wins[0].board, board);
     EXPECT_EQ(Count("minigame_completed"), 1);
     // The water shows in every piece.
     for (int x = 0; x < board->model().SizeX(); ++x) {
@@ -524,7 +460,7 @@ TEST_F(PipesBoardTest, PicturesOpenWhereTheMatrixOpens) {
 class PipesBoardLooks : public PipesBoardTest, public ::testing::WithParamInterface<rwtest::ScreenSize> {};
 
 TEST_P(PipesBoardLooks, EveryLevelFitsTheScreen) {
-    Screen(GetParam());
+    host->Screen(GetParam());
     const int count = static_cast<int>(rw::minigames::MiniGamesLevelsContainer::Shipped().pipesLevelData.size());
     const eng::Rect screen{0, 0, static_cast<float>(GetParam().width), static_cast<float>(GetParam().height)};
     for (int level = 0; level < count; ++level) {
@@ -534,7 +470,7 @@ TEST_P(PipesBoardLooks, EveryLevelFitsTheScreen) {
         EXPECT_TRUE(rwtest::Inside(frame, screen)) << "level " << level << ": frame at " << rwtest::Describe(frame);
         for (const eng::Vec2 corner : {board->ButtonsPos, board->SkipButtonPos}) {
             eng::Vec3 world = board->transform().TransformPoint({corner.x, corner.y, 0});
-            const eng::Vec2 at = eng::RectTransformUtility::WorldToScreenPoint(eng::RectTransform::Of(*canvas)->canvas(), world);
+            const eng::Vec2 at = eng::RectTransformUtility::WorldToScreenPoint(eng::RectTransform::Of(host->canvas())->canvas(), world);
             EXPECT_TRUE(at.x > frame.x + frame.width && at.x < screen.width) << "level " << level;
         }
         char name[64];

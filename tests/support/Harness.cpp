@@ -132,11 +132,15 @@ void EngineTest::TearDown() {
     log.CheckUnexpected();
 }
 
-void EngineTest::Step(int frames, float dt) {
+void StepFrames(eng::Engine& engine, int frames, float dt) {
     for (int i = 0; i < frames; ++i) {
-        _engine->Step(dt);
-        _engine->input().EndFrame();
+        engine.Step(dt);
+        engine.input().EndFrame();
     }
+}
+
+void EngineTest::Step(int frames, float dt) {
+    StepFrames(*_engine, frames, dt);
 }
 
 bool EngineTest::RunUntil(const std::function<bool()>& condition, int maxFrames, const std::string& what,

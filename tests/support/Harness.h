@@ -88,6 +88,9 @@ private:
     std::filesystem::path _path;
 };
 
+// Steps the engine n frames of dt seconds, as a test's frame loop does.
+void StepFrames(eng::Engine& engine, int frames, float dt = 1.0f / 60.0f);
+
 // Base fixture: fresh engine, manual clock, log capture, temp dir (also XDG_DATA_HOME).
 class EngineTest : public ::testing::Test {
 protected:
