@@ -1,5 +1,7 @@
 #include "minigames/merge/RuvureduvModel.h"
 
+#include "engine/core/Log.h"
+
 namespace rw::minigames {
 
 namespace {
@@ -47,8 +49,14 @@ void RuvureduvModel::SetField(const Grid& levels) {
     _tiles = levels;
     _freeCellsCnt = 0;
     _maxBuildingNumber = 0;
-    for (const auto& column : _tiles) {
-        for (int level : column) {
+    for (int x = 0; x < FIELD_SIZE; ++x) {
+        for (int y = 0; y < FIELD_SIZE; ++y) {
+            int& level = _tiles[x][y];
+            if (level != EMPTY && (level < 0 || level > MAX_LEVEL)) {
+                eng::Log::Warning(eng::Cat("merge game: tile level ", level, " at [", x, ",", y,
+                                           "] is out of range; the cell is left empty"));
+                level = EMPTY;
+            }
             if (level == EMPTY) {
                 ++_freeCellsCnt;
             } else if (level > _maxBuildingNumber) {

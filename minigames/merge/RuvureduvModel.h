@@ -63,6 +63,7 @@ class RuvureduvModel {
 public:
     static constexpr int FIELD_SIZE = 4;
     static constexpr int EMPTY = -1;
+    static constexpr int MAX_LEVEL = 16;  // the last of the tiles' pictures
     // [x][y] level of each cell, EMPTY for none.
     using Grid = std::array<std::array<int, FIELD_SIZE>, FIELD_SIZE>;
 
@@ -71,7 +72,8 @@ public:
     // A new game: an empty field with two new tiles; the highest level starts at 0.
     void restart(eng::Random& random);
     // Lays out a field as given (a test position or a developer set-up); the highest level becomes
-    // the highest level on it.
+    // the highest level on it. A level outside 0..MAX_LEVEL has no picture: that cell is left
+    // empty with a warning.
     void SetField(const Grid& levels);
 
     // Slides and merges the tiles towards one edge, then adds a new tile when anything changed.

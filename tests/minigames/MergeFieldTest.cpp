@@ -207,6 +207,18 @@ TEST_F(MergeField, NewTileTakesTheDrawnFreeCellWalkingColumnsFirst) {
     EXPECT_GT(levelOnes, 0);
 }
 
+TEST_F(MergeField, FieldWithALevelOutOfRangeLeavesThatCellEmpty) {
+    log.ExpectWarning("merge game: tile level 17 at [2,1] is out of range; the cell is left empty");
+    log.ExpectWarning("merge game: tile level -3 at [0,0] is out of range; the cell is left empty");
+    Grid field = WithLine({2, 8, 0, 0}, Swipe::Left);
+    field[2][1] = 17;
+    field[0][0] = -3;
+    model.SetField(field);
+    EXPECT_EQ(Describe(model.Tiles()), Describe(WithLine({2, 8, 0, 0}, Swipe::Left)));
+    EXPECT_EQ(model.FreeCells(), 14);
+    EXPECT_EQ(model.MaxBuildingNumber(), 2);
+}
+
 TEST_F(MergeField, RestartPlacesTwoTilesOnAnEmptyField) {
     model.SetField(Checkerboard());
     model.restart(random);
